@@ -1,0 +1,186 @@
+#include "data/JsonDecoder.h"
+
+#include <limits>
+#include <memory>
+
+namespace vantrel::json {
+namespace {
+
+std::string_view kindName(simdjson::dom::element_type type)
+{
+    using simdjson::dom::element_type;
+    switch (type) {
+    case element_type::ARRAY: return "列表";
+    case element_type::OBJECT: return "对象";
+    case element_type::INT64:
+    case element_type::UINT64: return "整数";
+    case element_type::DOUBLE: return "小数";
+    case element_type::STRING: return "文本";
+    case element_type::BOOL: return "布尔值";
+    case element_type::NULL_VALUE: return "null";
+    }
+    return "未知值";
+}
+
+std::string describeFailure(DecodeFailure failure, const std::string& detail, const std::string& path,
+                            const std::string& key)
+{
+    if (failure == DecodeFailure::missingKey)
+        return "缺少字段 " + key + "(" + path + ")";
+    return detail + " @ " + path;
+}
+
+} // namespace
+
+DecodeError::DecodeError(DecodeFailure failure, std::string detail, std::string path, std::string key)
+    : failure_(failure), detail_(std::move(detail)), path_(std::move(path)), key_(std::move(key)),
+      description_(describeFailure(failure_, detail_, path_, key_))
+{
+}
+
+std::string pathText(const PathStep* step)
+{
+    std::vector<const PathStep*> steps;
+    for (; step; step = step->parent) {
+        if (step->isIndex || !step->key.empty())
+            steps.push_back(step);
+    }
+    std::string text;
+    for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
+        if (!text.empty())
+            text += '.';
+        if ((*it)->isIndex)
+            text += std::to_string((*it)->index);
+        else
+            text += (*it)->key;
+    }
+    return text;
+}
+
+JsonNode::JsonNode(simdjson::dom::element value, const PathStep* parent, PathStep step) : value_(value), step_(step)
+{
+    step_.parent = parent;
+}
+
+JsonNode::JsonNode(simdjson::dom::element value) : value_(value) {}
+
+DecodeError JsonNode::typeError(std::string_view expected) const
+{
+    return DecodeError(DecodeFailure::typeMismatch,
+                       "类型不符,应为" + std::string(expected) + ",实为" + std::string(kindName(value_.type())),
+                       path());
+}
+
+DecodeError JsonNode::nullError(std::string_view expected) const
+{
+    return DecodeError(DecodeFailure::valueNotFound, "值为 null,应为" + std::string(expected), path());
+}
+
+DecodeError JsonNode::corruptedError(std::string detail) const
+{
+    return DecodeError(DecodeFailure::corrupted, std::move(detail), path());
+}
+
+DecodeError JsonNode::missingKeyError(std::string_view key) const
+{
+    return DecodeError(DecodeFailure::missingKey, {}, path(), std::string(key));
+}
+
+std::int64_t JsonNode::asInt64() const
+{
+    using simdjson::dom::element_type;
+    switch (value_.type()) {
+    case element_type::INT64: return value_.get_int64().value_unsafe();
+    case element_type::UINT64: throw corruptedError("数值超出整数范围");
+    case element_type::DOUBLE: throw corruptedError("数值 " + simdjson::to_string(value_) + " 不是整数");
+    default: throw typeError("整数");
+    }
+}
+
+double JsonNode::asDouble() const
+{
+    using simdjson::dom::element_type;
+    switch (value_.type()) {
+    case element_type::DOUBLE: return value_.get_double().value_unsafe();
+    case element_type::INT64: return static_cast<double>(value_.get_int64().value_unsafe());
+    case element_type::UINT64: return static_cast<double>(value_.get_uint64().value_unsafe());
+    default: throw typeError("数值");
+    }
+}
+
+bool JsonNode::asBool() const
+{
+    if (!value_.is_bool())
+        throw typeError("布尔值");
+    return value_.get_bool().value_unsafe();
+}
+
+std::string_view JsonNode::asStringView() const
+{
+    if (!value_.is_string())
+        throw typeError("文本");
+    return value_.get_string().value_unsafe();
+}
+
+bool JsonNode::contains(std::string_view key) const { return lookUp(key).has_value(); }
+
+std::optional<simdjson::dom::element> JsonNode::lookUp(std::string_view key) const
+{
+    if (!value_.is_object())
+        throw typeError("对象");
+    simdjson::dom::element member;
+    if (value_.get_object().value_unsafe().at_key(key).get(member) != simdjson::SUCCESS)
+        return std::nullopt;
+    return member;
+}
+
+simdjson::dom::array JsonNode::asArray() const
+{
+    if (!value_.is_array())
+        throw typeError("列表");
+    return value_.get_array().value_unsafe();
+}
+
+namespace detail {
+
+int Decoder<int>::from(const JsonNode& node)
+{
+    const auto value = node.asInt64();
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        throw node.corruptedError("数值超出整数范围");
+    return static_cast<int>(value);
+}
+
+simdjson::dom::element parseWith(simdjson::dom::parser& parser, std::string_view text)
+{
+    simdjson::dom::element root;
+    const auto error = parser.parse(text.data(), text.size()).get(root);
+    if (error != simdjson::SUCCESS)
+        throw DecodeError(DecodeFailure::corrupted, std::string("不是有效的 JSON:") + simdjson::error_message(error),
+                          {});
+    return root;
+}
+
+namespace {
+
+thread_local simdjson::dom::parser threadParser;
+thread_local bool threadParserInUse = false;
+
+} // namespace
+
+ParserLease::ParserLease()
+    : parser(threadParserInUse ? *new simdjson::dom::parser : threadParser), nested(threadParserInUse)
+{
+    threadParserInUse = true;
+}
+
+ParserLease::~ParserLease()
+{
+    if (nested)
+        delete &parser;
+    else
+        threadParserInUse = false;
+}
+
+} // namespace detail
+} // namespace vantrel::json

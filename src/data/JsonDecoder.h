@@ -1,0 +1,283 @@
+#pragma once
+
+// Strict JSON decoding on simdjson's DOM with the coding path kept for error texts.
+//
+// A record decodes itself with a static `fromJson(const json::JsonNode&)`; the built-in types
+// (integers, doubles, booleans, text, optionals, lists) are handled here. Every failure throws
+// json::DecodeError, whose description() is the text the market-data client reports.
+//
+// A JsonNode refers to its parent's path step: children live only while their parent node does,
+// which holds naturally inside a recursive fromJson.
+
+#include <simdjson.h>
+
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace vantrel::json {
+
+enum class DecodeFailure { missingKey, typeMismatch, valueNotFound, corrupted };
+
+class DecodeError : public std::exception {
+public:
+    DecodeError(DecodeFailure failure, std::string detail, std::string path, std::string key = {});
+
+    DecodeFailure failure() const { return failure_; }
+    const std::string& detail() const { return detail_; }
+    const std::string& path() const { return path_; }
+    const std::string& key() const { return key_; }
+
+    // "缺少字段 <key>(<path>)" for a missing key, otherwise "<detail> @ <path>".
+    const std::string& description() const { return description_; }
+    const char* what() const noexcept override { return description_.c_str(); }
+
+private:
+    DecodeFailure failure_;
+    std::string detail_;
+    std::string path_;
+    std::string key_;
+    std::string description_;
+};
+
+// One step of the path from the document root down to a value.
+struct PathStep {
+    const PathStep* parent = nullptr;
+    std::string_view key;
+    std::size_t index = 0;
+    bool isIndex = false;
+};
+
+// The coding path of a step: keys joined by ".", array positions as their number.
+std::string pathText(const PathStep* step);
+
+class JsonNode;
+
+template <class T>
+T decode(const JsonNode& node);
+
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+
+class JsonNode {
+public:
+    JsonNode(simdjson::dom::element value, const PathStep* parent, PathStep step);
+
+    // The root node of a parsed document.
+    explicit JsonNode(simdjson::dom::element value);
+
+    bool isNull() const { return value_.is_null(); }
+    bool isObject() const { return value_.is_object(); }
+    bool isArray() const { return value_.is_array(); }
+
+    // Exact-type readers. An integer reader refuses fractions and exponents; a double accepts integers.
+    std::int64_t asInt64() const;
+    double asDouble() const;
+    bool asBool() const;
+    std::string_view asStringView() const;
+    std::string asString() const { return std::string(asStringView()); }
+
+    // Object members. A node that is no object fails with a type mismatch.
+    bool contains(std::string_view key) const;
+
+    // Required member: absent fails with missingKey, null with valueNotFound.
+    template <class T>
+    T required(std::string_view key) const
+    {
+        const auto member = lookUp(key);
+        if (!member)
+            throw missingKeyError(key);
+        const JsonNode child(*member, &step_, memberStep(key));
+        if constexpr (!isOptional<T>) {
+            if (child.isNull())
+                throw child.nullError(typeName<T>());
+        }
+        return decode<T>(child);
+    }
+
+    // Optional member: absent or null gives none.
+    template <class T>
+    std::optional<T> optional(std::string_view key) const
+    {
+        const auto member = lookUp(key);
+        if (!member || member->is_null())
+            return std::nullopt;
+        return decode<T>(JsonNode(*member, &step_, memberStep(key)));
+    }
+
+    // List member: absent or null gives an empty list; one bad element fails the whole list.
+    template <class T>
+    std::vector<T> listOrEmpty(std::string_view key) const
+    {
+        const auto member = lookUp(key);
+        if (!member || member->is_null())
+            return {};
+        return decode<std::vector<T>>(JsonNode(*member, &step_, memberStep(key)));
+    }
+
+    // Elements of an array node; a node that is no array fails with a type mismatch.
+    template <class T>
+    std::vector<T> elements() const
+    {
+        const auto array = asArray();
+        std::vector<T> result;
+        result.reserve(array.size());
+        std::size_t index = 0;
+        for (const auto element : array) {
+            const JsonNode child(element, &step_, PathStep{nullptr, {}, index++, true});
+            if constexpr (!isOptional<T>) {
+                if (child.isNull())
+                    throw child.nullError(typeName<T>());
+            }
+            result.push_back(decode<T>(child));
+        }
+        return result;
+    }
+
+    std::string path() const { return pathText(&step_); }
+    simdjson::dom::element raw() const { return value_; }
+
+    DecodeError typeError(std::string_view expected) const;
+    DecodeError nullError(std::string_view expected) const;
+    DecodeError corruptedError(std::string detail) const;
+
+    template <class T>
+    static constexpr bool isOptional = IsOptional<T>::value;
+
+    template <class T>
+    static constexpr std::string_view typeName()
+    {
+        if constexpr (std::is_same_v<T, bool>)
+            return "布尔值";
+        else if constexpr (std::is_integral_v<T>)
+            return "整数";
+        else if constexpr (std::is_floating_point_v<T>)
+            return "数值";
+        else if constexpr (std::is_same_v<T, std::string>)
+            return "文本";
+        else if constexpr (requires { typename T::value_type; typename T::allocator_type; })
+            return "列表";
+        else
+            return "对象";
+    }
+
+private:
+    std::optional<simdjson::dom::element> lookUp(std::string_view key) const;
+    simdjson::dom::array asArray() const;
+    PathStep memberStep(std::string_view key) const { return PathStep{nullptr, key, 0, false}; }
+    DecodeError missingKeyError(std::string_view key) const;
+
+    simdjson::dom::element value_;
+    PathStep step_;
+};
+
+namespace detail {
+
+template <class T>
+struct Decoder {
+    static T from(const JsonNode& node)
+    {
+        static_assert(requires { T::fromJson(node); }, "a decodable record needs static fromJson(const JsonNode&)");
+        if (!node.isObject())
+            throw node.typeError(JsonNode::typeName<T>());
+        return T::fromJson(node);
+    }
+};
+
+template <>
+struct Decoder<std::int64_t> {
+    static std::int64_t from(const JsonNode& node) { return node.asInt64(); }
+};
+
+template <>
+struct Decoder<int> {
+    static int from(const JsonNode& node);
+};
+
+template <>
+struct Decoder<double> {
+    static double from(const JsonNode& node) { return node.asDouble(); }
+};
+
+template <>
+struct Decoder<bool> {
+    static bool from(const JsonNode& node) { return node.asBool(); }
+};
+
+template <>
+struct Decoder<std::string> {
+    static std::string from(const JsonNode& node) { return node.asString(); }
+};
+
+template <class T>
+struct Decoder<std::optional<T>> {
+    static std::optional<T> from(const JsonNode& node)
+    {
+        if (node.isNull())
+            return std::nullopt;
+        return Decoder<T>::from(node);
+    }
+};
+
+template <class T>
+struct Decoder<std::vector<T>> {
+    static std::vector<T> from(const JsonNode& node) { return node.elements<T>(); }
+};
+
+} // namespace detail
+
+template <class T>
+T decode(const JsonNode& node)
+{
+    return detail::Decoder<T>::from(node);
+}
+
+// Parses text with this thread's parser and hands the root node to `use`, whose result is returned.
+// Text that is no JSON throws DecodeError (corrupted) at the empty path. The DOM is valid only inside
+// `use`; a nested call on the same thread parses with a parser of its own.
+template <class Use>
+auto withDocument(std::string_view text, Use&& use);
+
+// Parses text and decodes its root as T.
+template <class T>
+T decodeDocument(std::string_view text)
+{
+    return withDocument(text, [](const JsonNode& root) {
+        if constexpr (!JsonNode::isOptional<T>) {
+            if (root.isNull())
+                throw root.nullError(JsonNode::typeName<T>());
+        }
+        return decode<T>(root);
+    });
+}
+
+namespace detail {
+
+simdjson::dom::element parseWith(simdjson::dom::parser& parser, std::string_view text);
+
+struct ParserLease {
+    ParserLease();
+    ~ParserLease();
+    ParserLease(const ParserLease&) = delete;
+    ParserLease& operator=(const ParserLease&) = delete;
+    simdjson::dom::parser& parser;
+    bool nested;
+};
+
+} // namespace detail
+
+template <class Use>
+auto withDocument(std::string_view text, Use&& use)
+{
+    detail::ParserLease lease;
+    const JsonNode root(detail::parseWith(lease.parser, text));
+    return use(root);
+}
+
+} // namespace vantrel::json

@@ -1,0 +1,30 @@
+#include "data/TolvaError.h"
+
+namespace vantrel {
+namespace {
+
+struct Describe {
+    std::string operator()(const TolvaError::Api& e) const
+    {
+        return "数据接口错误 " + std::to_string(e.code) + ":" + e.message;
+    }
+    std::string operator()(const TolvaError::Http& e) const { return "数据服务返回 HTTP " + std::to_string(e.status); }
+    std::string operator()(const TolvaError::Decoding& e) const { return "数据解析失败:" + e.text; }
+    std::string operator()(const TolvaError::Network& e) const { return "网络请求失败:" + e.text; }
+    std::string operator()(const TolvaError::MissingKey&) const
+    {
+        return "缺少同花顺数据 API Key,请在 设置 › 数据源 填写";
+    }
+};
+
+} // namespace
+
+TolvaError::TolvaError(Kind kind) : kind_(std::move(kind)), description_(std::visit(Describe{}, kind_)) {}
+
+TolvaError TolvaError::api(std::int64_t code, std::string message) { return TolvaError(Api{code, std::move(message)}); }
+TolvaError TolvaError::http(std::int64_t status) { return TolvaError(Http{status}); }
+TolvaError TolvaError::decoding(std::string text) { return TolvaError(Decoding{std::move(text)}); }
+TolvaError TolvaError::network(std::string text) { return TolvaError(Network{std::move(text)}); }
+TolvaError TolvaError::missingKey() { return TolvaError(MissingKey{}); }
+
+} // namespace vantrel

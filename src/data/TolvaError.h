@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <variant>
+
+namespace vantrel {
+
+// The one error type of market-data access. Each case carries what a describer needs.
+class TolvaError : public std::exception {
+public:
+    struct Api {
+        std::int64_t code;
+        std::string message;
+        bool operator==(const Api&) const = default;
+    };
+    struct Http {
+        std::int64_t status;
+        bool operator==(const Http&) const = default;
+    };
+    struct Decoding {
+        std::string text;
+        bool operator==(const Decoding&) const = default;
+    };
+    struct Network {
+        std::string text;
+        bool operator==(const Network&) const = default;
+    };
+    struct MissingKey {
+        bool operator==(const MissingKey&) const = default;
+    };
+    using Kind = std::variant<Api, Http, Decoding, Network, MissingKey>;
+
+    static TolvaError api(std::int64_t code, std::string message);
+    static TolvaError http(std::int64_t status);
+    static TolvaError decoding(std::string text);
+    static TolvaError network(std::string text);
+    static TolvaError missingKey();
+
+    const Kind& kind() const { return kind_; }
+    template <class Case> const Case* as() const { return std::get_if<Case>(&kind_); }
+
+    // The Chinese message of the case, shown wherever the error describes itself.
+    const std::string& description() const { return description_; }
+    const char* what() const noexcept override { return description_.c_str(); }
+
+    bool operator==(const TolvaError& other) const { return kind_ == other.kind_; }
+
+private:
+    explicit TolvaError(Kind kind);
+
+    Kind kind_;
+    std::string description_;
+};
+
+} // namespace vantrel

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "data/MainExecutor.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+
+namespace vantrel::testing {
+
+// A main executor that runs nothing until the test drains it, on the test's own thread.
+class ManualExecutor : public MainExecutor {
+public:
+    void post(std::function<void()> task) override;
+
+    // Runs every queued closure, including those queued while draining; returns how many ran.
+    int drain();
+
+    // Drains until `done` holds or the timeout passes; returns whether `done` held.
+    bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+    std::size_t pending() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::condition_variable posted_;
+    std::deque<std::function<void()>> queue_;
+};
+
+} // namespace vantrel::testing
