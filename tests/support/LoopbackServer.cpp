@@ -66,6 +66,7 @@ std::optional<std::string> RecordedRequest::header(std::string_view name) const
 LoopbackServer::LoopbackServer() : server_(std::make_unique<httplib::Server>())
 {
     server_->set_keep_alive_max_count(std::numeric_limits<int>::max());
+    server_->set_tcp_nodelay(true);
     server_->set_keep_alive_timeout(1); // stopping waits for idle kept-alive connections to time out
     server_->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
         const auto answer = [&] {
