@@ -46,7 +46,7 @@ std::string SecretServiceTest::account(std::string_view suffix) const
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     auto name = "vantrel-test." + std::string(test->name()) + "." + std::to_string(getpid());
     if (!suffix.empty())
-        name += "." + std::string(suffix);
+        name.append(".").append(suffix);
     KeychainStore::deleteSecret(name);
     accounts_.push_back(name);
     return name;
