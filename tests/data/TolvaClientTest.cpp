@@ -406,21 +406,28 @@ TEST_F(TolvaClientTest, RedirectToAnotherHostIsNotFollowed)
     EXPECT_EQ(server.requestCount(), 1u);
 }
 
-TEST_F(TolvaClientTest, ConcurrentCallsShareOneClient)
+TEST_F(TolvaClientTest, ConcurrentCallsEachGetTheirOwnAnswer)
 {
-    server.script(probePath, {ScriptedAnswer::envelope(goodData)});
+    server.respond(probePath, [](const testing::RecordedRequest& request) {
+        return ScriptedAnswer::envelope(R"({"item":[{"name":")" + request.query + R"("}]})");
+    });
     const auto shared = client();
-    std::vector<Outcome> outcomes(6);
+    std::vector<std::vector<std::string>> received(6);
     {
         std::vector<std::jthread> workers;
-        for (auto& outcome : outcomes)
-            workers.emplace_back([&] {
-                for (int i = 0; i < 5; ++i)
-                    outcome = call(shared);
+        for (std::size_t worker = 0; worker < received.size(); ++worker)
+            workers.emplace_back([&, worker] {
+                for (int page = 0; page < 5; ++page) {
+                    const Query query{{"page", std::to_string(page)}, {"worker", std::to_string(worker)}};
+                    const auto names = call(shared, query).names;
+                    received[worker].push_back(names.empty() ? "failed" : names.front());
+                }
             });
     }
-    for (const auto& outcome : outcomes)
-        EXPECT_EQ(outcome.names, (std::vector<std::string>{"a", "b"}));
+    for (std::size_t worker = 0; worker < received.size(); ++worker) {
+        for (int page = 0; page < 5; ++page)
+            EXPECT_EQ(received[worker][page], "page=" + std::to_string(page) + "&worker=" + std::to_string(worker));
+    }
     EXPECT_EQ(server.requestCount(), 30u);
 }
 

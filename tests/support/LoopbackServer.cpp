@@ -73,7 +73,7 @@ LoopbackServer::LoopbackServer() : server_(std::make_unique<httplib::Server>())
             std::lock_guard lock(mutex_);
             requests_.push_back(record(request));
             changed_.notify_all();
-            return nextAnswer(request.path);
+            return nextAnswer(requests_.back());
         }();
         if (!waitOrStop(answer.delay))
             return;
@@ -113,12 +113,20 @@ std::string LoopbackServer::baseURL() const { return "http://127.0.0.1:" + std::
 void LoopbackServer::script(const std::string& path, std::vector<ScriptedAnswer> answers)
 {
     std::lock_guard lock(mutex_);
-    scripts_[path] = Script{std::move(answers), 0};
+    scripts_[path] = Script{std::move(answers), 0, nullptr};
 }
 
-ScriptedAnswer LoopbackServer::nextAnswer(const std::string& path)
+void LoopbackServer::respond(const std::string& path, Responder responder)
 {
-    const auto found = scripts_.find(path);
+    std::lock_guard lock(mutex_);
+    scripts_[path] = Script{{}, 0, std::move(responder)};
+}
+
+ScriptedAnswer LoopbackServer::nextAnswer(const RecordedRequest& request)
+{
+    const auto found = scripts_.find(request.path);
+    if (found != scripts_.end() && found->second.responder)
+        return found->second.responder(request);
     if (found == scripts_.end() || found->second.answers.empty())
         return ScriptedAnswer::json(R"({"code":404,"message":"no script"})", 404);
     auto& script = found->second;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -66,6 +67,11 @@ public:
     // the last one repeats. Replaces an earlier script of that path and restarts its sequence.
     void script(const std::string& path, std::vector<ScriptedAnswer> answers);
 
+    // Requests for `path` get what `responder` makes of them. It runs on a server thread, one request at
+    // a time, under the server's lock: it must not call back into the server. Replaces an earlier script.
+    using Responder = std::function<ScriptedAnswer(const RecordedRequest& request)>;
+    void respond(const std::string& path, Responder responder);
+
     std::vector<RecordedRequest> requests() const;
     std::vector<RecordedRequest> requests(const std::string& path) const;
     std::size_t requestCount() const;
@@ -80,9 +86,10 @@ private:
     struct Script {
         std::vector<ScriptedAnswer> answers;
         std::size_t next = 0;
+        Responder responder;
     };
 
-    ScriptedAnswer nextAnswer(const std::string& path);
+    ScriptedAnswer nextAnswer(const RecordedRequest& request);
     bool waitOrStop(std::chrono::milliseconds delay);
 
     std::unique_ptr<httplib::Server> server_;
