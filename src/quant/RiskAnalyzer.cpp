@@ -1,0 +1,29 @@
+#include "quant/RiskAnalyzer.h"
+
+#include "quant/CloseCheck.h"
+#include "quant/QuantError.h"
+#include "quant/QuantMath.h"
+
+namespace vantrel {
+namespace RiskAnalyzer {
+
+RiskReport run(std::span<const double> closes)
+{
+    constexpr int minimumCloses = 30;
+    if (closes.size() < minimumCloses)
+        throw QuantError::tooShort(minimumCloses);
+    requireUsableCloses(closes);
+
+    const auto returns = QuantMath::dailyReturns(closes);
+    RiskReport report;
+    report.days = static_cast<int>(closes.size());
+    report.var95 = QuantMath::historicalVaR(returns, 0.95);
+    report.var99 = QuantMath::historicalVaR(returns, 0.99);
+    report.maxDrawdown = QuantMath::maxDrawdown(closes);
+    report.annualVol = QuantMath::annualizedVolatility(returns);
+    report.sharpe = QuantMath::sharpe(returns);
+    return report;
+}
+
+} // namespace RiskAnalyzer
+} // namespace vantrel
