@@ -4,6 +4,7 @@
 #include "quant/PriceFeatures.h"
 #include "quant/QuantError.h"
 #include "quant/QuantMath.h"
+#include "quant/QuantText.h"
 
 #include <algorithm>
 #include <array>
@@ -11,7 +12,8 @@
 #include <cstdint>
 #include <numeric>
 
-namespace vantrel::FactorMiner {
+namespace vantrel {
+namespace FactorMiner {
 namespace {
 
 using Index = std::uint32_t;
@@ -178,4 +180,21 @@ FactorReport run(std::span<const double> closes)
     return report;
 }
 
-} // namespace vantrel::FactorMiner
+} // namespace FactorMiner
+
+std::string FactorReport::promptText() const
+{
+    std::string text = "【因子挖掘 · " + sourceName + " · " + symbol + " · 近" + std::to_string(days) + "日 · " +
+                       std::to_string(samples) +
+                       " 个样本】\n对次日收益的 Spearman 秩相关 IC(按预测力 |IC| 降序);多空分层 = 因子最高30%日 vs "
+                       "最低30%日的次日均收益差\n";
+    for (std::size_t i = 0; i < rankings.size(); ++i) {
+        if (i > 0)
+            text += "\n";
+        text += rankings[i].name + ": IC " + QuantText::number(rankings[i].ic) + ";多空分层日均收益差 " +
+                QuantText::fractionPercent(rankings[i].spread);
+    }
+    return text;
+}
+
+} // namespace vantrel

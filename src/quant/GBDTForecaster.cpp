@@ -5,8 +5,12 @@
 #include "quant/PriceFeatures.h"
 #include "quant/QuantError.h"
 #include "quant/QuantMath.h"
+#include "quant/QuantText.h"
 
-namespace vantrel::GBDTForecaster {
+#include <algorithm>
+
+namespace vantrel {
+namespace GBDTForecaster {
 namespace {
 
 constexpr int minimumCloses = 90;
@@ -80,4 +84,26 @@ Forecast run(std::span<const double> closes, int trees, int depth)
     return forecast;
 }
 
-} // namespace vantrel::GBDTForecaster
+} // namespace GBDTForecaster
+
+std::string Forecast::promptText() const
+{
+    using QuantText::fractionPercent;
+    auto ranked = featureImportance;
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const FeatureImportance& a, const FeatureImportance& b) { return a.importance > b.importance; });
+    std::string top;
+    for (std::size_t i = 0; i < std::min<std::size_t>(ranked.size(), 4); ++i) {
+        if (i > 0)
+            top += "、";
+        top += ranked[i].name + " " + fractionPercent(ranked[i].importance);
+    }
+    return "【梯度提升树预测 · " + sourceName + " · " + symbol + " · " + std::to_string(trees) + " 棵/深度 " +
+           std::to_string(depth) + "】\n" +
+           "次日方向 " + direction + "(预测收益 " + fractionPercent(predictedReturn) + ")\n" +
+           "验证集方向命中率 " + fractionPercent(validationHitRate) + "(训练 " + std::to_string(trainSamples) +
+           " / 验证 " + std::to_string(validationSamples) + " 样本,按时间序切分)\n" +
+           "特征重要性(前四): " + top;
+}
+
+} // namespace vantrel
