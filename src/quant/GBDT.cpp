@@ -4,6 +4,8 @@
 #include <numeric>
 #include <optional>
 #include <stdexcept>
+#include <tuple>
+#include <utility>
 
 namespace vantrel {
 namespace {
@@ -37,27 +39,42 @@ void orderTieRun(Row* first, Row* last, const std::vector<Row>& positionInNode)
     }
 }
 
-// Grows one regression tree on the residuals. Every node keeps, per feature, its rows sorted by that
-// feature, ties in the order of the node's row list. The root's orders are the presorted columns; a
-// child's come from filtering its parent's orders and re-ordering the (rare) runs of equal values,
-// so no node sorts from scratch. Orders live in one buffer per depth level, reused across nodes.
+// Grows one regression tree on the residuals. Every node that may split keeps, per feature, its rows
+// sorted by that feature with equal values in the order of the node's own row list, exactly as a
+// stable sort of that list would give. The root's orders are the columns presorted once per fit; a
+// split partitions its node's orders into its children's in one pass and re-orders the runs of equal
+// values (only for features that have any), so no node sorts from scratch. Orders live in two buffers
+// (left and right child) per depth level, reused across nodes and trees.
 class TreeBuilder {
 public:
     TreeBuilder(const std::vector<double>& columns, const std::vector<Row>& presorted, std::size_t rows,
                 std::size_t features, int minSamplesLeaf)
         : columns_(columns), presorted_(presorted), rows_(rows), features_(features),
-          minSamplesLeaf_(minSamplesLeaf), rootList_(rows), stamp_(rows, 0), positionInNode_(rows, 0)
+          minSamplesLeaf_(minSamplesLeaf), rootList_(rows), featureHasTies_(features, false), side_(rows, 0),
+          positionInNode_(rows, 0), leafValue_(rows, 0)
     {
         std::iota(rootList_.begin(), rootList_.end(), Row{0});
+        for (std::size_t f = 0; f < features; ++f) {
+            const Row* sorted = presorted.data() + f * rows;
+            for (std::size_t i = 1; i < rows && !featureHasTies_[f]; ++i)
+                featureHasTies_[f] = feature(f, sorted[i]) == feature(f, sorted[i - 1]);
+        }
     }
 
+    // Appends one tree to the forest and returns its root.
     std::int32_t build(const std::vector<double>& residuals, int depth, GBDT::Forest& forest, std::vector<double>& gains)
     {
         residuals_ = &residuals;
         forest_ = &forest;
         gains_ = &gains;
-        return buildNode(0, rootList_.data(), rows_, depth, nullptr, 0);
+        partitionMatchesThresholds_ = true;
+        return buildNode(0, rootList_.data(), rows_, depth, presorted_.data());
     }
+
+    // The output of the tree just built for each training row, when its leaves' row lists are exactly
+    // the rows that the thresholds send there. A threshold can round up onto the next value (two
+    // neighbouring doubles), and then only evaluating the tree tells where that row goes.
+    const std::vector<double>* trainingOutputs() const { return partitionMatchesThresholds_ ? &leafValue_ : nullptr; }
 
 private:
     struct Split {
@@ -72,66 +89,100 @@ private:
         return remainingDepth > 0 && static_cast<long long>(count) >= 2LL * minSamplesLeaf_;
     }
 
-    const Row* orders(std::size_t level) const { return level == 0 ? presorted_.data() : buffers_[level - 1].data(); }
-
     double target(Row row) const { return (*residuals_)[static_cast<std::size_t>(row)]; }
     double feature(std::size_t f, Row row) const { return columns_[f * rows_ + static_cast<std::size_t>(row)]; }
 
-    std::int32_t buildNode(std::size_t level, const Row* list, std::size_t count, int remainingDepth,
-                           const Row* parentOrders, std::size_t parentCount)
+    std::int32_t buildNode(std::size_t level, const Row* list, std::size_t count, int remainingDepth, const Row* orders)
     {
         const auto index = static_cast<std::int32_t>(forest_->nodes.size());
         forest_->nodes.emplace_back();
         if (maySplit(count, remainingDepth)) {
-            if (level > 0)
-                deriveOrders(level, parentOrders, parentCount, list, count);
-            if (const auto split = bestSplit(orders(level), list, count)) {
+            if (const auto split = bestSplit(orders, list, count)) {
                 (*gains_)[split->feature] += split->gain;
-                const Row* sorted = orders(level) + split->feature * rows_;
-                const std::size_t rightCount = count - split->leftCount;
-                const auto left = buildNode(level + 1, sorted, split->leftCount, remainingDepth - 1, orders(level), count);
-                const auto right = buildNode(level + 1, sorted + split->leftCount, rightCount, remainingDepth - 1,
-                                             orders(level), count);
+                const Row* sorted = orders + split->feature * rows_;
+                const std::size_t leftCount = split->leftCount;
+                const std::size_t rightCount = count - leftCount;
+                const int childDepth = remainingDepth - 1;
+                Row* leftOrders = nullptr;
+                Row* rightOrders = nullptr;
+                if (maySplit(leftCount, childDepth) || maySplit(rightCount, childDepth)) {
+                    std::tie(leftOrders, rightOrders) = childBuffers(level + 1);
+                    partitionOrders(orders, sorted, count, leftCount, split->feature, leftOrders, rightOrders);
+                }
+                const auto left = buildNode(level + 1, sorted, leftCount, childDepth, leftOrders);
+                const auto right = buildNode(level + 1, sorted + leftCount, rightCount, childDepth, rightOrders);
                 forest_->nodes[static_cast<std::size_t>(index)] = {static_cast<std::int32_t>(split->feature), left, right,
                                                                    split->threshold};
+                if (!(split->threshold < feature(split->feature, sorted[leftCount])))
+                    partitionMatchesThresholds_ = false;
                 return index;
             }
         }
         double sum = 0;
         for (std::size_t p = 0; p < count; ++p)
             sum += target(list[p]);
-        forest_->nodes[static_cast<std::size_t>(index)].value = sum / static_cast<double>(count);
+        const double mean = sum / static_cast<double>(count);
+        forest_->nodes[static_cast<std::size_t>(index)].value = mean;
+        for (std::size_t p = 0; p < count; ++p)
+            leafValue_[static_cast<std::size_t>(list[p])] = mean;
         return index;
     }
 
-    void deriveOrders(std::size_t level, const Row* parentOrders, std::size_t parentCount, const Row* list,
-                      std::size_t count)
+    std::pair<Row*, Row*> childBuffers(std::size_t level)
     {
-        while (buffers_.size() < level)
+        while (buffers_.size() < 2 * level)
             buffers_.emplace_back(features_ * rows_);
-        Row* out = buffers_[level - 1].data();
-        ++currentStamp_;
+        return {buffers_[2 * level - 2].data(), buffers_[2 * level - 1].data()};
+    }
+
+    // Splits the node's orders into the children's: the split feature's order is the children's row
+    // lists themselves; every other order is filtered in one pass, then its runs of equal values are
+    // put into the order of the child's row list.
+    void partitionOrders(const Row* orders, const Row* sorted, std::size_t count, std::size_t leftCount,
+                         std::size_t splitFeature, Row* leftOrders, Row* rightOrders)
+    {
         for (std::size_t p = 0; p < count; ++p) {
-            const auto row = static_cast<std::size_t>(list[p]);
-            stamp_[row] = currentStamp_;
-            positionInNode_[row] = static_cast<Row>(p);
+            const auto row = static_cast<std::size_t>(sorted[p]);
+            const bool right = p >= leftCount;
+            side_[row] = right ? 1 : 0;
+            positionInNode_[row] = static_cast<Row>(right ? p - leftCount : p);
         }
+        const std::size_t rightCount = count - leftCount;
         for (std::size_t f = 0; f < features_; ++f) {
-            const Row* from = parentOrders + f * rows_;
-            Row* to = out + f * rows_;
-            std::size_t k = 0;
-            for (std::size_t i = 0; i < parentCount; ++i) {
-                if (stamp_[static_cast<std::size_t>(from[i])] == currentStamp_)
-                    to[k++] = from[i];
+            Row* toLeft = leftOrders + f * rows_;
+            Row* toRight = rightOrders + f * rows_;
+            if (f == splitFeature) {
+                std::copy(sorted, sorted + leftCount, toLeft);
+                std::copy(sorted + leftCount, sorted + count, toRight);
+                continue;
             }
-            for (std::size_t i = 0; i < count;) {
-                std::size_t j = i + 1;
-                while (j < count && feature(f, to[j]) == feature(f, to[i]))
-                    ++j;
-                if (j - i > 1)
-                    orderTieRun(to + i, to + j, positionInNode_);
-                i = j;
+            const Row* from = orders + f * rows_;
+            std::size_t l = 0;
+            std::size_t r = 0;
+            for (std::size_t i = 0; i < count; ++i) {
+                const Row row = from[i];
+                const std::uint8_t goesRight = side_[static_cast<std::size_t>(row)];
+                toLeft[l] = row;
+                toRight[r] = row;
+                l += 1 - goesRight;
+                r += goesRight;
             }
+            if (featureHasTies_[f]) {
+                orderTieRuns(f, toLeft, leftCount);
+                orderTieRuns(f, toRight, rightCount);
+            }
+        }
+    }
+
+    void orderTieRuns(std::size_t f, Row* order, std::size_t count) const
+    {
+        for (std::size_t i = 0; i < count;) {
+            std::size_t j = i + 1;
+            while (j < count && feature(f, order[j]) == feature(f, order[i]))
+                ++j;
+            if (j - i > 1)
+                orderTieRun(order + i, order + j, positionInNode_);
+            i = j;
         }
     }
 
@@ -140,8 +191,7 @@ private:
         double total = 0;
         for (std::size_t p = 0; p < count; ++p)
             total += target(list[p]);
-        const double n = static_cast<double>(count);
-        const double base = total * total / n;
+        const double base = total * total / static_cast<double>(count);
         const auto minLeaf = static_cast<long long>(minSamplesLeaf_);
 
         std::optional<Split> best;
@@ -174,10 +224,12 @@ private:
     const std::size_t features_;
     const int minSamplesLeaf_;
     std::vector<Row> rootList_;
-    std::vector<std::vector<Row>> buffers_; // orders of the node being built at depth level 1, 2, ...
-    std::vector<std::uint32_t> stamp_;      // marks the rows of the node whose orders are being derived
-    std::uint32_t currentStamp_ = 0;
-    std::vector<Row> positionInNode_;
+    std::vector<bool> featureHasTies_;
+    std::vector<std::vector<Row>> buffers_; // left and right child orders of depth level 1, 2, ...
+    std::vector<std::uint8_t> side_;        // of the rows of the node being split: 1 for the right child
+    std::vector<Row> positionInNode_;       // of those rows: the position in their child's row list
+    std::vector<double> leafValue_;         // per training row: the leaf output it reached in this tree
+    bool partitionMatchesThresholds_ = true;
     const std::vector<double>* residuals_ = nullptr;
     GBDT::Forest* forest_ = nullptr;
     std::vector<double>* gains_ = nullptr;
@@ -225,8 +277,11 @@ void GBDT::fit(const std::vector<std::vector<double>>& features, std::span<const
             residuals[i] = targets[i] - predictions[i];
         const auto root = builder.build(residuals, depth_, forest_, importanceGains_);
         forest_.roots.push_back(root);
-        for (std::size_t i = 0; i < rows; ++i)
-            predictions[i] = predictions[i] + learningRate_ * evaluateTree(forest_, root, features[i]);
+        const std::vector<double>* outputs = builder.trainingOutputs();
+        for (std::size_t i = 0; i < rows; ++i) {
+            const double output = outputs ? (*outputs)[i] : evaluateTree(forest_, root, features[i]);
+            predictions[i] = predictions[i] + learningRate_ * output;
+        }
     }
 }
 

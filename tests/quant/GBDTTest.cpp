@@ -173,6 +173,28 @@ TEST(GBDT, BuildsTheSameForestAsSortingEveryNode)
     }
 }
 
+TEST(GBDT, AThresholdRoundedOntoTheNextValueStillDecidesTheTrainingPredictions)
+{
+    // Halfway between 1 + 2^-52 and 1 + 2^-51 rounds up to the latter, so rows trained on the right
+    // are evaluated on the left; the boosting follows the evaluated tree.
+    const double v = 1 + 0x1p-52;
+    const double w = 1 + 0x1p-51;
+    ASSERT_EQ((v + w) * 0.5, w);
+    Matrix x;
+    std::vector<double> y;
+    for (int i = 0; i < 10; ++i) {
+        x.push_back({i % 2 == 0 ? v : w});
+        y.push_back(i % 2 == 0 ? 0 : 1 + i);
+    }
+    GBDT model(3, 1, 0.5, 5);
+    model.fit(x, y);
+    PlainBoosting plain{3, 1, 0.5, 5, 0, {}, {}};
+    plain.fit(x, y);
+    EXPECT_EQ(model.forest(), plain.forest);
+    EXPECT_EQ(model.forest().nodes[0].value, w);
+    EXPECT_EQ(model.predict(x[1]), model.predict(x[0]));
+}
+
 TEST(GBDT, BadTrainingInputLeavesTheModelUnchanged)
 {
     GBDT untrained(10, 3, 0.1, 5);
