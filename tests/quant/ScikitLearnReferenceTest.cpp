@@ -1,5 +1,5 @@
-// Compares the gradient-boosted trees and the rank statistics with scikit-learn and SciPy, run once
-// for the whole suite by tests/quant/reference/sklearn_reference.py under the system Python.
+// Compares the gradient-boosted trees and the rank statistics with scikit-learn and SciPy, answered by
+// tests/quant/reference/sklearn_reference.py under the system Python (python3-sklearn, python3-scipy).
 
 #include "quant/FactorMiner.h"
 #include "quant/GBDT.h"
@@ -119,44 +119,35 @@ std::vector<RankPair> rankPairs()
             {rounded, wavy}};
 }
 
-class ScikitLearnReference : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        nlohmann::json request;
-        request["boosting"] = nlohmann::json::array();
-        for (const auto& c : boostingCases())
-            request["boosting"].push_back({{"x", c.x}, {"y", c.y}, {"predict", c.predict}, {"trees", c.trees},
-                                           {"depth", c.depth}, {"learning_rate", c.learningRate},
-                                           {"min_samples_leaf", 5}});
-        request["ranks"] = rankLists();
-        request["spearman"] = nlohmann::json::array();
-        for (const auto& p : rankPairs())
-            request["spearman"].push_back({{"a", p.a}, {"b", p.b}});
+// Runs the reference script once on every case and returns its answer (null when it failed).
+nlohmann::json askReference(std::string& failure)
+{
+    nlohmann::json request;
+    request["boosting"] = nlohmann::json::array();
+    for (const auto& c : boostingCases())
+        request["boosting"].push_back({{"x", c.x}, {"y", c.y}, {"predict", c.predict}, {"trees", c.trees},
+                                       {"depth", c.depth}, {"learning_rate", c.learningRate}, {"min_samples_leaf", 5}});
+    request["ranks"] = rankLists();
+    request["spearman"] = nlohmann::json::array();
+    for (const auto& p : rankPairs())
+        request["spearman"].push_back({{"a", p.a}, {"b", p.b}});
 
-        const auto folder = std::filesystem::temp_directory_path() / ("vantrel-sklearn-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-        const auto requestPath = folder / "request.json";
-        const auto responsePath = folder / "response.json";
-        std::ofstream(requestPath) << request.dump();
-        const std::string script = std::string(VANTREL_SOURCE_DIR) + "/tests/quant/reference/sklearn_reference.py";
-        const std::string command = "/usr/bin/python3 '" + script + "' '" + requestPath.string() + "' '" +
-                                    responsePath.string() + "'";
-        const int status = std::system(command.c_str());
-        if (status == 0) {
-            std::ifstream answer(responsePath);
-            response_ = nlohmann::json::parse(answer);
-        } else {
-            failure_ = "the reference script failed (" + std::to_string(status) + "): " + command;
-        }
-        std::filesystem::remove_all(folder);
-    }
-
-    void SetUp() override { ASSERT_TRUE(failure_.empty()) << failure_; }
-
-    static inline nlohmann::json response_;
-    static inline std::string failure_;
-};
+    const auto folder = std::filesystem::temp_directory_path() / ("vantrel-sklearn-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const auto requestPath = folder / "request.json";
+    const auto responsePath = folder / "response.json";
+    std::ofstream(requestPath) << request.dump();
+    const std::string script = std::string(VANTREL_SOURCE_DIR) + "/tests/quant/reference/sklearn_reference.py";
+    const std::string command =
+        "/usr/bin/python3 '" + script + "' '" + requestPath.string() + "' '" + responsePath.string() + "'";
+    nlohmann::json response;
+    if (const int status = std::system(command.c_str()); status == 0)
+        response = nlohmann::json::parse(std::ifstream(responsePath));
+    else
+        failure = "the reference script failed (" + std::to_string(status) + "): " + command;
+    std::filesystem::remove_all(folder);
+    return response;
+}
 
 void expectSameTree(const GBDT::Forest& forest, std::size_t treeIndex, const nlohmann::json& reference, const std::string& label)
 {
@@ -180,13 +171,13 @@ void expectSameTree(const GBDT::Forest& forest, std::size_t treeIndex, const nlo
     }
 }
 
-TEST_F(ScikitLearnReference, GradientBoostedTreesMatchScikitLearn)
+void expectSameBoosting(const nlohmann::json& response)
 {
     const auto cases = boostingCases();
-    ASSERT_EQ(response_["boosting"].size(), cases.size());
+    ASSERT_EQ(response["boosting"].size(), cases.size());
     for (std::size_t k = 0; k < cases.size(); ++k) {
         const auto& c = cases[k];
-        const auto& reference = response_["boosting"][k];
+        const auto& reference = response["boosting"][k];
         GBDT model(c.trees, c.depth, c.learningRate, 5);
         model.fit(c.x, c.y);
         EXPECT_NEAR(model.baseline(), reference["baseline"].get<double>(), 1e-12) << c.name;
@@ -200,21 +191,41 @@ TEST_F(ScikitLearnReference, GradientBoostedTreesMatchScikitLearn)
     }
 }
 
-TEST_F(ScikitLearnReference, AverageRanksMatchRankdata)
+void expectSameRanks(const nlohmann::json& response)
 {
     const auto lists = rankLists();
-    ASSERT_EQ(response_["ranks"].size(), lists.size());
+    ASSERT_EQ(response["ranks"].size(), lists.size());
     for (std::size_t k = 0; k < lists.size(); ++k)
-        EXPECT_EQ(FactorMiner::averageRanks(lists[k]), response_["ranks"][k].get<std::vector<double>>()) << "list " << k;
+        EXPECT_EQ(FactorMiner::averageRanks(lists[k]), response["ranks"][k].get<std::vector<double>>()) << "list " << k;
 }
 
-TEST_F(ScikitLearnReference, SpearmanMatchesSpearmanr)
+void expectSameSpearman(const nlohmann::json& response)
 {
     const auto pairs = rankPairs();
-    ASSERT_EQ(response_["spearman"].size(), pairs.size());
+    ASSERT_EQ(response["spearman"].size(), pairs.size());
     for (std::size_t k = 0; k < pairs.size(); ++k)
-        EXPECT_NEAR(FactorMiner::spearman(pairs[k].a, pairs[k].b), response_["spearman"][k].get<double>(), 1e-12)
+        EXPECT_NEAR(FactorMiner::spearman(pairs[k].a, pairs[k].b), response["spearman"][k].get<double>(), 1e-12)
             << "pair " << k;
+}
+
+// One test, so that the reference interpreter starts once per test run.
+TEST(ScikitLearnReference, TreesAndRankStatisticsMatchScikitLearnAndSciPy)
+{
+    std::string failure;
+    const auto response = askReference(failure);
+    ASSERT_TRUE(failure.empty()) << failure;
+    {
+        SCOPED_TRACE("GradientBoostingRegressor");
+        expectSameBoosting(response);
+    }
+    {
+        SCOPED_TRACE("rankdata");
+        expectSameRanks(response);
+    }
+    {
+        SCOPED_TRACE("spearmanr");
+        expectSameSpearman(response);
+    }
 }
 
 } // namespace
