@@ -10,7 +10,6 @@ min_samples_leaf 5, no subsampling) fitting and predicting it, runs the C++ benc
 core, and prints both times and their ratio.
 """
 import json
-import math
 import os
 import statistics
 import subprocess
@@ -20,7 +19,10 @@ import time
 import numpy as np
 from sklearn.ensemble import GradientBoostingRegressor
 
-SQRT_252 = 15.874507866387544
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.dont_write_bytecode = True  # keep the source tree clean
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "quant", "reference"))
+from literal import daily_returns, feature_row  # noqa: E402  the forecaster's features, literally
 
 
 def wavy_closes(n):
@@ -34,36 +36,6 @@ def wavy_closes(n):
         price *= 1 + 0.02 * noise + 0.004 * (1 if i % 17 < 8 else -1)
         closes.append(price)
     return closes
-
-
-def daily_returns(closes):
-    return [0.0 if closes[i - 1] == 0 else closes[i] / closes[i - 1] - 1 for i in range(1, len(closes))]
-
-
-def trailing_mean(closes, t, window):
-    total = 0.0
-    for k in range(t + 1 - window, t + 1):
-        total += closes[k]
-    return total / window
-
-
-def volatility(returns):
-    n = len(returns)
-    mean = sum(returns) / n
-    squares = 0.0
-    for r in returns:
-        squares += (r - mean) * (r - mean)
-    return math.sqrt(squares / (n - 1)) * SQRT_252
-
-
-def feature_row(closes, returns, t):
-    m20 = trailing_mean(closes, t, 20)
-    return [
-        returns[t - 1], returns[t - 2], returns[t - 3], returns[t - 4], returns[t - 5],
-        0.0 if m20 == 0 else trailing_mean(closes, t, 5) / m20 - 1,
-        0.0 if closes[t - 10] == 0 else closes[t] / closes[t - 10] - 1,
-        volatility(returns[t - 10:t]) / SQRT_252,
-    ]
 
 
 def matrix():
@@ -109,8 +81,7 @@ def main():
         at = args.index("--cpu")
         cpu = int(args[at + 1])
         del args[at:at + 2]
-    here = os.path.dirname(os.path.abspath(__file__))
-    binary = args[0] if args else os.path.join(here, "..", "build", "bench", "bench", "bench_quant")
+    binary = args[0] if args else os.path.join(HERE, "..", "build", "bench", "bench", "bench_quant")
     os.sched_setaffinity(0, {cpu})  # both measurements on one core; the benchmark inherits it
 
     x, y, predict = matrix()

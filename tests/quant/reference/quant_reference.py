@@ -1,19 +1,26 @@
 #!/usr/bin/python3
-"""Answers a quant reference request with scikit-learn and SciPy.
+"""Answers a quant reference request with scikit-learn, SciPy and the literal Python tools.
 
-Usage: sklearn_reference.py REQUEST.json RESPONSE.json
+Usage: quant_reference.py REQUEST.json RESPONSE.json
 
 The request holds gradient-boosting cases (a training matrix whose values are exact in float32,
-targets, rows to predict and the model settings), lists to rank and pairs of lists to correlate.
-The response holds, per boosting case, the predictions and every tree's nodes in scikit-learn's
-depth-first order; per list, scipy.stats.rankdata; per pair, scipy.stats.spearmanr.
+targets, rows to predict and the model settings), lists to rank, pairs of lists to correlate, close
+series for the backtest, risk and factor tools, and close series with forecaster settings.
+The response holds, per boosting case, scikit-learn's predictions and every tree's nodes in its
+depth-first order; per list, scipy.stats.rankdata; per pair, scipy.stats.spearmanr; per series, the
+results of literal.py, to be matched bit for bit.
 """
 import json
+import os
 import sys
 
 import numpy as np
 from scipy import stats
 from sklearn.ensemble import GradientBoostingRegressor
+
+sys.dont_write_bytecode = True  # keep the source tree clean
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import literal  # noqa: E402
 
 
 def float32_exact(rows):
@@ -57,6 +64,9 @@ def main():
         "boosting": [boost(case) for case in request["boosting"]],
         "ranks": [stats.rankdata(values, method="average").tolist() for values in request["ranks"]],
         "spearman": [float(stats.spearmanr(pair["a"], pair["b"]).correlation) for pair in request["spearman"]],
+        "tools": [{"backtest": literal.backtest(closes, 5, 20), "risk": literal.risk(closes),
+                   "factors": literal.factors(closes)} for closes in request["tools"]],
+        "forecasts": [literal.forecast(case["closes"], case["trees"], case["depth"]) for case in request["forecasts"]],
     }
     with open(sys.argv[2], "w", encoding="utf-8") as target:
         json.dump(response, target)

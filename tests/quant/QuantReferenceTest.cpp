@@ -1,10 +1,14 @@
-// Compares the gradient-boosted trees and the rank statistics with scikit-learn and SciPy, answered by
-// tests/quant/reference/sklearn_reference.py under the system Python (python3-sklearn, python3-scipy).
+// Compares the quant tools with independent references, answered by tests/quant/reference/
+// quant_reference.py under the system Python (python3-sklearn, python3-scipy): the gradient-boosted
+// trees with scikit-learn and the rank statistics with SciPy, to 1e-9; the backtest, risk, factor and
+// forecaster results with a literal Python rendering of the same rules, bit for bit.
 
+#include "quant/Backtester.h"
 #include "quant/FactorMiner.h"
 #include "quant/GBDT.h"
 #include "quant/GBDTForecaster.h"
 #include "quant/QuantMath.h"
+#include "quant/RiskAnalyzer.h"
 
 #include "QuantFixtures.h"
 
@@ -119,6 +123,26 @@ std::vector<RankPair> rankPairs()
             {rounded, wavy}};
 }
 
+std::vector<std::vector<double>> toolSeries()
+{
+    std::vector<double> steps; // plateaus: equal closes, equal returns and exact ties everywhere
+    for (int i = 0; i < 90; ++i)
+        steps.push_back(10 + (i / 7) % 4);
+    return {testing::wavyCloses(60), testing::wavyCloses(137), testing::wavyCloses(500), testing::alternatingCloses(80),
+            testing::risingThenFalling(45, 40), steps};
+}
+
+struct ForecastCase {
+    std::vector<double> closes;
+    int trees;
+    int depth;
+};
+
+std::vector<ForecastCase> forecastCases()
+{
+    return {{testing::wavyCloses(90), 10, 2}, {testing::wavyCloses(130), 20, 3}, {toolSeries().back(), 15, 3}};
+}
+
 // Runs the reference script once on every case and returns its answer (null when it failed).
 nlohmann::json askReference(std::string& failure)
 {
@@ -131,13 +155,17 @@ nlohmann::json askReference(std::string& failure)
     request["spearman"] = nlohmann::json::array();
     for (const auto& p : rankPairs())
         request["spearman"].push_back({{"a", p.a}, {"b", p.b}});
+    request["tools"] = toolSeries();
+    request["forecasts"] = nlohmann::json::array();
+    for (const auto& c : forecastCases())
+        request["forecasts"].push_back({{"closes", c.closes}, {"trees", c.trees}, {"depth", c.depth}});
 
-    const auto folder = std::filesystem::temp_directory_path() / ("vantrel-sklearn-" + std::to_string(::getpid()));
+    const auto folder = std::filesystem::temp_directory_path() / ("vantrel-quant-reference-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const auto requestPath = folder / "request.json";
     const auto responsePath = folder / "response.json";
     std::ofstream(requestPath) << request.dump();
-    const std::string script = std::string(VANTREL_SOURCE_DIR) + "/tests/quant/reference/sklearn_reference.py";
+    const std::string script = std::string(VANTREL_SOURCE_DIR) + "/tests/quant/reference/quant_reference.py";
     const std::string command =
         "/usr/bin/python3 '" + script + "' '" + requestPath.string() + "' '" + responsePath.string() + "'";
     nlohmann::json response;
@@ -208,8 +236,63 @@ void expectSameSpearman(const nlohmann::json& response)
             << "pair " << k;
 }
 
+void expectSameTools(const nlohmann::json& response)
+{
+    const auto series = toolSeries();
+    ASSERT_EQ(response["tools"].size(), series.size());
+    for (std::size_t k = 0; k < series.size(); ++k) {
+        SCOPED_TRACE("series " + std::to_string(k));
+        const auto& reference = response["tools"][k];
+        const auto backtest = Backtester::run(series[k], 5, 20);
+        const auto& b = reference["backtest"];
+        EXPECT_EQ(backtest.strategyReturn, b["strategy_return"].get<double>());
+        EXPECT_EQ(backtest.holdReturn, b["hold_return"].get<double>());
+        EXPECT_EQ(backtest.annualized, b["annualized"].get<double>());
+        EXPECT_EQ(backtest.maxDrawdown, b["max_drawdown"].get<double>());
+        EXPECT_EQ(backtest.trades, b["trades"].get<int>());
+        EXPECT_EQ(backtest.winRate, b["win_rate"].get<double>());
+        EXPECT_EQ(backtest.equityCurve, b["equity_curve"].get<std::vector<double>>());
+
+        const auto risk = RiskAnalyzer::run(series[k]);
+        const auto& r = reference["risk"];
+        EXPECT_EQ(risk.var95, r["var95"].get<double>());
+        EXPECT_EQ(risk.var99, r["var99"].get<double>());
+        EXPECT_EQ(risk.maxDrawdown, r["max_drawdown"].get<double>());
+        EXPECT_EQ(risk.annualVol, r["annual_vol"].get<double>());
+        EXPECT_EQ(risk.sharpe, r["sharpe"].get<double>());
+
+        const auto factors = FactorMiner::run(series[k]);
+        ASSERT_EQ(factors.rankings.size(), reference["factors"].size());
+        for (std::size_t i = 0; i < factors.rankings.size(); ++i) {
+            const auto& f = reference["factors"][i];
+            EXPECT_EQ(factors.rankings[i].name, f[0].get<std::string>()) << "rank " << i;
+            EXPECT_EQ(factors.rankings[i].ic, f[1].get<double>()) << factors.rankings[i].name;
+            EXPECT_EQ(factors.rankings[i].spread, f[2].get<double>()) << factors.rankings[i].name;
+        }
+    }
+}
+
+void expectSameForecasts(const nlohmann::json& response)
+{
+    const auto cases = forecastCases();
+    ASSERT_EQ(response["forecasts"].size(), cases.size());
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        SCOPED_TRACE("forecast " + std::to_string(k));
+        const auto& reference = response["forecasts"][k];
+        const auto forecast = GBDTForecaster::run(cases[k].closes, cases[k].trees, cases[k].depth);
+        EXPECT_EQ(forecast.predictedReturn, reference["predicted_return"].get<double>());
+        EXPECT_EQ(forecast.validationHitRate, reference["hit_rate"].get<double>());
+        EXPECT_EQ(forecast.trainSamples, reference["train"].get<int>());
+        EXPECT_EQ(forecast.validationSamples, reference["validation"].get<int>());
+        const auto importance = reference["importance"].get<std::vector<double>>();
+        ASSERT_EQ(forecast.featureImportance.size(), importance.size());
+        for (std::size_t f = 0; f < importance.size(); ++f)
+            EXPECT_EQ(forecast.featureImportance[f].importance, importance[f]) << forecast.featureImportance[f].name;
+    }
+}
+
 // One test, so that the reference interpreter starts once per test run.
-TEST(ScikitLearnReference, TreesAndRankStatisticsMatchScikitLearnAndSciPy)
+TEST(QuantReference, ToolsMatchScikitLearnSciPyAndTheLiteralRules)
 {
     std::string failure;
     const auto response = askReference(failure);
@@ -225,6 +308,14 @@ TEST(ScikitLearnReference, TreesAndRankStatisticsMatchScikitLearnAndSciPy)
     {
         SCOPED_TRACE("spearmanr");
         expectSameSpearman(response);
+    }
+    {
+        SCOPED_TRACE("literal backtest, risk and factors");
+        expectSameTools(response);
+    }
+    {
+        SCOPED_TRACE("literal forecaster");
+        expectSameForecasts(response);
     }
 }
 
