@@ -1,30 +1,9 @@
 #include "data/FinancialStatements.h"
 
-#include <unicode/ucal.h>
-
-#include <cstdio>
-#include <memory>
+#include "data/ShanghaiDate.h"
 
 namespace vantrel {
 namespace {
-
-// The Shanghai calendar day of an instant, as "yyyy-MM-dd".
-std::string shanghaiDay(std::int64_t epochMs)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    const UChar zone[] = u"Asia/Shanghai";
-    const std::unique_ptr<UCalendar, decltype(&ucal_close)> calendar(
-        ucal_open(zone, -1, "en_US_POSIX", UCAL_GREGORIAN, &status), &ucal_close);
-    ucal_setMillis(calendar.get(), static_cast<UDate>(epochMs), &status);
-    const auto year = ucal_get(calendar.get(), UCAL_YEAR, &status);
-    const auto month = ucal_get(calendar.get(), UCAL_MONTH, &status) + 1;
-    const auto day = ucal_get(calendar.get(), UCAL_DATE, &status);
-    if (U_FAILURE(status))
-        return {};
-    char text[40];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
-    return text;
-}
 
 // Only ASCII letters matter: no other character upper-cases to any of Q1 … Q4 or FY.
 std::string asciiUpper(std::string text)
@@ -50,7 +29,7 @@ std::string FinancialStatement::periodLabel() const
 {
     if (fiscal_year && fiscal_period)
         return std::to_string(*fiscal_year) + " " + *fiscal_period;
-    return shanghaiDay(period_end_ms);
+    return ShanghaiDate::dayFormatter().format(periodEnd());
 }
 
 std::optional<int> FinancialStatement::quarterIndex() const
