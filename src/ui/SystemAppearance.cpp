@@ -17,8 +17,8 @@ const QString colorSchemeKey = QStringLiteral("color-scheme");
 
 } // namespace
 
-SystemAppearance::SystemAppearance(QPalette desktopPalette, QObject* parent)
-    : QObject(parent), desktopPalette_(std::move(desktopPalette))
+SystemAppearance::SystemAppearance(QPalette desktopPalette, QDBusConnection bus, QObject* parent)
+    : QObject(parent), desktopPalette_(std::move(desktopPalette)), bus_(std::move(bus))
 {
     apply(std::nullopt);
     readPortal();
@@ -61,15 +61,16 @@ std::optional<std::uint32_t> SystemAppearance::colorSchemeValue(const QVariant& 
 
 void SystemAppearance::readPortal()
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
+    if (!bus_.isConnected())
         return;
-    bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
-                SLOT(onSettingChanged(QString, QString, QDBusVariant)));
+    // QtDBus finds the slot's parameter types by name; QDBusVariant's name is only known once registered.
+    qRegisterMetaType<QDBusVariant>();
+    bus_.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
+                 SLOT(onSettingChanged(QString,QString,QDBusVariant)));
 
     QDBusMessage read = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface, QStringLiteral("Read"));
     read << appearanceGroup << colorSchemeKey;
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(read), this);
+    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(read), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
         const QDBusPendingReply<QVariant> reply = *call;
         if (!reply.isError())

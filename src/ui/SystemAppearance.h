@@ -2,12 +2,13 @@
 
 #include "ui/Theme.h"
 
+#include <QDBusConnection>
+#include <QDBusVariant>
 #include <QObject>
 #include <QPalette>
 
 #include <optional>
 
-class QDBusVariant;
 class QVariant;
 
 namespace vantrel {
@@ -19,7 +20,7 @@ class SystemAppearance : public QObject {
     Q_OBJECT
 public:
     // `desktopPalette` is the palette the platform gave the application, taken before Theme replaced it.
-    explicit SystemAppearance(QPalette desktopPalette, QObject* parent = nullptr);
+    SystemAppearance(QPalette desktopPalette, QDBusConnection bus, QObject* parent = nullptr);
 
     // The portal's "color-scheme" value: 1 prefers dark, 2 prefers light; 0 (no preference) gives no answer.
     // A value outside the portal's range counts as light.
@@ -37,6 +38,7 @@ private:
     void apply(std::optional<std::uint32_t> colorScheme);
 
     QPalette desktopPalette_;
+    QDBusConnection bus_;
 };
 
 } // namespace vantrel

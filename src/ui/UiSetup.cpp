@@ -17,7 +17,7 @@ void installUiDefaults(QApplication& application, AppearanceSource source)
     QApplication::setFont(TextStyles::applicationFont());
     QApplication::setPalette(Theme::palette(Theme::appearance()));
     if (source == AppearanceSource::desktop)
-        new SystemAppearance(desktopPalette, &application);
+        new SystemAppearance(desktopPalette, QDBusConnection::sessionBus(), &application);
 }
 
 } // namespace vantrel

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLayout>
+#include <QTest>
 
 #include <algorithm>
 
@@ -70,6 +71,11 @@ bool containsColor(const QImage& image, const QColor& color, int tolerance)
         }
     }
     return false;
+}
+
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
+{
+    return QTest::qWaitFor(condition, static_cast<int>(timeout.count()));
 }
 
 QColor textColor(const QWidget& widget)

@@ -55,6 +55,10 @@ bool containsColor(const QImage& image, const QColor& color, int tolerance = 2);
 // The colour of the label's text as its palette gives it.
 QColor textColor(const QWidget& widget);
 
+// Runs the event loop until `condition` holds or the timeout passes; returns whether it held.
+// (Qt Test's QTRY_ macros report to Qt Test, not to GoogleTest, so tests use this instead.)
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
 // Forces an appearance for the lifetime of the object.
 class ScopedAppearance {
 public:

@@ -151,7 +151,7 @@ TEST(ReportBarSystemClipboard, CopiesMultiLineChineseTextExactlyAndResetsOnTheEv
     EXPECT_EQ(data->text().toUtf8(), report.toUtf8());
     EXPECT_FALSE(data->hasHtml()) << "earlier content is gone";
     EXPECT_TRUE(bar.isShowingCopied());
-    QTRY_VERIFY_WITH_TIMEOUT(!bar.isShowingCopied(), 3000);
+    EXPECT_TRUE(testing::waitUntil([&bar] { return !bar.isShowingCopied(); }, 3s));
 }
 
 } // namespace
