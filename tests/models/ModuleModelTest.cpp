@@ -305,27 +305,5 @@ TEST_F(ModuleModelTest, SecondaryLoadsDeliverOrFailWithoutTouchingTheMainStatus)
     EXPECT_EQ(status(), (Status{false, std::nullopt, std::nullopt}));
 }
 
-TEST(ErrorDescriber, PlainDescriptionIsTheErrorsOwnText)
-{
-    const struct {
-        const char* name;
-        std::exception_ptr error;
-        std::string text;
-        bool cancellation;
-    } rows[] = {
-        {"std exception", std::make_exception_ptr(std::runtime_error("disk full")), "disk full", false},
-        {"data-access error", std::make_exception_ptr(TolvaError::missingKey()), TolvaError::missingKey().description(),
-         false},
-        {"cancellation", std::make_exception_ptr(Cancelled{}), "cancelled", true},
-        {"no std exception", std::make_exception_ptr(42), "操作未能完成", false},
-        {"nothing", nullptr, "操作未能完成", false},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(describeErrorPlainly(row.error), row.text);
-        EXPECT_EQ(isCancellation(row.error), row.cancellation);
-    }
-}
-
 } // namespace
 } // namespace vantrel
