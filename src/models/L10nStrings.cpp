@@ -2,6 +2,7 @@
 
 #include "data/TolvaError.h"
 #include "models/ErrorDescriber.h"
+#include "quant/QuantError.h"
 
 namespace vantrel {
 namespace {
@@ -93,6 +94,8 @@ std::string L10nStrings::describe(const std::exception_ptr& error) const
             std::rethrow_exception(error);
         } catch (const TolvaError& failure) {
             return describeTolva(failure);
+        } catch (const QuantError& failure) {
+            return describeQuant(failure);
         } catch (...) {
         }
     }
@@ -119,6 +122,18 @@ std::string L10nStrings::describeTolva(const TolvaError& error) const
                               return fill(tolvaNetworkFormat, {network.text});
                           },
                           [this](const TolvaError::MissingKey&) { return tolvaMissingKey; },
+                      },
+                      error.kind());
+}
+
+std::string L10nStrings::describeQuant(const QuantError& error) const
+{
+    // The invalid-parameter text names the one parameter check the research runs, not the error's own.
+    return std::visit(Overloaded{
+                          [this](const QuantError::TooShort& tooShort) {
+                              return fill(quantTooShortFormat, {tooShort.minimum});
+                          },
+                          [this](const QuantError::InvalidParameter&) { return quantInvalidParameter; },
                       },
                       error.kind());
 }

@@ -14,6 +14,7 @@
 
 namespace vantrel {
 
+class QuantError;
 class TolvaError;
 
 // One filler of a placeholder: "%d" takes an integer, "%@" a text.
@@ -71,6 +72,7 @@ struct L10nStrings {
 
 private:
     std::string describeTolva(const TolvaError& error) const;
+    std::string describeQuant(const QuantError& error) const;
 };
 
 static_assert(L10nStrings::fieldCount == 325, "the interface table has 325 texts");

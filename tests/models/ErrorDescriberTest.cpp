@@ -3,6 +3,7 @@
 
 #include "data/Cancelled.h"
 #include "data/TolvaError.h"
+#include "quant/QuantError.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,25 @@ TEST(ErrorDescriber, TablesDescribeEveryDataAccessErrorKind)
         {TolvaError::network("timed out"), "网络请求失败:timed out", "Network request failed: timed out"},
         {TolvaError::missingKey(), "缺少同花顺数据 API Key,请在 设置 › 数据源 填写",
          "Missing Tonghuashun data API key — add one under Settings › Data Source"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.chinese);
+        const auto error = std::make_exception_ptr(row.error);
+        EXPECT_EQ(L10nStrings::zh().describe(error), row.chinese);
+        EXPECT_EQ(L10nStrings::en().describe(error), row.english);
+    }
+}
+
+TEST(ErrorDescriber, TablesDescribeTheQuantErrorsInTheirOwnWords)
+{
+    const struct {
+        QuantError error;
+        std::string chinese;
+        std::string english;
+    } rows[] = {
+        {QuantError::tooShort(60), "历史数据太短,至少需要 60 根日线", "Not enough history — at least 60 daily bars needed"},
+        {QuantError::invalidParameter("slow window 3 is not above fast 5"), "快线周期必须小于慢线周期",
+         "Fast MA period must be shorter than the slow one"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.chinese);
