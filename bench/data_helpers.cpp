@@ -1,10 +1,12 @@
 #include "data/AShareSymbol.h"
+#include "data/ConcurrentFetch.h"
 #include "data/MoneyFormat.h"
 #include "data/NumberFormat.h"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <numeric>
 #include <string>
 
 namespace vantrel {
@@ -55,6 +57,23 @@ void codesInText(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(codesInText)->Name("AShareSymbol/codes/10KB")->Unit(benchmark::kMicrosecond);
+
+// The cost the fan-out adds to each item: a trivial operation over many items, three in flight.
+void concurrentFetchOverhead(benchmark::State& state)
+{
+    std::vector<int> items(static_cast<std::size_t>(state.range(0)));
+    std::iota(items.begin(), items.end(), 0);
+    int reported = 0;
+    const auto progress = [&reported](int done, int) { reported = done; };
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            ConcurrentFetch::map(items, 3, progress, [](int item, std::stop_token) { return item * 2; }));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["per_item"] = benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(concurrentFetchOverhead)->Name("ConcurrentFetch/map/trivial")->Arg(300)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace
 } // namespace vantrel

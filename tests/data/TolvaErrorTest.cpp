@@ -1,0 +1,37 @@
+#include "data/TolvaError.h"
+
+#include <gtest/gtest.h>
+
+namespace vantrel {
+namespace {
+
+TEST(TolvaError, DescribesEachCaseInChinese)
+{
+    const struct {
+        TolvaError error;
+        const char* text;
+    } rows[] = {
+        {TolvaError::api(4001, ""), "数据接口错误 4001:"},
+        {TolvaError::api(-3, "bad"), "数据接口错误 -3:bad"},
+        {TolvaError::http(503), "数据服务返回 HTTP 503"},
+        {TolvaError::decoding("data 为空"), "数据解析失败:data 为空"},
+        {TolvaError::network("无效地址"), "网络请求失败:无效地址"},
+        {TolvaError::missingKey(), "缺少同花顺数据 API Key,请在 设置 › 数据源 填写"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(row.error.description(), row.text);
+        EXPECT_STREQ(row.error.what(), row.text);
+    }
+}
+
+TEST(TolvaError, ComparesByCaseAndValues)
+{
+    EXPECT_NE(TolvaError::api(3001, "a"), TolvaError::api(3001, "b"));
+    EXPECT_EQ(TolvaError::api(3001, "a"), TolvaError::api(3001, "a"));
+    EXPECT_EQ(TolvaError::missingKey(), TolvaError::missingKey());
+    EXPECT_NE(TolvaError::http(429), TolvaError::api(429, ""));
+    EXPECT_NE(TolvaError::decoding("x"), TolvaError::network("x"));
+}
+
+} // namespace
+} // namespace vantrel

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace httplib {
+class Server;
+}
+
+namespace vantrel::testing {
+
+// One scripted answer of the loopback server.
+struct ScriptedAnswer {
+    int status = 200;
+    std::string body;
+    // Waits this long before answering; cut short when the server stops.
+    std::chrono::milliseconds delay{0};
+    std::vector<std::pair<std::string, std::string>> headers; // e.g. {"Location", "..."}
+    // Sends the status line and headers (announcing the body's length) and closes the connection
+    // without the body: the client sees a broken transfer.
+    bool dropConnection = false;
+
+    // A 200 answer with a JSON body (any status may be given).
+    static ScriptedAnswer json(std::string body, int status = 200);
+    // `{"code":0,"data":<data>}` with status 200.
+    static ScriptedAnswer envelope(const std::string& data);
+};
+
+struct RecordedRequest {
+    std::string method;
+    std::string target; // the request target as sent, still percent-encoded
+    std::string path;   // target before "?", percent-decoded
+    std::string query;  // raw text after "?", "" when there is none
+    bool hasQuery = false;
+    std::vector<std::pair<std::string, std::string>> headers; // in the order received
+    int remotePort = 0; // tells connections apart
+
+    // The first header of that name (compared without regard to case).
+    std::optional<std::string> header(std::string_view name) const;
+};
+
+// A real HTTP server on 127.0.0.1 and a free port, answering GET requests from per-path scripts and
+// recording every request. Paths without a script get 404. Keeps connections alive without a limit on
+// the number of requests per connection, closing them after 1 s idle. Destroy the transports that talk
+// to it first: the destructor otherwise waits for their idle connections to time out.
+class LoopbackServer {
+public:
+    LoopbackServer();
+    ~LoopbackServer();
+    LoopbackServer(const LoopbackServer&) = delete;
+    LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+    std::string baseURL() const; // "http://127.0.0.1:<port>", no trailing slash
+    int port() const { return port_; }
+
+    // Requests for `path` (percent-decoded, without query) get `answers` in turn; once they are used up
+    // the last one repeats. Replaces an earlier script of that path and restarts its sequence.
+    void script(const std::string& path, std::vector<ScriptedAnswer> answers);
+
+    std::vector<RecordedRequest> requests() const;
+    std::vector<RecordedRequest> requests(const std::string& path) const;
+    std::size_t requestCount() const;
+
+    // Number of answers fully handed to the connection (dropped or still delayed ones not counted).
+    std::size_t answered() const;
+
+    // Waits until at least `count` requests have arrived; returns whether they did in time.
+    bool waitForRequests(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+
+private:
+    struct Script {
+        std::vector<ScriptedAnswer> answers;
+        std::size_t next = 0;
+    };
+
+    ScriptedAnswer nextAnswer(const std::string& path);
+    bool waitOrStop(std::chrono::milliseconds delay);
+
+    std::unique_ptr<httplib::Server> server_;
+    int port_ = 0;
+    std::thread thread_;
+
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    bool stopping_ = false;
+    std::map<std::string, Script> scripts_;
+    std::vector<RecordedRequest> requests_;
+    std::size_t answered_ = 0;
+};
+
+} // namespace vantrel::testing
