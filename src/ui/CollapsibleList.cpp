@@ -1,7 +1,9 @@
 #include "ui/CollapsibleList.h"
 
+#include "models/L10nStrings.h"
 #include "ui/PlainButton.h"
 #include "ui/ThemedLabel.h"
+#include "ui/UiText.h"
 
 #include <QVBoxLayout>
 
@@ -22,6 +24,11 @@ QStringList uniqueKeys(const QStringList& ids)
 }
 
 } // namespace
+
+CollapsibleListView::Texts CollapsibleListView::texts(const L10nStrings& l10n)
+{
+    return {uiText(l10n.showMore), uiText(l10n.showLess), uiText(l10n.noData)};
+}
 
 CollapsibleListView::CollapsibleListView(int limit, Texts texts, QWidget* parent)
     : QWidget(parent),

@@ -13,6 +13,7 @@ class QVBoxLayout;
 
 namespace vantrel {
 
+struct L10nStrings;
 class PlainButton;
 class ThemedLabel;
 
@@ -28,6 +29,8 @@ public:
         QString showLess;
         QString noData;
     };
+
+    static Texts texts(const L10nStrings& l10n);
 
     CollapsibleListView(int limit, Texts texts, QWidget* parent = nullptr);
 

@@ -1,7 +1,9 @@
 #include "ui/DateNavigator.h"
 
+#include "models/L10nStrings.h"
 #include "ui/SmallButton.h"
 #include "ui/ThemedLabel.h"
+#include "ui/UiText.h"
 
 #include <QHBoxLayout>
 
@@ -45,6 +47,11 @@ DateNavigator::DateNavigator(QString date, Texts texts, std::function<void()> on
         callOnClick(today_, std::move(onToday));
     }
     retranslate(texts);
+}
+
+DateNavigator::Texts DateNavigator::texts(const L10nStrings& l10n)
+{
+    return {uiText(l10n.previousDay), uiText(l10n.nextDay), uiText(l10n.today)};
 }
 
 void DateNavigator::setDate(const QString& date)

@@ -7,6 +7,7 @@
 
 namespace vantrel {
 
+struct L10nStrings;
 class SmallButton;
 class ThemedLabel;
 
@@ -20,6 +21,8 @@ public:
         QString nextDay;     // tooltip
         QString today;       // title of the today button
     };
+
+    static Texts texts(const L10nStrings& l10n);
 
     // Without `onToday` there is no today button.
     DateNavigator(QString date, Texts texts, std::function<void()> onPrevious, std::function<void()> onNext,

@@ -1,9 +1,14 @@
 #include "ui/ModuleHeader.h"
 
+#include "models/AppViewModel.h"
 #include "ui/Glyphs.h"
+#include "ui/ModelLink.h"
+#include "ui/ModuleTable.h"
 #include "ui/PlainButton.h"
 #include "ui/ThemedLabel.h"
+#include "ui/UiText.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 
 namespace vantrel {
@@ -27,6 +32,23 @@ ModuleHeader::ModuleHeader(QString iconName, Texts texts, std::function<void()> 
             onBack();
     });
     retranslate(texts);
+}
+
+ModuleHeader::Texts ModuleHeader::texts(AgentModule module, const L10nStrings& l10n)
+{
+    return {moduleName(module, l10n), uiText(l10n.backToModules)};
+}
+
+ModuleHeader::ModuleHeader(AppViewModel& viewModel, AgentModule module, QWidget* parent)
+    : ModuleHeader(
+          moduleIcon(module), texts(module, viewModel.interfaceTexts()),
+          [&viewModel] {
+              QMetaObject::invokeMethod(QCoreApplication::instance(), [&viewModel] { viewModel.setSelectedModule(std::nullopt); },
+                                        Qt::QueuedConnection);
+          },
+          parent)
+{
+    followLanguage(this, viewModel, [this, module](const L10nStrings& l10n) { retranslate(texts(module, l10n)); });
 }
 
 void ModuleHeader::retranslate(const Texts& texts)

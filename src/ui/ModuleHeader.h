@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/AgentModule.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -8,6 +10,9 @@
 class QHBoxLayout;
 
 namespace vantrel {
+
+class AppViewModel;
+struct L10nStrings;
 
 class GlyphView;
 class PlainButton;
@@ -23,8 +28,14 @@ public:
         QString backToModules; // tooltip of the back button
     };
 
+    static Texts texts(AgentModule module, const L10nStrings& l10n);
+
     // `onBack` clears the selected module; `iconName` is the module's glyph.
     ModuleHeader(QString iconName, Texts texts, std::function<void()> onBack, QWidget* parent = nullptr);
+    // The header of `module`'s screen: it follows the application's interface language, and its back
+    // button clears the selected module (once the click has been handled, so that the screen that
+    // holds the header may be discarded in response).
+    ModuleHeader(AppViewModel& viewModel, AgentModule module, QWidget* parent = nullptr);
 
     void retranslate(const Texts& texts);
     // Appends a control to the trailing end (after the spacer), in the order added.

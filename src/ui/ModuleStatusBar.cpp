@@ -1,8 +1,12 @@
 #include "ui/ModuleStatusBar.h"
 
+#include "models/L10nStrings.h"
+#include "models/ModuleModel.h"
+#include "ui/ModelLink.h"
 #include "ui/RoundedPanel.h"
 #include "ui/Spinner.h"
 #include "ui/ThemedLabel.h"
+#include "ui/UiText.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -37,6 +41,27 @@ ModuleStatusBar::ModuleStatusBar(QString loadingText, QWidget* parent)
     stack_->addWidget(banner_);
 
     refresh();
+}
+
+ModuleStatus ModuleStatusBar::status(const ModuleModel& model)
+{
+    const auto text = [](const std::optional<std::string>& value) -> std::optional<QString> {
+        if (!value)
+            return std::nullopt;
+        return uiText(*value);
+    };
+    return {model.isLoading(), text(model.progressText()), text(model.errorText())};
+}
+
+QString ModuleStatusBar::loadingText(const L10nStrings& l10n)
+{
+    return uiText(l10n.loading);
+}
+
+void ModuleStatusBar::follow(ModuleModel& model)
+{
+    setStatus(status(model));
+    followModel(this, model, [this, &model] { setStatus(status(model)); });
 }
 
 void ModuleStatusBar::setStatus(const ModuleStatus& status)

@@ -9,6 +9,8 @@ class QVBoxLayout;
 
 namespace vantrel {
 
+class ModuleModel;
+struct L10nStrings;
 class RoundedPanel;
 class Spinner;
 class ThemedLabel;
@@ -26,8 +28,14 @@ struct ModuleStatus {
 class ModuleStatusBar : public QWidget {
     Q_OBJECT
 public:
+    static ModuleStatus status(const ModuleModel& model);
+    static QString loadingText(const L10nStrings& l10n);
+
     // `loadingText` is the caption shown while loading without a progress line.
     explicit ModuleStatusBar(QString loadingText, QWidget* parent = nullptr);
+
+    // Shows the model's status now and after every change the model publishes.
+    void follow(ModuleModel& model);
 
     void setStatus(const ModuleStatus& status);
     void retranslate(const QString& loadingText);

@@ -1,6 +1,8 @@
 #include "ui/ProvenanceCard.h"
 
+#include "models/L10nStrings.h"
 #include "ui/ThemedLabel.h"
+#include "ui/UiText.h"
 
 #include <QGridLayout>
 #include <QVBoxLayout>
@@ -16,6 +18,12 @@ ThemedLabel* wrappingValue(TextStyle style, QWidget* parent)
 }
 
 } // namespace
+
+ProvenanceCard::Texts ProvenanceCard::texts(const L10nStrings& l10n)
+{
+    return {uiText(l10n.dataProvenance), uiText(l10n.dataTime),        uiText(l10n.dataMode),   uiText(l10n.dataModeReal),
+            uiText(l10n.sourceEndpoints), uiText(l10n.methodology), uiText(l10n.notAdvice)};
+}
 
 ProvenanceCard::ProvenanceCard(Texts texts, QWidget* parent)
     : SectionCard(texts.dataProvenance, std::nullopt, parent),

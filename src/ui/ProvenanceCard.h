@@ -8,6 +8,7 @@ class QVBoxLayout;
 
 namespace vantrel {
 
+struct L10nStrings;
 class ThemedLabel;
 
 // The card at the foot of several screens that says where the page's numbers come from: the data time,
@@ -24,6 +25,9 @@ public:
         QString methodology;    // label of the fourth row
         QString notAdvice;
     };
+
+    // From the application's table, whose data-mode sentence names the data service's host.
+    static Texts texts(const L10nStrings& l10n);
 
     ProvenanceCard(Texts texts, QWidget* parent = nullptr);
 

@@ -1,8 +1,10 @@
 #include "ui/ReportBar.h"
 
+#include "models/L10nStrings.h"
 #include "ui/SmallButton.h"
 #include "ui/TextClipboard.h"
 #include "ui/ThemedLabel.h"
+#include "ui/UiText.h"
 
 #include <QHBoxLayout>
 
@@ -23,6 +25,11 @@ ReportBar::ReportBar(Texts texts, QWidget* parent)
     row->addStretch(1);
     connect(button_, &QAbstractButton::clicked, this, &ReportBar::copy);
     refresh();
+}
+
+ReportBar::Texts ReportBar::texts(const L10nStrings& l10n)
+{
+    return {uiText(l10n.copyReport), uiText(l10n.copied), uiText(l10n.disclaimer)};
 }
 
 void ReportBar::setReport(std::optional<QString> report)

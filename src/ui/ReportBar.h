@@ -10,6 +10,7 @@
 
 namespace vantrel {
 
+struct L10nStrings;
 class SmallButton;
 class TextClipboard;
 class ThemedLabel;
@@ -25,6 +26,7 @@ public:
         QString disclaimer;
     };
     static constexpr std::chrono::milliseconds copiedDuration{1500};
+    static Texts texts(const L10nStrings& l10n);
 
     explicit ReportBar(Texts texts, QWidget* parent = nullptr);
 
