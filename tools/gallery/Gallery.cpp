@@ -9,6 +9,13 @@
 
 namespace vantrel::gallery {
 
+const L10nStrings& GalleryContext::l10n() const
+{
+    static const L10nStrings zh = L10nStrings::zh().withDataSource("api.vantrel.example", "tv_");
+    static const L10nStrings en = L10nStrings::en().withDataSource("api.vantrel.example", "tv_");
+    return isEnglish() ? en : zh;
+}
+
 GalleryRegistry& GalleryRegistry::instance()
 {
     static GalleryRegistry registry;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/AppLanguage.h"
+#include "models/L10nStrings.h"
 #include "ui/Theme.h"
 
 #include <QString>
@@ -11,7 +13,7 @@
 
 namespace vantrel::gallery {
 
-enum class Language { zh, en };
+using Language = AppLanguage;
 
 // What one rendering is made for.
 struct GalleryContext {
@@ -19,7 +21,9 @@ struct GalleryContext {
     Language language;
 
     bool isEnglish() const { return language == Language::en; }
-    // The fixture text of the rendering's language.
+    // The interface table of the rendering's language, naming a fixture data-service host.
+    const L10nStrings& l10n() const;
+    // A fixture text (not an interface text) in the rendering's language.
     QString pick(const QString& zh, const QString& en) const { return isEnglish() ? en : zh; }
 };
 

@@ -9,11 +9,13 @@
 #include "ui/KPITile.h"
 #include "ui/ModuleHeader.h"
 #include "ui/ModuleStatusBar.h"
+#include "ui/ModuleTable.h"
 #include "ui/ProvenanceCard.h"
 #include "ui/ReportBar.h"
 #include "ui/SectionCard.h"
 #include "ui/SmallButton.h"
 #include "ui/ThemedLabel.h"
+#include "ui/UiText.h"
 #include "ui/ValueTexts.h"
 
 #include <QCheckBox>
@@ -25,59 +27,6 @@
 
 namespace vantrel::gallery {
 namespace {
-
-struct ModuleFixture {
-    const char* icon;
-    QString zh;
-    QString en;
-};
-
-const ModuleFixture modules[] = {
-    {"waveform.path.ecg", "涨停情绪市场脉冲", "Limit-Up Sentiment Pulse"},
-    {"point.3.connected.trianglepath.dotted", "龙虎榜资金流拓扑图", "Dragon-Tiger Flow Topology"},
-    {"dot.radiowaves.left.and.right", "市场热度与飙升雷达", "Heat & Surge Radar"},
-    {"chart.xyaxis.line", "zoveveror", "Ruzev Oduzaz Azudo Vuduzaro"},
-    {"eye.trianglebadge.exclamationmark", "龙虎榜机构与游资观察", "Institution & Hot-Money Watch"},
-    {"circle.hexagongrid", "行业强度作战矩阵", "Industry Strength Matrix"},
-    {"banknote", "现金流质量稽核台", "Cash-Flow Quality Audit"},
-    {"stethoscope", "单股财务体检", "Single-Stock Financial Check-up"},
-};
-
-ModuleHeader::Texts headerTexts(const GalleryContext& c, const ModuleFixture& module)
-{
-    return {c.pick(module.zh, module.en), c.pick("返回模块列表", "Back to modules")};
-}
-
-DateNavigator::Texts navigatorTexts(const GalleryContext& c)
-{
-    return {c.pick("前一交易日", "Previous trading day"), c.pick("后一交易日", "Next trading day"), c.pick("今天", "Today")};
-}
-
-ReportBar::Texts reportTexts(const GalleryContext& c)
-{
-    return {c.pick("复制报告", "Copy report"), c.pick("已复制", "Copied"),
-            c.pick("仅供研究参考,不构成投资建议", "For research only, not investment advice")};
-}
-
-CollapsibleListView::Texts listTexts(const GalleryContext& c)
-{
-    return {c.pick("展开全部", "Show all"), c.pick("收起", "Show less"), c.pick("暂无数据", "No data")};
-}
-
-ProvenanceCard::Texts provenanceTexts(const GalleryContext& c)
-{
-    return {c.pick("数据说明", "Data provenance"),
-            c.pick("数据时间", "Data as of"),
-            c.pick("模式", "Mode"),
-            c.pick("真实数据:来自同花顺金融数据 API(api.vantrel.example),全部计算在本机完成;API Key 只在本机请求头中,不进入页面",
-                   "Live data from the Tonghuashun financial data API (api.vantrel.example); all computation runs on this "
-                   "machine, and the API key stays in this machine's request header and never enters the page"),
-            c.pick("来源端点", "Source endpoints"),
-            c.pick("计算口径", "Methodology"),
-            c.pick("非投资建议:本页只做数据观察与视觉穿透,不含组合评价或交易执行",
-                   "Not investment advice: this page is observation and visual drill-down only, with no portfolio scoring "
-                   "or trade execution")};
-}
 
 const GalleryRegistration themeColors{{"theme-colors", 560, [](const GalleryContext&) {
     auto widget = std::make_unique<QWidget>();
@@ -153,19 +102,22 @@ const GalleryRegistration textStyles{{"text-styles", 640, [](const GalleryContex
 
 const GalleryRegistration headers{{"module-header", 760, [](const GalleryContext& c) {
     std::vector<QWidget*> rows;
-    auto* pulse = new ModuleHeader(modules[0].icon, headerTexts(c, modules[0]), [] {});
-    pulse->addTrailing(new DateNavigator(QStringLiteral("2024-05-10"), navigatorTexts(c), [] {}, [] {}, [] {}));
+    const auto header = [&c](AgentModule module) {
+        return new ModuleHeader(moduleIcon(module), ModuleHeader::texts(module, c.l10n()), [] {});
+    };
+    auto* pulse = header(AgentModule::limitUpPulse);
+    pulse->addTrailing(new DateNavigator(QStringLiteral("2024-05-10"), DateNavigator::texts(c.l10n()), [] {}, [] {}, [] {}));
     auto* reload = new SmallButton(QStringLiteral("arrow.clockwise"));
-    reload->setToolTip(c.pick("刷新", "Reload"));
+    reload->setToolTip(uiText(c.l10n().refresh));
     pulse->addTrailing(reload);
     rows.push_back(pulse);
-    for (std::size_t index = 1; index < std::size(modules); ++index)
-        rows.push_back(new ModuleHeader(modules[index].icon, headerTexts(c, modules[index]), [] {}));
+    for (std::size_t index = 1; index < allAgentModules.size(); ++index)
+        rows.push_back(header(allAgentModules[index]));
     return column(rows, 14);
 }}};
 
 const GalleryRegistration statusBars{{"module-status-bar", 640, [](const GalleryContext& c) {
-    const QString loading = c.pick("正在拉取数据…", "Fetching data…");
+    const QString loading = ModuleStatusBar::loadingText(c.l10n());
     const std::pair<QString, ModuleStatus> states[] = {
         {"loading", {true, std::nullopt, std::nullopt}},
         {"progress", {true, QStringLiteral("拉取板块日K 128/312"), std::nullopt}},
@@ -186,18 +138,18 @@ const GalleryRegistration statusBars{{"module-status-bar", 640, [](const Gallery
 }}};
 
 const GalleryRegistration navigators{{"date-navigator", 520, [](const GalleryContext& c) {
-    return column({labelled("with today", new DateNavigator(QStringLiteral("2024-05-10"), navigatorTexts(c), [] {}, [] {}, [] {})),
-                   labelled("without today", new DateNavigator(QStringLiteral("05-10"), navigatorTexts(c), [] {}, [] {})),
-                   labelled("long date", new DateNavigator(c.pick("2024-05-10 周五", "Fri 2024-05-10"), navigatorTexts(c),
+    return column({labelled("with today", new DateNavigator(QStringLiteral("2024-05-10"), DateNavigator::texts(c.l10n()), [] {}, [] {}, [] {})),
+                   labelled("without today", new DateNavigator(QStringLiteral("05-10"), DateNavigator::texts(c.l10n()), [] {}, [] {})),
+                   labelled("long date", new DateNavigator(c.pick("2024-05-10 周五", "Fri 2024-05-10"), DateNavigator::texts(c.l10n()),
                                                            [] {}, [] {}, [] {}))});
 }}};
 
 const GalleryRegistration reportBars{{"report-bar", 640,
     [](const GalleryContext& c) {
-        auto* none = new ReportBar(reportTexts(c));
-        auto* ready = new ReportBar(reportTexts(c));
+        auto* none = new ReportBar(ReportBar::texts(c.l10n()));
+        auto* ready = new ReportBar(ReportBar::texts(c.l10n()));
         ready->setReport(QStringLiteral("【涨停情绪市场脉冲】"));
-        auto* copied = new ReportBar(reportTexts(c));
+        auto* copied = new ReportBar(ReportBar::texts(c.l10n()));
         copied->setObjectName(QStringLiteral("copied"));
         copied->setReport(QStringLiteral("【涨停情绪市场脉冲】\n情绪分 72"));
         return column({labelled("no report", none), labelled("report", ready), labelled("copied", copied)}, 12);
@@ -293,7 +245,7 @@ const GalleryRegistration lists{{"collapsible-list", 520,
         const std::vector<Row> records{{"600519.SH", "贵州茅台", 10.0}, {"000001.SZ", "平安银行", 9.98}, {"300750.SZ", "宁德时代", 20.0},
                                        {"688981.SH", "中芯国际", -3.2}, {"830799.BJ", "艾融软件", 29.97}};
         const auto make = [&c](int limit) {
-            auto* list = new CollapsibleList<Row>([](const Row& r) { return r.id; }, stockRow, {}, limit, listTexts(c));
+            auto* list = new CollapsibleList<Row>([](const Row& r) { return r.id; }, stockRow, {}, limit, CollapsibleListView::texts(c.l10n()));
             return list;
         };
         auto* folded = make(3);
@@ -311,7 +263,7 @@ const GalleryRegistration lists{{"collapsible-list", 520,
     }}};
 
 const GalleryRegistration provenance{{"provenance-card", 640, [](const GalleryContext& c) {
-    auto* card = new ProvenanceCard(provenanceTexts(c));
+    auto* card = new ProvenanceCard(ProvenanceCard::texts(c.l10n()));
     card->setFacts(QStringLiteral("2024-05-10 15:00:03"),
                    {QStringLiteral("/api/a-share/hot-list"), QStringLiteral("/api/a-share/skyrocket-list"),
                     QStringLiteral("/api/a-share/anomalies")},
