@@ -1,0 +1,137 @@
+#include "models/AppViewModel.h"
+
+#include "data/DeploymentConfig.h"
+#include "data/HttpTransport.h"
+#include "data/TolvaClient.h"
+#include "data/TolvaDataService.h"
+#include "data/TolvaKeyStore.h"
+
+namespace vantrel {
+namespace {
+
+constexpr int clientAttempts = 4;
+
+// The host of an http(s) address: the authority without user information and port.
+std::string hostOf(std::string_view url)
+{
+    const auto schemeEnd = url.find("://");
+    if (schemeEnd == std::string_view::npos)
+        return {};
+    auto authority = url.substr(schemeEnd + 3);
+    authority = authority.substr(0, authority.find_first_of("/?#"));
+    if (const auto at = authority.rfind('@'); at != std::string_view::npos)
+        authority = authority.substr(at + 1);
+    if (authority.starts_with('['))
+        return std::string(authority.substr(0, authority.find(']') + 1));
+    return std::string(authority.substr(0, authority.find(':')));
+}
+
+std::shared_ptr<AShareDataProvider> makeDataService(const DeploymentConfig& deployment,
+                                                    std::shared_ptr<HttpTransport> session)
+{
+    return std::make_shared<TolvaDataService>(TolvaClient(std::move(session), deployment.baseURL(),
+                                                          TolvaKeyStore::provider(deployment.defaultAPIKey),
+                                                          clientAttempts));
+}
+
+} // namespace
+
+AppViewModel::AppViewModel(const std::filesystem::path& directory, std::shared_ptr<MainExecutor> main,
+                           std::shared_ptr<HttpTransport> session)
+    : AppViewModel(directory, std::move(main), std::move(session), DeploymentConfig::load(directory))
+{
+}
+
+AppViewModel::AppViewModel(const std::filesystem::path& directory, std::shared_ptr<MainExecutor> main,
+                           std::shared_ptr<HttpTransport> session, const DeploymentConfig& deployment)
+    : AppViewModel(SettingsStore(directory), makeDataService(deployment, std::move(session)), std::move(main),
+                   DataSourceNames{hostOf(deployment.baseURL()), deployment.apiKeyPrefix.value_or("")})
+{
+}
+
+AppViewModel::AppViewModel(SettingsStore store, std::shared_ptr<AShareDataProvider> data,
+                           std::shared_ptr<MainExecutor> main, DataSourceNames names)
+    : store_(std::move(store)), services_{std::move(data), nullptr, std::move(main)},
+      chineseTexts_(L10nStrings::zh().withDataSource(names.host, names.keyPrefix)),
+      englishTexts_(L10nStrings::en().withDataSource(names.host, names.keyPrefix)),
+      settings_(store_.loadSettings()), lifetime_(std::make_shared<int>(0))
+{
+    setSelectedModule(settings_.lastModule);
+    for (auto* model : modules())
+        model->setDescribe(localizedDescriber());
+}
+
+AppViewModel::~AppViewModel() = default;
+
+void AppViewModel::setSelectedModule(std::optional<AgentModule> module)
+{
+    assign(selectedModule_, module);
+    auto settings = settings_;
+    settings.lastModule = module;
+    setSettings(std::move(settings));
+}
+
+void AppViewModel::setSettings(AppSettings settings)
+{
+    assign(settings_, std::move(settings));
+    saveSettings();
+}
+
+void AppViewModel::saveSettings()
+{
+    std::optional<std::string> failure;
+    try {
+        store_.saveSettings(settings_);
+    } catch (...) {
+        failure = interfaceTexts().describe(std::current_exception());
+    }
+    if (failure != settingsSaveError_)
+        assign(settingsSaveError_, std::move(failure));
+}
+
+void AppViewModel::setSectorTag(std::string_view tag)
+{
+    if (!AppSettings::isSectorTag(tag))
+        return;
+    auto settings = settings_;
+    settings.sectorTag = std::string(tag);
+    setSettings(std::move(settings));
+}
+
+void AppViewModel::setWatchDays(std::int64_t days)
+{
+    if (!AppSettings::isWatchDayOption(days))
+        return;
+    auto settings = settings_;
+    settings.watchDays = days;
+    setSettings(std::move(settings));
+}
+
+void AppViewModel::setCashFlowPool(const std::vector<std::string>& codes)
+{
+    auto settings = settings_;
+    settings.cashFlowPool = AppSettings::sanitizePool(codes);
+    setSettings(std::move(settings));
+}
+
+std::vector<ModuleModel*> AppViewModel::modules() const
+{
+    // Each module model joins this list, in AgentModule order, as it is built.
+    return {};
+}
+
+const L10nStrings& AppViewModel::interfaceTexts() const
+{
+    return settings_.language == AppLanguage::en ? englishTexts_ : chineseTexts_;
+}
+
+ErrorDescriber AppViewModel::localizedDescriber() const
+{
+    return [this, alive = std::weak_ptr<void>(lifetime_)](const std::exception_ptr& error) {
+        if (alive.expired())
+            return describeErrorPlainly(error);
+        return interfaceTexts().describe(error);
+    };
+}
+
+} // namespace vantrel

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "data/MainExecutor.h"
+#include "models/AgentModule.h"
+#include "models/AppSettings.h"
+#include "models/ErrorDescriber.h"
+#include "models/L10nStrings.h"
+#include "models/ModuleModel.h"
+#include "models/Observable.h"
+#include "models/SettingsStore.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantrel {
+
+class AShareDataProvider;
+class HttpTransport;
+struct DeploymentConfig;
+
+// The root state of the application: the persisted settings and the selected module (none shows the
+// module grid), the data provider and the module models. Lives on the main thread for the whole
+// process. Every write of the settings, or of the selected module, saves "settings.json" at once.
+//
+// Building it reads "deployment.json" and "settings.json" and writes "settings.json"; it touches
+// neither the keychain nor the network.
+class AppViewModel : public Observable {
+public:
+    // What the interface texts say of the market-data service: its host and the vendor's key prefix.
+    struct DataSourceNames {
+        std::string host;
+        std::string keyPrefix;
+    };
+
+    // The application's graph over the settings folder `directory`: the settings store on it, the
+    // deployment's settings from it, one market-data client over `session` (4 attempts, the key from
+    // the keychain or the deployment's default, read only when a request is built), the data service
+    // over that client. Models post their results to `main`.
+    AppViewModel(const std::filesystem::path& directory, std::shared_ptr<MainExecutor> main,
+                 std::shared_ptr<HttpTransport> session);
+
+    // The wiring over given services: reads the settings, restores the last module (which saves),
+    // installs the localised describer in every module model and pushes the module defaults.
+    AppViewModel(SettingsStore store, std::shared_ptr<AShareDataProvider> data, std::shared_ptr<MainExecutor> main,
+                 DataSourceNames names = {});
+
+    ~AppViewModel() override;
+
+    const std::optional<AgentModule>& selectedModule() const { return selectedModule_; }
+    // Publishes the module, then records it as the settings' last module (which saves).
+    void setSelectedModule(std::optional<AgentModule> module);
+
+    const AppSettings& settings() const { return settings_; }
+    // Publishes the settings, then saves them. A failed save keeps them in memory and sets
+    // settingsSaveError; the next write tries again.
+    void setSettings(AppSettings settings);
+
+    // Why the last save of "settings.json" failed, for the settings window; none after a good save.
+    const std::optional<std::string>& settingsSaveError() const { return settingsSaveError_; }
+
+    // Module defaults. Each changes the settings (which saves) and then the module model concerned;
+    // none starts a load. A sector tag or day count outside its options changes nothing; a pool is
+    // cleaned, and an unusable one becomes the default pool.
+    void setSectorTag(std::string_view tag);
+    void setWatchDays(std::int64_t days);
+    void setCashFlowPool(const std::vector<std::string>& codes);
+
+    const std::shared_ptr<AShareDataProvider>& data() const { return services_.data; }
+    const std::shared_ptr<MainExecutor>& mainExecutor() const { return services_.main; }
+
+    // The module models built so far, in AgentModule order.
+    std::vector<ModuleModel*> modules() const;
+
+    // The interface texts of the current language, naming the data source.
+    const L10nStrings& interfaceTexts() const;
+
+    // The describer of every module model: the table of the language set at the moment of each
+    // failure; the error's own text once this model is gone.
+    ErrorDescriber localizedDescriber() const;
+
+private:
+    AppViewModel(const std::filesystem::path& directory, std::shared_ptr<MainExecutor> main,
+                 std::shared_ptr<HttpTransport> session, const DeploymentConfig& deployment);
+
+    void saveSettings();
+
+    SettingsStore store_;
+    ModuleModel::Services services_;
+    L10nStrings chineseTexts_;
+    L10nStrings englishTexts_;
+    std::optional<AgentModule> selectedModule_;
+    AppSettings settings_;
+    std::optional<std::string> settingsSaveError_;
+    std::shared_ptr<void> lifetime_;
+};
+
+} // namespace vantrel

@@ -1,0 +1,42 @@
+#include "ui/ModelLink.h"
+
+#include "models/AppViewModel.h"
+
+#include <QObject>
+
+namespace vantrel {
+namespace {
+
+// Holds one subscription as a child of the widget that needs it.
+class SubscriptionHolder : public QObject {
+public:
+    SubscriptionHolder(QObject* owner, Observable::Subscription subscription)
+        : QObject(owner), subscription_(std::move(subscription))
+    {
+    }
+
+private:
+    Observable::Subscription subscription_;
+};
+
+} // namespace
+
+void followModel(QObject* owner, Observable& model, std::function<void()> onChange)
+{
+    new SubscriptionHolder(owner, model.observe(std::move(onChange)));
+}
+
+void followLanguage(QObject* owner, AppViewModel& viewModel, std::function<void(const L10nStrings&)> apply)
+{
+    apply(viewModel.interfaceTexts());
+    // Shared, because the model may call a copy of the observer.
+    auto shown = std::make_shared<AppLanguage>(viewModel.settings().language);
+    followModel(owner, viewModel, [&viewModel, apply = std::move(apply), shown] {
+        if (viewModel.settings().language == *shown)
+            return;
+        *shown = viewModel.settings().language;
+        apply(viewModel.interfaceTexts());
+    });
+}
+
+} // namespace vantrel

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+
+class QObject;
+
+namespace vantrel {
+
+class AppViewModel;
+struct L10nStrings;
+class Observable;
+
+// Keeps `onChange` subscribed to the model's change notifications for as long as `owner` lives; the
+// subscription ends with the owner (or quietly with the model, whichever goes first). Models notify on
+// the main thread, so `onChange` runs there and may update widgets in place.
+void followModel(QObject* owner, Observable& model, std::function<void()> onChange);
+
+// Calls `apply` with the interface table now, and again each time the interface language changes,
+// for as long as `owner` lives: the retranslate path of every view.
+void followLanguage(QObject* owner, AppViewModel& viewModel, std::function<void(const L10nStrings&)> apply);
+
+} // namespace vantrel

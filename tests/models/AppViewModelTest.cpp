@@ -1,0 +1,184 @@
+#include "models/AppViewModel.h"
+
+#include "data/HttpTransport.h"
+#include "data/TolvaError.h"
+#include "support/FakeDataProvider.h"
+#include "support/ManualExecutor.h"
+#include "support/TemporaryDirectory.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <sstream>
+
+namespace vantrel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A transport that records that it was asked and answers nothing.
+class CountingTransport : public HttpTransport {
+public:
+    HttpResponse send(const HttpRequest&, std::stop_token) override
+    {
+        ++sent;
+        throw TransportError("no network in this test");
+    }
+    std::atomic<int> sent{0};
+};
+
+class AppViewModelTest : public ::testing::Test {
+protected:
+    std::unique_ptr<AppViewModel> start(AppViewModel::DataSourceNames names = {})
+    {
+        return std::make_unique<AppViewModel>(SettingsStore(folder), provider, executor, std::move(names));
+    }
+
+    bool hasFile() const { return fs::exists(folder / "settings.json"); }
+
+    nlohmann::json file() const
+    {
+        std::ifstream stream(folder / "settings.json");
+        return nlohmann::json::parse(stream);
+    }
+
+    void writeFile(const std::string& text) const
+    {
+        fs::create_directories(folder);
+        std::ofstream(folder / "settings.json") << text;
+    }
+
+    testing::TemporaryDirectory temporary;
+    fs::path folder = temporary.path() / "Vantrel";
+    std::shared_ptr<testing::FakeDataProvider> provider = std::make_shared<testing::FakeDataProvider>();
+    std::shared_ptr<testing::ManualExecutor> executor = std::make_shared<testing::ManualExecutor>();
+};
+
+TEST_F(AppViewModelTest, FirstStartWritesTheDefaultsAndRequestsNothing)
+{
+    const auto app = start();
+    EXPECT_EQ(app->settings(), AppSettings{});
+    EXPECT_EQ(app->selectedModule(), std::nullopt);
+    ASSERT_TRUE(hasFile());
+    EXPECT_EQ(file(), AppSettings{}.toJson());
+    EXPECT_FALSE(file().contains("lastModule"));
+    EXPECT_EQ(app->settingsSaveError(), std::nullopt);
+    EXPECT_TRUE(provider->callLog().empty());
+    EXPECT_EQ(executor->pending(), 0u);
+}
+
+TEST_F(AppViewModelTest, TheApplicationsGraphStartsWithoutTouchingTheNetwork)
+{
+    const auto transport = std::make_shared<CountingTransport>();
+    temporary.write("deployment.json", R"({"apiBaseURL": "https://user@api.example.cn:8443/v1", "apiKeyPrefix": "tv_"})");
+    const AppViewModel app(temporary.path(), executor, transport);
+    EXPECT_TRUE(fs::exists(temporary.path() / "settings.json"));
+    EXPECT_EQ(transport->sent, 0);
+    EXPECT_EQ(executor->pending(), 0u);
+    EXPECT_EQ(app.interfaceTexts().dataKeyHeader, "同花顺金融数据 API Key(api.example.cn)");
+    EXPECT_EQ(app.interfaceTexts().dataKeyPlaceholder, "tv_…");
+    ASSERT_NE(app.data(), nullptr);
+}
+
+TEST_F(AppViewModelTest, StartRestoresTheLastModuleAndRewritesTheFile)
+{
+    const struct {
+        const char* lastModule;
+        std::optional<AgentModule> selected;
+    } rows[] = {
+        {"heatRadar", AgentModule::heatRadar},
+        {"HeatRadar", std::nullopt},
+        {"noSuchModule", std::nullopt},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.lastModule);
+        writeFile(std::string(R"({"watchDays": 10, "language": "en", "lastModule": ")") + row.lastModule + "\"}");
+        const auto app = start();
+        EXPECT_EQ(app->selectedModule(), row.selected);
+        EXPECT_EQ(app->settings().lastModule, row.selected);
+        EXPECT_EQ(app->settings().watchDays, 10);
+        EXPECT_EQ(AppSettings::fromJson(file()), app->settings());
+        EXPECT_EQ(file().contains("lastModule"), row.selected.has_value());
+    }
+}
+
+TEST_F(AppViewModelTest, EverySelectionPublishesThenSaves)
+{
+    const auto app = start();
+    std::vector<std::optional<AgentModule>> seen;
+    const auto subscription = app->observe([&] { seen.push_back(app->selectedModule()); });
+
+    app->setSelectedModule(AgentModule::cashFlowAudit);
+    EXPECT_EQ(file()["lastModule"], "cashFlowAudit");
+    fs::remove(folder / "settings.json");
+    app->setSelectedModule(AgentModule::cashFlowAudit);
+    EXPECT_TRUE(hasFile()) << "the same module saves again";
+    app->setSelectedModule(std::nullopt);
+    EXPECT_FALSE(file().contains("lastModule"));
+    EXPECT_EQ(app->settings().lastModule, std::nullopt);
+    // Each selection notifies for the module and for the settings it writes.
+    EXPECT_EQ(seen.size(), 6u);
+    EXPECT_EQ(seen.front(), AgentModule::cashFlowAudit);
+}
+
+TEST_F(AppViewModelTest, ModuleDefaultsChangeOnlyForValidValues)
+{
+    const auto app = start();
+    fs::remove(folder / "settings.json");
+    app->setWatchDays(7);
+    app->setSectorTag("concept");
+    EXPECT_EQ(app->settings(), AppSettings{});
+    EXPECT_FALSE(hasFile()) << "an invalid value saves nothing";
+
+    app->setWatchDays(10);
+    app->setSectorTag("cn_concept");
+    EXPECT_EQ(file()["watchDays"], 10);
+    EXPECT_EQ(file()["sectorTag"], "cn_concept");
+
+    app->setCashFlowPool({" 300750 ", "sz300750", "601888"});
+    EXPECT_EQ(app->settings().cashFlowPool, (std::vector<std::string>{"300750.SZ", "601888.SH"}));
+    app->setCashFlowPool({});
+    EXPECT_EQ(app->settings().cashFlowPool, AppSettings::defaultCashFlowPool());
+    EXPECT_EQ(file()["cashFlowPool"], AppSettings::defaultCashFlowPool());
+}
+
+TEST_F(AppViewModelTest, AnUnwritableFolderKeepsTheSettingsInMemory)
+{
+    fs::create_directories(folder.parent_path());
+    temporary.write("Vantrel", "a file where the folder should be");
+    const auto app = start();
+    EXPECT_EQ(app->settings(), AppSettings{});
+    ASSERT_TRUE(app->settingsSaveError());
+    EXPECT_NE(app->settingsSaveError()->find(folder.string()), std::string::npos) << *app->settingsSaveError();
+
+    app->setWatchDays(3);
+    EXPECT_EQ(app->settings().watchDays, 3);
+
+    fs::remove(folder);
+    app->setWatchDays(1);
+    EXPECT_EQ(app->settingsSaveError(), std::nullopt);
+    EXPECT_EQ(file()["watchDays"], 1);
+}
+
+TEST_F(AppViewModelTest, DescriberFollowsTheLanguageAtEachFailure)
+{
+    auto app = start();
+    const auto describe = app->localizedDescriber();
+    const auto error = std::make_exception_ptr(TolvaError::http(502));
+    EXPECT_EQ(describe(error), "数据服务返回 HTTP 502");
+
+    auto english = app->settings();
+    english.language = AppLanguage::en;
+    app->setSettings(english);
+    EXPECT_EQ(describe(error), "Data service returned HTTP 502");
+    EXPECT_EQ(app->interfaceTexts().copyReport, "Copy report");
+
+    app.reset();
+    EXPECT_EQ(describe(error), TolvaError::http(502).description());
+}
+
+} // namespace
+} // namespace vantrel

@@ -1,0 +1,95 @@
+#include "models/ErrorDescriber.h"
+#include "models/L10nStrings.h"
+
+#include "data/Cancelled.h"
+#include "data/TolvaError.h"
+#include "quant/QuantError.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace vantrel {
+namespace {
+
+TEST(ErrorDescriber, PlainDescriptionIsTheErrorsOwnText)
+{
+    const struct {
+        const char* name;
+        std::exception_ptr error;
+        std::string text;
+        bool cancellation;
+    } rows[] = {
+        {"std exception", std::make_exception_ptr(std::runtime_error("disk full")), "disk full", false},
+        {"data-access error", std::make_exception_ptr(TolvaError::missingKey()), TolvaError::missingKey().description(),
+         false},
+        {"cancellation", std::make_exception_ptr(Cancelled{}), "cancelled", true},
+        {"no std exception", std::make_exception_ptr(42), "操作未能完成", false},
+        {"nothing", nullptr, "操作未能完成", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(describeErrorPlainly(row.error), row.text);
+        EXPECT_EQ(isCancellation(row.error), row.cancellation);
+    }
+}
+
+TEST(ErrorDescriber, TablesDescribeEveryDataAccessErrorKind)
+{
+    const struct {
+        TolvaError error;
+        std::string chinese;
+        std::string english;
+    } rows[] = {
+        {TolvaError::api(2001, "invalid key"), "同花顺数据 API Key 无效或已过期(2001),请在 设置 › 数据源 更新",
+         "The Tonghuashun data API key is invalid or expired (2001) — update it under Settings › Data Source"},
+        {TolvaError::api(2003, "x"), "当前 API Key 无权访问该数据(2003),请联系 tolva 管理员开通",
+         "This API key has no access to that dataset (2003) — ask the tolva admin to enable it"},
+        {TolvaError::api(3002, "x"), "该日期数据暂未就绪(3002),换个交易日试试",
+         "Data for that date is not ready yet (3002) — try another trading day"},
+        {TolvaError::api(4001, "x"), "数据接口频率超限(4001),稍后再试", "Data API rate limit hit (4001) — try again shortly"},
+        {TolvaError::api(5000, "服务繁忙 100%"), "数据接口错误 5000:服务繁忙 100%", "Data API error 5000: 服务繁忙 100%"},
+        {TolvaError::http(429), "数据服务返回 HTTP 429", "Data service returned HTTP 429"},
+        {TolvaError::decoding("缺少字段 item(data)"), "数据解析失败:缺少字段 item(data)",
+         "Failed to parse data: 缺少字段 item(data)"},
+        {TolvaError::network("timed out"), "网络请求失败:timed out", "Network request failed: timed out"},
+        {TolvaError::missingKey(), "缺少同花顺数据 API Key,请在 设置 › 数据源 填写",
+         "Missing Tonghuashun data API key — add one under Settings › Data Source"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.chinese);
+        const auto error = std::make_exception_ptr(row.error);
+        EXPECT_EQ(L10nStrings::zh().describe(error), row.chinese);
+        EXPECT_EQ(L10nStrings::en().describe(error), row.english);
+    }
+}
+
+TEST(ErrorDescriber, TablesDescribeTheQuantErrorsInTheirOwnWords)
+{
+    const struct {
+        QuantError error;
+        std::string chinese;
+        std::string english;
+    } rows[] = {
+        {QuantError::tooShort(60), "历史数据太短,至少需要 60 根日线", "Not enough history — at least 60 daily bars needed"},
+        {QuantError::invalidParameter("slow window 3 is not above fast 5"), "快线周期必须小于慢线周期",
+         "Fast MA period must be shorter than the slow one"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.chinese);
+        const auto error = std::make_exception_ptr(row.error);
+        EXPECT_EQ(L10nStrings::zh().describe(error), row.chinese);
+        EXPECT_EQ(L10nStrings::en().describe(error), row.english);
+    }
+}
+
+TEST(ErrorDescriber, OtherErrorsKeepTheirOwnDescriptionInBothLanguages)
+{
+    for (const auto* table : {&L10nStrings::zh(), &L10nStrings::en()}) {
+        EXPECT_EQ(table->describe(std::make_exception_ptr(std::runtime_error("disk full"))), "disk full");
+        EXPECT_EQ(table->describe(std::make_exception_ptr(42)), describeErrorPlainly(std::make_exception_ptr(42)));
+    }
+}
+
+} // namespace
+} // namespace vantrel

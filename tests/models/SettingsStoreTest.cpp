@@ -1,0 +1,224 @@
+#include "models/SettingsStore.h"
+
+#include "support/TemporaryDirectory.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace vantrel {
+namespace {
+
+namespace fs = std::filesystem;
+
+AppSettings settingsWith(void (*change)(AppSettings&))
+{
+    AppSettings settings;
+    change(settings);
+    return settings;
+}
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> entries(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(AppSettings, SanitizePoolNormalisesDeduplicatesAndBounds)
+{
+    std::vector<std::string> twentyFive;
+    for (int i = 0; i < 25; ++i)
+        twentyFive.push_back(std::to_string(600000 + i));
+    std::vector<std::string> firstTwenty;
+    for (int i = 0; i < 20; ++i)
+        firstTwenty.push_back(std::to_string(600000 + i) + ".SH");
+    const auto& defaults = AppSettings::defaultCashFlowPool();
+
+    const struct {
+        const char* name;
+        std::vector<std::string> input;
+        std::vector<std::string> expected;
+    } rows[] = {
+        {"one code three ways", {"600519", "sh600519", " 600519.sh "}, {"600519.SH"}},
+        {"order kept", {"000001", "600519.SH", "430047"}, {"000001.SZ", "600519.SH", "430047.BJ"}},
+        {"first twenty", twentyFive, firstTwenty},
+        {"only length and point decide", {"ABCDEF.XY", "1234.SH", "ABCDEFGH"}, {"ABCDEF.XY"}},
+        {"nothing usable", {"1234.SH", "ABCDEFGH", "", "   "}, defaults},
+        {"empty", {}, defaults},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(AppSettings::sanitizePool(row.input), row.expected) << row.name;
+    ASSERT_EQ(defaults.size(), 12u);
+    EXPECT_EQ(AppSettings::sanitizePool(defaults), defaults);
+}
+
+TEST(AppSettings, ReaderFallsBackMemberByMember)
+{
+    const AppSettings defaults;
+    const struct {
+        const char* json;
+        AppSettings expected;
+    } rows[] = {
+        {"{}", defaults},
+        {R"({"watchDays": 10})", settingsWith([](AppSettings& s) { s.watchDays = 10; })},
+        {R"({"language": "en"})", settingsWith([](AppSettings& s) { s.language = AppLanguage::en; })},
+        {R"({"language": "EN"})", defaults},
+        {R"({"language": "fr"})", defaults},
+        {R"({"sectorTag": "cn_concept"})", settingsWith([](AppSettings& s) { s.sectorTag = "cn_concept"; })},
+        {R"({"sectorTag": "concept"})", defaults},
+        {R"({"watchDays": 7})", defaults},
+        {R"({"watchDays": 18446744073709551611})", defaults},
+        {R"({"lastModule": "heatRadar"})", settingsWith([](AppSettings& s) { s.lastModule = AgentModule::heatRadar; })},
+        {R"({"lastModule": "HeatRadar"})", defaults},
+        {R"({"cashFlowPool": []})", defaults},
+        {R"({"cashFlowPool": ["300750", "sz300750"]})",
+         settingsWith([](AppSettings& s) { s.cashFlowPool = {"300750.SZ"}; })},
+        {R"({"language": null, "watchDays": null, "lastModule": null, "cashFlowPool": null})", defaults},
+        {R"({"unknown": [1, 2], "language": "en"})", settingsWith([](AppSettings& s) { s.language = AppLanguage::en; })},
+        // A member of the wrong type loses only its own value.
+        {R"({"watchDays": "5", "language": "en", "cashFlowPool": ["600519"]})", settingsWith([](AppSettings& s) {
+             s.language = AppLanguage::en;
+             s.cashFlowPool = {"600519.SH"};
+         })},
+        {R"({"watchDays": 3.0, "sectorTag": 1, "lastModule": ["heatRadar"], "language": true, "cashFlowPool": ["600519", 1]})",
+         defaults},
+        {R"({"cashFlowPool": "600519.SH", "watchDays": 1})", settingsWith([](AppSettings& s) { s.watchDays = 1; })},
+        {"[]", defaults},
+        {"\"settings\"", defaults},
+        {"null", defaults},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(AppSettings::fromJson(nlohmann::json::parse(row.json)), row.expected) << row.json;
+}
+
+TEST(AppSettings, WrittenFormHasSortedKeysAndLastModuleOnlyWhenSet)
+{
+    const auto written = AppSettings{}.toJson().dump(2);
+    EXPECT_EQ(written, R"({
+  "cashFlowPool": [
+    "600519.SH",
+    "000858.SZ",
+    "300033.SZ",
+    "000333.SZ",
+    "600900.SH",
+    "300750.SZ",
+    "002415.SZ",
+    "600276.SH",
+    "000651.SZ",
+    "601888.SH",
+    "600809.SH",
+    "002594.SZ"
+  ],
+  "language": "zh",
+  "sectorTag": "industry",
+  "watchDays": 5
+})");
+    const auto chosen = settingsWith([](AppSettings& s) {
+        s.language = AppLanguage::en;
+        s.sectorTag = "cn_concept";
+        s.watchDays = 10;
+        s.lastModule = AgentModule::cashFlowAudit;
+        s.cashFlowPool = {"000001.SZ"};
+    });
+    const auto json = chosen.toJson();
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : json.items())
+        keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"cashFlowPool", "language", "lastModule", "sectorTag", "watchDays"}));
+    EXPECT_EQ(json["lastModule"], "cashFlowAudit");
+    for (const auto& settings : {AppSettings{}, chosen})
+        EXPECT_EQ(AppSettings::fromJson(nlohmann::json::parse(settings.toJson().dump(2))), settings);
+}
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    testing::TemporaryDirectory temporary;
+    fs::path folder = temporary.path() / "Vantrel";
+    SettingsStore store{folder};
+};
+
+TEST_F(SettingsStoreTest, DamagedMissingOrOddFilesReadAsDefaults)
+{
+    EXPECT_EQ(store.loadSettings(), AppSettings{}) << "no folder";
+    fs::create_directories(folder);
+    EXPECT_EQ(store.loadSettings(), AppSettings{}) << "no file";
+    const char* damaged[] = {"", "{", "{\"watchDays\": 10", "not json", "\xff\xfe{}", "{\"language\": \"\xc3\"}", "[]"};
+    for (const char* text : damaged) {
+        temporary.write("Vantrel/settings.json", text);
+        EXPECT_EQ(store.loadSettings(), AppSettings{}) << text;
+    }
+    fs::remove(folder / "settings.json");
+    fs::create_directory(folder / "settings.json");
+    EXPECT_EQ(store.loadSettings(), AppSettings{}) << "a folder in its place";
+}
+
+TEST_F(SettingsStoreTest, SaveCreatesTheFolderAndReplacesTheFileWhole)
+{
+    store.saveSettings(AppSettings{});
+    EXPECT_EQ(readFile(folder / "settings.json"), AppSettings{}.toJson().dump(2));
+    const auto chosen = settingsWith([](AppSettings& s) { s.lastModule = AgentModule::heatRadar; });
+    store.saveSettings(chosen);
+    EXPECT_EQ(store.loadSettings(), chosen);
+    EXPECT_EQ(entries(folder), (std::vector<std::string>{"settings.json"})) << "no temporary file is left";
+}
+
+TEST_F(SettingsStoreTest, FailedSaveThrowsAndLeavesNoTrace)
+{
+    temporary.write("Vantrel", "a file where the folder should be");
+    EXPECT_THROW(store.saveSettings(AppSettings{}), std::system_error);
+    EXPECT_EQ(readFile(folder), "a file where the folder should be");
+
+    fs::remove(folder);
+    fs::create_directories(folder / "settings.json");
+    EXPECT_THROW(store.saveSettings(AppSettings{}), std::system_error);
+    EXPECT_EQ(entries(folder), (std::vector<std::string>{"settings.json"})) << "the temporary file is removed";
+    EXPECT_TRUE(fs::is_directory(folder / "settings.json"));
+}
+
+TEST(SettingsStore, DefaultDirectoryFollowsTheDataHome)
+{
+    const auto restore = [](const char* name, const char* value) {
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    };
+    const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const char* savedDataHome = std::getenv("XDG_DATA_HOME");
+    const std::string keptDataHome = savedDataHome ? savedDataHome : "";
+
+    ::setenv("HOME", "/home/analyst", 1);
+    const struct {
+        const char* dataHome;
+        fs::path expected;
+    } rows[] = {
+        {"/data/share", "/data/share/Vantrel"},
+        {nullptr, "/home/analyst/.local/share/Vantrel"},
+        {"", "/home/analyst/.local/share/Vantrel"},
+        {"relative/share", "/home/analyst/.local/share/Vantrel"},
+    };
+    for (const auto& row : rows) {
+        restore("XDG_DATA_HOME", row.dataHome);
+        EXPECT_EQ(SettingsStore::defaultDirectory(), row.expected) << (row.dataHome ? row.dataHome : "unset");
+    }
+    restore("HOME", savedHome.empty() ? nullptr : savedHome.c_str());
+    restore("XDG_DATA_HOME", savedDataHome ? keptDataHome.c_str() : nullptr);
+}
+
+} // namespace
+} // namespace vantrel
