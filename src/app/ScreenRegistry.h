@@ -14,15 +14,17 @@ class AppViewModel;
 using ViewFactory = std::function<QWidget*(AppViewModel& viewModel)>;
 
 // Where the module screens and the settings view make themselves known, so that the shell builds
-// them without naming them. A screen registers itself in its own source file, as a static object
-// beside the screen's implementation (keeping it in the same file keeps it linked in):
+// them without naming them. A screen registers itself with a static object in its own source file,
+// the one that implements the screen (the program links every GUI file; a test program links the
+// file, and so the registration, when it uses the screen):
 //
 //     const ScreenRegistration registration(AgentModule::heatRadar, [](AppViewModel& app) {
 //         return new HeatRadarView(app, app.heatRadar());
 //     });
 //
 // A registration lasts as long as its object. While two registrations for one module live (a test's
-// stand-in over the real screen), the newer one is used; when it goes, the older one is back.
+// stand-in over the real screen), the newer one is used; when it goes, the older one is back. A
+// registration with an empty factory stands for no screen.
 // Registrations are made before main() or on the main thread.
 class ScreenRegistration {
 public:

@@ -157,6 +157,7 @@ private:
 TEST_F(ShellTest, TheHostBuildsAScreenOnlyWhenTheSelectedModuleChanges)
 {
     CountingScreen heatRadar(AgentModule::heatRadar);
+    const ScreenRegistration noScreen(AgentModule::marketTrend, {});
     start();
     ModulesView& host = *window().root()->modules();
 
