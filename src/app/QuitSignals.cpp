@@ -3,52 +3,65 @@
 #include <QApplication>
 #include <QSocketNotifier>
 
+#include <cerrno>
 #include <csignal>
-#include <sys/signalfd.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace vantrel {
 namespace {
 
-sigset_t quitSignals()
+constexpr int quitSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// The handler may run on any thread at any moment; all it does is wake the event loop through a pipe.
+volatile sig_atomic_t writeEnd = -1;
+
+void onQuitSignal(int)
 {
-    sigset_t set;
-    sigemptyset(&set);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
-        sigaddset(&set, signal);
-    return set;
+    const int savedErrno = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = write(writeEnd, &byte, 1);
+    errno = savedErrno;
+}
+
+void setHandler(void (*handler)(int))
+{
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : quitSignals)
+        sigaction(signal, &action, nullptr);
 }
 
 } // namespace
 
-void QuitSignals::block()
-{
-    const sigset_t set = quitSignals();
-    pthread_sigmask(SIG_BLOCK, &set, nullptr);
-}
-
 QuitSignals::QuitSignals(QObject* parent) : QObject(parent)
 {
-    const sigset_t set = quitSignals();
-    descriptor_ = signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
-    if (descriptor_ < 0) {
-        pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
-    }
-    auto* notifier = new QSocketNotifier(descriptor_, QSocketNotifier::Read, this);
+    readEnd_ = ends[0];
+    writeEnd = ends[1];
+    auto* notifier = new QSocketNotifier(readEnd_, QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this, [this] {
-        signalfd_siginfo received{};
-        while (read(descriptor_, &received, sizeof received) == static_cast<ssize_t>(sizeof received)) {
+        char drained[16];
+        while (read(readEnd_, drained, sizeof drained) > 0) {
         }
         QApplication::closeAllWindows();
         QCoreApplication::quit();
     });
+    setHandler(onQuitSignal);
 }
 
 QuitSignals::~QuitSignals()
 {
-    if (descriptor_ >= 0)
-        close(descriptor_);
+    if (readEnd_ < 0)
+        return;
+    setHandler(SIG_DFL);
+    close(writeEnd);
+    writeEnd = -1;
+    close(readEnd_);
 }
 
 } // namespace vantrel

@@ -4,22 +4,19 @@
 
 namespace vantrel {
 
-// Turns SIGINT, SIGTERM and SIGHUP into a clean end of the event loop, as if the user had quit:
-// the windows close and everything is torn down in order.
+// While it lives, SIGINT, SIGTERM and SIGHUP end the event loop cleanly, as if the user had quit:
+// the windows close and everything is torn down in order. One instance per process, made on the
+// main thread after the application object; without it the signals keep their default effect.
 class QuitSignals : public QObject {
     Q_OBJECT
 public:
-    // Holds the signals back from the calling thread. Call first thing in main(), before any other
-    // thread exists, so that every thread inherits the mask and none of them is interrupted.
-    static void block();
-
-    // Starts delivering the held signals to the event loop. Should that be impossible, the signals
-    // are released again and keep their default effect.
     explicit QuitSignals(QObject* parent = nullptr);
     ~QuitSignals() override;
+    QuitSignals(const QuitSignals&) = delete;
+    QuitSignals& operator=(const QuitSignals&) = delete;
 
 private:
-    int descriptor_ = -1;
+    int readEnd_ = -1;
 };
 
 } // namespace vantrel

@@ -1,7 +1,7 @@
+#include "app/MainWindow.h"
 #include "app/QtMainExecutor.h"
 #include "app/QuitSignals.h"
 #include "app/VantrelApp.h"
-#include "app/MainWindow.h"
 #include "data/CurlTransport.h"
 #include "models/AppViewModel.h"
 #include "models/SettingsStore.h"
@@ -11,7 +11,6 @@
 
 int main(int argc, char** argv)
 {
-    vantrel::QuitSignals::block();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantrel"));
     QApplication::setDesktopFileName(QStringLiteral("io.vantrel.Vantrel"));
