@@ -1,0 +1,210 @@
+#include "data/CurlTransport.h"
+
+#include "data/Cancelled.h"
+
+#include <curl/curl.h>
+
+#include <array>
+
+namespace vantrel {
+namespace {
+
+constexpr std::size_t maxIdleChannels = 8;
+constexpr long pollMilliseconds = 1000;
+
+void initialiseCurlOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+std::size_t appendToBody(char* data, std::size_t size, std::size_t count, void* body)
+{
+    try {
+        static_cast<std::string*>(body)->append(data, size * count);
+        return size * count;
+    } catch (...) {
+        return 0; // curl then fails the transfer with a write error
+    }
+}
+
+class HeaderList {
+public:
+    explicit HeaderList(const std::vector<HttpHeader>& headers)
+    {
+        for (const auto& header : headers) {
+            const auto line = header.name + ": " + header.value;
+            curl_slist* grown = curl_slist_append(list_, line.c_str());
+            if (!grown)
+                throw TransportError(curl_easy_strerror(CURLE_OUT_OF_MEMORY));
+            list_ = grown;
+        }
+    }
+    ~HeaderList() { curl_slist_free_all(list_); }
+    HeaderList(const HeaderList&) = delete;
+    HeaderList& operator=(const HeaderList&) = delete;
+    curl_slist* get() const { return list_; }
+
+private:
+    curl_slist* list_ = nullptr;
+};
+
+} // namespace
+
+// DNS cache and TLS sessions shared by every channel. The connection cache is deliberately not shared:
+// curl does not support sharing connections between concurrent threads; channels keep their own.
+struct CurlTransport::Share {
+    Share()
+    {
+        handle = curl_share_init();
+        if (!handle)
+            throw TransportError(curl_easy_strerror(CURLE_OUT_OF_MEMORY));
+        curl_share_setopt(handle, CURLSHOPT_USERDATA, this);
+        curl_share_setopt(handle, CURLSHOPT_LOCKFUNC, &Share::lock);
+        curl_share_setopt(handle, CURLSHOPT_UNLOCKFUNC, &Share::unlock);
+        curl_share_setopt(handle, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+        curl_share_setopt(handle, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    }
+    ~Share() { curl_share_cleanup(handle); }
+    Share(const Share&) = delete;
+    Share& operator=(const Share&) = delete;
+
+    static void lock(CURL*, curl_lock_data data, curl_lock_access, void* self)
+    {
+        static_cast<Share*>(self)->mutexes[data].lock();
+    }
+    static void unlock(CURL*, curl_lock_data data, void* self) { static_cast<Share*>(self)->mutexes[data].unlock(); }
+
+    CURLSH* handle;
+    std::array<std::mutex, CURL_LOCK_DATA_LAST> mutexes;
+};
+
+// One transfer at a time. The multi handle owns the connection cache, so a connection opened by one
+// request is reused by the next one on the same channel; curl_multi_wakeup lets a stop request
+// interrupt the wait at once.
+struct CurlTransport::Channel {
+    Channel()
+    {
+        multi = curl_multi_init();
+        easy = curl_easy_init();
+        if (!multi || !easy) {
+            release();
+            throw TransportError(curl_easy_strerror(CURLE_OUT_OF_MEMORY));
+        }
+    }
+    ~Channel() { release(); }
+    Channel(const Channel&) = delete;
+    Channel& operator=(const Channel&) = delete;
+
+    void release()
+    {
+        if (easy)
+            curl_easy_cleanup(easy);
+        if (multi)
+            curl_multi_cleanup(multi);
+    }
+
+    void configure(CURLSH* share, const HttpRequest& request, const HeaderList& headers, std::string& body,
+                   char* errorText)
+    {
+        curl_easy_reset(easy);
+        const long idleSeconds = static_cast<long>(request.idleTimeout.count());
+        curl_easy_setopt(easy, CURLOPT_SHARE, share);
+        curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers.get());
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+        curl_easy_setopt(easy, CURLOPT_VERBOSE, 0L);
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, idleSeconds);
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, idleSeconds);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &appendToBody);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
+    }
+
+    // Runs the configured transfer to its end; throws Cancelled when stop is requested meanwhile.
+    CURLcode run(const std::stop_token& stop)
+    {
+        if (const auto added = curl_multi_add_handle(multi, easy); added != CURLM_OK)
+            throw TransportError(curl_multi_strerror(added));
+        struct Detach {
+            Channel& channel;
+            ~Detach() { curl_multi_remove_handle(channel.multi, channel.easy); }
+        } detach{*this};
+        const std::stop_callback wakeUp(stop, [this] { curl_multi_wakeup(multi); });
+
+        for (int running = 1;;) {
+            throwIfCancelled(stop);
+            if (const auto performed = curl_multi_perform(multi, &running); performed != CURLM_OK)
+                throw TransportError(curl_multi_strerror(performed));
+            if (running == 0)
+                break;
+            if (const auto polled = curl_multi_poll(multi, nullptr, 0, pollMilliseconds, nullptr); polled != CURLM_OK)
+                throw TransportError(curl_multi_strerror(polled));
+        }
+        int queued = 0;
+        while (const CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+            if (message->msg == CURLMSG_DONE)
+                return message->data.result;
+        }
+        return CURLE_OK;
+    }
+
+    CURLM* multi = nullptr;
+    CURL* easy = nullptr;
+};
+
+CurlTransport::CurlTransport()
+{
+    initialiseCurlOnce();
+    share_ = std::make_unique<Share>();
+}
+
+CurlTransport::~CurlTransport()
+{
+    idle_.clear(); // every easy handle lets go of the share before it is cleaned up
+}
+
+std::unique_ptr<CurlTransport::Channel> CurlTransport::takeChannel()
+{
+    {
+        std::lock_guard lock(idleMutex_);
+        if (!idle_.empty()) {
+            auto channel = std::move(idle_.back());
+            idle_.pop_back();
+            return channel;
+        }
+    }
+    return std::make_unique<Channel>();
+}
+
+void CurlTransport::giveBack(std::unique_ptr<Channel> channel)
+{
+    std::lock_guard lock(idleMutex_);
+    if (idle_.size() < maxIdleChannels)
+        idle_.push_back(std::move(channel));
+}
+
+HttpResponse CurlTransport::send(const HttpRequest& request, std::stop_token stop)
+{
+    throwIfCancelled(stop);
+    const HeaderList headers(request.headers);
+    HttpResponse response;
+    char errorText[CURL_ERROR_SIZE] = {};
+    auto channel = takeChannel(); // declared last: a dropped channel goes before the buffers it points to
+    channel->configure(share_->handle, request, headers, response.body, errorText);
+
+    const CURLcode result = channel->run(stop); // a cancelled channel is dropped with its half-done connection
+    curl_easy_getinfo(channel->easy, CURLINFO_RESPONSE_CODE, &response.status);
+    curl_easy_setopt(channel->easy, CURLOPT_ERRORBUFFER, nullptr);
+    giveBack(std::move(channel));
+
+    if (result != CURLE_OK)
+        throw TransportError(errorText[0] != '\0' ? errorText : curl_easy_strerror(result));
+    return response;
+}
+
+} // namespace vantrel

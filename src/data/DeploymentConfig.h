@@ -1,0 +1,31 @@
+#pragma once
+
+#include "data/JsonDecoder.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace vantrel {
+
+// The deployment's settings, read from "deployment.json" in the settings directory:
+// {"apiBaseURL": "...", "defaultAPIKey": "...", "apiKeyPrefix": "..."}. A missing file, a missing or
+// empty field gives no value; a damaged file (no JSON, not an object, a field that is no text) gives
+// no values at all. The file is the only place a default key comes from.
+struct DeploymentConfig {
+    static constexpr const char* fileName = "deployment.json";
+
+    std::optional<std::string> apiBaseURL;
+    std::optional<std::string> defaultAPIKey;
+    std::optional<std::string> apiKeyPrefix; // shown in the key field's placeholder
+
+    static DeploymentConfig load(const std::filesystem::path& settingsDirectory);
+
+    // The deployment's base address, else the one chosen at build time (VANTREL_API_BASE_URL);
+    // empty when neither names one, which the client refuses as no address.
+    std::string baseURL() const;
+
+    static DeploymentConfig fromJson(const json::JsonNode& node);
+};
+
+} // namespace vantrel
