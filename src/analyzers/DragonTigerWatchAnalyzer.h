@@ -13,9 +13,9 @@ namespace vantrel {
 struct DragonTigerWatchAnalyzer {
     // One day of the window: its "all" board and its "hot_money" board.
     struct Day {
-        std::string date; // "yyyy-MM-dd"
-        DragonTigerData all;
-        DragonTigerData hotMoney;
+        std::string date{}; // "yyyy-MM-dd"
+        DragonTigerData all{};
+        DragonTigerData hotMoney{};
     };
 
     // The days in the order given (the model passes them oldest first).

@@ -8,8 +8,9 @@
 
 namespace vantrel {
 
-std::string_view FlowGraph::rawValue(NodeKind kind)
+std::string_view rawValue(FlowGraph::NodeKind kind)
 {
+    using NodeKind = FlowGraph::NodeKind;
     switch (kind) {
     case NodeKind::player:
         return "player";
@@ -21,8 +22,9 @@ std::string_view FlowGraph::rawValue(NodeKind kind)
     return {};
 }
 
-std::optional<FlowGraph::NodeKind> FlowGraph::kindFromRawValue(std::string_view raw)
+std::optional<FlowGraph::NodeKind> nodeKindFromRawValue(std::string_view raw)
 {
+    using NodeKind = FlowGraph::NodeKind;
     for (const auto kind : {NodeKind::player, NodeKind::stock, NodeKind::concept_}) {
         if (rawValue(kind) == raw)
             return kind;

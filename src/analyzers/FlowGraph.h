@@ -14,25 +14,21 @@ struct FlowGraph {
     // `concept` is a keyword of the language, hence the trailing underscore of the third case.
     enum class NodeKind { player, stock, concept_ };
 
-    static std::string_view rawValue(NodeKind kind);
-    // The kind of a raw value ("player", "stock", "concept"); none for any other text.
-    static std::optional<NodeKind> kindFromRawValue(std::string_view raw);
-
     struct Node {
-        std::string id; // "player:" + seat name, "stock:" + code or "concept:" + concept name
+        std::string id{}; // "player:" + seat name, "stock:" + code or "concept:" + concept name
         NodeKind kind = NodeKind::stock;
-        std::string label;
+        std::string label{};
         double net = 0;
         double gross = 0;
-        std::optional<double> change; // stocks only
-        std::optional<std::string> reason; // stocks only
+        std::optional<double> change{}; // stocks only
+        std::optional<std::string> reason{}; // stocks only
 
         bool operator==(const Node&) const = default;
     };
 
     struct Edge {
-        std::string from;
-        std::string to;
+        std::string from{};
+        std::string to{};
         double value = 0;
 
         // `from`, "→" and `to` joined.
@@ -40,9 +36,9 @@ struct FlowGraph {
         bool operator==(const Edge&) const = default;
     };
 
-    std::string date;
-    std::vector<Node> nodes; // by gross, largest first
-    std::vector<Edge> edges; // by absolute value, largest first
+    std::string date{};
+    std::vector<Node> nodes{}; // by gross, largest first
+    std::vector<Edge> edges{}; // by absolute value, largest first
 
     // The first node with that id; null when there is none.
     const Node* node(std::string_view id) const;
@@ -56,5 +52,10 @@ struct FlowGraph {
 
     bool operator==(const FlowGraph&) const = default;
 };
+
+// "player", "stock" or "concept".
+std::string_view rawValue(FlowGraph::NodeKind kind);
+// The kind whose raw value is exactly `raw`; none for any other text.
+std::optional<FlowGraph::NodeKind> nodeKindFromRawValue(std::string_view raw);
 
 } // namespace vantrel
