@@ -44,7 +44,7 @@ std::string HeatRadarReport::promptText() const
     const auto resonanceNames = joined(resonance, "、", [](const RadarPoint& point) { return point.name; });
     const std::vector<std::string> lines = {
         std::string("【市场热度与飙升雷达 · ") + (period == HotListPeriod::day ? "日榜" : "小时榜") + " · "
-            + ShanghaiDate::dayText(fetchedAt) + "】",
+            + ShanghaiDate::dayFormatter().format(fetchedAt) + "】",
         "热股榜 Top15:" + joined(topByRank(points, &RadarPoint::hotRank), " ", hotItem),
         "飙升榜 Top15:" + joined(topByRank(points, &RadarPoint::surgeRank), " ", surgeItem),
         "热度共振(同时在榜):" + (resonanceNames.empty() ? std::string("无") : resonanceNames),
