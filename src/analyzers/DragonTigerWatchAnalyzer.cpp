@@ -1,10 +1,15 @@
 #include "analyzers/DragonTigerWatchAnalyzer.h"
 
+#include "analyzers/LeadingConcepts.h"
+#include "analyzers/ListOrder.h"
+#include "analyzers/TextNumbering.h"
+
 #include <algorithm>
 #include <cmath>
-#include <set>
+#include <cstdint>
+#include <numeric>
+#include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace vantrel {
 
@@ -13,49 +18,56 @@ namespace {
 using Report = DragonTigerWatchReport;
 
 struct SeatTally {
-    std::string name;
+    std::string_view name;
     double net = 0;
     double buy = 0;
     double sell = 0;
-    std::set<std::string> days;
-    std::set<std::string> stocks;
-    std::unordered_map<std::string, std::int64_t> concepts;
     std::int64_t appearances = 0;
-
-    Report::PlayerRecord record() &&
-    {
-        Report::PlayerRecord player{std::move(name), net, buy, sell, appearances, {days.begin(), days.end()},
-            {stocks.begin(), stocks.end()}, {concepts.begin(), concepts.end()}};
-        std::sort(player.conceptCounts.begin(), player.conceptCounts.end(), [](const auto& a, const auto& b) {
-            if (a.second != b.second)
-                return a.second > b.second;
-            return a.first > b.first;
-        });
-        return player;
-    }
+    std::vector<std::string_view> days{}; // repeats removed at the end
+    std::vector<std::string_view> stocks{}; // repeats removed at the end
+    std::unordered_map<std::string_view, std::int64_t> concepts{};
 };
 
-// The distinct names among the first three concepts of a row.
-std::vector<std::string> leadingConcepts(const DragonTigerStock& row)
+std::vector<std::string> distinctAscending(std::vector<std::string_view> texts)
 {
-    auto concepts = row.concepts();
-    concepts.resize(std::min<std::size_t>(concepts.size(), 3));
-    std::vector<std::string> distinct;
-    for (auto& name : concepts) {
-        if (std::find(distinct.begin(), distinct.end(), name) == distinct.end())
-            distinct.push_back(std::move(name));
-    }
-    return distinct;
+    std::sort(texts.begin(), texts.end());
+    texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
+    return {texts.begin(), texts.end()};
+}
+
+Report::PlayerRecord playerRecord(SeatTally&& seat)
+{
+    Report::PlayerRecord player{std::string(seat.name), seat.net, seat.buy, seat.sell, seat.appearances,
+        distinctAscending(std::move(seat.days)), distinctAscending(std::move(seat.stocks)), {}};
+    for (const auto& [name, count] : seat.concepts)
+        player.conceptCounts.emplace_back(std::string(name), count);
+    std::sort(player.conceptCounts.begin(), player.conceptCounts.end(), [](const auto& a, const auto& b) {
+        if (a.second != b.second)
+            return a.second > b.second;
+        return a.first > b.first;
+    });
+    return player;
 }
 
 class WindowTally {
 public:
-    void addDay(const DragonTigerWatchAnalyzer::Day& day)
+    explicit WindowTally(const std::vector<DragonTigerWatchAnalyzer::Day>& days)
+    {
+        std::size_t rowCount = 0;
+        for (const auto& day : days) {
+            for (const auto& group : day.hotMoney.hot_money_items)
+                rowCount += group.rows.size();
+        }
+        rows_.reserve(rowCount);
+        dayOrder_ = dayRanks(days);
+    }
+
+    void addDay(std::size_t dayIndex, const DragonTigerWatchAnalyzer::Day& day)
     {
         dates_.push_back(day.date);
-        countStocks(day.date, day.all.stock_items);
+        countStocks(dayIndex, day.date, day.all.stock_items);
         for (const auto& group : day.hotMoney.hot_money_items)
-            countSeat(day.date, group);
+            countSeat(dayIndex, day.date, group);
     }
 
     Report report() &&
@@ -66,57 +78,94 @@ public:
         report.hotMoneyNetTotal = hotMoneyNetTotal_;
 
         report.stocks = std::move(stocks_);
-        std::stable_sort(report.stocks.begin(), report.stocks.end(), [](const Report::StockRecord& a, const Report::StockRecord& b) {
+        ListOrder::stableSort(report.stocks, [](const Report::StockRecord& a, const Report::StockRecord& b) {
             return std::abs(a.netTotal) > std::abs(b.netTotal);
         });
 
+        report.players.reserve(seats_.size());
         for (auto& seat : seats_)
-            report.players.push_back(std::move(seat).record());
-        std::stable_sort(report.players.begin(), report.players.end(), [](const Report::PlayerRecord& a, const Report::PlayerRecord& b) {
+            report.players.push_back(playerRecord(std::move(seat)));
+        ListOrder::stableSort(report.players, [](const Report::PlayerRecord& a, const Report::PlayerRecord& b) {
             if (a.appearances != b.appearances)
                 return a.appearances > b.appearances;
             return std::abs(a.netTotal) > std::abs(b.netTotal);
         });
 
-        report.rows = std::move(rows_);
-        std::stable_sort(report.rows.begin(), report.rows.end(), [](const Report::DailyRow& a, const Report::DailyRow& b) {
-            if (a.date != b.date)
-                return a.date > b.date;
-            return std::abs(a.net) > std::abs(b.net);
+        // Newest day first by the day text; within a day the largest amounts first.
+        struct RowKey {
+            std::size_t dayRank;
+            double magnitude;
+        };
+        std::vector<RowKey> keys;
+        keys.reserve(rows_.size());
+        for (std::size_t i = 0; i < rows_.size(); ++i)
+            keys.push_back({dayOrder_[rowDay_[i]], std::abs(rows_[i].net)});
+        std::vector<std::size_t> order(rows_.size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            if (keys[a].dayRank != keys[b].dayRank)
+                return keys[a].dayRank > keys[b].dayRank;
+            return keys[a].magnitude > keys[b].magnitude;
         });
+        report.rows.reserve(rows_.size());
+        for (const auto index : order)
+            report.rows.push_back(std::move(rows_[index]));
         return report;
     }
 
 private:
-    // Per day and code one row counts: the first one-day listing (range_days 1 or absent), else the
-    // first listing.
-    void countStocks(const std::string& date, const std::vector<DragonTigerStock>& items)
+    // For each day of the window, the rank of its day text among all the window's day texts.
+    static std::vector<std::size_t> dayRanks(const std::vector<DragonTigerWatchAnalyzer::Day>& days)
     {
-        std::unordered_set<std::string_view> oneDayCodes;
+        std::vector<std::string_view> sorted;
+        for (const auto& day : days)
+            sorted.push_back(day.date);
+        std::sort(sorted.begin(), sorted.end());
+        std::vector<std::size_t> ranks;
+        for (const auto& day : days)
+            ranks.push_back(static_cast<std::size_t>(std::lower_bound(sorted.begin(), sorted.end(), std::string_view(day.date)) - sorted.begin()));
+        return ranks;
+    }
+
+    // Per day and code one row counts: the first one-day listing (range_days 1 or absent), else the
+    // first listing. Stamps of the day (its index + 1) mark codes with a one-day listing and codes
+    // already counted.
+    void countStocks(std::size_t dayIndex, const std::string& date, const std::vector<DragonTigerStock>& items)
+    {
+        const auto stamp = dayIndex + 1;
+        const auto isOneDay = [](const DragonTigerStock& row) { return row.range_days.value_or(1) == 1; };
+        dayCodes_.clear();
         for (const auto& row : items) {
-            if (row.range_days.value_or(1) == 1)
-                oneDayCodes.insert(row.thscode);
+            const auto code = codes_.add(row.thscode);
+            dayCodes_.push_back(code);
+            if (code == oneDayStamp_.size()) {
+                oneDayStamp_.push_back(0);
+                countedStamp_.push_back(0);
+                recordOfCode_.push_back(noRecord);
+            }
+            if (isOneDay(row))
+                oneDayStamp_[code] = stamp;
         }
-        std::unordered_set<std::string_view> counted;
-        for (const auto& row : items) {
-            const bool multiDay = row.range_days.value_or(1) != 1;
-            if (multiDay && oneDayCodes.contains(row.thscode))
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const auto& row = items[i];
+            const auto code = dayCodes_[i];
+            if (!isOneDay(row) && oneDayStamp_[code] == stamp)
                 continue;
-            if (!counted.insert(row.thscode).second)
+            if (std::exchange(countedStamp_[code], stamp) == stamp)
                 continue;
-            addStockRow(date, row);
+            addStockRow(code, date, row);
             orgNetTotal_ += row.org_net_value.value_or(0);
         }
     }
 
-    void addStockRow(const std::string& date, const DragonTigerStock& row)
+    void addStockRow(std::size_t code, const std::string& date, const DragonTigerStock& row)
     {
-        const auto [slot, added] = stockSlot_.try_emplace(row.thscode, stocks_.size());
-        if (added) {
+        if (recordOfCode_[code] == noRecord) {
+            recordOfCode_[code] = stocks_.size();
             stocks_.push_back({row.thscode, row.name, {}, 0, 0, 0, 0, 0, std::nullopt, std::nullopt, row.concepts(), {}});
-            playersOfStock_.emplace_back();
+            seatsOfRecord_.emplace_back();
         }
-        auto& stock = stocks_[slot->second];
+        auto& stock = stocks_[recordOfCode_[code]];
         stock.days.push_back(date);
         stock.netTotal += row.net_value.value_or(0);
         stock.orgNetTotal += row.org_net_value.value_or(0);
@@ -129,13 +178,13 @@ private:
             stock.reason = row.limit_reason;
     }
 
-    void countSeat(const std::string& date, const HotMoneyGroup& group)
+    void countSeat(std::size_t dayIndex, const std::string& date, const HotMoneyGroup& group)
     {
-        const auto [slot, added] = seatSlot_.try_emplace(group.name, seats_.size());
-        if (added)
-            seats_.push_back({group.name, 0, 0, 0, {}, {}, {}, 0});
-        auto& seat = seats_[slot->second];
-        seat.days.insert(date);
+        const auto seatNumber = seatNumbers_.add(group.name);
+        if (seatNumber == seats_.size())
+            seats_.push_back({.name = group.name});
+        auto& seat = seats_[seatNumber];
+        seat.days.push_back(date);
         for (const auto& row : group.rows) {
             const double amount = row.hot_money_item_net_value.value_or(0);
             seat.net += amount;
@@ -143,26 +192,45 @@ private:
                 seat.buy += amount;
             else
                 seat.sell -= amount;
-            seat.stocks.insert(row.name);
+            seat.stocks.push_back(row.name);
             ++seat.appearances;
-            for (const auto& concept_ : leadingConcepts(row))
-                ++seat.concepts[concept_];
+            LeadingConcepts::forEach(row, [&](std::string_view concept_) { ++seat.concepts[concept_]; });
             rows_.push_back({date, group.name, row.thscode, row.name, amount, row.change});
-            if (const auto stock = stockSlot_.find(row.thscode); stock != stockSlot_.end()) {
-                if (playersOfStock_[stock->second].insert(group.name).second)
-                    stocks_[stock->second].players.push_back(group.name);
-            }
+            rowDay_.push_back(dayIndex);
+            notePlayer(row.thscode, seatNumber, group.name);
             hotMoneyNetTotal_ += amount;
         }
     }
 
+    // A seat trading a stock that has its record already joins the record's players once.
+    void notePlayer(std::string_view code, std::size_t seatNumber, const std::string& seatName)
+    {
+        const auto number = codes_.find(code);
+        if (!number || recordOfCode_[*number] == noRecord)
+            return;
+        const auto record = recordOfCode_[*number];
+        auto& seats = seatsOfRecord_[record]; // few seats trade one stock
+        if (std::find(seats.begin(), seats.end(), seatNumber) != seats.end())
+            return;
+        seats.push_back(seatNumber);
+        stocks_[record].players.push_back(seatName);
+    }
+
+    static constexpr std::size_t noRecord = static_cast<std::size_t>(-1);
+
     std::vector<std::string> dates_;
+    std::vector<std::size_t> dayOrder_;
+    TextNumbering codes_;
+    std::vector<std::size_t> dayCodes_; // the code number of each row of the day's "all" board
+    std::vector<std::size_t> oneDayStamp_;
+    std::vector<std::size_t> countedStamp_;
+    std::vector<std::size_t> recordOfCode_;
     std::vector<Report::StockRecord> stocks_;
-    std::vector<std::unordered_set<std::string>> playersOfStock_;
-    std::unordered_map<std::string, std::size_t> stockSlot_;
+    std::vector<std::vector<std::size_t>> seatsOfRecord_; // the seat numbers of each record's players
+    TextNumbering seatNumbers_;
     std::vector<SeatTally> seats_;
-    std::unordered_map<std::string, std::size_t> seatSlot_;
     std::vector<Report::DailyRow> rows_;
+    std::vector<std::size_t> rowDay_;
     double orgNetTotal_ = 0;
     double hotMoneyNetTotal_ = 0;
 };
@@ -171,9 +239,9 @@ private:
 
 DragonTigerWatchReport DragonTigerWatchAnalyzer::run(const std::vector<Day>& days)
 {
-    WindowTally tally;
-    for (const auto& day : days)
-        tally.addDay(day);
+    WindowTally tally(days);
+    for (std::size_t i = 0; i < days.size(); ++i)
+        tally.addDay(i, days[i]);
     return std::move(tally).report();
 }
 

@@ -1,5 +1,6 @@
 #include "analyzers/DragonTigerWatchReport.h"
 
+#include "analyzers/ListOrder.h"
 #include "analyzers/ReportText.h"
 #include "data/MoneyFormat.h"
 
@@ -17,7 +18,7 @@ std::vector<StockRecord> filteredSorted(const std::vector<StockRecord>& stocks, 
 {
     std::vector<StockRecord> result;
     std::copy_if(stocks.begin(), stocks.end(), std::back_inserter(result), keep);
-    std::stable_sort(result.begin(), result.end(), before);
+    ListOrder::stableSort(result, before);
     return result;
 }
 

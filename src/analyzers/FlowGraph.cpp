@@ -1,5 +1,6 @@
 #include "analyzers/FlowGraph.h"
 
+#include "analyzers/ListOrder.h"
 #include "analyzers/ReportText.h"
 #include "data/MoneyFormat.h"
 
@@ -56,7 +57,7 @@ std::vector<FlowGraph::Node> FlowGraph::nodesOf(NodeKind kind) const
 {
     std::vector<Node> result;
     std::copy_if(nodes.begin(), nodes.end(), std::back_inserter(result), [&](const Node& node) { return node.kind == kind; });
-    std::stable_sort(result.begin(), result.end(), [](const Node& a, const Node& b) { return a.gross > b.gross; });
+    ListOrder::stableSort(result, [](const Node& a, const Node& b) { return a.gross > b.gross; });
     return result;
 }
 
@@ -69,8 +70,7 @@ std::string FlowGraph::promptText() const
     };
 
     auto largestEdges = edges;
-    std::stable_sort(largestEdges.begin(), largestEdges.end(),
-        [](const Edge& a, const Edge& b) { return std::abs(a.value) > std::abs(b.value); });
+    ListOrder::stableSort(largestEdges, [](const Edge& a, const Edge& b) { return std::abs(a.value) > std::abs(b.value); });
     std::vector<std::string> edgeItems;
     for (const auto& edge : ReportText::first(largestEdges, 12)) {
         const auto* from = node(edge.from);

@@ -1,9 +1,14 @@
 #include "analyzers/FlowGraphBuilder.h"
 
+#include "analyzers/LeadingConcepts.h"
+#include "analyzers/ListOrder.h"
+#include "analyzers/TextNumbering.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace vantrel {
 
@@ -13,94 +18,10 @@ using Node = FlowGraph::Node;
 using Edge = FlowGraph::Edge;
 using NodeKind = FlowGraph::NodeKind;
 
-const std::string playerPrefix = "player:";
-const std::string institutionSeat = playerPrefix + "机构专用";
+constexpr std::string_view institutionSeat = "机构专用";
+constexpr std::size_t none = static_cast<std::size_t>(-1);
 
-std::string stockId(const std::string& code) { return "stock:" + code; }
-
-// Values kept in the order they were first added, found by their key.
-template <class T>
-class KeyedList {
-public:
-    T* find(const std::string& key)
-    {
-        const auto found = index_.find(key);
-        return found == index_.end() ? nullptr : &items_[found->second];
-    }
-
-    // The value under the key, added by `make` when the key is new.
-    template <class Make>
-    T& findOrAdd(const std::string& key, Make&& make)
-    {
-        const auto [slot, added] = index_.try_emplace(key, items_.size());
-        if (added)
-            items_.push_back(make());
-        return items_[slot->second];
-    }
-
-    std::vector<T>& items() { return items_; }
-
-private:
-    std::vector<T> items_;
-    std::unordered_map<std::string, std::size_t> index_;
-};
-
-class GraphCollector {
-public:
-    // Collects the stock node of the row with its institution edge, unless the stock has its node
-    // already, in which case the row adds nothing.
-    void addStockOnce(const DragonTigerStock& row)
-    {
-        const auto id = stockId(row.thscode);
-        if (nodes_.find(id))
-            return;
-        addNode({id, NodeKind::stock, row.name, row.net_value.value_or(0),
-            row.buy_value.value_or(0) + row.sell_value.value_or(0), row.change, row.limit_reason});
-        if (row.org_net_value && *row.org_net_value != 0)
-            addToEdge(institutionSeat, id, *row.org_net_value);
-    }
-
-    void addNode(Node node)
-    {
-        const auto id = node.id;
-        nodes_.findOrAdd(id, [&] { return std::move(node); });
-    }
-
-    void addToEdge(const std::string& from, const std::string& to, double amount)
-    {
-        edges_.findOrAdd(from + "→" + to, [&] { return Edge{from, to, 0}; }).value += amount;
-    }
-
-    // One node per seat that has edges: net is the sum of its edge values, gross of their magnitudes.
-    void addSeatNodes()
-    {
-        KeyedList<Node> seats;
-        for (const auto& edge : edges_.items()) {
-            if (!edge.from.starts_with(playerPrefix))
-                continue;
-            auto& seat = seats.findOrAdd(edge.from, [&] {
-                return Node{edge.from, NodeKind::player, edge.from.substr(playerPrefix.size()), 0, 0, std::nullopt, std::nullopt};
-            });
-            seat.net += edge.value;
-            seat.gross += std::abs(edge.value);
-        }
-        for (auto& seat : seats.items())
-            addNode(std::move(seat));
-    }
-
-    FlowGraph graph(const std::string& date)
-    {
-        FlowGraph graph{date, std::move(nodes_.items()), std::move(edges_.items())};
-        std::stable_sort(graph.nodes.begin(), graph.nodes.end(), [](const Node& a, const Node& b) { return a.gross > b.gross; });
-        std::stable_sort(graph.edges.begin(), graph.edges.end(),
-            [](const Edge& a, const Edge& b) { return std::abs(a.value) > std::abs(b.value); });
-        return graph;
-    }
-
-private:
-    KeyedList<Node> nodes_;
-    KeyedList<Edge> edges_;
-};
+std::string nodeId(NodeKind kind, std::string_view key) { return std::string(rawValue(kind)) + ":" + std::string(key); }
 
 std::int64_t rangeDays(const DragonTigerStock& row) { return row.range_days.value_or(1); }
 
@@ -109,61 +30,57 @@ std::int64_t rangeDays(const DragonTigerStock& row) { return row.range_days.valu
 std::vector<const DragonTigerStock*> stockTable(const std::vector<DragonTigerStock>& items)
 {
     std::vector<const DragonTigerStock*> table;
-    std::unordered_map<std::string_view, std::size_t> slotOfCode;
+    TextNumbering codes;
     for (const auto& row : items) {
-        const auto [slot, added] = slotOfCode.try_emplace(row.thscode, table.size());
-        if (added)
+        const auto slot = codes.add(row.thscode);
+        if (slot == table.size())
             table.push_back(&row);
-        else if (rangeDays(row) < rangeDays(*table[slot->second]))
-            table[slot->second] = &row;
+        else if (rangeDays(row) < rangeDays(*table[slot]))
+            table[slot] = &row;
     }
     return table;
 }
 
 struct ConceptGroup {
-    std::string name;
+    std::string_view name;
     std::vector<const DragonTigerStock*> rows;
     double gross = 0;
 };
 
-// A row joins the groups of its first three concepts, each once.
-void joinConcepts(KeyedList<ConceptGroup>& groups, const DragonTigerStock& row)
-{
-    const auto concepts = row.concepts();
-    const auto firstThree = std::min<std::size_t>(concepts.size(), 3);
-    for (std::size_t i = 0; i < firstThree; ++i) {
-        if (std::find(concepts.begin(), concepts.begin() + static_cast<std::ptrdiff_t>(i), concepts[i])
-            != concepts.begin() + static_cast<std::ptrdiff_t>(i))
-            continue;
-        groups.findOrAdd(concepts[i], [&] { return ConceptGroup{concepts[i], {}, 0}; }).rows.push_back(&row);
-    }
-}
-
 std::vector<ConceptGroup> conceptGroups(const std::vector<const DragonTigerStock*>& table, const DragonTigerData& hotMoney,
     std::int64_t maxConcepts)
 {
-    KeyedList<ConceptGroup> groups;
-    std::unordered_set<std::string_view> tableCodes;
+    TextNumbering names;
+    std::vector<ConceptGroup> groups;
+    const auto join = [&](const DragonTigerStock& row) {
+        LeadingConcepts::forEach(row, [&](std::string_view name) {
+            const auto number = names.add(name);
+            if (number == groups.size())
+                groups.push_back({name, {}, 0});
+            groups[number].rows.push_back(&row);
+        });
+    };
+    TextNumbering tableCodes;
     for (const auto* row : table) {
-        tableCodes.insert(row->thscode);
-        joinConcepts(groups, *row);
+        tableCodes.add(row->thscode);
+        join(*row);
     }
     for (const auto& group : hotMoney.hot_money_items) {
         for (const auto& row : group.rows) {
-            if (!tableCodes.contains(row.thscode))
-                joinConcepts(groups, row);
+            if (!tableCodes.find(row.thscode))
+                join(row);
         }
     }
 
     std::vector<ConceptGroup> kept;
-    for (auto& group : groups.items()) {
+    for (auto& group : groups) {
         if (group.rows.size() < 2)
             continue;
         for (const auto* row : group.rows)
             group.gross += std::abs(row->net_value.value_or(0));
         kept.push_back(std::move(group));
     }
-    std::stable_sort(kept.begin(), kept.end(), [](const ConceptGroup& a, const ConceptGroup& b) {
+    ListOrder::stableSort(kept, [](const ConceptGroup& a, const ConceptGroup& b) {
         if (a.rows.size() != b.rows.size())
             return a.rows.size() > b.rows.size();
         return a.gross > b.gross;
@@ -171,6 +88,130 @@ std::vector<ConceptGroup> conceptGroups(const std::vector<const DragonTigerStock
     kept.resize(std::min(kept.size(), static_cast<std::size_t>(std::max<std::int64_t>(maxConcepts, 0))));
     return kept;
 }
+
+// Nodes and edges as they are collected. Seats, stocks and concepts are numbered by their names
+// and codes; an edge is found by the numbers of its two ends.
+class GraphCollector {
+public:
+    // Collects the stock node of the row with its institution edge, unless the stock has its node
+    // already, in which case the row adds nothing.
+    void addStockOnce(const DragonTigerStock& row)
+    {
+        const auto stock = stockNumber(row.thscode);
+        if (nodeOfStock_[stock] != none)
+            return;
+        nodeOfStock_[stock] = nodes_.size();
+        nodes_.push_back({nodeId(NodeKind::stock, row.thscode), NodeKind::stock, row.name, row.net_value.value_or(0),
+            row.buy_value.value_or(0) + row.sell_value.value_or(0), row.change, row.limit_reason});
+        if (row.org_net_value && *row.org_net_value != 0)
+            addSeatEdge(institutionSeat, row.thscode, *row.org_net_value);
+    }
+
+    void addSeatEdge(std::string_view seat, std::string_view code, double amount)
+    {
+        addToEdge(seatStockEdges_, Ends{NodeKind::player, seatNumber(seat), stockNumber(code)}, amount);
+    }
+
+    void addConcept(const ConceptGroup& group)
+    {
+        double net = 0;
+        for (const auto* row : group.rows)
+            net += row->net_value.value_or(0);
+        const auto number = concepts_.add(group.name);
+        conceptNames_.push_back(group.name);
+        nodes_.push_back({nodeId(NodeKind::concept_, group.name), NodeKind::concept_, std::string(group.name), net, group.gross,
+            std::nullopt, std::nullopt});
+        for (const auto* row : group.rows) {
+            if (row->net_value && *row->net_value != 0)
+                addToEdge(stockConceptEdges_, Ends{NodeKind::stock, stockNumber(row->thscode), number}, *row->net_value);
+        }
+    }
+
+    // One node per seat that has edges: net is the sum of its edge values, gross of their
+    // magnitudes; seats in the order of their first edge.
+    void addSeatNodes()
+    {
+        std::vector<std::size_t> nodeOfSeat(seats_.size(), none);
+        for (const auto& edge : edges_) {
+            if (edge.ends.fromKind != NodeKind::player)
+                continue;
+            auto& slot = nodeOfSeat[edge.ends.from];
+            if (slot == none) {
+                slot = nodes_.size();
+                const auto name = seatNames_[edge.ends.from];
+                nodes_.push_back({nodeId(NodeKind::player, name), NodeKind::player, std::string(name), 0, 0, std::nullopt, std::nullopt});
+            }
+            nodes_[slot].net += edge.value;
+            nodes_[slot].gross += std::abs(edge.value);
+        }
+    }
+
+    FlowGraph graph(const std::string& date) &&
+    {
+        FlowGraph graph{date, std::move(nodes_), {}};
+        graph.edges.reserve(edges_.size());
+        for (const auto& edge : edges_) {
+            const bool fromSeat = edge.ends.fromKind == NodeKind::player;
+            graph.edges.push_back({fromSeat ? nodeId(NodeKind::player, seatNames_[edge.ends.from]) : nodeId(NodeKind::stock, stockCodes_[edge.ends.from]),
+                fromSeat ? nodeId(NodeKind::stock, stockCodes_[edge.ends.to]) : nodeId(NodeKind::concept_, conceptNames_[edge.ends.to]),
+                edge.value});
+        }
+        ListOrder::stableSort(graph.nodes, [](const Node& a, const Node& b) { return a.gross > b.gross; });
+        ListOrder::stableSort(graph.edges, [](const Edge& a, const Edge& b) { return std::abs(a.value) > std::abs(b.value); });
+        return graph;
+    }
+
+private:
+    struct Ends {
+        NodeKind fromKind; // seat → stock or stock → concept
+        std::size_t from;
+        std::size_t to;
+    };
+    struct PendingEdge {
+        Ends ends;
+        double value;
+    };
+    using EdgeIndex = std::unordered_map<std::uint64_t, std::size_t>;
+
+    void addToEdge(EdgeIndex& index, Ends ends, double amount)
+    {
+        const auto key = static_cast<std::uint64_t>(ends.from) << 32 | static_cast<std::uint64_t>(ends.to);
+        const auto [slot, added] = index.try_emplace(key, edges_.size());
+        if (added)
+            edges_.push_back({ends, 0});
+        edges_[slot->second].value += amount;
+    }
+
+    std::size_t stockNumber(std::string_view code)
+    {
+        const auto number = stocks_.add(code);
+        if (number == stockCodes_.size()) {
+            stockCodes_.push_back(code);
+            nodeOfStock_.push_back(none);
+        }
+        return number;
+    }
+
+    std::size_t seatNumber(std::string_view name)
+    {
+        const auto number = seats_.add(name);
+        if (number == seatNames_.size())
+            seatNames_.push_back(name);
+        return number;
+    }
+
+    TextNumbering stocks_;
+    std::vector<std::string_view> stockCodes_;
+    std::vector<std::size_t> nodeOfStock_;
+    TextNumbering seats_;
+    std::vector<std::string_view> seatNames_;
+    TextNumbering concepts_;
+    std::vector<std::string_view> conceptNames_;
+    std::vector<Node> nodes_;
+    std::vector<PendingEdge> edges_;
+    EdgeIndex seatStockEdges_;
+    EdgeIndex stockConceptEdges_;
+};
 
 } // namespace
 
@@ -183,28 +224,18 @@ FlowGraph FlowGraphBuilder::build(const std::string& date, const DragonTigerData
         collector.addStockOnce(*row);
 
     for (const auto& group : hotMoney.hot_money_items) {
-        const auto seatId = playerPrefix + group.name;
         for (const auto& row : group.rows) {
             collector.addStockOnce(row);
             const auto amount = row.hot_money_item_net_value.value_or(0);
             if (amount != 0)
-                collector.addToEdge(seatId, stockId(row.thscode), amount);
+                collector.addSeatEdge(group.name, row.thscode, amount);
         }
     }
     collector.addSeatNodes();
 
-    for (const auto& group : conceptGroups(table, hotMoney, maxConcepts)) {
-        const auto conceptId = "concept:" + group.name;
-        double net = 0;
-        for (const auto* row : group.rows)
-            net += row->net_value.value_or(0);
-        collector.addNode({conceptId, NodeKind::concept_, group.name, net, group.gross, std::nullopt, std::nullopt});
-        for (const auto* row : group.rows) {
-            if (row->net_value && *row->net_value != 0)
-                collector.addToEdge(stockId(row->thscode), conceptId, *row->net_value);
-        }
-    }
-    return collector.graph(date);
+    for (const auto& group : conceptGroups(table, hotMoney, maxConcepts))
+        collector.addConcept(group);
+    return std::move(collector).graph(date);
 }
 
 } // namespace vantrel

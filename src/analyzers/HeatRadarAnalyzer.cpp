@@ -1,5 +1,7 @@
 #include "analyzers/HeatRadarAnalyzer.h"
 
+#include "analyzers/ListOrder.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -65,7 +67,7 @@ public:
 
     std::vector<RadarPoint> sortedPoints() &&
     {
-        std::stable_sort(points_.begin(), points_.end(), [](const RadarPoint& a, const RadarPoint& b) {
+        ListOrder::stableSort(points_, [](const RadarPoint& a, const RadarPoint& b) {
             const auto hotA = a.hotRank.value_or(pointsMissingRank);
             const auto hotB = b.hotRank.value_or(pointsMissingRank);
             if (hotA != hotB)
@@ -121,7 +123,7 @@ std::vector<Report::KeywordHeat> keywordHeat(const std::vector<AnomalyItem>& ano
             heat.stocks.push_back(anomaly.stock_name);
         }
     }
-    std::stable_sort(heats.begin(), heats.end(), [](const Report::KeywordHeat& a, const Report::KeywordHeat& b) {
+    ListOrder::stableSort(heats, [](const Report::KeywordHeat& a, const Report::KeywordHeat& b) {
         if (a.count != b.count)
             return a.count > b.count;
         return a.keyword > b.keyword;
@@ -139,7 +141,7 @@ std::vector<Report::TagCount> tagCounts(const std::vector<AnomalyItem>& anomalie
             tags.push_back({anomaly.tag_name, 0});
         ++tags[slot->second].count;
     }
-    std::stable_sort(tags.begin(), tags.end(), [](const Report::TagCount& a, const Report::TagCount& b) { return a.count > b.count; });
+    ListOrder::stableSort(tags, [](const Report::TagCount& a, const Report::TagCount& b) { return a.count > b.count; });
     return tags;
 }
 
@@ -147,7 +149,7 @@ std::vector<RadarPoint> resonancePoints(const std::vector<RadarPoint>& points)
 {
     std::vector<RadarPoint> result;
     std::copy_if(points.begin(), points.end(), std::back_inserter(result), [](const RadarPoint& point) { return point.resonance; });
-    std::stable_sort(result.begin(), result.end(), [](const RadarPoint& a, const RadarPoint& b) {
+    ListOrder::stableSort(result, [](const RadarPoint& a, const RadarPoint& b) {
         return a.hotRank.value_or(resonanceMissingHotRank) < b.hotRank.value_or(resonanceMissingHotRank);
     });
     return result;
@@ -158,7 +160,7 @@ std::vector<RadarPoint> climberPoints(const std::vector<RadarPoint>& points)
     std::vector<RadarPoint> result;
     std::copy_if(points.begin(), points.end(), std::back_inserter(result),
         [](const RadarPoint& point) { return point.rankChange.value_or(0) > 0; });
-    std::stable_sort(result.begin(), result.end(), [](const RadarPoint& a, const RadarPoint& b) { return *a.rankChange > *b.rankChange; });
+    ListOrder::stableSort(result, [](const RadarPoint& a, const RadarPoint& b) { return *a.rankChange > *b.rankChange; });
     result.resize(std::min<std::size_t>(result.size(), 10));
     return result;
 }

@@ -1,5 +1,6 @@
 #include "analyzers/HeatRadarReport.h"
 
+#include "analyzers/ListOrder.h"
 #include "analyzers/ReportText.h"
 #include "data/ShanghaiDate.h"
 
@@ -16,7 +17,7 @@ std::vector<RadarPoint> topByRank(const std::vector<RadarPoint>& points, std::op
 {
     std::vector<RadarPoint> ranked;
     std::copy_if(points.begin(), points.end(), std::back_inserter(ranked), [&](const RadarPoint& point) { return (point.*rank).has_value(); });
-    std::stable_sort(ranked.begin(), ranked.end(), [&](const RadarPoint& a, const RadarPoint& b) { return *(a.*rank) < *(b.*rank); });
+    ListOrder::stableSort(ranked, [&](const RadarPoint& a, const RadarPoint& b) { return *(a.*rank) < *(b.*rank); });
     ranked.resize(std::min<std::size_t>(ranked.size(), 15));
     return ranked;
 }

@@ -7,7 +7,7 @@
 #include <array>
 #include <cmath>
 #include <unordered_map>
-#include <unordered_set>
+#include <utility>
 
 namespace vantrel {
 
@@ -46,9 +46,14 @@ std::optional<int> minuteOfDay(const std::optional<std::string>& time)
 {
     if (!time)
         return std::nullopt;
-    const auto chars = ReportText::characters(*time);
-    if (chars.size() <= 4)
-        return std::nullopt;
+    std::array<std::string_view, 5> chars;
+    std::string_view rest = *time;
+    for (auto& character : chars) {
+        if (rest.empty())
+            return std::nullopt;
+        character = rest.substr(0, ReportText::characterLength(rest));
+        rest.remove_prefix(character.size());
+    }
     const auto hour = twoDigits(chars[0], chars[1]);
     const auto minute = twoDigits(chars[3], chars[4]);
     if (!hour || !minute || *hour > 23 || *minute > 59)
@@ -125,46 +130,71 @@ void measureSeals(Report& report, const std::vector<LimitUpItem>& rows)
     report.sealStrength = ratioCount == 0 ? 0 : ratioSum / static_cast<double>(ratioCount);
 }
 
+// For each row, the index of the first row of the same stock.
+std::vector<std::size_t> firstRowOfStock(const std::vector<LimitUpItem>& rows)
+{
+    std::vector<std::size_t> first(rows.size());
+    std::unordered_map<std::string_view, std::size_t> firstOfCode;
+    firstOfCode.reserve(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        first[i] = firstOfCode.try_emplace(rows[i].thscode, i).first->second;
+    return first;
+}
+
 // Themes shared by at least two distinct stocks; a stock counts once per theme, also when its
-// reason names the theme twice.
+// reason names the theme twice or the pool lists it twice.
 std::vector<Report::ThemeCluster> themeClusters(const std::vector<LimitUpItem>& rows)
 {
     struct Group {
         std::string name;
-        std::vector<const LimitUpItem*> stocks;
-        std::unordered_set<std::string_view> codes;
+        std::vector<std::size_t> rows;
     };
     std::vector<Group> groups;
     std::unordered_map<std::string, std::size_t> groupOfTheme;
-    for (const auto& row : rows) {
-        for (auto& theme : row.themes()) {
-            auto [slot, added] = groupOfTheme.try_emplace(theme, groups.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        for (auto& theme : rows[i].themes()) {
+            const auto [slot, added] = groupOfTheme.try_emplace(theme, groups.size());
             if (added)
-                groups.push_back({std::move(theme), {}, {}});
-            auto& group = groups[slot->second];
-            if (group.codes.insert(row.thscode).second)
-                group.stocks.push_back(&row);
+                groups.push_back({std::move(theme), {}});
+            groups[slot->second].rows.push_back(i);
         }
     }
 
-    std::vector<Report::ThemeCluster> clusters;
-    for (auto& group : groups) {
-        if (group.stocks.size() < 2)
+    const auto firstRow = firstRowOfStock(rows);
+    std::vector<std::int64_t> boards;
+    boards.reserve(rows.size());
+    for (const auto& row : rows)
+        boards.push_back(boardCount(row));
+
+    struct Ranked {
+        Report::ThemeCluster cluster;
+        std::int64_t maxBoards;
+    };
+    std::vector<Ranked> ranked;
+    std::vector<std::size_t> lastGroupOfStock(rows.size(), groups.size()); // a stamp per first row
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        auto& members = groups[g].rows;
+        std::erase_if(members, [&](std::size_t row) { return std::exchange(lastGroupOfStock[firstRow[row]], g) == g; });
+        if (members.size() < 2)
             continue;
-        std::stable_sort(group.stocks.begin(), group.stocks.end(),
-            [](const LimitUpItem* a, const LimitUpItem* b) { return boardCount(*a) > boardCount(*b); });
-        Report::ThemeCluster cluster{std::move(group.name), {}};
-        for (const auto* stock : group.stocks)
-            cluster.stocks.push_back(*stock);
-        clusters.push_back(std::move(cluster));
+        std::stable_sort(members.begin(), members.end(), [&](std::size_t a, std::size_t b) { return boards[a] > boards[b]; });
+        Ranked entry{{std::move(groups[g].name), {}}, boards[members.front()]};
+        entry.cluster.stocks.reserve(members.size());
+        for (const auto row : members)
+            entry.cluster.stocks.push_back(rows[row]);
+        ranked.push_back(std::move(entry));
     }
-    std::stable_sort(clusters.begin(), clusters.end(), [](const Report::ThemeCluster& a, const Report::ThemeCluster& b) {
-        if (a.stocks.size() != b.stocks.size())
-            return a.stocks.size() > b.stocks.size();
-        if (a.maxBoards() != b.maxBoards())
-            return a.maxBoards() > b.maxBoards();
-        return a.name > b.name;
+    std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+        if (a.cluster.stocks.size() != b.cluster.stocks.size())
+            return a.cluster.stocks.size() > b.cluster.stocks.size();
+        if (a.maxBoards != b.maxBoards)
+            return a.maxBoards > b.maxBoards;
+        return a.cluster.name > b.cluster.name;
     });
+    std::vector<Report::ThemeCluster> clusters;
+    clusters.reserve(ranked.size());
+    for (auto& entry : ranked)
+        clusters.push_back(std::move(entry.cluster));
     return clusters;
 }
 

@@ -6,8 +6,9 @@ namespace {
 
 bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
-// Length of the well-formed UTF-8 sequence at the start of `text`, or 1 when there is none.
-std::size_t sequenceLength(std::string_view text)
+} // namespace
+
+std::size_t characterLength(std::string_view text)
 {
     const auto lead = static_cast<unsigned char>(text[0]);
     std::size_t length = 1;
@@ -29,26 +30,12 @@ std::size_t sequenceLength(std::string_view text)
     return overlongOrSurrogate ? 1 : length;
 }
 
-} // namespace
-
-std::vector<std::string_view> characters(std::string_view text)
-{
-    std::vector<std::string_view> result;
-    while (!text.empty()) {
-        const auto length = sequenceLength(text);
-        result.push_back(text.substr(0, length));
-        text.remove_prefix(length);
-    }
-    return result;
-}
-
 std::string_view lastCharacters(std::string_view text, std::size_t count)
 {
-    const auto all = characters(text);
-    if (all.size() <= count)
-        return text;
-    const auto start = static_cast<std::size_t>(all[all.size() - count].data() - text.data());
-    return text.substr(start);
+    std::vector<std::size_t> starts;
+    for (std::size_t at = 0; at < text.size(); at += characterLength(text.substr(at)))
+        starts.push_back(at);
+    return starts.size() <= count ? text : text.substr(starts[starts.size() - count]);
 }
 
 } // namespace vantrel::ReportText

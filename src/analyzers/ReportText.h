@@ -46,9 +46,9 @@ std::span<const T> last(const std::vector<T>& items, std::size_t count)
     return std::span<const T>(items).last(std::min(count, items.size()));
 }
 
-// The text split into its characters (the code points of the UTF-8 text). A byte that starts no
-// valid sequence is a character of its own, so malformed text is split without loss.
-std::vector<std::string_view> characters(std::string_view text);
+// The length in bytes of the first character of a non-empty text (a code point of the UTF-8 text;
+// a byte that starts no valid sequence is a character of its own).
+std::size_t characterLength(std::string_view text);
 
 // The last `count` characters of the text (all of it when it is shorter).
 std::string_view lastCharacters(std::string_view text, std::size_t count);
