@@ -21,22 +21,32 @@ using NodeKind = FlowGraph::NodeKind;
 constexpr std::string_view institutionSeat = "机构专用";
 constexpr std::size_t none = static_cast<std::size_t>(-1);
 
-std::string nodeId(NodeKind kind, std::string_view key) { return std::string(rawValue(kind)) + ":" + std::string(key); }
+std::string nodeId(NodeKind kind, std::string_view key)
+{
+    const auto prefix = rawValue(kind);
+    std::string id;
+    id.reserve(prefix.size() + 1 + key.size());
+    return id.append(prefix).append(":").append(key);
+}
 
 std::int64_t rangeDays(const DragonTigerStock& row) { return row.range_days.value_or(1); }
 
 // One row per code of the "all" board, in order of first listing: the row of the shortest
 // listing period, the earliest of equal periods.
-std::vector<const DragonTigerStock*> stockTable(const std::vector<DragonTigerStock>& items)
-{
-    std::vector<const DragonTigerStock*> table;
+struct StockTable {
+    std::vector<const DragonTigerStock*> rows;
     TextNumbering codes;
+};
+
+StockTable stockTable(const std::vector<DragonTigerStock>& items)
+{
+    StockTable table;
     for (const auto& row : items) {
-        const auto slot = codes.add(row.thscode);
-        if (slot == table.size())
-            table.push_back(&row);
-        else if (rangeDays(row) < rangeDays(*table[slot]))
-            table[slot] = &row;
+        const auto slot = table.codes.add(row.thscode);
+        if (slot == table.rows.size())
+            table.rows.push_back(&row);
+        else if (rangeDays(row) < rangeDays(*table.rows[slot]))
+            table.rows[slot] = &row;
     }
     return table;
 }
@@ -47,7 +57,7 @@ struct ConceptGroup {
     double gross = 0;
 };
 
-std::vector<ConceptGroup> conceptGroups(const std::vector<const DragonTigerStock*>& table, const DragonTigerData& hotMoney,
+std::vector<ConceptGroup> conceptGroups(const StockTable& table, const DragonTigerData& hotMoney,
     std::int64_t maxConcepts)
 {
     TextNumbering names;
@@ -60,14 +70,11 @@ std::vector<ConceptGroup> conceptGroups(const std::vector<const DragonTigerStock
             groups[number].rows.push_back(&row);
         });
     };
-    TextNumbering tableCodes;
-    for (const auto* row : table) {
-        tableCodes.add(row->thscode);
+    for (const auto* row : table.rows)
         join(*row);
-    }
     for (const auto& group : hotMoney.hot_money_items) {
         for (const auto& row : group.rows) {
-            if (!tableCodes.find(row.thscode))
+            if (!table.codes.find(row.thscode))
                 join(row);
         }
     }
@@ -220,7 +227,7 @@ FlowGraph FlowGraphBuilder::build(const std::string& date, const DragonTigerData
 {
     GraphCollector collector;
     const auto table = stockTable(all.stock_items);
-    for (const auto* row : table)
+    for (const auto* row : table.rows)
         collector.addStockOnce(*row);
 
     for (const auto& group : hotMoney.hot_money_items) {

@@ -1,6 +1,7 @@
 #include "analyzers/HeatRadarAnalyzer.h"
 
 #include "analyzers/ListOrder.h"
+#include "analyzers/TextNumbering.h"
 
 #include <algorithm>
 #include <charconv>
@@ -91,21 +92,21 @@ private:
 
     RadarPoint* find(const std::string& code)
     {
-        const auto found = slotOfCode_.find(code);
-        return found == slotOfCode_.end() ? nullptr : &points_[found->second];
+        const auto number = codes_.find(code);
+        return number ? &points_[*number] : nullptr;
     }
 
     // The point stored under the code; points keep the order in which their codes first came.
     RadarPoint& slot(const std::string& code)
     {
-        const auto [slot, added] = slotOfCode_.try_emplace(code, points_.size());
-        if (added)
+        const auto number = codes_.add(code);
+        if (number == points_.size())
             points_.emplace_back();
-        return points_[slot->second];
+        return points_[number];
     }
 
     std::unordered_map<std::string_view, const AnomalyItem*> anomalyOfCode_;
-    std::unordered_map<std::string, std::size_t> slotOfCode_;
+    TextNumbering codes_;
     std::vector<RadarPoint> points_;
 };
 
