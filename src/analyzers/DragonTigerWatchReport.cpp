@@ -13,15 +13,6 @@ namespace {
 using StockRecord = DragonTigerWatchReport::StockRecord;
 using PlayerRecord = DragonTigerWatchReport::PlayerRecord;
 
-template <class Keep, class Before>
-std::vector<StockRecord> filteredSorted(const std::vector<StockRecord>& stocks, Keep keep, Before before)
-{
-    std::vector<StockRecord> result;
-    std::copy_if(stocks.begin(), stocks.end(), std::back_inserter(result), keep);
-    ListOrder::stableSort(result, before);
-    return result;
-}
-
 std::string orgBuyText(const StockRecord& stock)
 {
     return stock.name + " " + MoneyFormat::yuan(stock.orgNetTotal) + "(" + std::to_string(stock.orgBuyCount) + "买/"
@@ -45,21 +36,21 @@ std::string repeatedText(const StockRecord& stock)
 
 std::vector<StockRecord> DragonTigerWatchReport::orgBuys() const
 {
-    return filteredSorted(
+    return ListOrder::sortedCopies(
         stocks, [](const StockRecord& stock) { return stock.orgNetTotal > 0; },
         [](const StockRecord& a, const StockRecord& b) { return a.orgNetTotal > b.orgNetTotal; });
 }
 
 std::vector<StockRecord> DragonTigerWatchReport::orgSells() const
 {
-    return filteredSorted(
+    return ListOrder::sortedCopies(
         stocks, [](const StockRecord& stock) { return stock.orgNetTotal < 0; },
         [](const StockRecord& a, const StockRecord& b) { return a.orgNetTotal < b.orgNetTotal; });
 }
 
 std::vector<StockRecord> DragonTigerWatchReport::repeated() const
 {
-    return filteredSorted(
+    return ListOrder::sortedCopies(
         stocks, [](const StockRecord& stock) { return stock.days.size() > 1; },
         [](const StockRecord& a, const StockRecord& b) {
             if (a.days.size() != b.days.size())

@@ -55,10 +55,8 @@ std::set<std::string> FlowGraph::neighbors(std::string_view id) const
 
 std::vector<FlowGraph::Node> FlowGraph::nodesOf(NodeKind kind) const
 {
-    std::vector<Node> result;
-    std::copy_if(nodes.begin(), nodes.end(), std::back_inserter(result), [&](const Node& node) { return node.kind == kind; });
-    ListOrder::stableSort(result, [](const Node& a, const Node& b) { return a.gross > b.gross; });
-    return result;
+    return ListOrder::sortedCopies(
+        nodes, [&](const Node& node) { return node.kind == kind; }, [](const Node& a, const Node& b) { return a.gross > b.gross; });
 }
 
 std::string FlowGraph::promptText() const
@@ -69,10 +67,10 @@ std::string FlowGraph::promptText() const
         return node.label + " 净" + MoneyFormat::yuan(node.net) + (node.reason ? "[" + *node.reason + "]" : std::string());
     };
 
-    auto largestEdges = edges;
-    ListOrder::stableSort(largestEdges, [](const Edge& a, const Edge& b) { return std::abs(a.value) > std::abs(b.value); });
+    const auto largestEdges = ListOrder::sortedCopies(
+        edges, ListOrder::everyRecord, [](const Edge& a, const Edge& b) { return std::abs(a.value) > std::abs(b.value); }, 12);
     std::vector<std::string> edgeItems;
-    for (const auto& edge : ReportText::first(largestEdges, 12)) {
+    for (const auto& edge : largestEdges) {
         const auto* from = node(edge.from);
         const auto* to = node(edge.to);
         if (from && to)

@@ -148,22 +148,18 @@ std::vector<Report::TagCount> tagCounts(const std::vector<AnomalyItem>& anomalie
 
 std::vector<RadarPoint> resonancePoints(const std::vector<RadarPoint>& points)
 {
-    std::vector<RadarPoint> result;
-    std::copy_if(points.begin(), points.end(), std::back_inserter(result), [](const RadarPoint& point) { return point.resonance; });
-    ListOrder::stableSort(result, [](const RadarPoint& a, const RadarPoint& b) {
-        return a.hotRank.value_or(resonanceMissingHotRank) < b.hotRank.value_or(resonanceMissingHotRank);
-    });
-    return result;
+    return ListOrder::sortedCopies(
+        points, [](const RadarPoint& point) { return point.resonance; },
+        [](const RadarPoint& a, const RadarPoint& b) {
+            return a.hotRank.value_or(resonanceMissingHotRank) < b.hotRank.value_or(resonanceMissingHotRank);
+        });
 }
 
 std::vector<RadarPoint> climberPoints(const std::vector<RadarPoint>& points)
 {
-    std::vector<RadarPoint> result;
-    std::copy_if(points.begin(), points.end(), std::back_inserter(result),
-        [](const RadarPoint& point) { return point.rankChange.value_or(0) > 0; });
-    ListOrder::stableSort(result, [](const RadarPoint& a, const RadarPoint& b) { return *a.rankChange > *b.rankChange; });
-    result.resize(std::min<std::size_t>(result.size(), 10));
-    return result;
+    return ListOrder::sortedCopies(
+        points, [](const RadarPoint& point) { return point.rankChange.value_or(0) > 0; },
+        [](const RadarPoint& a, const RadarPoint& b) { return *a.rankChange > *b.rankChange; }, 10);
 }
 
 } // namespace

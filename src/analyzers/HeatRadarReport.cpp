@@ -15,11 +15,9 @@ using RadarPoint = HeatRadarReport::RadarPoint;
 // The points that have the rank, by that rank (stable), the first 15.
 std::vector<RadarPoint> topByRank(const std::vector<RadarPoint>& points, std::optional<std::int64_t> RadarPoint::*rank)
 {
-    std::vector<RadarPoint> ranked;
-    std::copy_if(points.begin(), points.end(), std::back_inserter(ranked), [&](const RadarPoint& point) { return (point.*rank).has_value(); });
-    ListOrder::stableSort(ranked, [&](const RadarPoint& a, const RadarPoint& b) { return *(a.*rank) < *(b.*rank); });
-    ranked.resize(std::min<std::size_t>(ranked.size(), 15));
-    return ranked;
+    return ListOrder::sortedCopies(
+        points, [&](const RadarPoint& point) { return (point.*rank).has_value(); },
+        [&](const RadarPoint& a, const RadarPoint& b) { return *(a.*rank) < *(b.*rank); }, 15);
 }
 
 std::string hotItem(const RadarPoint& point)

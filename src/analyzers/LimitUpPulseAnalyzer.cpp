@@ -1,5 +1,6 @@
 #include "analyzers/LimitUpPulseAnalyzer.h"
 
+#include "analyzers/ListOrder.h"
 #include "analyzers/ReportText.h"
 #include "data/ShanghaiDate.h"
 
@@ -66,21 +67,6 @@ double sealMoney(const LimitUpItem& item) { return item.seal_money.value_or(0); 
 double fraction(std::int64_t part, std::int64_t whole)
 {
     return whole == 0 ? 0 : static_cast<double>(part) / static_cast<double>(whole);
-}
-
-// Rows sorted stably by `before`, the first `count` of them copied.
-template <class Before>
-std::vector<LimitUpItem> firstSorted(const std::vector<LimitUpItem>& rows, std::size_t count, Before before)
-{
-    std::vector<const LimitUpItem*> order;
-    order.reserve(rows.size());
-    for (const auto& row : rows)
-        order.push_back(&row);
-    std::stable_sort(order.begin(), order.end(), [&](const LimitUpItem* a, const LimitUpItem* b) { return before(*a, *b); });
-    std::vector<LimitUpItem> result;
-    for (std::size_t i = 0; i < std::min(count, order.size()); ++i)
-        result.push_back(*order[i]);
-    return result;
 }
 
 void countBoards(Report& report, const std::vector<LimitUpItem>& rows)
@@ -242,12 +228,16 @@ LimitUpPulseReport LimitUpPulseAnalyzer::run(const std::string& date, const std:
     bucketTimes(report, limitUp);
     measureSeals(report, limitUp);
     report.themes = themeClusters(limitUp);
-    report.topSeals = firstSorted(limitUp, 8, [](const LimitUpItem& a, const LimitUpItem& b) { return sealMoney(a) > sealMoney(b); });
-    report.leaders = firstSorted(limitUp, 10, [](const LimitUpItem& a, const LimitUpItem& b) {
-        if (boardCount(a) != boardCount(b))
-            return boardCount(a) > boardCount(b);
-        return sealMoney(a) > sealMoney(b);
-    });
+    report.topSeals = ListOrder::sortedCopies(
+        limitUp, ListOrder::everyRecord, [](const LimitUpItem& a, const LimitUpItem& b) { return sealMoney(a) > sealMoney(b); }, 8);
+    report.leaders = ListOrder::sortedCopies(
+        limitUp, ListOrder::everyRecord,
+        [](const LimitUpItem& a, const LimitUpItem& b) {
+            if (boardCount(a) != boardCount(b))
+                return boardCount(a) > boardCount(b);
+            return sealMoney(a) > sealMoney(b);
+        },
+        10);
     report.ladder = ladderSeries(ladder);
     report.score = sentimentScore(report);
     report.regime = regimeOf(report.score);
