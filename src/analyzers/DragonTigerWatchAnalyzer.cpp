@@ -91,25 +91,16 @@ public:
             return std::abs(a.netTotal) > std::abs(b.netTotal);
         });
 
-        // Newest day first by the day text; within a day the largest amounts first.
-        struct RowKey {
-            std::size_t dayRank;
-            double magnitude;
-        };
-        std::vector<RowKey> keys;
-        keys.reserve(rows_.size());
-        for (std::size_t i = 0; i < rows_.size(); ++i)
-            keys.push_back({dayOrder_[rowDay_[i]], std::abs(rows_[i].net)});
-        std::vector<std::size_t> order(rows_.size());
-        std::iota(order.begin(), order.end(), std::size_t{0});
-        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-            if (keys[a].dayRank != keys[b].dayRank)
-                return keys[a].dayRank > keys[b].dayRank;
-            return keys[a].magnitude > keys[b].magnitude;
+        // Newest day first by the day text; within a day the largest amounts first. The rows are
+        // written out once, in their final order.
+        std::stable_sort(rows_.begin(), rows_.end(), [](const SeatRow& a, const SeatRow& b) {
+            if (a.dayRank != b.dayRank)
+                return a.dayRank > b.dayRank;
+            return std::abs(a.net) > std::abs(b.net);
         });
         report.rows.reserve(rows_.size());
-        for (const auto index : order)
-            report.rows.push_back(std::move(rows_[index]));
+        for (const auto& row : rows_)
+            report.rows.push_back({*row.date, *row.player, row.row->thscode, row.row->name, row.net, row.row->change});
         return report;
     }
 
@@ -195,8 +186,7 @@ private:
             seat.stocks.push_back(row.name);
             ++seat.appearances;
             LeadingConcepts::forEach(row, [&](std::string_view concept_) { ++seat.concepts[concept_]; });
-            rows_.push_back({date, group.name, row.thscode, row.name, amount, row.change});
-            rowDay_.push_back(dayIndex);
+            rows_.push_back({dayOrder_[dayIndex], amount, &date, &group.name, &row});
             notePlayer(row.thscode, seatNumber, group.name);
             hotMoneyNetTotal_ += amount;
         }
@@ -229,8 +219,15 @@ private:
     std::vector<std::vector<std::size_t>> seatsOfRecord_; // the seat numbers of each record's players
     TextNumbering seatNumbers_;
     std::vector<SeatTally> seats_;
-    std::vector<Report::DailyRow> rows_;
-    std::vector<std::size_t> rowDay_;
+    // A row of a seat, pointing into the input until the report is written.
+    struct SeatRow {
+        std::size_t dayRank;
+        double net;
+        const std::string* date;
+        const std::string* player;
+        const DragonTigerStock* row;
+    };
+    std::vector<SeatRow> rows_;
     double orgNetTotal_ = 0;
     double hotMoneyNetTotal_ = 0;
 };
