@@ -65,7 +65,7 @@ std::vector<PriceSnapshotItem> snapshot(std::size_t count)
 
 std::string dayLabel(int n)
 {
-    char text[16];
+    char text[32];
     std::snprintf(text, sizeof text, "2023-%02d-%02d", 1 + n / 28, 1 + n % 28);
     return text;
 }
