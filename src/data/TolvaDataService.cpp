@@ -25,10 +25,13 @@ std::string epochMs(AShareDataProvider::Instant instant)
     return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(instant.time_since_epoch()).count());
 }
 
+// Stable: items with equal keys keep the order the API sent them in. Series mostly arrive in order.
 template <class T, class Key>
 std::vector<T> sortedBy(std::vector<T> items, Key key)
 {
-    std::stable_sort(items.begin(), items.end(), [&](const T& a, const T& b) { return key(a) < key(b); });
+    const auto before = [&](const T& a, const T& b) { return key(a) < key(b); };
+    if (!std::is_sorted(items.begin(), items.end(), before))
+        std::stable_sort(items.begin(), items.end(), before);
     return items;
 }
 

@@ -128,9 +128,9 @@ TEST_F(FakeMarketTest, PoolsPageInTheRequestedOrder)
     EXPECT_EQ(pages, (total + 19) / 20);
     EXPECT_EQ(paged, whole["item"]);
 
-    const auto saturday = get("/api/a-share/special-data/limit-down-pool?page=1&size=200&date_ms=1718467200000").data();
-    EXPECT_TRUE(saturday["item"].empty());
-    EXPECT_EQ(saturday["pagination"]["pages"], 0);
+    const auto weekend = get("/api/a-share/special-data/limit-down-pool?page=1&size=200&date_ms=1718467200000").data();
+    EXPECT_TRUE(weekend["item"].empty());
+    EXPECT_EQ(weekend["pagination"]["pages"], 0);
     const auto earlier = get("/api/a-share/special-data/limit-break-pool?page=1&size=200&date_ms=1718121600000").data();
     EXPECT_FALSE(earlier["item"].empty());
 }
