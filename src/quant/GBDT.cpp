@@ -25,7 +25,9 @@ double evaluateTree(const GBDT::Forest& forest, std::int32_t root, std::span<con
 // Sorts one run of rows with equal feature values into the order of the node's own row list.
 void orderTieRun(Row* first, Row* last, const std::vector<Row>& positionInNode)
 {
-    const auto before = [&](Row a, Row b) { return positionInNode[static_cast<std::size_t>(a)] < positionInNode[static_cast<std::size_t>(b)]; };
+    const auto before = [&](Row a, Row b) {
+        return positionInNode[static_cast<std::size_t>(a)] < positionInNode[static_cast<std::size_t>(b)];
+    };
     if (last - first > 32) {
         std::stable_sort(first, last, before);
         return;
