@@ -116,15 +116,14 @@ void MarketResearchStore::appendBreadth(const MarketBreadth& breadth)
     const fs::path file = directory_ / breadthFileName;
     std::vector<MarketBreadth> history;
     std::error_code error;
-    if (fs::symlink_status(file, error).type() != fs::file_type::not_found) {
-        const auto text = AtomicFile::read(file, &error);
-        if (!text)
-            throw std::system_error(error, "无法读取 " + file.string());
+    if (const auto text = AtomicFile::read(file, &error)) {
         try {
             history = json::decodeDocument<std::vector<MarketBreadth>>(*text);
         } catch (const json::DecodeError&) {
             moveAside(file);
         }
+    } else if (error != std::errc::no_such_file_or_directory) {
+        throw std::system_error(error, "无法读取 " + file.string());
     }
 
     std::erase_if(history, [&](const MarketBreadth& kept) { return kept.date == breadth.date; });
