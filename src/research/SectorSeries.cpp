@@ -1,0 +1,165 @@
+#include "research/SectorSeries.h"
+
+#include "research/PriceRecordsJson.h"
+
+#include <bitset>
+
+namespace vantrel {
+namespace {
+
+namespace ondemand = simdjson::ondemand;
+using simdjson::SUCCESS;
+
+// Each reader returns false for any value the decoding rules refuse. A key that occurs twice
+// keeps its first value, as the document decoder does.
+
+bool readText(ondemand::value value, std::string& out)
+{
+    std::string_view text;
+    if (value.get_string().get(text) != SUCCESS)
+        return false;
+    out.assign(text);
+    return true;
+}
+
+bool readOptionalDouble(ondemand::value value, std::optional<double>& out)
+{
+    // A failed read leaves the value in place, so null is only looked for once a number is not there.
+    double number = 0;
+    if (value.get_double().get(number) == SUCCESS) {
+        out = number;
+        return true;
+    }
+    bool isNull = false;
+    return value.is_null().get(isNull) == SUCCESS && isNull;
+}
+
+// Where a bar key's value goes: 0 … 5 its optional numbers in declaration order, 6 the day.
+constexpr int dateKey = 6;
+constexpr int unknownKey = -1;
+
+int barKey(std::string_view key)
+{
+    switch (key.size()) {
+    case 6: return key == "volume" ? 4 : unknownKey;
+    case 7: return key == "date_ms" ? dateKey : unknownKey;
+    case 8: return key == "turnover" ? 5 : unknownKey;
+    case 9: return key == "low_price" ? 2 : unknownKey;
+    case 10: return key == "open_price" ? 0 : key == "high_price" ? 1 : unknownKey;
+    case 11: return key == "close_price" ? 3 : unknownKey;
+    default: return unknownKey;
+    }
+}
+
+std::optional<double>& barNumber(PriceBar& bar, int key)
+{
+    std::optional<double>* const fields[] = {&bar.open_price, &bar.high_price, &bar.low_price,
+                                             &bar.close_price, &bar.volume, &bar.turnover};
+    return *fields[key];
+}
+
+bool readBar(ondemand::value value, PriceBar& bar)
+{
+    ondemand::object object;
+    if (value.get_object().get(object) != SUCCESS)
+        return false;
+    std::bitset<7> seen;
+    for (auto member : object) {
+        ondemand::field field;
+        std::string_view name;
+        if (std::move(member).get(field) != SUCCESS || field.unescaped_key().get(name) != SUCCESS)
+            return false;
+        const int key = barKey(name);
+        if (key == unknownKey || seen[static_cast<std::size_t>(key)])
+            continue;
+        seen[static_cast<std::size_t>(key)] = true;
+        const bool read = key == dateKey ? field.value().get_int64().get(bar.date_ms) == SUCCESS
+                                         : readOptionalDouble(field.value(), barNumber(bar, key));
+        if (!read)
+            return false;
+    }
+    return seen[dateKey];
+}
+
+bool readBars(ondemand::value value, std::vector<PriceBar>& bars)
+{
+    // Series hold at most 300 bars after an update: room for them saves growing the list.
+    constexpr std::size_t usualBars = 300;
+    ondemand::array array;
+    if (value.get_array().get(array) != SUCCESS)
+        return false;
+    bars.reserve(usualBars);
+    for (auto element : array) {
+        ondemand::value barValue;
+        if (std::move(element).get(barValue) != SUCCESS || !readBar(barValue, bars.emplace_back()))
+            return false;
+    }
+    return true;
+}
+
+bool readSeries(ondemand::value value, SectorSeries& series)
+{
+    ondemand::object object;
+    if (value.get_object().get(object) != SUCCESS)
+        return false;
+    bool hasCode = false, hasName = false, hasBars = false;
+    for (auto member : object) {
+        ondemand::field field;
+        std::string_view key;
+        if (std::move(member).get(field) != SUCCESS || field.unescaped_key().get(key) != SUCCESS)
+            return false;
+        bool read = true;
+        if (key == "thscode" && !hasCode)
+            read = hasCode = readText(field.value(), series.thscode);
+        else if (key == "name" && !hasName)
+            read = hasName = readText(field.value(), series.name);
+        else if (key == "bars" && !hasBars)
+            read = hasBars = readBars(field.value(), series.bars);
+        if (!read)
+            return false;
+    }
+    return hasCode && hasName && hasBars;
+}
+
+} // namespace
+
+std::optional<std::vector<SectorSeries>> SectorSeries::decodeList(simdjson::padded_string_view text)
+{
+    thread_local ondemand::parser parser;
+    ondemand::document document;
+    ondemand::array array;
+    if (parser.iterate(text).get(document) != SUCCESS || document.get_array().get(array) != SUCCESS)
+        return std::nullopt;
+    std::vector<SectorSeries> list;
+    for (auto element : array) {
+        ondemand::value value;
+        if (std::move(element).get(value) != SUCCESS || !readSeries(value, list.emplace_back()))
+            return std::nullopt;
+    }
+    // Whatever follows the array makes the text no JSON document.
+    if (document.current_location().error() != simdjson::OUT_OF_BOUNDS)
+        return std::nullopt;
+    return list;
+}
+
+std::vector<double> SectorSeries::positiveCloses() const
+{
+    std::vector<double> closes;
+    closes.reserve(bars.size());
+    for (const PriceBar& bar : bars) {
+        if (bar.close_price.value_or(0) > 0)
+            closes.push_back(*bar.close_price);
+    }
+    return closes;
+}
+
+void writeJson(JsonWriter& writer, const SectorSeries& series)
+{
+    writer.beginObject();
+    writer.member("thscode", series.thscode);
+    writer.member("name", series.name);
+    writer.member("bars", series.bars);
+    writer.endObject();
+}
+
+} // namespace vantrel
