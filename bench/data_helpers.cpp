@@ -2,10 +2,15 @@
 #include "data/ConcurrentFetch.h"
 #include "data/MoneyFormat.h"
 #include "data/NumberFormat.h"
+#include "data/TradingCalendar.h"
+#include "support/FakeDataProvider.h"
+#include "support/ManualExecutor.h"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <chrono>
+#include <cstdio>
 #include <numeric>
 #include <string>
 
@@ -74,6 +79,59 @@ void concurrentFetchOverhead(benchmark::State& state)
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(concurrentFetchOverhead)->Name("ConcurrentFetch/map/trivial")->Arg(300)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// A calendar holding 8,000 weekdays from 1990 on, loaded through the fake provider.
+struct LoadedCalendar {
+    std::shared_ptr<testing::FakeDataProvider> provider = std::make_shared<testing::FakeDataProvider>();
+    std::shared_ptr<testing::ManualExecutor> main = std::make_shared<testing::ManualExecutor>();
+    TradingCalendar calendar{provider, main};
+    std::vector<std::string> probes;
+
+    LoadedCalendar()
+    {
+        using namespace std::chrono;
+        std::vector<TradingDay> records;
+        for (sys_days day = sys_days(1990y / 12 / 19); records.size() < 8000; day += days(1)) {
+            const year_month_day date(day);
+            char text[16];
+            std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
+                          static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+            // Probed: every Saturday and every fifth trading day.
+            if (weekday(day) == Saturday)
+                probes.emplace_back(text);
+            if (weekday(day) == Saturday || weekday(day) == Sunday)
+                continue;
+            records.push_back({.date_ms = 0, .date = text});
+            if (records.size() % 5 == 0)
+                probes.emplace_back(text);
+        }
+        provider->script.tradingDays.answer(records);
+        bool loaded = false;
+        calendar.load([&loaded](const TradingCalendar::Days&) { loaded = true; });
+        main->runUntil([&loaded] { return loaded; });
+    }
+};
+
+template <class LookUp>
+void calendarLookUps(benchmark::State& state, LookUp lookUp)
+{
+    static const LoadedCalendar loaded;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(lookUp(loaded.calendar, loaded.probes[i++ % loaded.probes.size()]));
+    }
+}
+
+BENCHMARK_CAPTURE(calendarLookUps, next, [](const TradingCalendar& c, const std::string& d) { return c.next(d); })
+    ->Name("TradingCalendar/next/8000");
+BENCHMARK_CAPTURE(calendarLookUps, previous,
+                  [](const TradingCalendar& c, const std::string& d) { return c.previous(d); })
+    ->Name("TradingCalendar/previous/8000");
+BENCHMARK_CAPTURE(calendarLookUps, latest, [](const TradingCalendar& c, const std::string& d) { return c.latest(d); })
+    ->Name("TradingCalendar/latest/8000");
+BENCHMARK_CAPTURE(calendarLookUps, window10,
+                  [](const TradingCalendar& c, const std::string& d) { return c.window(d, 10); })
+    ->Name("TradingCalendar/window10/8000");
 
 } // namespace
 } // namespace vantrel
