@@ -130,19 +130,28 @@ void heatRadarRun(benchmark::State& state)
 }
 BENCHMARK(heatRadarRun)->Name("HeatRadarAnalyzer::run/200+200 rows, 500 anomalies")->Unit(benchmark::kMicrosecond);
 
+// Ten days; each day lists `allRows` stocks on the "all" board and `hotRows` rows in `groups` seat
+// groups on the "hot_money" board, over a pool of 1,500 codes so that stocks recur across days.
 void dragonTigerWatchRun(benchmark::State& state)
 {
+    const auto allRows = static_cast<int>(state.range(0));
+    const auto hotRows = static_cast<int>(state.range(1));
+    const auto groups = static_cast<int>(state.range(2));
     std::vector<DragonTigerWatchAnalyzer::Day> days;
     for (int d = 0; d < 10; ++d) {
-        auto all = allBoard(650);
+        auto all = allBoard(allRows);
         for (auto& row : all.stock_items)
             row.thscode = code((std::stoi(row.thscode) - 600000 + d * 97) % 1500);
-        days.push_back({"2024-01-" + std::string(d < 9 ? "0" : "") + std::to_string(d + 1), all, hotMoneyBoard(100, 650, 1500)});
+        days.push_back({"2024-01-" + std::string(d < 9 ? "0" : "") + std::to_string(d + 1), all, hotMoneyBoard(groups, hotRows, 1500)});
     }
     for (auto _ : state)
         benchmark::DoNotOptimize(DragonTigerWatchAnalyzer::run(days));
 }
-BENCHMARK(dragonTigerWatchRun)->Name("DragonTigerWatchAnalyzer::run/10 days x 650 rows")->Unit(benchmark::kMillisecond);
+BENCHMARK(dragonTigerWatchRun)
+    ->Name("DragonTigerWatchAnalyzer::run/10 days, all+hot_money rows, groups")
+    ->Args({650, 650, 100}) // 650 rows on each board every day
+    ->Args({400, 250, 50}) // 650 rows a day across both boards
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace vantrel

@@ -7,9 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <numeric>
+#include <utility>
 #include <string_view>
-#include <unordered_map>
 
 namespace vantrel {
 
@@ -25,7 +24,16 @@ struct SeatTally {
     std::int64_t appearances = 0;
     std::vector<std::string_view> days{}; // repeats removed at the end
     std::vector<std::string_view> stocks{}; // repeats removed at the end
-    std::unordered_map<std::string_view, std::int64_t> concepts{};
+    TextNumbering concepts{};
+    std::vector<std::int64_t> conceptCounts{}; // by concept number
+
+    void countConcept(std::string_view name)
+    {
+        const auto number = concepts.add(name);
+        if (number == conceptCounts.size())
+            conceptCounts.push_back(0);
+        ++conceptCounts[number];
+    }
 };
 
 std::vector<std::string> distinctAscending(std::vector<std::string_view> texts)
@@ -39,8 +47,8 @@ Report::PlayerRecord playerRecord(SeatTally&& seat)
 {
     Report::PlayerRecord player{std::string(seat.name), seat.net, seat.buy, seat.sell, seat.appearances,
         distinctAscending(std::move(seat.days)), distinctAscending(std::move(seat.stocks)), {}};
-    for (const auto& [name, count] : seat.concepts)
-        player.conceptCounts.emplace_back(std::string(name), count);
+    for (std::size_t number = 0; number < seat.conceptCounts.size(); ++number)
+        player.conceptCounts.emplace_back(seat.concepts.text(number), seat.conceptCounts[number]);
     std::sort(player.conceptCounts.begin(), player.conceptCounts.end(), [](const auto& a, const auto& b) {
         if (a.second != b.second)
             return a.second > b.second;
@@ -59,6 +67,7 @@ public:
                 rowCount += group.rows.size();
         }
         rows_.reserve(rowCount);
+        rowOrder_.reserve(rowCount);
         dayOrder_ = dayRanks(days);
     }
 
@@ -92,24 +101,14 @@ public:
         });
 
         // Newest day first by the day text; within a day the largest amounts first.
-        struct RowKey {
-            std::size_t dayRank;
-            double magnitude;
-        };
-        std::vector<RowKey> keys;
-        keys.reserve(rows_.size());
-        for (std::size_t i = 0; i < rows_.size(); ++i)
-            keys.push_back({dayOrder_[rowDay_[i]], std::abs(rows_[i].net)});
-        std::vector<std::size_t> order(rows_.size());
-        std::iota(order.begin(), order.end(), std::size_t{0});
-        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-            if (keys[a].dayRank != keys[b].dayRank)
-                return keys[a].dayRank > keys[b].dayRank;
-            return keys[a].magnitude > keys[b].magnitude;
+        std::stable_sort(rowOrder_.begin(), rowOrder_.end(), [](const RowKey& a, const RowKey& b) {
+            if (a.dayRank != b.dayRank)
+                return a.dayRank > b.dayRank;
+            return a.magnitude > b.magnitude;
         });
         report.rows.reserve(rows_.size());
-        for (const auto index : order)
-            report.rows.push_back(std::move(rows_[index]));
+        for (const auto& key : rowOrder_)
+            report.rows.push_back(std::move(rows_[key.index]));
         return report;
     }
 
@@ -194,9 +193,9 @@ private:
                 seat.sell -= amount;
             seat.stocks.push_back(row.name);
             ++seat.appearances;
-            LeadingConcepts::forEach(row, [&](std::string_view concept_) { ++seat.concepts[concept_]; });
+            LeadingConcepts::forEach(row, [&](std::string_view concept_) { seat.countConcept(concept_); });
+            rowOrder_.push_back({dayOrder_[dayIndex], std::abs(amount), rows_.size()});
             rows_.push_back({date, group.name, row.thscode, row.name, amount, row.change});
-            rowDay_.push_back(dayIndex);
             notePlayer(row.thscode, seatNumber, group.name);
             hotMoneyNetTotal_ += amount;
         }
@@ -229,8 +228,13 @@ private:
     std::vector<std::vector<std::size_t>> seatsOfRecord_; // the seat numbers of each record's players
     TextNumbering seatNumbers_;
     std::vector<SeatTally> seats_;
+    struct RowKey {
+        std::size_t dayRank;
+        double magnitude;
+        std::size_t index;
+    };
     std::vector<Report::DailyRow> rows_;
-    std::vector<std::size_t> rowDay_;
+    std::vector<RowKey> rowOrder_;
     double orgNetTotal_ = 0;
     double hotMoneyNetTotal_ = 0;
 };

@@ -2,12 +2,12 @@
 
 #include "analyzers/ListOrder.h"
 #include "analyzers/ReportText.h"
+#include "analyzers/TextNumbering.h"
 #include "data/ShanghaiDate.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <unordered_map>
 #include <utility>
 
 namespace vantrel {
@@ -120,10 +120,14 @@ void measureSeals(Report& report, const std::vector<LimitUpItem>& rows)
 std::vector<std::size_t> firstRowOfStock(const std::vector<LimitUpItem>& rows)
 {
     std::vector<std::size_t> first(rows.size());
-    std::unordered_map<std::string_view, std::size_t> firstOfCode;
-    firstOfCode.reserve(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        first[i] = firstOfCode.try_emplace(rows[i].thscode, i).first->second;
+    TextNumbering codes;
+    std::vector<std::size_t> firstOfCode;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto code = codes.add(rows[i].thscode);
+        if (code == firstOfCode.size())
+            firstOfCode.push_back(i);
+        first[i] = firstOfCode[code];
+    }
     return first;
 }
 
@@ -136,13 +140,13 @@ std::vector<Report::ThemeCluster> themeClusters(const std::vector<LimitUpItem>& 
         std::vector<std::size_t> rows;
     };
     std::vector<Group> groups;
-    std::unordered_map<std::string, std::size_t> groupOfTheme;
+    TextNumbering themes;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         for (auto& theme : rows[i].themes()) {
-            const auto [slot, added] = groupOfTheme.try_emplace(theme, groups.size());
-            if (added)
+            const auto number = themes.add(theme);
+            if (number == groups.size())
                 groups.push_back({std::move(theme), {}});
-            groups[slot->second].rows.push_back(i);
+            groups[number].rows.push_back(i);
         }
     }
 
