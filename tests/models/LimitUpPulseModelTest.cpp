@@ -334,9 +334,10 @@ TEST_F(LimitUpPulseModelTest, TwoQuickStepsMoveTwoTradingDaysAndOnlyTheSecondPub
     ASSERT_TRUE(harness.settle(*model));
 
     EXPECT_EQ(model->report()->date, "2024-06-11");
-    const auto calls = harness.script().limitUpPool.calls();
-    EXPECT_EQ(std::get<0>(calls[0]), testing::startOfDayMs("2024-06-07"));
-    EXPECT_EQ(std::get<0>(calls[1]), testing::startOfDayMs("2024-06-11"));
+    // The two loads' requests run on their own threads, in either order.
+    EXPECT_THAT(harness.script().limitUpPool.calls(),
+                ::testing::UnorderedElementsAre(std::tuple{testing::startOfDayMs("2024-06-07")},
+                                                std::tuple{testing::startOfDayMs("2024-06-11")}));
     EXPECT_EQ(model->errorText(), std::nullopt);
 }
 
