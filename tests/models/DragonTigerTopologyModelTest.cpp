@@ -248,9 +248,7 @@ TEST_F(DragonTigerTopologyModelTest, AnEmptyCalendarStepsNowhere)
 {
     harness.script().tradingDays.fail(TolvaError::http(503));
     model->stepDay(-1);
-    ASSERT_TRUE(harness.main->runUntil([&] { return harness.script().tradingDays.callCount() == 1 &&
-                                                    harness.main->pending() == 0; }));
-    harness.main->drain();
+    ASSERT_TRUE(harness.main->runUntil([&] { return harness.calendarAnswers == 1; }));
     EXPECT_EQ(harness.script().dragonTiger.callCount(), 0u);
     EXPECT_EQ(model->date(), std::nullopt);
     EXPECT_FALSE(model->isLoading());

@@ -102,7 +102,8 @@ TEST_F(DragonTigerWatchModelTest, FirstLoadFetchesTheWindowDayByDayAndCountsItsP
     ASSERT_TRUE(model->report());
     EXPECT_EQ(model->report()->dates, lastDays(5));
     EXPECT_EQ(model->report()->orgNetTotal, 5 * 5e6);
-    EXPECT_THAT(progress, ElementsAre("龙虎榜 1/5", "龙虎榜 2/5", "龙虎榜 3/5", "龙虎榜 4/5", "龙虎榜 5/5"));
+    EXPECT_THAT(progress,
+                ElementsAre("龙虎榜 1/5", "龙虎榜 2/5", "龙虎榜 3/5", "龙虎榜 4/5", "龙虎榜 5/5"));
     EXPECT_EQ(model->progressText(), std::nullopt);
     EXPECT_EQ(model->errorText(), std::nullopt);
 

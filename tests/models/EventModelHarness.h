@@ -24,6 +24,9 @@ struct EventModelHarness {
     std::shared_ptr<FakeDataProvider> provider = std::make_shared<FakeDataProvider>();
     std::shared_ptr<ManualExecutor> main = std::make_shared<ManualExecutor>();
     std::shared_ptr<TradingCalendar> calendar = std::make_shared<TradingCalendar>(provider, main);
+    // How many answers of the calendar's request have arrived (a failed one included).
+    int calendarAnswers = 0;
+    std::size_t calendarObserver = calendar->observe([this] { ++calendarAnswers; });
 
     ModuleModel::Services services() const { return {provider, calendar, main}; }
     FakeDataProvider::Script& script() { return provider->script; }

@@ -58,7 +58,8 @@ TEST_F(HeatRadarModelTest, ALoadAsksForTheThreeListsAtOnce)
     script.anomalies.hold();
     model->load();
     ASSERT_TRUE(testing::waitUntil([&] {
-        return script.hotStocks.waiting() == 1 && script.skyrocketList.waiting() == 1 && script.anomalies.waiting() == 1;
+        return script.hotStocks.waiting() == 1 && script.skyrocketList.waiting() == 1 &&
+               script.anomalies.waiting() == 1;
     }));
     script.hotStocks.release();
     script.skyrocketList.release();

@@ -51,11 +51,12 @@ TEST_F(LimitUpPulseModelTest, FirstLoadFetchesThePoolsAndTheLadderTogetherAndPub
 
     std::vector<std::string> seen;
     const auto subscription = model->observe([&] {
-        seen.push_back("up" + std::to_string(model->limitUp().size()) + " down" +
-                       std::to_string(model->limitDown().size()) + " break" +
-                       std::to_string(model->limitBreak().size()) + " ladder" + std::to_string(model->ladder().has_value()) +
-                       " report" + std::to_string(model->report().has_value()) + " loading" +
-                       std::to_string(model->isLoading()) + " date " + model->date().value_or("-"));
+        seen.push_back("up" + std::to_string(model->limitUp().size()) +
+                       " down" + std::to_string(model->limitDown().size()) +
+                       " break" + std::to_string(model->limitBreak().size()) +
+                       " ladder" + std::to_string(model->ladder().has_value()) +
+                       " report" + std::to_string(model->report().has_value()) +
+                       " loading" + std::to_string(model->isLoading()) + " date " + model->date().value_or("-"));
     });
     model->load("2024-06-07");
 
@@ -306,9 +307,7 @@ TEST_F(LimitUpPulseModelTest, AStepLoadsTheCalendarFirstAndAnEmptyCalendarStepsN
     harness.script().tradingDays.fail(TolvaError::http(502));
     model->setDate("2024-06-07");
     model->stepDay(1);
-    ASSERT_TRUE(harness.main->runUntil([&] { return harness.script().tradingDays.callCount() == 1 &&
-                                                    harness.main->pending() == 0 && harness.calendar->days().empty(); }));
-    harness.main->drain();
+    ASSERT_TRUE(harness.main->runUntil([&] { return harness.calendarAnswers == 1; }));
     EXPECT_EQ(model->date(), "2024-06-07");
     EXPECT_FALSE(model->isLoading());
     EXPECT_EQ(model->errorText(), std::nullopt);
