@@ -45,8 +45,8 @@ T askMain(const LoadContext& load, std::function<void(std::function<void(T)> rep
     return std::move(*slot->value);
 }
 
-// Both boards of one day (none: the latest lists), requested together.
-DayBoards fetchBoards(const AShareDataProvider& data, const std::optional<std::string>& day, const LoadContext& load)
+// Both boards of one past day, requested together.
+DayBoards fetchBoards(const AShareDataProvider& data, const std::string& day, const LoadContext& load)
 {
     RequestGroup requests(load.stop());
     auto all = requests.start([&](std::stop_token stop) { return data.dragonTiger(DragonTigerBoard::all, day, stop); });
@@ -58,7 +58,9 @@ DayBoards fetchBoards(const AShareDataProvider& data, const std::optional<std::s
     return boards;
 }
 
-// The watch window's days, with what the load fetched or found for each.
+// One load of the watch window, on the load's worker: the latest boards, then the window's days one
+// after another, each from the cache copy taken when the load began or fetched now. Every pair it
+// fetches goes to the model's cache on the main thread while the load is live.
 class WindowLoad {
 public:
     WindowLoad(std::shared_ptr<AShareDataProvider> data, std::shared_ptr<TradingCalendar> calendar, Cache cached,
