@@ -6,6 +6,10 @@
 #include "data/TolvaDataService.h"
 #include "data/TolvaKeyStore.h"
 #include "data/TradingCalendar.h"
+#include "models/DragonTigerTopologyModel.h"
+#include "models/DragonTigerWatchModel.h"
+#include "models/HeatRadarModel.h"
+#include "models/LimitUpPulseModel.h"
 
 namespace vantrel {
 namespace {
@@ -55,11 +59,16 @@ AppViewModel::AppViewModel(SettingsStore store, std::shared_ptr<AShareDataProvid
     : store_(std::move(store)), services_{data, std::make_shared<TradingCalendar>(data, main), main},
       chineseTexts_(L10nStrings::zh().withDataSource(names.host, names.keyPrefix)),
       englishTexts_(L10nStrings::en().withDataSource(names.host, names.keyPrefix)),
-      settings_(store_.loadSettings()), lifetime_(std::make_shared<int>(0))
+      settings_(store_.loadSettings()), lifetime_(std::make_shared<int>(0)),
+      limitUpPulse_(std::make_unique<LimitUpPulseModel>(services_)),
+      dragonTigerTopology_(std::make_unique<DragonTigerTopologyModel>(services_)),
+      heatRadar_(std::make_unique<HeatRadarModel>(services_)),
+      dragonTigerWatch_(std::make_unique<DragonTigerWatchModel>(services_))
 {
     setSelectedModule(settings_.lastModule);
     for (auto* model : modules())
         model->setDescribe(localizedDescriber());
+    dragonTigerWatch_->setDays(settings_.watchDays);
 }
 
 AppViewModel::~AppViewModel() = default;
@@ -106,6 +115,7 @@ void AppViewModel::setWatchDays(std::int64_t days)
     auto settings = settings_;
     settings.watchDays = days;
     setSettings(std::move(settings));
+    dragonTigerWatch_->setDays(days);
 }
 
 void AppViewModel::setCashFlowPool(const std::vector<std::string>& codes)
@@ -118,7 +128,7 @@ void AppViewModel::setCashFlowPool(const std::vector<std::string>& codes)
 std::vector<ModuleModel*> AppViewModel::modules() const
 {
     // Each module model joins this list, in AgentModule order, as it is built.
-    return {};
+    return {limitUpPulse_.get(), dragonTigerTopology_.get(), heatRadar_.get(), dragonTigerWatch_.get()};
 }
 
 const L10nStrings& AppViewModel::interfaceTexts() const

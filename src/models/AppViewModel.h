@@ -20,7 +20,11 @@
 namespace vantrel {
 
 class AShareDataProvider;
+class DragonTigerTopologyModel;
+class DragonTigerWatchModel;
+class HeatRadarModel;
 class HttpTransport;
+class LimitUpPulseModel;
 struct DeploymentConfig;
 
 // The root state of the application: the persisted settings and the selected module (none shows the
@@ -75,6 +79,12 @@ public:
     const std::shared_ptr<TradingCalendar>& calendar() const { return services_.calendar; }
     const std::shared_ptr<MainExecutor>& mainExecutor() const { return services_.main; }
 
+    // The module models, one each for the life of the application.
+    LimitUpPulseModel& limitUpPulse() const { return *limitUpPulse_; }
+    DragonTigerTopologyModel& dragonTigerTopology() const { return *dragonTigerTopology_; }
+    HeatRadarModel& heatRadar() const { return *heatRadar_; }
+    DragonTigerWatchModel& dragonTigerWatch() const { return *dragonTigerWatch_; }
+
     // The module models built so far, in AgentModule order.
     std::vector<ModuleModel*> modules() const;
 
@@ -99,6 +109,10 @@ private:
     AppSettings settings_;
     std::optional<std::string> settingsSaveError_;
     std::shared_ptr<void> lifetime_;
+    std::unique_ptr<LimitUpPulseModel> limitUpPulse_;
+    std::unique_ptr<DragonTigerTopologyModel> dragonTigerTopology_;
+    std::unique_ptr<HeatRadarModel> heatRadar_;
+    std::unique_ptr<DragonTigerWatchModel> dragonTigerWatch_;
 };
 
 } // namespace vantrel
