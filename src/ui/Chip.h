@@ -1,0 +1,25 @@
+#pragma once
+
+#include "ui/RoundedPanel.h"
+
+#include <QString>
+
+namespace vantrel {
+
+class FittedText;
+
+// A small coloured tag: a board count, a theme name, an anomaly tag, a score.
+class Chip : public RoundedPanel {
+    Q_OBJECT
+public:
+    Chip(QString text, Tint color, Tint foreground, QWidget* parent = nullptr);
+
+    void setText(const QString& text);
+    void setColors(Tint color, Tint foreground);
+    FittedText* label() const { return label_; }
+
+private:
+    FittedText* label_;
+};
+
+} // namespace vantrel

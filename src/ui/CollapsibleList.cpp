@@ -1,0 +1,131 @@
+#include "ui/CollapsibleList.h"
+
+#include "ui/PlainButton.h"
+#include "ui/ThemedLabel.h"
+
+#include <QVBoxLayout>
+
+namespace vantrel {
+namespace {
+
+// Ids made unique by their occurrence, so that a repeated id still gets rows of its own.
+QStringList uniqueKeys(const QStringList& ids)
+{
+    QStringList keys;
+    keys.reserve(ids.size());
+    QHash<QString, int> seen;
+    for (const QString& id : ids) {
+        const int occurrence = seen[id]++;
+        keys << (occurrence == 0 ? id : id + QChar(0x1F) + QString::number(occurrence));
+    }
+    return keys;
+}
+
+} // namespace
+
+CollapsibleListView::CollapsibleListView(int limit, Texts texts, QWidget* parent)
+    : QWidget(parent),
+      limit_(std::max(limit, 0)),
+      texts_(std::move(texts)),
+      rowsLayout_(new QVBoxLayout),
+      toggle_(new PlainButton(TextStyle::caption, ThemeColor::accentStrong, this)),
+      noData_(new ThemedLabel(TextStyle::caption, ThemeColor::muted, this))
+{
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(6);
+    rowsLayout_->setContentsMargins(0, 0, 0, 0);
+    rowsLayout_->setSpacing(6);
+    stack->addLayout(rowsLayout_);
+    stack->addWidget(toggle_, 0, Qt::AlignLeft);
+    stack->addWidget(noData_, 0, Qt::AlignLeft);
+    connect(toggle_, &QAbstractButton::clicked, this, [this] { setExpanded(!expanded_); });
+    sync();
+}
+
+void CollapsibleListView::retranslate(const Texts& texts)
+{
+    texts_ = texts;
+    sync();
+}
+
+void CollapsibleListView::setLimit(int limit)
+{
+    limit_ = std::max(limit, 0);
+    sync();
+}
+
+void CollapsibleListView::setExpanded(bool expanded)
+{
+    expanded_ = expanded;
+    sync();
+}
+
+std::vector<QWidget*> CollapsibleListView::shownRows() const
+{
+    std::vector<QWidget*> shown;
+    for (int i = 0; i < rowsLayout_->count(); ++i) {
+        QWidget* row = rowsLayout_->itemAt(i)->widget();
+        if (row && !row->isHidden())
+            shown.push_back(row);
+    }
+    return shown;
+}
+
+void CollapsibleListView::replaceKeys(const QStringList& ids, bool rebuild)
+{
+    keys_ = uniqueKeys(ids);
+    const QSet<QString> kept(keys_.begin(), keys_.end());
+    for (auto row = rows_.begin(); row != rows_.end();) {
+        if (rebuild || !kept.contains(row->first)) {
+            delete row->second;
+            row = rows_.erase(row);
+        } else {
+            ++row;
+        }
+    }
+    // Kept rows take their records' new data when they are next placed.
+    staleKeys_.clear();
+    for (const auto& [key, row] : rows_)
+        staleKeys_.insert(key);
+    sync();
+}
+
+void CollapsibleListView::sync()
+{
+    const int count = itemCount();
+    const int shown = expanded_ ? count : std::min(limit_, count);
+    setUpdatesEnabled(false);
+    for (int i = 0; i < count; ++i) {
+        const QString& key = keys_[i];
+        auto found = rows_.find(key);
+        if (i >= shown) {
+            if (found != rows_.end())
+                found->second->hide();
+            continue;
+        }
+        QWidget* row = nullptr;
+        if (found == rows_.end()) {
+            row = buildRow(i);
+            rows_.emplace(key, row);
+        } else {
+            row = found->second;
+            if (staleKeys_.remove(key))
+                updateRow(row, i);
+        }
+        // Keep the layout in item order; moving a row already in place is skipped.
+        if (rowsLayout_->indexOf(row) != i) {
+            rowsLayout_->removeWidget(row);
+            rowsLayout_->insertWidget(i, row);
+        }
+        row->show();
+    }
+    toggle_->setVisible(count > limit_);
+    toggle_->setText(expanded_ ? texts_.showLess : texts_.showMore + QStringLiteral(" (") + QString::number(count) + QLatin1Char(')'));
+    toggle_->updateGeometry();
+    noData_->setText(texts_.noData);
+    noData_->setVisible(count == 0);
+    setUpdatesEnabled(true);
+}
+
+} // namespace vantrel

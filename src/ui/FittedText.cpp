@@ -1,0 +1,111 @@
+#include "ui/FittedText.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+namespace vantrel {
+
+FittedText::FittedText(Tint color, QWidget* parent) : QWidget(parent), color_(color)
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    Theme::onAppearanceChanged(this, [this] { update(); });
+}
+
+void FittedText::setText(const QString& text)
+{
+    if (text_ == text)
+        return;
+    text_ = text;
+    updateGeometry();
+    update();
+}
+
+void FittedText::setColor(Tint color)
+{
+    color_ = color;
+    update();
+}
+
+void FittedText::setDigits(Digits digits)
+{
+    digits_ = digits;
+    updateGeometry();
+    update();
+}
+
+void FittedText::setMinimumScale(qreal scale)
+{
+    minimumScale_ = std::clamp(scale, 0.1, 1.0);
+    update();
+}
+
+void FittedText::setAlignment(Qt::Alignment alignment)
+{
+    alignment_ = alignment;
+    update();
+}
+
+QFont FittedText::drawingFont() const
+{
+    QFont drawn = font();
+    if (digits_ == Digits::tabular) {
+        const QFont tabular = TextStyles::font(TextStyle::body, Digits::tabular);
+        drawn.setFamilies(tabular.families());
+    }
+    return drawn;
+}
+
+QFont FittedText::fittedFont(int width) const
+{
+    QFont drawn = drawingFont();
+    const qreal full = QFontMetricsF(drawn).horizontalAdvance(text_);
+    if (full <= width || full <= 0 || minimumScale_ >= 1.0)
+        return drawn;
+    const int base = drawn.pixelSize() > 0 ? drawn.pixelSize() : QFontInfo(drawn).pixelSize();
+    const int smallest = std::max(1, static_cast<int>(std::ceil(base * minimumScale_)));
+    for (int size = base - 1; size >= smallest; --size) {
+        drawn.setPixelSize(size);
+        if (QFontMetricsF(drawn).horizontalAdvance(text_) <= width)
+            return drawn;
+    }
+    drawn.setPixelSize(smallest);
+    return drawn;
+}
+
+QString FittedText::shownText(int width) const
+{
+    return QFontMetricsF(fittedFont(width)).elidedText(text_, Qt::ElideRight, width);
+}
+
+QSize FittedText::sizeHint() const
+{
+    const QFontMetricsF metrics(drawingFont());
+    return {static_cast<int>(std::ceil(metrics.horizontalAdvance(text_))), static_cast<int>(std::ceil(metrics.height()))};
+}
+
+QSize FittedText::minimumSizeHint() const
+{
+    return {0, sizeHint().height()};
+}
+
+void FittedText::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setFont(fittedFont(width()));
+    painter.setPen(Theme::color(color_));
+    painter.drawText(rect(), static_cast<int>(alignment_) | Qt::TextSingleLine, shownText(width()));
+}
+
+void FittedText::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange) {
+        updateGeometry();
+        update();
+    }
+    QWidget::changeEvent(event);
+}
+
+} // namespace vantrel

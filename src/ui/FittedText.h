@@ -1,0 +1,48 @@
+#pragma once
+
+#include "ui/TextStyles.h"
+#include "ui/Theme.h"
+
+#include <QString>
+#include <QWidget>
+
+namespace vantrel {
+
+// One line of text that never wraps and never grows or shrinks vertically. When the width it gets is
+// too small it first scales its font down to `minimumScale` of its size, then truncates with an
+// ellipsis. With no explicit font it takes the font set around it, keeping its size and weight.
+class FittedText : public QWidget {
+    Q_OBJECT
+public:
+    explicit FittedText(Tint color, QWidget* parent = nullptr);
+
+    void setText(const QString& text);
+    const QString& text() const { return text_; }
+    void setColor(Tint color);
+    Tint color() const { return color_; }
+    void setDigits(Digits digits);
+    void setMinimumScale(qreal scale);
+    void setAlignment(Qt::Alignment alignment);
+
+    // The font the text is drawn in at a given width, and what remains of the text there.
+    QFont fittedFont(int width) const;
+    QString shownText(int width) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QFont drawingFont() const;
+
+    QString text_;
+    Tint color_;
+    Digits digits_ = Digits::proportional;
+    qreal minimumScale_ = 1.0;
+    Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignVCenter;
+};
+
+} // namespace vantrel

@@ -1,0 +1,54 @@
+#include "ui/KPITile.h"
+
+#include "ui/FittedText.h"
+
+#include <QVBoxLayout>
+
+namespace vantrel {
+
+KPITile::KPITile(QString label, QString value, Tint color, std::optional<QString> caption, QWidget* parent)
+    : RoundedPanel(ThemeColor::background, std::nullopt, 8, parent),
+      label_(new FittedText(ThemeColor::muted, this)),
+      value_(new FittedText(color, this)),
+      caption_(new FittedText(ThemeColor::muted, this))
+{
+    TextStyles::apply(label_, TextStyle::caption);
+    label_->setText(label);
+    TextStyles::apply(caption_, TextStyle::caption2);
+    value_->setFont(TextStyles::font(TextStyle::title3, QFont::DemiBold, Digits::tabular));
+    value_->setDigits(Digits::tabular);
+    value_->setMinimumScale(0.7);
+    value_->setText(value);
+
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(12, 12, 12, 12);
+    stack->setSpacing(3);
+    stack->addWidget(label_);
+    stack->addWidget(value_);
+    stack->addWidget(caption_);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setCaption(std::move(caption));
+}
+
+void KPITile::setLabel(const QString& label)
+{
+    label_->setText(label);
+}
+
+void KPITile::setValue(const QString& value)
+{
+    value_->setText(value);
+}
+
+void KPITile::setColor(Tint color)
+{
+    value_->setColor(color);
+}
+
+void KPITile::setCaption(std::optional<QString> caption)
+{
+    caption_->setText(caption.value_or(QString()));
+    caption_->setVisible(caption.has_value());
+}
+
+} // namespace vantrel

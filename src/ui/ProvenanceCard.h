@@ -1,0 +1,52 @@
+#pragma once
+
+#include "ui/SectionCard.h"
+
+#include <QStringList>
+
+class QVBoxLayout;
+
+namespace vantrel {
+
+class ThemedLabel;
+
+// The card at the foot of several screens that says where the page's numbers come from: the data time,
+// the data mode, the API endpoints called and the methodology, closed by the no-advice notice.
+class ProvenanceCard : public SectionCard {
+    Q_OBJECT
+public:
+    struct Texts {
+        QString dataProvenance; // card title
+        QString dataTime;       // label of the first row
+        QString dataMode;
+        QString dataModeReal;   // value of the second row
+        QString sourceEndpoints;
+        QString methodology;    // label of the fourth row
+        QString notAdvice;
+    };
+
+    ProvenanceCard(Texts texts, QWidget* parent = nullptr);
+
+    // The three facts the screen supplies, shown exactly as given.
+    void setFacts(const QString& dataTime, const QStringList& endpoints, const QString& methodology);
+    void retranslate(const Texts& texts);
+
+    struct Row {
+        ThemedLabel* label;
+        QWidget* value;
+    };
+    Row row(int index) const { return rows_.at(static_cast<std::size_t>(index)); }
+    std::vector<ThemedLabel*> endpointTexts() const;
+    ThemedLabel* notice() const { return notice_; }
+
+private:
+    std::vector<Row> rows_;
+    ThemedLabel* dataTime_;
+    ThemedLabel* dataMode_;
+    QWidget* endpoints_;
+    QVBoxLayout* endpointStack_;
+    ThemedLabel* methodology_;
+    ThemedLabel* notice_;
+};
+
+} // namespace vantrel

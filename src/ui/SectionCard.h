@@ -1,0 +1,34 @@
+#pragma once
+
+#include "ui/RoundedPanel.h"
+
+#include <QString>
+
+#include <optional>
+
+class QVBoxLayout;
+
+namespace vantrel {
+
+class ThemedLabel;
+
+// The titled card that holds one section of a screen. The screen fills `body()` with its content.
+class SectionCard : public RoundedPanel {
+    Q_OBJECT
+public:
+    explicit SectionCard(QString title, std::optional<QString> subtitle = std::nullopt, QWidget* parent = nullptr);
+
+    void setTitle(const QString& title);
+    void setSubtitle(std::optional<QString> subtitle);
+    QVBoxLayout* body() const { return body_; }
+
+    ThemedLabel* titleText() const { return title_; }
+    ThemedLabel* subtitleText() const { return subtitle_; }
+
+private:
+    ThemedLabel* title_;
+    ThemedLabel* subtitle_;
+    QVBoxLayout* body_;
+};
+
+} // namespace vantrel

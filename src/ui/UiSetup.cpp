@@ -1,0 +1,23 @@
+#include "ui/UiSetup.h"
+
+#include "ui/SystemAppearance.h"
+#include "ui/TextStyles.h"
+#include "ui/Theme.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+
+namespace vantrel {
+
+void installUiDefaults(QApplication& application, AppearanceSource source)
+{
+    const QPalette desktopPalette = QApplication::palette();
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+        QApplication::setStyle(fusion);
+    QApplication::setFont(TextStyles::applicationFont());
+    QApplication::setPalette(Theme::palette(Theme::appearance()));
+    if (source == AppearanceSource::desktop)
+        new SystemAppearance(desktopPalette, &application);
+}
+
+} // namespace vantrel
