@@ -20,9 +20,9 @@ double intensity(double value, double scale)
     return std::min(std::abs(value) / scale, 1.0);
 }
 
-bool rises(double value)
+ThemeColor baseColor(double value)
 {
-    return !(value < 0.0);
+    return value < 0.0 ? ThemeColor::down : ThemeColor::up;
 }
 
 double fillOpacity(double intensity)

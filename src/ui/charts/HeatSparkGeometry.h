@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/Theme.h"
+
 #include <QPointF>
 #include <QSizeF>
 
@@ -12,8 +14,8 @@ namespace HeatCellGeometry {
 // |value| against the magnitude of full tint, at most 1; 0 for a value that is not finite, full for any
 // non-zero value when the scale is not positive.
 double intensity(double value, double scale);
-// Rise colour for zero and above, fall colour below.
-bool rises(double value);
+// Rise red for zero and above, fall green below.
+ThemeColor baseColor(double value);
 double fillOpacity(double intensity);
 // White text only on a strongly tinted tile.
 bool whiteText(double intensity);

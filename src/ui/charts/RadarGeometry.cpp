@@ -94,15 +94,15 @@ std::optional<int> dotAt(const std::vector<RadarDotGeometry>& dots, QPointF posi
     return std::nullopt;
 }
 
-RadarTrend trendOf(const QString& trend)
+ThemeColor trendColor(const QString& trend)
 {
     if (trend == QLatin1String("up")) {
-        return RadarTrend::rising;
+        return ThemeColor::up;
     }
     if (trend == QLatin1String("down")) {
-        return RadarTrend::falling;
+        return ThemeColor::down;
     }
-    return RadarTrend::other;
+    return ThemeColor::muted;
 }
 
 }  // namespace RadarGeometry

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/Theme.h"
+
 #include <QPointF>
 #include <QSizeF>
 #include <QString>
@@ -28,8 +30,6 @@ struct RadarPlacedPoint {
     double radius = 0.0;
     double size = 0.0;
 };
-
-enum class RadarTrend { rising, falling, other };
 
 // The drawn dot of one placed point, in the chart's coordinates.
 struct RadarDotGeometry {
@@ -62,7 +62,8 @@ RadarDotGeometry dot(const Frame& frame, const RadarPlacedPoint& placed, QSizeF 
 // The topmost dot (the last drawn) whose tap circle holds `position`.
 std::optional<int> dotAt(const std::vector<RadarDotGeometry>& dots, QPointF position);
 
-RadarTrend trendOf(const QString& trend);
+// Exactly "up" is the rise colour, exactly "down" the fall colour, anything else muted.
+ThemeColor trendColor(const QString& trend);
 
 }  // namespace RadarGeometry
 

@@ -111,10 +111,35 @@ std::vector<TopologyEdgeStroke> edges(const TopologyGraph& graph, const Topology
         const double dx = (p2.x() - p1.x()) / 2.0;
         const double value = usable(edge.value);
         const bool bright = isActive(highlight, edge.from) && isActive(highlight, edge.to);
-        strokes.push_back({p1, QPointF(p1.x() + dx, p1.y()), QPointF(p2.x() - dx, p2.y()), p2, value >= 0.0,
+        strokes.push_back({p1, QPointF(p1.x() + dx, p1.y()), QPointF(p2.x() - dx, p2.y()), p2,
+                           value >= 0.0 ? ThemeColor::up : ThemeColor::down,
                            bright ? 0.75 : 0.08, std::sqrt(std::abs(value) / largest) * 7.0 + 1.0});
     }
     return strokes;
+}
+
+ThemeColor dotColor(const TopologyGraph::Node& node)
+{
+    switch (node.kind) {
+    case TopologyGraph::NodeKind::player:
+        return ThemeColor::accent;
+    case TopologyGraph::NodeKind::concept_:
+        return ThemeColor::muted;
+    case TopologyGraph::NodeKind::stock:
+        break;
+    }
+    return amountColor(node.net);
+}
+
+ThemeColor amountColor(double net)
+{
+    if (net > 0.0) {
+        return ThemeColor::up;
+    }
+    if (net < 0.0) {
+        return ThemeColor::down;
+    }
+    return ThemeColor::text;
 }
 
 TopologyNodeRow row(TopologyGraph::NodeKind kind, QPointF position, double radius, QSizeF labelSize)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/Theme.h"
+
 #include <QHash>
 #include <QPointF>
 #include <QRectF>
@@ -53,7 +55,7 @@ struct TopologyEdgeStroke {
     QPointF control1;
     QPointF control2;
     QPointF end;
-    bool rising = true;  // zero or positive flow
+    ThemeColor color = ThemeColor::up;  // rise red for a zero or positive flow, fall green below
     double opacity = 0.75;
     double width = 1.0;
 };
@@ -87,6 +89,11 @@ bool isActive(const std::optional<QSet<QString>>& highlight, const QString& id);
 // against the largest flow, bright when both ends are highlighted (or nothing is), faint otherwise.
 std::vector<TopologyEdgeStroke> edges(const TopologyGraph& graph, const TopologyLayout& layout,
                                       const std::optional<QSet<QString>>& highlight);
+
+// Seats in the accent colour, concepts muted, stocks by the sign of their net (text colour at zero).
+ThemeColor dotColor(const TopologyGraph::Node& node);
+// The colour of a net amount: rise red above zero, fall green below, the text colour at zero.
+ThemeColor amountColor(double net);
 
 TopologyNodeRow row(TopologyGraph::NodeKind kind, QPointF position, double radius, QSizeF labelSize);
 // The topmost row (the last drawn) holding `position`.

@@ -1,5 +1,7 @@
 #include "ui/charts/WaterfallGeometry.h"
 
+#include "data/MoneyFormat.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,6 +11,11 @@ namespace WaterfallGeometry {
 
 namespace {
 
+QString yuan(double amount)
+{
+    return QString::fromStdString(MoneyFormat::yuan(amount));
+}
+
 bool hasAmount(const WaterfallStep& step)
 {
     return step.amount && std::isfinite(*step.amount);
@@ -16,7 +23,7 @@ bool hasAmount(const WaterfallStep& step)
 
 }  // namespace
 
-std::vector<WaterfallBar> bars(const std::vector<WaterfallStep>& steps, const std::function<QString(double)>& yuan)
+std::vector<WaterfallBar> bars(const std::vector<WaterfallStep>& steps)
 {
     std::vector<WaterfallBar> result;
     double running = 0.0;
@@ -29,13 +36,13 @@ std::vector<WaterfallBar> bars(const std::vector<WaterfallStep>& steps, const st
         }
         const double amount = *step.amount;
         if (step.kind == WaterfallStep::Kind::total) {
-            result.push_back({step.label, step.label, 0.0, amount, WaterfallBar::Tone::total, yuan(amount)});
+            result.push_back({step.label, step.label, 0.0, amount, ThemeColor::accent, yuan(amount)});
             running = amount;
             broken = false;
         } else if (!broken) {
             const bool rises = amount >= 0.0;
             result.push_back({step.label, step.label, running, running + amount,
-                              rises ? WaterfallBar::Tone::rise : WaterfallBar::Tone::fall,
+                              rises ? ThemeColor::up : ThemeColor::down,
                               rises ? QLatin1Char('+') + yuan(amount) : yuan(amount)});
             running += amount;
         }

@@ -2,11 +2,11 @@
 
 #include "ui/charts/CategoryAxis.h"
 #include "ui/charts/ChartScales.h"
+#include "ui/Theme.h"
 
 #include <QRectF>
 #include <QString>
 
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -22,21 +22,20 @@ struct WaterfallStep {
 };
 
 struct WaterfallBar {
-    enum class Tone { total, rise, fall };
-
     QString id;
     QString label;
     double start = 0.0;
     double end = 0.0;
-    Tone tone = Tone::total;
+    ThemeColor color = ThemeColor::accent;  // accent for a total, rise red or fall green for a delta
     QString text;
 };
 
 namespace WaterfallGeometry {
 
 // Totals stand on zero and set the run; deltas float from the run and move it. A missing amount (or one
-// that is not finite) draws nothing and breaks the run until the next total with an amount.
-std::vector<WaterfallBar> bars(const std::vector<WaterfallStep>& steps, const std::function<QString(double)>& yuan);
+// that is not finite) draws nothing and breaks the run until the next total with an amount. Each bar
+// carries its amount in yuan, a delta's with its sign.
+std::vector<WaterfallBar> bars(const std::vector<WaterfallStep>& steps);
 // The amount text goes above a bar that rises (or stays level) and below one that falls.
 bool textAbove(const WaterfallBar& bar);
 

@@ -14,20 +14,20 @@ TEST(HeatCellGeometry, TintGrowsWithTheValueAgainstItsScale)
     struct Row {
         double value;
         double scale;
-        bool rises;
+        ThemeColor base;
         double opacity;
         bool white;
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const std::vector<Row> rows{
-        {0, 0.04, true, 0.12, false},      {0.04, 0.04, true, 0.87, true},
-        {-0.08, 0.04, false, 0.87, true},  {0.55, 1, true, 0.12 + 0.75 * 0.55, false},
-        {0.5501, 1, true, 0.12 + 0.75 * 0.5501, true}, {-0.01, 0.04, false, 0.12 + 0.75 * 0.25, false},
-        {nan, 0.04, true, 0.12, false},    {0.3, 0, true, 0.87, true},
+        {0, 0.04, ThemeColor::up, 0.12, false},      {0.04, 0.04, ThemeColor::up, 0.87, true},
+        {-0.08, 0.04, ThemeColor::down, 0.87, true},  {0.55, 1, ThemeColor::up, 0.12 + 0.75 * 0.55, false},
+        {0.5501, 1, ThemeColor::up, 0.12 + 0.75 * 0.5501, true}, {-0.01, 0.04, ThemeColor::down, 0.12 + 0.75 * 0.25, false},
+        {nan, 0.04, ThemeColor::up, 0.12, false},    {0.3, 0, ThemeColor::up, 0.87, true},
     };
     for (const Row& row : rows) {
         const double t = HeatCellGeometry::intensity(row.value, row.scale);
-        EXPECT_EQ(HeatCellGeometry::rises(row.value), row.rises) << row.value;
+        EXPECT_EQ(HeatCellGeometry::baseColor(row.value), row.base) << row.value;
         EXPECT_DOUBLE_EQ(HeatCellGeometry::fillOpacity(t), row.opacity) << row.value;
         EXPECT_EQ(HeatCellGeometry::whiteText(t), row.white) << row.value;
     }

@@ -115,16 +115,16 @@ TEST(RadarGeometry, TapsHitTheTopmostDotInsideItsCircle)
     EXPECT_EQ(RadarGeometry::dotAt({}, QPointF(0, 0)), std::nullopt);
 }
 
-TEST(RadarGeometry, OnlyExactTrendWordsCountAsRisingOrFalling)
+TEST(RadarGeometry, OnlyExactTrendWordsTakeTheRiseOrFallColour)
 {
     struct Row {
         QString trend;
-        RadarTrend expected;
+        ThemeColor expected;
     };
-    const std::vector<Row> rows{{"up", RadarTrend::rising}, {"down", RadarTrend::falling}, {"UP", RadarTrend::other},
-                                {"Down", RadarTrend::other}, {"unknown", RadarTrend::other}, {"", RadarTrend::other}};
+    const std::vector<Row> rows{{"up", ThemeColor::up}, {"down", ThemeColor::down}, {"UP", ThemeColor::muted},
+                                {"Down", ThemeColor::muted}, {"unknown", ThemeColor::muted}, {"", ThemeColor::muted}};
     for (const Row& row : rows) {
-        EXPECT_EQ(RadarGeometry::trendOf(row.trend), row.expected) << row.trend.toStdString();
+        EXPECT_EQ(RadarGeometry::trendColor(row.trend), row.expected) << row.trend.toStdString();
     }
 }
 

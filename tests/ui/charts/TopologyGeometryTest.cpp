@@ -95,15 +95,15 @@ TEST(TopologyGeometry, EdgesLeaveAndArriveHorizontallyWithWidthByFlow)
     EXPECT_DOUBLE_EQ(first.control2.y(), first.end.y());
     EXPECT_DOUBLE_EQ(first.control1.x(), (first.start.x() + first.end.x()) / 2);
     EXPECT_DOUBLE_EQ(first.width, 8);
-    EXPECT_TRUE(first.rising);
-    EXPECT_FALSE(strokes[2].rising);
+    EXPECT_EQ(first.color, ThemeColor::up);
+    EXPECT_EQ(strokes[2].color, ThemeColor::down);
     EXPECT_DOUBLE_EQ(strokes[2].width, std::sqrt(100.0 / 300.0) * 7 + 1);
     EXPECT_DOUBLE_EQ(strokes[0].opacity, 0.75);
 
     TopologyGraph zero = graph;
     zero.edges = {{"s1", "a", 0}};
     const auto flat = TopologyGeometry::edges(zero, layout, std::nullopt);
-    EXPECT_TRUE(flat[0].rising);
+    EXPECT_EQ(flat[0].color, ThemeColor::up);
     EXPECT_DOUBLE_EQ(flat[0].width, 1);
 }
 
@@ -129,6 +129,25 @@ TEST(TopologyGeometry, SelectingASeatBrightensItsTradesOnly)
     }
     EXPECT_FALSE(TopologyGeometry::isActive(stale, "s1"));
     EXPECT_FALSE(TopologyGeometry::highlight(graph, std::nullopt));
+}
+
+TEST(TopologyGeometry, DotsAreColouredByKindAndStocksAndAmountsBySign)
+{
+    struct Row {
+        Kind kind;
+        double net;
+        ThemeColor dot;
+        ThemeColor amount;
+    };
+    const std::vector<Row> rows{
+        {Kind::player, -5, ThemeColor::accent, ThemeColor::down}, {Kind::concept_, 5, ThemeColor::muted, ThemeColor::up},
+        {Kind::stock, 5, ThemeColor::up, ThemeColor::up},          {Kind::stock, -5, ThemeColor::down, ThemeColor::down},
+        {Kind::stock, 0, ThemeColor::text, ThemeColor::text},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(TopologyGeometry::dotColor(node("n", row.kind, 1, row.net)), row.dot) << row.net;
+        EXPECT_EQ(TopologyGeometry::amountColor(row.net), row.amount) << row.net;
+    }
 }
 
 TEST(TopologyGeometry, RowsCentreLabelAndDotOnThePosition)
