@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace vantrel {
 
@@ -128,11 +127,6 @@ double area(double size)
 {
     const double clamped = std::isnan(size) ? 0.2 : std::clamp(size, 0.2, 3.0);
     return 40.0 + clamped * 160.0 / 3.0;
-}
-
-double diameterForArea(double area)
-{
-    return 2.0 * std::sqrt(std::max(area, 0.0) / std::numbers::pi);
 }
 
 double opacity(const QString& id, const std::optional<QString>& selected, const std::optional<QString>& hovered)

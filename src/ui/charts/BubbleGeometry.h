@@ -68,8 +68,6 @@ QSet<QString> labeled(const std::vector<BubbleSpot>& spots, const std::optional<
 // The bubble's area in square points: 40 + size * 160 / 3, the size clamped to 0.2 ... 3 (a size that is
 // not a number counts as 0.2).
 double area(double size);
-// The diameter of a circle of that area.
-double diameterForArea(double area);
 double opacity(const QString& id, const std::optional<QString>& selected, const std::optional<QString>& hovered);
 // The tooltip's top-left: 12 points right of and 40 above the bubble, pushed back inside a 190 x 90
 // margin at the right and bottom edges of the overlay.

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace vantrel {
 
@@ -154,6 +155,11 @@ NiceTicks NiceTicks::forRange(double low, double high, int desired)
         ticks.values.push_back(roundedToStep((first + i) * best->step, best->step));
     }
     return ticks;
+}
+
+double circleDiameterForArea(double area)
+{
+    return 2.0 * std::sqrt(std::max(area, 0.0) / std::numbers::pi);
 }
 
 std::optional<ValueExtent> ValueExtent::of(const std::vector<double>& values, std::optional<double> alsoInclude)

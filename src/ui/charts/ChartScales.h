@@ -45,6 +45,9 @@ struct NiceTicks {
     static NiceTicks forRange(double low, double high, int desired);
 };
 
+// The diameter of a circular symbol whose size is given as its area in square points.
+double circleDiameterForArea(double area);
+
 // The smallest and largest finite value of a list, with `alsoInclude` (for a zero baseline) when given;
 // none when no value is finite and nothing is included.
 struct ValueExtent {
