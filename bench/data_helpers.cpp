@@ -1,9 +1,11 @@
+#include "data/AShareSymbol.h"
 #include "data/MoneyFormat.h"
 #include "data/NumberFormat.h"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <string>
 
 namespace vantrel {
 namespace {
@@ -23,6 +25,36 @@ void formatSamples(benchmark::State& state)
 BENCHMARK(formatSamples<NumberFormat::number>)->Name("NumberFormat/number");
 BENCHMARK(formatSamples<NumberFormat::percent>)->Name("NumberFormat/percent");
 BENCHMARK(formatSamples<MoneyFormat::yuan>)->Name("MoneyFormat/yuan");
+
+void normalizeAscii(benchmark::State& state)
+{
+    static constexpr std::array<const char*, 4> inputs = {" sz000001 ", "600519.ss", "SH600519", "300750"};
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(AShareSymbol::normalize(inputs[i++ % inputs.size()]));
+    }
+}
+BENCHMARK(normalizeAscii)->Name("AShareSymbol/normalize/ascii");
+
+// About 10 KB of a watch-pool editor's text: Chinese notes with codes in several forms.
+std::string poolText()
+{
+    const std::string line = "关注 600519、sz000001 与 300750.SZ，备注 12345678，另看 SH688981；";
+    std::string text;
+    while (text.size() < 10 * 1024)
+        text += line;
+    return text;
+}
+
+void codesInText(benchmark::State& state)
+{
+    const std::string text = poolText();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(AShareSymbol::codes(text));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(codesInText)->Name("AShareSymbol/codes/10KB")->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace vantrel

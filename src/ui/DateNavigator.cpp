@@ -28,6 +28,8 @@ DateNavigator::DateNavigator(QString date, Texts texts, std::function<void()> on
     TextStyles::apply(date_, TextStyle::callout, Digits::tabular);
     date_->setAlignment(Qt::AlignCenter);
     date_->setMinimumWidth(88);
+    date_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

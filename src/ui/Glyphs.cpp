@@ -149,8 +149,8 @@ void clockwiseArrow(QPainter& painter, const QColor& color)
 {
     const QRectF ring(4.5, 5, 15, 15);
     QPainterPath arc;
-    arc.arcMoveTo(ring, 100);
-    arc.arcTo(ring, 100, -320);
+    arc.arcMoveTo(ring, 50);
+    arc.arcTo(ring, 50, -320);
     strokePath(painter, color, arc);
     // The head sits at the top, pointing along the clockwise direction.
     const QPointF end = arc.currentPosition();

@@ -1,0 +1,80 @@
+#include "QtTestHelpers.h"
+
+#include <QApplication>
+#include <QLayout>
+
+#include <algorithm>
+
+namespace vantrel::testing {
+
+DelayScheduler FakeScheduler::scheduler()
+{
+    return [this](QObject* context, std::chrono::milliseconds delay, std::function<void()> action) {
+        actions_.push_back({now_ + delay, QPointer<QObject>(context), std::move(action)});
+    };
+}
+
+void FakeScheduler::advance(std::chrono::milliseconds step)
+{
+    const auto target = now_ + step;
+    while (true) {
+        auto next = std::min_element(actions_.begin(), actions_.end(),
+                                     [](const Pending& a, const Pending& b) { return a.due < b.due; });
+        if (next == actions_.end() || next->due > target)
+            break;
+        Pending due = std::move(*next);
+        actions_.erase(next);
+        now_ = due.due;
+        if (due.context)
+            due.action();
+    }
+    now_ = target;
+}
+
+void FakeClipboard::setText(const QString& text)
+{
+    ++writes;
+    if (!refuseWrites)
+        text_ = text;
+}
+
+QImage render(QWidget& widget, int width)
+{
+    widget.ensurePolished();
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (QLayout* layout = widget.layout()) {
+        layout->invalidate();
+        layout->activate();
+    }
+    const QSize hint = widget.sizeHint();
+    const int w = width > 0 ? width : hint.width();
+    const int h = widget.hasHeightForWidth() ? widget.heightForWidth(w) : hint.height();
+    widget.resize(w, std::max(h, 1));
+    widget.show();
+    QApplication::processEvents();
+    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+bool containsColor(const QImage& image, const QColor& color, int tolerance)
+{
+    const QImage pixels = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < pixels.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        for (int x = 0; x < pixels.width(); ++x) {
+            if (qAlpha(line[x]) == 255 && std::abs(qRed(line[x]) - color.red()) <= tolerance
+                && std::abs(qGreen(line[x]) - color.green()) <= tolerance && std::abs(qBlue(line[x]) - color.blue()) <= tolerance)
+                return true;
+        }
+    }
+    return false;
+}
+
+QColor textColor(const QWidget& widget)
+{
+    return widget.palette().color(QPalette::WindowText);
+}
+
+} // namespace vantrel::testing

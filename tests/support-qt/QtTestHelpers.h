@@ -1,0 +1,67 @@
+#pragma once
+
+#include "ui/DelayScheduler.h"
+#include "ui/TextClipboard.h"
+#include "ui/Theme.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+
+#include <chrono>
+#include <functional>
+#include <vector>
+
+namespace vantrel::testing {
+
+// A DelayScheduler on a fake clock: nothing runs until the test advances time.
+class FakeScheduler {
+public:
+    DelayScheduler scheduler();
+    // Moves the clock on, running every action that comes due, in order of due time.
+    void advance(std::chrono::milliseconds step);
+    std::size_t pending() const { return actions_.size(); }
+    std::chrono::milliseconds now() const { return now_; }
+
+private:
+    struct Pending {
+        std::chrono::milliseconds due;
+        QPointer<QObject> context;
+        std::function<void()> action;
+    };
+    std::chrono::milliseconds now_{0};
+    std::vector<Pending> actions_;
+};
+
+// An in-memory clipboard that can refuse writes, as a clipboard owned by a dying process might.
+class FakeClipboard : public TextClipboard {
+public:
+    void setText(const QString& text) override;
+    QString text() const override { return text_; }
+
+    bool refuseWrites = false;
+    int writes = 0;
+
+private:
+    QString text_ = QStringLiteral("earlier content");
+};
+
+// Lays the widget out at `width` (its own size hint when 0, height from height-for-width) and paints it.
+QImage render(QWidget& widget, int width = 0);
+
+// Whether some pixel of the image has this colour (alpha ignored), within a small tolerance.
+bool containsColor(const QImage& image, const QColor& color, int tolerance = 2);
+
+// The colour of the label's text as its palette gives it.
+QColor textColor(const QWidget& widget);
+
+// Forces an appearance for the lifetime of the object.
+class ScopedAppearance {
+public:
+    explicit ScopedAppearance(Appearance appearance) { Theme::forceAppearance(appearance); }
+    ~ScopedAppearance() { Theme::forceAppearance(std::nullopt); }
+    ScopedAppearance(const ScopedAppearance&) = delete;
+    ScopedAppearance& operator=(const ScopedAppearance&) = delete;
+};
+
+} // namespace vantrel::testing

@@ -1,0 +1,160 @@
+#include "ui/DateNavigator.h"
+#include "ui/ModuleHeader.h"
+#include "ui/ModuleStatusBar.h"
+
+#include "support-qt/QtTestHelpers.h"
+#include "ui/Glyphs.h"
+#include "ui/PlainButton.h"
+#include "ui/RoundedPanel.h"
+#include "ui/SmallButton.h"
+#include "ui/ThemedLabel.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace vantrel {
+namespace {
+
+const ModuleHeader::Texts headerZh{QStringLiteral("涨停情绪市场脉冲"), QStringLiteral("返回模块列表")};
+const ModuleHeader::Texts headerEn{QStringLiteral("Limit-Up Sentiment Pulse"), QStringLiteral("Back to modules")};
+
+TEST(ModuleHeader, ShowsIconAndNameAndGoesBack)
+{
+    int backs = 0;
+    QWidget page;
+    auto* header = new ModuleHeader(QStringLiteral("waveform.path.ecg"), headerZh, [&backs] { ++backs; }, &page);
+    auto* trailing = new QPushButton(QStringLiteral("刷新"));
+    header->addTrailing(trailing);
+
+    EXPECT_EQ(header->title()->text(), headerZh.name);
+    EXPECT_EQ(header->title()->font().weight(), QFont::DemiBold);
+    EXPECT_EQ(header->title()->font().pixelSize(), TextStyles::pixelSize(TextStyle::title2));
+    EXPECT_EQ(testing::textColor(*header->title()), Theme::color(ThemeColor::text));
+    EXPECT_EQ(header->icon()->name(), QStringLiteral("waveform.path.ecg"));
+    EXPECT_EQ(header->icon()->color(), Tint(ThemeColor::accent));
+    EXPECT_EQ(header->backButton()->glyph(), QStringLiteral("chevron.left"));
+    EXPECT_EQ(header->backButton()->color(), Tint(ThemeColor::muted));
+    EXPECT_EQ(header->backButton()->toolTip(), headerZh.backToModules);
+
+    auto* row = qobject_cast<QHBoxLayout*>(header->layout());
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->spacing(), 10);
+    EXPECT_EQ(row->indexOf(trailing), row->count() - 1) << "trailing controls sit after the spacer";
+
+    QTest::mouseClick(header->backButton(), Qt::LeftButton);
+    EXPECT_EQ(backs, 1);
+
+    header->retranslate(headerEn);
+    EXPECT_EQ(header->title()->text(), headerEn.name);
+    EXPECT_EQ(header->backButton()->toolTip(), headerEn.backToModules);
+}
+
+struct StatusCase {
+    const char* what;
+    ModuleStatus status;
+    bool loadingRow;
+    QString caption;
+    bool banner;
+};
+
+TEST(ModuleStatusBar, FollowsTheLoadCycle)
+{
+    const QString loading = QStringLiteral("正在拉取数据…");
+    const StatusCase table[] = {
+        {"idle", {false, std::nullopt, std::nullopt}, false, {}, false},
+        {"loading", {true, std::nullopt, std::nullopt}, true, loading, false},
+        {"progress", {true, QStringLiteral("拉取板块日K 12/300"), std::nullopt}, true, QStringLiteral("拉取板块日K 12/300"), false},
+        {"empty progress", {true, QString(), std::nullopt}, true, QString(), false},
+        {"failed", {false, std::nullopt, QStringLiteral("网络错误")}, false, {}, true},
+        {"retrying over an error", {true, std::nullopt, QStringLiteral("网络错误")}, true, loading, true},
+    };
+    QWidget page;
+    auto* bar = new ModuleStatusBar(loading, &page);
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.what);
+        bar->setStatus(row.status);
+        EXPECT_EQ(bar->isHidden(), !row.loadingRow && !row.banner) << "an idle bar takes no room";
+        EXPECT_EQ(!bar->loadingRow()->isHidden(), row.loadingRow);
+        EXPECT_EQ(!bar->errorBanner()->isHidden(), row.banner);
+        if (row.loadingRow) {
+            EXPECT_EQ(bar->loadingCaption()->text(), row.caption);
+        }
+        if (row.banner) {
+            EXPECT_EQ(bar->errorLabel()->text(), *row.status.errorText);
+        }
+    }
+    EXPECT_EQ(testing::textColor(*bar->loadingCaption()), Theme::color(ThemeColor::muted));
+    EXPECT_EQ(testing::textColor(*bar->errorLabel()), Theme::color(ThemeColor::danger));
+    EXPECT_EQ(bar->errorBanner()->fill(), Tint(ThemeColor::danger, 0.08));
+
+    bar->setStatus({true, std::nullopt, std::nullopt});
+    bar->retranslate(QStringLiteral("Fetching data…"));
+    EXPECT_EQ(bar->loadingCaption()->text(), QStringLiteral("Fetching data…"));
+}
+
+TEST(ModuleStatusBar, ALongErrorWrapsAndGrowsTheBanner)
+{
+    ModuleStatusBar bar(QStringLiteral("…"));
+    bar.setStatus({false, std::nullopt, QStringLiteral("短")});
+    testing::render(bar, 320);
+    const int oneLine = bar.errorBanner()->height();
+    bar.setStatus({false, std::nullopt, QString(QStringLiteral("接口返回错误,请检查 API Key 或稍后重试。")).repeated(6)});
+    testing::render(bar, 320);
+    EXPECT_EQ(bar.errorBanner()->width(), 320);
+    EXPECT_GT(bar.errorBanner()->height(), 2 * oneLine);
+    EXPECT_TRUE(bar.errorLabel()->wordWrap());
+}
+
+const DateNavigator::Texts navigatorZh{QStringLiteral("前一交易日"), QStringLiteral("后一交易日"), QStringLiteral("今天")};
+const DateNavigator::Texts navigatorEn{QStringLiteral("Previous trading day"), QStringLiteral("Next trading day"),
+                                       QStringLiteral("Today")};
+
+TEST(DateNavigator, EachButtonCallsItsOwnActionOncePerClick)
+{
+    int previous = 0, next = 0, today = 0;
+    DateNavigator navigator(QStringLiteral("2024-05-10"), navigatorZh, [&] { ++previous; }, [&] { ++next; }, [&] { ++today; });
+    navigator.setDate(QStringLiteral("2024-05-09"));
+    EXPECT_EQ(previous + next + today, 0) << "nothing is called on its own";
+
+    QTest::mouseClick(navigator.previousButton(), Qt::LeftButton);
+    QTest::mouseClick(navigator.previousButton(), Qt::LeftButton);
+    QTest::mouseClick(navigator.nextButton(), Qt::LeftButton);
+    QTest::mouseClick(navigator.todayButton(), Qt::LeftButton);
+    EXPECT_EQ(previous, 2);
+    EXPECT_EQ(next, 1);
+    EXPECT_EQ(today, 1);
+
+    EXPECT_EQ(navigator.dateLabel()->text(), QStringLiteral("2024-05-09"));
+    EXPECT_EQ(navigator.previousButton()->glyph(), QStringLiteral("chevron.left"));
+    EXPECT_EQ(navigator.nextButton()->glyph(), QStringLiteral("chevron.right"));
+    EXPECT_EQ(navigator.previousButton()->toolTip(), navigatorZh.previousDay);
+    EXPECT_EQ(navigator.nextButton()->toolTip(), navigatorZh.nextDay);
+    EXPECT_EQ(navigator.todayButton()->text(), navigatorZh.today);
+    EXPECT_TRUE(navigator.previousButton()->isEnabled() && navigator.nextButton()->isEnabled());
+
+    navigator.retranslate(navigatorEn);
+    EXPECT_EQ(navigator.todayButton()->text(), navigatorEn.today);
+    EXPECT_EQ(navigator.nextButton()->toolTip(), navigatorEn.nextDay);
+}
+
+TEST(DateNavigator, DayBoxIsAtLeast88WideAndCentresItsText)
+{
+    DateNavigator navigator(QStringLiteral("5-10"), navigatorZh, [] {}, [] {});
+    EXPECT_EQ(navigator.todayButton(), nullptr);
+    EXPECT_EQ(navigator.layout()->count(), 3);
+    testing::render(navigator);
+    EXPECT_EQ(navigator.dateLabel()->width(), 88);
+    EXPECT_EQ(navigator.dateLabel()->alignment(), Qt::AlignCenter);
+    const int nextAt = navigator.nextButton()->x();
+
+    navigator.setDate(QStringLiteral("2024-05-10 星期五 (最近交易日)"));
+    testing::render(navigator);
+    EXPECT_GT(navigator.dateLabel()->width(), 88);
+    EXPECT_GT(navigator.nextButton()->x(), nextAt);
+}
+
+} // namespace
+} // namespace vantrel
