@@ -14,6 +14,12 @@ namespace vantrel {
 
 // One bar of either bar chart; the label is both its category and its identity.
 struct BarItem {
+    BarItem() = default;
+    BarItem(QString label, double value, std::optional<Tint> color = std::nullopt)
+        : label(std::move(label)), value(value), color(color)
+    {
+    }
+
     QString label;
     double value = 0.0;
     std::optional<Tint> color;  // none: the chart's colour

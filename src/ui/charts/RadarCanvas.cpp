@@ -71,6 +71,15 @@ QString RadarCanvas::helpText(const RadarPoint& point)
     return text;
 }
 
+std::optional<QString> RadarCanvas::helpTextAt(QPointF position) const
+{
+    const auto dot = dotAt(position);
+    if (!dot) {
+        return std::nullopt;
+    }
+    return helpText(placed_[static_cast<size_t>(*dot)].point);
+}
+
 QSize RadarCanvas::sizeHint() const
 {
     return QSize(600, 440);
@@ -152,9 +161,7 @@ bool RadarCanvas::event(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
-        const auto dot = dotAt(help->pos());
-        showItemToolTip(this, help,
-                        dot ? std::optional<QString>(helpText(placed_[static_cast<size_t>(*dot)].point)) : std::nullopt);
+        showItemToolTip(this, help, helpTextAt(help->pos()));
         return true;
     }
     return QWidget::event(event);

@@ -29,6 +29,8 @@ public:
     std::vector<RadarDotGeometry> dots() const;
     // The dot's hover text: name, " 热度 ", the heat, and " · " with the anomaly tag when there is one.
     static QString helpText(const RadarPoint& point);
+    // The hover text of the dot under a point of the chart.
+    std::optional<QString> helpTextAt(QPointF position) const;
 
     QSize sizeHint() const override;
 

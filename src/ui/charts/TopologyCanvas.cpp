@@ -133,6 +133,15 @@ QString TopologyCanvas::helpText(const Node& node)
     return text;
 }
 
+std::optional<QString> TopologyCanvas::helpTextAt(QPointF position) const
+{
+    const auto index = nodeAt(position);
+    if (!index) {
+        return std::nullopt;
+    }
+    return helpText(*scene().nodes[static_cast<size_t>(*index)].node);
+}
+
 QSize TopologyCanvas::sizeHint() const
 {
     return QSize(900, 420);
@@ -219,10 +228,7 @@ bool TopologyCanvas::event(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
-        const auto index = nodeAt(help->pos());
-        showItemToolTip(this, help,
-                        index ? std::optional<QString>(helpText(*scene().nodes[static_cast<size_t>(*index)].node))
-                              : std::nullopt);
+        showItemToolTip(this, help, helpTextAt(help->pos()));
         return true;
     }
     return QWidget::event(event);

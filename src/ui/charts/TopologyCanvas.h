@@ -46,6 +46,8 @@ public:
     std::vector<TopologyEdgeStroke> edgeStrokes() const;
     // The node's hover text: its label, a space, its net in yuan, and " · " with the reason if any.
     static QString helpText(const Node& node);
+    // The hover text of the node under a point of the chart.
+    std::optional<QString> helpTextAt(QPointF position) const;
     // The second line of a node's label: its net in yuan.
     static QString amountText(const Node& node);
 

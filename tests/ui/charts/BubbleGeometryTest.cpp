@@ -67,7 +67,7 @@ TEST(BubbleGeometry, AreaGrowsLinearlyWithTheClampedSize)
     for (const Row& row : rows) {
         EXPECT_EQ(BubbleGeometry::area(row.size), row.area) << row.size;
     }
-    EXPECT_NEAR(BubbleGeometry::diameterForArea(200), 15.958, 0.001) << "a circle of 200 square points";
+    EXPECT_NEAR(circleDiameterForArea(200), 15.958, 0.001) << "a circle of 200 square points";
 }
 
 TEST(BubbleGeometry, OpacityMarksTheSelectedAndTheHoveredBubble)
