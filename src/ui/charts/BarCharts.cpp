@@ -195,7 +195,8 @@ void VerticalBars::paintEvent(QPaintEvent*)
     }
     const double slot = layout.columns.empty() ? 0.0 : layout.plot.width() / static_cast<double>(layout.columns.size());
     const int stride = layout.labelledColumns.size() > 1 ? layout.labelledColumns[1] - layout.labelledColumns[0] : 1;
-    ChartPaint::categoryLabels(painter, labels, layout.labelTop, slot * stride, TextStyles::font(TextStyle::caption2));
+    ChartPaint::categoryLabels(painter, labels, layout.labelTop, slot * stride, 0.0, width(),
+                               TextStyles::font(TextStyle::caption2));
 }
 
 }  // namespace vantrel

@@ -91,8 +91,8 @@ const BubbleChart::Scene& BubbleChart::scene() const
     const QFont font = axisFont();
     const double line = ChartText::lineHeight(font);
     Scene scene;
-    scene.xLabels = ValueAxisLabels::of(BubblePlot::xTicksFor(spots_), ChartText::percentAxis, font);
-    scene.yLabels = ValueAxisLabels::of(BubblePlot::yTicksFor(spots_), ChartText::percentAxis, font);
+    scene.xLabels = ValueAxisLabels::of(BubblePlot::xTicksFor(spots_), ChartText::percentAxis, font, !spots_.empty());
+    scene.yLabels = ValueAxisLabels::of(BubblePlot::yTicksFor(spots_), ChartText::percentAxis, font, !spots_.empty());
     const double left = yLabel_.isEmpty() ? 0.0 : line + kTitleGap;
     const double right = scene.yLabels.width + ChartPaint::kTrailingAxisGap;
     const double bottom = line + ChartPaint::kBottomAxisGap + (xLabel_.isEmpty() ? 0.0 : line + kTitleGap);
@@ -169,7 +169,7 @@ void BubbleChart::paintAxes(QPainter& painter, const Scene& current) const
         xLabels.push_back({plot.x.map(current.xLabels.values[i]), current.xLabels.texts[static_cast<int>(i)], muted});
     }
     const double labelTop = area.bottom() + ChartPaint::kBottomAxisGap;
-    ChartPaint::categoryLabels(painter, xLabels, labelTop, width(), font);
+    ChartPaint::categoryLabels(painter, xLabels, labelTop, width(), 0.0, width(), font);
 
     painter.setFont(font);
     painter.setPen(muted);

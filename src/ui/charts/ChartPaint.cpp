@@ -12,9 +12,12 @@
 namespace vantrel {
 
 ValueAxisLabels ValueAxisLabels::of(const NiceTicks& ticks, const std::function<QString(double)>& label,
-                                    const QFont& font)
+                                    const QFont& font, bool hasData)
 {
     ValueAxisLabels labels;
+    if (!hasData) {
+        return labels;
+    }
     labels.values = ticks.values;
     for (const double value : ticks.values) {
         const QString text = label(value);
@@ -118,15 +121,15 @@ void trailingLabels(QPainter& painter, const QRectF& plot, const ValueAxisLabels
 }
 
 void categoryLabels(QPainter& painter, const std::vector<CategoryLabel>& labels, double top, double maxWidth,
-                    const QFont& font)
+                    double left, double right, const QFont& font)
 {
     const QFontMetricsF metrics(font);
     const double height = ChartText::lineHeight(font);
     for (const CategoryLabel& label : labels) {
         const QString shown = metrics.elidedText(label.text, Qt::ElideRight, maxWidth);
         const double width = std::ceil(metrics.horizontalAdvance(shown));
-        textAt(painter, QRectF(label.centre - width / 2.0, top, width, height), Qt::AlignCenter, shown, font,
-               label.color);
+        const double x = std::max(std::min(label.centre - width / 2.0, right - width), left);
+        textAt(painter, QRectF(x, top, width, height), Qt::AlignCenter, shown, font, label.color);
     }
 }
 

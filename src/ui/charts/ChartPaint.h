@@ -22,7 +22,9 @@ struct ValueAxisLabels {
     QStringList texts;
     double width = 0.0;
 
-    static ValueAxisLabels of(const NiceTicks& ticks, const std::function<QString(double)>& label, const QFont& font);
+    // The labels of `ticks`, or none at all when `hasData` is false: an axis without data says nothing.
+    static ValueAxisLabels of(const NiceTicks& ticks, const std::function<QString(double)>& label, const QFont& font,
+                              bool hasData = true);
 };
 
 // One category label under a plot.
@@ -58,9 +60,10 @@ void verticalGrid(QPainter& painter, const QRectF& plot, const std::vector<doubl
 // Value labels on the trailing side of the plot, each centred on its tick.
 void trailingLabels(QPainter& painter, const QRectF& plot, const ValueAxisLabels& labels, const LinearScale& y,
                     const QFont& font, const QColor& color);
-// Labels under the plot, top at `top`, each centred on its position and cut to `maxWidth`.
+// Labels under the plot, top at `top`, each centred on its position and cut to `maxWidth`; a label at
+// either end is moved inwards to stay between `left` and `right`.
 void categoryLabels(QPainter& painter, const std::vector<CategoryLabel>& labels, double top, double maxWidth,
-                    const QFont& font);
+                    double left, double right, const QFont& font);
 
 }  // namespace ChartPaint
 

@@ -77,7 +77,12 @@ void LineChartBase::setReversed(bool reversed)
 
 void LineChartBase::refreshAxis()
 {
-    yLabels_ = ValueAxisLabels::of(LineChartLayout::yTicksFor(points_), yLabel_, axisFont());
+    std::vector<double> values;
+    for (const Point& point : points_) {
+        values.push_back(point.y);
+    }
+    yLabels_ = ValueAxisLabels::of(LineChartLayout::yTicksFor(points_), yLabel_, axisFont(),
+                                   ValueExtent::of(values).has_value());
 }
 
 LineChartLayout LineChartBase::currentLayout() const
@@ -138,7 +143,8 @@ void LineChartBase::paintEvent(QPaintEvent*)
     for (const Tick& tick : shownTicks(layout)) {
         labels.push_back({tick.centre, tick.label, muted});
     }
-    ChartPaint::categoryLabels(painter, labels, layout.plot.bottom() + ChartPaint::kBottomAxisGap, width(), font);
+    ChartPaint::categoryLabels(painter, labels, layout.plot.bottom() + ChartPaint::kBottomAxisGap, width(), 0.0, width(),
+                               font);
     paintMarks(painter, layout);
 }
 

@@ -84,7 +84,7 @@ std::vector<QString> PeriodBarChart::seriesNames() const
 
 void PeriodBarChart::refreshAxis()
 {
-    yLabels_ = ValueAxisLabels::of(PeriodBarLayout::yTicksFor(bars_), valueLabel_, axisFont());
+    yLabels_ = ValueAxisLabels::of(PeriodBarLayout::yTicksFor(bars_), valueLabel_, axisFont(), !bars_.empty());
 }
 
 std::vector<PeriodBarChart::LegendEntry> PeriodBarChart::legend(double* height) const
@@ -159,7 +159,8 @@ void PeriodBarChart::paintEvent(QPaintEvent*)
     for (const int index : CategoryAxis::nonOverlapping(labelSlots, kLabelGap)) {
         labels.push_back({layout.x.centre(index), layout.periods.labels[static_cast<size_t>(index)], muted});
     }
-    ChartPaint::categoryLabels(painter, labels, layout.plot.bottom() + ChartPaint::kBottomAxisGap, width(), font);
+    ChartPaint::categoryLabels(painter, labels, layout.plot.bottom() + ChartPaint::kBottomAxisGap, width(), 0.0, width(),
+                               font);
 
     for (size_t i = 0; i < bars_.size(); ++i) {
         const int slot = *layout.seriesSlots.indexOf(bars_[i].series);

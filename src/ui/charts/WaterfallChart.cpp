@@ -39,7 +39,7 @@ void WaterfallChart::setSteps(std::vector<Step> steps)
 {
     steps_ = std::move(steps);
     bars_ = WaterfallGeometry::bars(steps_);
-    yLabels_ = ValueAxisLabels::of(WaterfallLayout::yTicksFor(bars_), ChartText::yuan, axisFont());
+    yLabels_ = ValueAxisLabels::of(WaterfallLayout::yTicksFor(bars_), ChartText::yuan, axisFont(), !bars_.empty());
     update();
 }
 
@@ -89,7 +89,7 @@ void WaterfallChart::paintEvent(QPaintEvent*)
         labels.push_back({layout.x.centre(index), label.text, label.missing ? disabled : muted});
     }
     const double labelTop = height() - ChartText::lineHeight(font);
-    ChartPaint::categoryLabels(painter, labels, labelTop, width(), font);
+    ChartPaint::categoryLabels(painter, labels, labelTop, width(), 0.0, width(), font);
 
     const QFont amount = amountFont();
     for (size_t i = 0; i < bars_.size(); ++i) {
