@@ -145,11 +145,14 @@ LimitUpPulseView::LimitUpPulseView(AppViewModel& viewModel, LimitUpPulseModel& m
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The page shows the screen's own background, painted in the theme's colour.
+    scroll->viewport()->setAutoFillBackground(false);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);
 
     auto* canvas = new QWidget;
+    canvas->setAutoFillBackground(false);
     auto* centring = new QHBoxLayout(canvas);
     centring->setContentsMargins(0, 0, 0, 0);
     auto* pageWidget = new QWidget;
@@ -181,9 +184,15 @@ LimitUpPulseView::LimitUpPulseView(AppViewModel& viewModel, LimitUpPulseModel& m
     page_->addStretch(1);
     page_->addSpacing(20);
 
+    Theme::onAppearanceChanged(this, [this] { update(); });
     followModel(this, model_, [this] { redraw(); });
     followModel(this, viewModel_, [this] { redraw(); });
     redraw();
+}
+
+void LimitUpPulseView::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), Theme::color(ThemeColor::background));
 }
 
 void LimitUpPulseView::showEvent(QShowEvent* event)
@@ -238,6 +247,7 @@ void LimitUpPulseView::rebuildBlock(const LimitUpPulseReport& report, const L10n
     layout->addWidget(pair(themeCard(report, l10n), leadersCard(report, l10n)));
     layout->addWidget(poolsCard(l10n));
     page_->insertWidget(page_->indexOf(reportBar_), block_);
+    block_->show(); // at once, not when the layout's queued show comes round
 }
 
 QWidget* LimitUpPulseView::scoreRow(const LimitUpPulseReport& report, const L10nStrings& l10n) const

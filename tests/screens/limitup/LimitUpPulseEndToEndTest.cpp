@@ -18,6 +18,7 @@
 #include "ui/Theme.h"
 #include "ui/ThemedLabel.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
@@ -57,6 +58,7 @@ protected:
     void screenshot(const QString& name)
     {
         view.resize(1180, 2200);
+        QApplication::processEvents(); // the layouts the last change asked for
         const QString folder = QDir::temp().filePath(QStringLiteral("vantrel-screens"));
         QDir().mkpath(folder);
         EXPECT_TRUE(view.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
