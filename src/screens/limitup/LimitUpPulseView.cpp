@@ -26,6 +26,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -69,6 +70,49 @@ protected:
 private:
     double fraction_;
     Tint color_;
+};
+
+// Cells in as many equal columns of at least 150 points as the width holds, filled row by row.
+class AdaptiveGrid : public QWidget {
+public:
+    explicit AdaptiveGrid(std::vector<QWidget*> cells) : cells_(std::move(cells)), grid_(new QGridLayout(this))
+    {
+        grid_->setContentsMargins(0, 0, 0, 0);
+        grid_->setSpacing(gap);
+        for (QWidget* cell : cells_)
+            cell->setParent(this);
+        // As wide as the page's widest content, the usual case, until the first resize says otherwise.
+        arrange(P::adaptiveColumns(maximumPageWidth - 48, minimumColumn, gap));
+    }
+    int columns() const { return columns_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        arrange(P::adaptiveColumns(width(), minimumColumn, gap));
+    }
+
+private:
+    static constexpr int minimumColumn = 150;
+    static constexpr int gap = 10;
+
+    void arrange(int columns)
+    {
+        if (columns == columns_)
+            return;
+        for (QWidget* cell : cells_)
+            grid_->removeWidget(cell);
+        for (int column = 0; column < std::max(columns, columns_); ++column)
+            grid_->setColumnStretch(column, column < columns ? 1 : 0);
+        columns_ = columns;
+        for (std::size_t i = 0; i < cells_.size(); ++i)
+            grid_->addWidget(cells_[i], static_cast<int>(i) / columns, static_cast<int>(i) % columns);
+    }
+
+    std::vector<QWidget*> cells_;
+    QGridLayout* grid_;
+    int columns_ = 0;
 };
 
 QWidget* hstack(std::initializer_list<QWidget*> children, int spacing, Qt::Alignment alignment, bool filler)
@@ -292,18 +336,11 @@ QWidget* LimitUpPulseView::scoreRow(const LimitUpPulseReport& report, const L10n
 
 QWidget* LimitUpPulseView::kpiGrid(const LimitUpPulseReport& report, const L10nStrings& l10n) const
 {
-    auto* grid = new QWidget;
+    std::vector<QWidget*> tiles;
+    for (const P::Tile& tile : P::kpiTiles(report, l10n))
+        tiles.push_back(new KPITile(tile.label, tile.value, tile.color, tile.caption));
+    auto* grid = new AdaptiveGrid(std::move(tiles));
     grid->setObjectName(QStringLiteral("kpiGrid"));
-    auto* layout = new QGridLayout(grid);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
-    const auto tiles = P::kpiTiles(report, l10n);
-    constexpr int columns = 3;
-    for (std::size_t i = 0; i < tiles.size(); ++i)
-        layout->addWidget(new KPITile(tiles[i].label, tiles[i].value, tiles[i].color, tiles[i].caption),
-                          static_cast<int>(i) / columns, static_cast<int>(i) % columns);
-    for (int column = 0; column < columns; ++column)
-        layout->setColumnStretch(column, 1);
     return grid;
 }
 
