@@ -14,6 +14,7 @@
 #include "ui/ReportBar.h"
 #include "ui/SectionCard.h"
 #include "ui/SmallButton.h"
+#include "ui/TextClipboard.h"
 #include "ui/ThemedLabel.h"
 
 #include <QTest>
@@ -37,6 +38,15 @@ LimitUpItem limitUp(std::string name, std::int64_t boards, std::string time, dou
     item.seal_money = seal;
     return item;
 }
+
+class RecordingClipboard : public TextClipboard {
+public:
+    void setText(const QString& text) override { text_ = text; }
+    QString text() const override { return text_; }
+
+private:
+    QString text_;
+};
 
 class LimitUpPulseViewTest : public ::testing::Test {
 protected:
@@ -157,6 +167,25 @@ TEST_F(LimitUpPulseViewTest, TodayAndLanguageSwitch)
     EXPECT_EQ(card(view, "limitUpPool")->titleText()->text(), QStringLiteral("Limit-up pool · 3"));
     EXPECT_EQ(card(view, "themeCard")->titleText()->text(), QStringLiteral("Theme clusters"));
     EXPECT_EQ(view.reloadButton()->toolTip(), QStringLiteral("Reload"));
+}
+
+} // namespace
+} // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+TEST_F(LimitUpPulseViewTest, CopiesTheReportText)
+{
+    RecordingClipboard clipboard;
+    LimitUpPulseView view(app, model);
+    view.reportBar()->setClipboard(&clipboard);
+    view.show();
+    settle();
+    ASSERT_TRUE(model.report());
+    view.reportBar()->copyButton()->click();
+    EXPECT_EQ(clipboard.text(), QString::fromStdString(model.report()->promptText()));
+    EXPECT_FALSE(clipboard.text().isEmpty());
 }
 
 } // namespace
