@@ -1,5 +1,6 @@
 #include "screens/limitup/LimitUpPulseView.h"
 
+#include "data/ShanghaiDate.h"
 #include "data/TradingCalendar.h"
 #include "models/AppViewModel.h"
 #include "models/LimitUpPulseModel.h"
@@ -186,6 +187,37 @@ TEST_F(LimitUpPulseViewTest, CopiesTheReportText)
     view.reportBar()->copyButton()->click();
     EXPECT_EQ(clipboard.text(), QString::fromStdString(model.report()->promptText()));
     EXPECT_FALSE(clipboard.text().isEmpty());
+}
+
+} // namespace
+} // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+TradingDay tradingDay(const std::string& day)
+{
+    return {ShanghaiDate::startOfDayMs(*ShanghaiDate::date(day)), day};
+}
+
+TEST_F(LimitUpPulseViewTest, StepsOverTradingDays)
+{
+    provider->script.tradingDays.answer({tradingDay("2024-05-06"), tradingDay("2024-05-07"), tradingDay("2024-05-08")});
+    LimitUpPulseView view(app, model);
+    view.show();
+    settle();
+
+    view.navigator()->previousButton()->click();
+    ASSERT_TRUE(executor->runUntil([this] { return model.date().has_value(); }));
+    EXPECT_EQ(view.navigator()->dateLabel()->text(), QStringLiteral("2024-05-07"));
+    settle();
+
+    view.navigator()->nextButton()->click();
+    ASSERT_TRUE(executor->runUntil([this] { return model.date() == std::optional<std::string>("2024-05-08"); }));
+    settle();
+    view.navigator()->nextButton()->click(); // past the calendar's last day: nothing changes
+    executor->runUntil([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_EQ(view.navigator()->dateLabel()->text(), QStringLiteral("2024-05-08"));
 }
 
 } // namespace
