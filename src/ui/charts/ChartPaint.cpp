@@ -5,6 +5,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -88,6 +89,44 @@ void textFrom(QPainter& painter, QPointF anchor, const QString& text, const QFon
     const QSizeF size = ChartText::size(font, text);
     textAt(painter, QRectF(anchor.x(), anchor.y() - size.height() / 2.0, size.width(), size.height()),
            Qt::AlignLeft | Qt::AlignVCenter, text, font, color);
+}
+
+void strokeInPieces(QPainter& painter, const QPainterPath& path, const QPen& pen)
+{
+    constexpr int kSegmentsPerPiece = 12;
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    if (pen.color().alpha() != 255 || pen.capStyle() != Qt::RoundCap) {
+        painter.drawPath(path);
+        return;
+    }
+    QPainterPath piece;
+    int segments = 0;
+    QPointF current;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element element = path.elementAt(i);
+        if (element.isMoveTo()) {
+            current = element;
+            piece = QPainterPath(current);
+            segments = 0;
+            continue;
+        }
+        if (element.isLineTo()) {
+            piece.lineTo(element);
+        } else if (element.isCurveTo()) {
+            piece.cubicTo(element, path.elementAt(i + 1), path.elementAt(i + 2));
+            i += 2;
+        }
+        current = piece.currentPosition();
+        if (++segments == kSegmentsPerPiece) {
+            painter.drawPath(piece);
+            piece = QPainterPath(current);
+            segments = 0;
+        }
+    }
+    if (segments > 0) {
+        painter.drawPath(piece);
+    }
 }
 
 void horizontalGrid(QPainter& painter, const QRectF& plot, const std::vector<double>& values, const LinearScale& y,
