@@ -19,19 +19,6 @@
 namespace vantrel {
 namespace {
 
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "bench_charts_render";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance()) {
-        return;
-    }
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-    installUiDefaults(application, AppearanceSource::fixed);
-}
-
 // Paints a widget of the given size into an image, the way a repaint of the window does.
 void paintInto(QWidget& widget, QImage& image)
 {
@@ -79,7 +66,6 @@ TopologyGraph bigGraph(int nodes, int edges)
 // edges blended again; only where the edges run is kept from the last paint.
 void BM_TopologyPaint(benchmark::State& state)
 {
-    ensureApplication();
     TopologyCanvas chart(bigGraph(300, 1500), std::nullopt, 300);
     chart.resize(1200, 1000);
     QImage image(chart.size(), QImage::Format_ARGB32_Premultiplied);
@@ -96,7 +82,6 @@ BENCHMARK(BM_TopologyPaint)->Unit(benchmark::kMillisecond);
 // A new graph each time (a new day): everything, the edges' course included, is worked out anew.
 void BM_TopologyFirstPaint(benchmark::State& state)
 {
-    ensureApplication();
     const TopologyGraph graph = bigGraph(300, 1500);
     TopologyCanvas chart(graph, std::nullopt, 300);
     chart.resize(1200, 1000);
@@ -112,7 +97,6 @@ BENCHMARK(BM_TopologyFirstPaint)->Unit(benchmark::kMillisecond);
 // A repaint with nothing changed (the window uncovered, a tooltip shown).
 void BM_TopologyRepaint(benchmark::State& state)
 {
-    ensureApplication();
     TopologyCanvas chart(bigGraph(300, 1500), std::nullopt, 300);
     chart.resize(1200, 1000);
     QImage image(chart.size(), QImage::Format_ARGB32_Premultiplied);
@@ -125,7 +109,6 @@ BENCHMARK(BM_TopologyRepaint)->Unit(benchmark::kMillisecond);
 
 void BM_RadarPaint(benchmark::State& state)
 {
-    ensureApplication();
     std::vector<RadarPoint> points;
     const char* trends[] = {"up", "down", "unknown"};
     for (int i = 0; i < 100; ++i) {
@@ -155,7 +138,6 @@ std::vector<LinePoint> series(int count)
 
 void BM_HoverLinePaint(benchmark::State& state)
 {
-    ensureApplication();
     HoverLineSeries chart(series(250), ThemeColor::accent, 200, [](double value) { return QString::number(value); });
     chart.resize(800, 200);
     QImage image(chart.size(), QImage::Format_ARGB32_Premultiplied);
@@ -182,7 +164,6 @@ std::vector<BubbleItem> bubbles(int count)
 // One pointer move that changes what is hovered, followed by the repaint it causes.
 void BM_HoverRepaint(benchmark::State& state)
 {
-    ensureApplication();
     const int kind = static_cast<int>(state.range(0));
     std::unique_ptr<QWidget> chart;
     std::vector<QPointF> positions;
@@ -251,3 +232,18 @@ BENCHMARK(BM_BubbleNearest)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 }  // namespace vantrel
+
+// The widgets need a QApplication that lives for the whole run and ends before the program does.
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    vantrel::installUiDefaults(application, vantrel::AppearanceSource::fixed);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -129,10 +129,22 @@ void strokeInPieces(QPainter& painter, const QPainterPath& path, const QPen& pen
     }
 }
 
+void verticalLine(QPainter& painter, double x, double top, double bottom)
+{
+    constexpr double kPieceRows = 64.0;
+    double from = top;
+    while (from < bottom) {
+        // Pieces end on whole rows, so that they meet without a seam.
+        const double to = std::min(std::floor(from / kPieceRows + 1.0) * kPieceRows, bottom);
+        painter.drawLine(QPointF(x, from), QPointF(x, to));
+        from = to;
+    }
+}
+
 void horizontalGrid(QPainter& painter, const QRectF& plot, const std::vector<double>& values, const LinearScale& y,
                     const QColor& color)
 {
-    painter.setPen(QPen(color, 1));
+    painter.setPen(QPen(color, 1, Qt::SolidLine, Qt::FlatCap));
     for (const double value : values) {
         const double at = y.map(value);
         painter.drawLine(QPointF(plot.left(), at), QPointF(plot.right(), at));
@@ -142,10 +154,10 @@ void horizontalGrid(QPainter& painter, const QRectF& plot, const std::vector<dou
 void verticalGrid(QPainter& painter, const QRectF& plot, const std::vector<double>& values, const LinearScale& x,
                   const QColor& color)
 {
-    painter.setPen(QPen(color, 1));
+    painter.setPen(QPen(color, 1, Qt::SolidLine, Qt::FlatCap));
     for (const double value : values) {
         const double at = x.map(value);
-        painter.drawLine(QPointF(at, plot.top()), QPointF(at, plot.bottom()));
+        verticalLine(painter, at, plot.top(), plot.bottom());
     }
 }
 

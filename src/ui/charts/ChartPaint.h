@@ -59,6 +59,9 @@ void textFrom(QPainter& painter, QPointF anchor, const QString& text, const QFon
 // pieces meet cannot be seen; a translucent pen strokes the path whole.
 void strokeInPieces(QPainter& painter, const QPainterPath& path, const QPen& pen);
 
+// A vertical line of the painter's pen, drawn in short pieces for the same reason.
+void verticalLine(QPainter& painter, double x, double top, double bottom);  // the pen should have flat caps
+
 // Horizontal grid lines across the plot at each value.
 void horizontalGrid(QPainter& painter, const QRectF& plot, const std::vector<double>& values, const LinearScale& y,
                     const QColor& color);

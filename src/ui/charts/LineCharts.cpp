@@ -218,8 +218,8 @@ void HoverLineSeries::paintMarks(QPainter& painter, const LineChartLayout& layou
     }
     if (const auto index = LineHover::hoveredPoint(points(), hovered_)) {
         const double x = layout.positions[static_cast<size_t>(*index)].x();
-        painter.setPen(QPen(Theme::color(ThemeColor::border), 1));
-        painter.drawLine(QPointF(x, layout.plot.top()), QPointF(x, layout.plot.bottom()));
+        painter.setPen(QPen(Theme::color(ThemeColor::border), 1, Qt::SolidLine, Qt::FlatCap));
+        ChartPaint::verticalLine(painter, x, layout.plot.top(), layout.plot.bottom());
     }
 }
 
