@@ -186,10 +186,10 @@ void BubbleChart::paintAxes(QPainter& painter, const Scene& current) const
         painter.restore();
     }
     const QColor rule = Theme::color(ThemeColor::border);
-    painter.setPen(QPen(rule, 1));
+    painter.setPen(QPen(rule, 1, Qt::SolidLine, Qt::FlatCap));
     const double zeroX = plot.x.map(0.0);
     const double zeroY = plot.y.map(0.0);
-    painter.drawLine(QPointF(zeroX, area.top()), QPointF(zeroX, area.bottom()));
+    ChartPaint::verticalLine(painter, zeroX, area.top(), area.bottom());
     painter.drawLine(QPointF(area.left(), zeroY), QPointF(area.right(), zeroY));
 }
 

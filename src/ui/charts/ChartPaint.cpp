@@ -5,6 +5,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -90,10 +91,60 @@ void textFrom(QPainter& painter, QPointF anchor, const QString& text, const QFon
            Qt::AlignLeft | Qt::AlignVCenter, text, font, color);
 }
 
+void strokeInPieces(QPainter& painter, const QPainterPath& path, const QPen& pen)
+{
+    constexpr int kSegmentsPerPiece = 12;
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    if (pen.color().alpha() != 255 || pen.capStyle() != Qt::RoundCap) {
+        painter.drawPath(path);
+        return;
+    }
+    QPainterPath piece;
+    int segments = 0;
+    QPointF current;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element element = path.elementAt(i);
+        if (element.isMoveTo()) {
+            current = element;
+            piece = QPainterPath(current);
+            segments = 0;
+            continue;
+        }
+        if (element.isLineTo()) {
+            piece.lineTo(element);
+        } else if (element.isCurveTo()) {
+            piece.cubicTo(element, path.elementAt(i + 1), path.elementAt(i + 2));
+            i += 2;
+        }
+        current = piece.currentPosition();
+        if (++segments == kSegmentsPerPiece) {
+            painter.drawPath(piece);
+            piece = QPainterPath(current);
+            segments = 0;
+        }
+    }
+    if (segments > 0) {
+        painter.drawPath(piece);
+    }
+}
+
+void verticalLine(QPainter& painter, double x, double top, double bottom)
+{
+    constexpr double kPieceRows = 64.0;
+    double from = top;
+    while (from < bottom) {
+        // Pieces end on whole rows, so that they meet without a seam.
+        const double to = std::min(std::floor(from / kPieceRows + 1.0) * kPieceRows, bottom);
+        painter.drawLine(QPointF(x, from), QPointF(x, to));
+        from = to;
+    }
+}
+
 void horizontalGrid(QPainter& painter, const QRectF& plot, const std::vector<double>& values, const LinearScale& y,
                     const QColor& color)
 {
-    painter.setPen(QPen(color, 1));
+    painter.setPen(QPen(color, 1, Qt::SolidLine, Qt::FlatCap));
     for (const double value : values) {
         const double at = y.map(value);
         painter.drawLine(QPointF(plot.left(), at), QPointF(plot.right(), at));
@@ -103,10 +154,10 @@ void horizontalGrid(QPainter& painter, const QRectF& plot, const std::vector<dou
 void verticalGrid(QPainter& painter, const QRectF& plot, const std::vector<double>& values, const LinearScale& x,
                   const QColor& color)
 {
-    painter.setPen(QPen(color, 1));
+    painter.setPen(QPen(color, 1, Qt::SolidLine, Qt::FlatCap));
     for (const double value : values) {
         const double at = x.map(value);
-        painter.drawLine(QPointF(at, plot.top()), QPointF(at, plot.bottom()));
+        verticalLine(painter, at, plot.top(), plot.bottom());
     }
 }
 

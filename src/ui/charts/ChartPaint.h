@@ -13,6 +13,8 @@
 #include <vector>
 
 class QPainter;
+class QPainterPath;
+class QPen;
 
 namespace vantrel {
 
@@ -50,6 +52,15 @@ void textAbove(QPainter& painter, QPointF anchor, const QString& text, const QFo
 void textBelow(QPainter& painter, QPointF anchor, const QString& text, const QFont& font, const QColor& color);
 // A one-line text vertically centred on `anchor.y()`, starting at `anchor.x()`.
 void textFrom(QPainter& painter, QPointF anchor, const QString& text, const QFont& font, const QColor& color);
+
+// Strokes a path made of one move and then lines or cubics in pieces of a few segments each. The raster
+// engine hands every fill taller than about a hundred scanlines to its thread pool and waits; short
+// pieces stay on this thread and draw in half the time. With an opaque pen the round caps where the
+// pieces meet cannot be seen; a translucent pen strokes the path whole.
+void strokeInPieces(QPainter& painter, const QPainterPath& path, const QPen& pen);
+
+// A vertical line of the painter's pen, drawn in short pieces for the same reason.
+void verticalLine(QPainter& painter, double x, double top, double bottom);  // the pen should have flat caps
 
 // Horizontal grid lines across the plot at each value.
 void horizontalGrid(QPainter& painter, const QRectF& plot, const std::vector<double>& values, const LinearScale& y,

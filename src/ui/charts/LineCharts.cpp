@@ -162,9 +162,7 @@ void LineSeries::paintMarks(QPainter& painter, const LineChartLayout& layout)
     }
     const QColor lineColor = Theme::color(color());
     const QPainterPath line = Curves::catmullRom(positions, 0.5);
-    painter.setPen(QPen(lineColor, kLineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(line);
+    ChartPaint::strokeInPieces(painter, line, QPen(lineColor, kLineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
 
     const double baseline = layout.baselineY();
     QPainterPath area = line;
@@ -211,9 +209,8 @@ void HoverLineSeries::paintMarks(QPainter& painter, const LineChartLayout& layou
 {
     const QColor lineColor = Theme::color(color());
     const std::vector<QPointF> positions = layout.drawnPositions();
-    painter.setPen(QPen(lineColor, kLineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(Curves::monotone(positions));
+    ChartPaint::strokeInPieces(painter, Curves::monotone(positions),
+                               QPen(lineColor, kLineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     for (size_t i = 0; i < layout.positions.size(); ++i) {
         if (layout.drawn[i]) {
             ChartPaint::disc(painter, layout.positions[i], circleDiameterForArea(dotArea(i)), lineColor);
@@ -221,8 +218,8 @@ void HoverLineSeries::paintMarks(QPainter& painter, const LineChartLayout& layou
     }
     if (const auto index = LineHover::hoveredPoint(points(), hovered_)) {
         const double x = layout.positions[static_cast<size_t>(*index)].x();
-        painter.setPen(QPen(Theme::color(ThemeColor::border), 1));
-        painter.drawLine(QPointF(x, layout.plot.top()), QPointF(x, layout.plot.bottom()));
+        painter.setPen(QPen(Theme::color(ThemeColor::border), 1, Qt::SolidLine, Qt::FlatCap));
+        ChartPaint::verticalLine(painter, x, layout.plot.top(), layout.plot.bottom());
     }
 }
 

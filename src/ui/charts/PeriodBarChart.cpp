@@ -170,8 +170,8 @@ void PeriodBarChart::paintEvent(QPaintEvent*)
     }
     if (const auto index = PeriodBarGeometry::hoveredPeriod(points_, hovered_)) {
         const double x = layout.x.centre(*layout.periods.indexOf(points_[static_cast<size_t>(*index)].label));
-        painter.setPen(QPen(border, 1));
-        painter.drawLine(QPointF(x, layout.plot.top()), QPointF(x, layout.plot.bottom()));
+        painter.setPen(QPen(border, 1, Qt::SolidLine, Qt::FlatCap));
+        ChartPaint::verticalLine(painter, x, layout.plot.top(), layout.plot.bottom());
     }
 }
 

@@ -3,6 +3,7 @@
 #include "ui/Theme.h"
 #include "ui/charts/ChartPaint.h"
 #include "ui/charts/ChartText.h"
+#include "ui/charts/EdgeRaster.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -42,13 +43,17 @@ TopologyCanvas::TopologyCanvas(Graph graph, std::optional<QString> selected, int
     : QWidget(parent), selected_(std::move(selected)), maxStocks_(maxStocks)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    Theme::onAppearanceChanged(this, [this] { update(); });
+    Theme::onAppearanceChanged(this, [this] {
+        edgeLayer_ = QImage();
+        update();
+    });
     setGraph(std::move(graph));
 }
 
 void TopologyCanvas::setGraph(Graph graph)
 {
     graph_ = std::move(graph);
+    edgeStrokes_.reset();
     texts_.clear();
     texts_.reserve(graph_.nodes.size());
     const QFont amount = amountFont();
@@ -71,12 +76,14 @@ void TopologyCanvas::setSelected(std::optional<QString> selected)
 void TopologyCanvas::setMaxStocks(int maxStocks)
 {
     maxStocks_ = maxStocks;
+    edgeStrokes_.reset();
     invalidate();
 }
 
 void TopologyCanvas::invalidate()
 {
     scene_.reset();
+    edgeLayer_ = QImage();
     update();
 }
 
@@ -158,22 +165,51 @@ std::optional<int> TopologyCanvas::nodeAt(QPointF position) const
     return TopologyGeometry::rowAt(rows, position);
 }
 
+const QImage& TopologyCanvas::edgeLayer(qreal pixelRatio) const
+{
+    const QSize pixels = (QSizeF(size()) * pixelRatio).toSize();
+    if (!edgeLayer_.isNull() && edgeLayer_.size() == pixels) {
+        return edgeLayer_;
+    }
+    const std::vector<TopologyEdgeStroke>& edges = scene().edges;
+    if (!edgeStrokes_ || edgeStrokes_->size() != pixels) {
+        std::vector<EdgeRaster::Curve> curves;
+        curves.reserve(edges.size());
+        for (const TopologyEdgeStroke& edge : edges) {
+            curves.push_back({edge.start * pixelRatio, edge.end * pixelRatio, edge.width * pixelRatio});
+        }
+        edgeStrokes_.emplace(curves, pixels);
+    }
+    std::vector<QRgb> colors;
+    colors.reserve(edges.size());
+    for (const TopologyEdgeStroke& edge : edges) {
+        colors.push_back(qPremultiply(Theme::color(Tint(edge.color, edge.opacity)).rgba()));
+    }
+    edgeLayer_ = edgeStrokes_->render(colors);
+    if (edgeLayer_.isNull()) {
+        return edgeLayer_;
+    }
+    edgeLayer_.setDevicePixelRatio(pixelRatio);
+    if (!edgeStrokes_->leftOver().empty()) {
+        QPainter painter(&edgeLayer_);
+        painter.setRenderHint(QPainter::Antialiasing);
+        for (const size_t index : edgeStrokes_->leftOver()) {
+            const TopologyEdgeStroke& edge = edges[index];
+            painter.setPen(QPen(QColor::fromRgba(qUnpremultiply(colors[index])), edge.width, Qt::SolidLine, Qt::FlatCap));
+            QPainterPath path(edge.start);
+            path.cubicTo(edge.control1, edge.control2, edge.end);
+            painter.drawPath(path);
+        }
+    }
+    return edgeLayer_;
+}
+
 void TopologyCanvas::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     const Scene& current = scene();
-
-    const QColor colors[] = {Theme::color(ThemeColor::up), Theme::color(ThemeColor::down)};
-    painter.setBrush(Qt::NoBrush);
-    for (const TopologyEdgeStroke& edge : current.edges) {
-        QColor color = colors[edge.color == ThemeColor::up ? 0 : 1];
-        color.setAlphaF(static_cast<float>(edge.opacity));
-        painter.setPen(QPen(color, edge.width, Qt::SolidLine, Qt::FlatCap));
-        QPainterPath path(edge.start);
-        path.cubicTo(edge.control1, edge.control2, edge.end);
-        painter.drawPath(path);
-    }
+    painter.drawImage(QPointF(0, 0), edgeLayer(painter.device()->devicePixelRatioF()));
+    painter.setRenderHint(QPainter::Antialiasing);
 
     const QColor text = Theme::color(ThemeColor::text);
     const QColor disabled = Theme::color(ThemeColor::disabled);
@@ -222,6 +258,8 @@ void TopologyCanvas::mouseReleaseEvent(QMouseEvent* event)
 void TopologyCanvas::resizeEvent(QResizeEvent*)
 {
     scene_.reset();
+    edgeLayer_ = QImage();
+    edgeStrokes_.reset();
 }
 
 bool TopologyCanvas::event(QEvent* event)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "ui/charts/ChartHover.h"
+#include "ui/charts/EdgeRaster.h"
 #include "ui/charts/TopologyGeometry.h"
 
+#include <QImage>
 #include <QStaticText>
 #include <QWidget>
 
@@ -80,6 +82,8 @@ private:
 
     const Scene& scene() const;
     void invalidate();
+    // The edges drawn once per scene, appearance and pixel ratio into an image the paint copies.
+    const QImage& edgeLayer(qreal pixelRatio) const;
     std::optional<int> nodeAt(QPointF position) const;
 
     Graph graph_;
@@ -87,6 +91,9 @@ private:
     int maxStocks_;
     std::vector<NodeText> texts_;
     mutable std::optional<Scene> scene_;
+    mutable QImage edgeLayer_;
+    // Where the edges run, in device pixels; kept across changes of selection, which only recolour.
+    mutable std::optional<EdgeRaster::Strokes> edgeStrokes_;
     ChartTap tap_;
 };
 
