@@ -34,7 +34,7 @@ MainWindow::MainWindow(AppViewModel& viewModel, std::function<void()> openSettin
     menuBar()->addMenu(moduleMenu_);
 
     settings_ = addApplicationCommand(*this, QKeySequence(Qt::CTRL | Qt::Key_Comma), std::move(openSettings));
-    addApplicationCommand(*this, QKeySequence::Quit, [] { QApplication::closeAllWindows(); });
+    addApplicationCommand(*this, QKeySequence(Qt::CTRL | Qt::Key_Q), [] { QApplication::closeAllWindows(); });
 
     resize(defaultContentSize + QSize(0, menuBar()->sizeHint().height()));
     const auto retitle = [this, &viewModel] { setWindowTitle(RootView::title(viewModel)); };

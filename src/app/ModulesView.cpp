@@ -25,7 +25,7 @@ ModulesView::ModulesView(AppViewModel& viewModel, QWidget* parent)
 void ModulesView::showSelection()
 {
     const std::optional<AgentModule> selected = viewModel_.selectedModule();
-    if (selected == shown_ && (selected.has_value() == (screen_ != nullptr)))
+    if (selected == shown_ && (!selected || screen_))
         return;
     if (screen_) {
         // Later, not now: the change may come from a click inside the screen itself.
@@ -41,7 +41,8 @@ void ModulesView::showSelection()
         return;
     }
     const ViewFactory factory = screenFactory(*selected);
-    screen_ = factory ? factory(viewModel_) : new QWidget;
+    QWidget* built = factory ? factory(viewModel_) : nullptr;
+    screen_ = built ? built : new QWidget;
     stack_->addWidget(screen_);
     stack_->setCurrentWidget(screen_);
 }

@@ -23,7 +23,7 @@ SettingsWindow::SettingsWindow(AppViewModel& viewModel, QWidget* parent) : QWidg
         layout->addWidget(content_);
 
     auto* close = new QAction(this);
-    close->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence::Close});
+    close->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)});
     connect(close, &QAction::triggered, this, &QWidget::close);
     addAction(close);
 

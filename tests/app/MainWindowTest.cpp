@@ -139,5 +139,17 @@ TEST_F(ShellTest, TheSettingsWindowIsOneWindowBuiltWhenFirstOpened)
     EXPECT_EQ(settings->size(), QSize(760, 520));
 }
 
+TEST_F(ShellTest, CtrlQClosesEveryWindowFromEitherWindow)
+{
+    start();
+    showWindow();
+    app().openSettings();
+    SettingsWindow* settings = app().settingsWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(settings));
+    QTest::keyClick(settings, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(settings->isVisible());
+    EXPECT_FALSE(window().isVisible());
+}
+
 } // namespace
 } // namespace vantrel

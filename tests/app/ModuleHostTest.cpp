@@ -6,6 +6,7 @@
 #include "app/ScreenRegistry.h"
 
 #include "ShellFixture.h"
+#include "support-qt/QtTestHelpers.h"
 #include "ui/ThemedLabel.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <algorithm>
 #include <set>
 
 namespace vantrel {
@@ -64,6 +66,16 @@ TEST(ModuleGridGeometry, ATallCardMakesItsRowTallAndTheOthersAreCentredBesideIt)
     EXPECT_EQ(placed.height, secondRow + 150 + 28);
 }
 
+// Whether every card shows its whole description at the width it has.
+bool descriptionsWhole(const ModuleGridView& grid)
+{
+    return std::all_of(grid.cards().begin(), grid.cards().end(), [](const ModuleCard* card) {
+        const ThemedLabel& description = *card->descriptionLabel();
+        return description.height() >= description.heightForWidth(description.width())
+               && description.geometry().bottom() < card->height();
+    });
+}
+
 TEST_F(ShellTest, TheGridShowsTheCardsRowByRowInModuleOrderAtEveryWidth)
 {
     start();
@@ -89,11 +101,9 @@ TEST_F(ShellTest, TheGridShowsTheCardsRowByRowInModuleOrderAtEveryWidth)
             }
             EXPECT_GE(card.height(), ModuleCard::minimumHeight);
             EXPECT_GE(card.width(), row.columns > 1 ? ModuleGridGeometry::minimumCardWidth : 0);
-            const ThemedLabel& description = *card.descriptionLabel();
-            EXPECT_GE(description.height(), description.heightForWidth(description.width())) << "never cut";
-            EXPECT_LE(description.geometry().bottom(), card.height());
         }
         EXPECT_EQ(static_cast<int>(lefts.size()), row.columns);
+        EXPECT_TRUE(descriptionsWhole(grid)) << "no description is cut";
     }
 }
 
@@ -113,6 +123,7 @@ TEST_F(ShellTest, AClickOnACardOpensItsModule)
 TEST_F(ShellTest, TheGridFollowsTheLanguageInPlace)
 {
     start();
+    window().show();
     ModuleGridView& grid = *window().root()->modules()->grid();
     const ModuleCard* first = grid.cards().front();
     EXPECT_EQ(grid.title()->text(), QStringLiteral("盘面模块"));
@@ -123,6 +134,7 @@ TEST_F(ShellTest, TheGridFollowsTheLanguageInPlace)
     EXPECT_EQ(grid.cards().front(), first) << "relabelled, not rebuilt";
     EXPECT_EQ(first->nameLabel()->text(), QStringLiteral("Limit-Up Sentiment Pulse"));
     EXPECT_TRUE(first->descriptionLabel()->text().startsWith(QStringLiteral("Limit-up / limit-down")));
+    EXPECT_TRUE(testing::waitUntil([&] { return descriptionsWhole(grid); })) << "the longer texts get the room they need";
 }
 
 // A stand-in screen that counts how often the host builds it.
