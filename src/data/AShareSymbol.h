@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantrel {
+
+// The canonical A-share code: six digits, a point and the exchange suffix SH, SZ or BJ ("600519.SH").
+// Pure functions, safe from any thread.
+namespace AShareSymbol {
+
+// The canonical code when the text is a recognised form (sz000001, SH600519, 600519.ss, 600519),
+// otherwise the text trimmed, upper-cased and with ".SS" read as ".SH". An explicit suffix is kept
+// whichever exchange the digits point to.
+std::string normalize(std::string_view text);
+
+// The canonical codes named in free text, each once, in order of first appearance. A run of seven
+// or more digits names none; a prefix or suffix counts only all upper- or all lower-case.
+std::vector<std::string> codes(std::string_view text);
+
+} // namespace AShareSymbol
+
+} // namespace vantrel

@@ -1,0 +1,72 @@
+#include "data/DragonTigerRecords.h"
+
+namespace vantrel {
+
+DragonTigerConcept DragonTigerConcept::fromJson(const json::JsonNode& node)
+{
+    return {.name = node.required<std::string>("name")};
+}
+
+std::string DragonTigerStock::id() const { return thscode + "#" + std::to_string(range_days.value_or(1)); }
+
+std::vector<std::string> DragonTigerStock::concepts() const
+{
+    std::vector<std::string> names;
+    if (concept_list) {
+        names.reserve(concept_list->size());
+        for (const auto& concept_ : *concept_list)
+            names.push_back(concept_.name);
+    }
+    return names;
+}
+
+DragonTigerStock DragonTigerStock::fromJson(const json::JsonNode& node)
+{
+    return {
+        .thscode = node.required<std::string>("thscode"),
+        .ticker = node.optional<std::string>("ticker"),
+        .name = node.required<std::string>("name"),
+        .concept_list = node.optional<std::vector<DragonTigerConcept>>("concept_list"),
+        .change = node.optional<double>("change"),
+        .net_value = node.optional<double>("net_value"),
+        .net_rate = node.optional<double>("net_rate"),
+        .hot_rank = node.optional<std::int64_t>("hot_rank"),
+        .buy_value = node.optional<double>("buy_value"),
+        .sell_value = node.optional<double>("sell_value"),
+        .limit_reason = node.optional<std::string>("limit_reason"),
+        .range_days = node.optional<std::int64_t>("range_days"),
+        .org_net_value = node.optional<double>("org_net_value"),
+        .org_net_rate = node.optional<double>("org_net_rate"),
+        .org_buy_num = node.optional<std::int64_t>("org_buy_num"),
+        .org_sell_num = node.optional<std::int64_t>("org_sell_num"),
+        .amount = node.optional<double>("amount"),
+        .hot_money_net_value = node.optional<double>("hot_money_net_value"),
+        .hot_money_net_rate = node.optional<double>("hot_money_net_rate"),
+        .hot_money_item_net_value = node.optional<double>("hot_money_item_net_value"),
+        .hot_money_item_net_rate = node.optional<double>("hot_money_item_net_rate"),
+    };
+}
+
+HotMoneyGroup HotMoneyGroup::fromJson(const json::JsonNode& node)
+{
+    return {
+        .name = node.required<std::string>("name"),
+        .buying = node.optional<double>("buying"),
+        .rows = node.listOrEmpty<DragonTigerStock>("rows"),
+    };
+}
+
+DragonTigerData DragonTigerData::fromJson(const json::JsonNode& node)
+{
+    return {
+        .timestamp = node.optional<std::int64_t>("timestamp"),
+        .board_type = node.optional<std::string>("board_type"),
+        .trade_date = node.optional<std::string>("trade_date"),
+        .count = node.optional<std::int64_t>("count"),
+        .stock_count = node.optional<std::int64_t>("stock_count"),
+        .stock_items = node.listOrEmpty<DragonTigerStock>("stock_items"),
+        .hot_money_items = node.listOrEmpty<HotMoneyGroup>("hot_money_items"),
+    };
+}
+
+} // namespace vantrel

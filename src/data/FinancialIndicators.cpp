@@ -1,0 +1,30 @@
+#include "data/FinancialIndicators.h"
+
+namespace vantrel {
+
+FinancialIndicator FinancialIndicator::fromJson(const json::JsonNode& node)
+{
+    return {
+        .index_id = node.required<std::string>("index_id"),
+        .value = node.optional<std::string>("value"),
+    };
+}
+
+FinancialAbility FinancialAbility::fromJson(const json::JsonNode& node)
+{
+    return {
+        .ability = node.optional<std::string>("ability").value_or(""),
+        .indicators = node.listOrEmpty<FinancialIndicator>("indicators"),
+    };
+}
+
+FinancialIndicatorsData FinancialIndicatorsData::fromJson(const json::JsonNode& node)
+{
+    return {
+        .thscode = node.optional<std::string>("thscode"),
+        .report = node.optional<std::string>("report"),
+        .abilities = node.listOrEmpty<FinancialAbility>("abilities"),
+    };
+}
+
+} // namespace vantrel

@@ -1,0 +1,162 @@
+#include "data/LimitPoolRecords.h"
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+namespace vantrel {
+namespace {
+
+bool isSpaceSeparator(UChar32 c) { return c == '\t' || u_charType(c) == U_SPACE_SEPARATOR; }
+
+std::string_view trimSpaceSeparators(std::string_view text)
+{
+    const char* data = text.data();
+    std::int32_t begin = 0;
+    std::int32_t end = static_cast<std::int32_t>(text.size());
+    while (begin < end) {
+        std::int32_t next = begin;
+        UChar32 c;
+        U8_NEXT(data, next, end, c);
+        if (c < 0 || !isSpaceSeparator(c))
+            break;
+        begin = next;
+    }
+    while (end > begin) {
+        std::int32_t previous = end;
+        UChar32 c;
+        U8_PREV(data, begin, previous, c);
+        if (c < 0 || !isSpaceSeparator(c))
+            break;
+        end = previous;
+    }
+    return text.substr(begin, end - begin);
+}
+
+} // namespace
+
+std::vector<std::string> LimitUpItem::themes() const
+{
+    std::vector<std::string> result;
+    const std::string_view reason = limit_up_reason ? std::string_view(*limit_up_reason) : std::string_view();
+    std::size_t start = 0;
+    while (start <= reason.size()) {
+        const auto plus = reason.find('+', start);
+        const auto end = plus == std::string_view::npos ? reason.size() : plus;
+        const auto theme = trimSpaceSeparators(reason.substr(start, end - start));
+        if (!theme.empty())
+            result.emplace_back(theme);
+        start = end + 1;
+    }
+    return result;
+}
+
+LimitUpItem LimitUpItem::fromJson(const json::JsonNode& node)
+{
+    return {
+        .thscode = node.required<std::string>("thscode"),
+        .ticker = node.optional<std::string>("ticker"),
+        .name = node.required<std::string>("name"),
+        .is_st = node.optional<bool>("is_st"),
+        .is_new = node.optional<bool>("is_new"),
+        .last_price = node.optional<double>("last_price"),
+        .price_change_ratio_pct = node.optional<double>("price_change_ratio_pct"),
+        .limit_up_time = node.optional<std::string>("limit_up_time"),
+        .limit_up_reason = node.optional<std::string>("limit_up_reason"),
+        .continue_day_text = node.optional<std::string>("continue_day_text"),
+        .continue_day_cnt = node.optional<std::int64_t>("continue_day_cnt"),
+        .seal_money = node.optional<double>("seal_money"),
+        .max_seal_money = node.optional<double>("max_seal_money"),
+    };
+}
+
+LimitDownItem LimitDownItem::fromJson(const json::JsonNode& node)
+{
+    return {
+        .thscode = node.required<std::string>("thscode"),
+        .ticker = node.optional<std::string>("ticker"),
+        .name = node.required<std::string>("name"),
+        .last_price = node.optional<double>("last_price"),
+        .price_change_ratio_pct = node.optional<double>("price_change_ratio_pct"),
+        .first_limit_time = node.optional<std::string>("first_limit_time"),
+        .last_limit_time = node.optional<std::string>("last_limit_time"),
+        .turnover_ratio_pct = node.optional<double>("turnover_ratio_pct"),
+    };
+}
+
+LimitBreakItem LimitBreakItem::fromJson(const json::JsonNode& node)
+{
+    return {
+        .thscode = node.required<std::string>("thscode"),
+        .ticker = node.optional<std::string>("ticker"),
+        .name = node.required<std::string>("name"),
+        .last_price = node.optional<double>("last_price"),
+        .price_change_ratio_pct = node.optional<double>("price_change_ratio_pct"),
+        .open_times = node.optional<std::int64_t>("open_times"),
+        .turnover_ratio_pct = node.optional<double>("turnover_ratio_pct"),
+        .turnover = node.optional<double>("turnover"),
+    };
+}
+
+LadderStock LadderStock::fromJson(const json::JsonNode& node)
+{
+    return {
+        .thscode = node.required<std::string>("thscode"),
+        .ticker = node.optional<std::string>("ticker"),
+        .name = node.required<std::string>("name"),
+        .board_num = node.required<std::int64_t>("board_num"),
+        .seal_nextday = node.optional<bool>("seal_nextday"),
+        .sign_level = node.optional<std::int64_t>("sign_level"),
+    };
+}
+
+std::vector<LadderTier> LadderBoards::tiers() const
+{
+    return {{2, two_board}, {3, three_board}, {4, four_board}, {5, five_board}, {6, six_board}, {7, seven_over}};
+}
+
+std::vector<LadderStock> LadderBoards::all() const
+{
+    std::vector<LadderStock> result;
+    for (const auto* tier : {&two_board, &three_board, &four_board, &five_board, &six_board, &seven_over})
+        result.insert(result.end(), tier->begin(), tier->end());
+    return result;
+}
+
+LadderBoards LadderBoards::fromJson(const json::JsonNode& node)
+{
+    return {
+        .two_board = node.listOrEmpty<LadderStock>("two_board"),
+        .three_board = node.listOrEmpty<LadderStock>("three_board"),
+        .four_board = node.listOrEmpty<LadderStock>("four_board"),
+        .five_board = node.listOrEmpty<LadderStock>("five_board"),
+        .six_board = node.listOrEmpty<LadderStock>("six_board"),
+        .seven_over = node.listOrEmpty<LadderStock>("seven_over"),
+    };
+}
+
+LadderDay LadderDay::fromJson(const json::JsonNode& node)
+{
+    return {
+        .date = node.required<std::string>("date"),
+        .boards = node.required<LadderBoards>("boards"),
+    };
+}
+
+LadderWindow LadderWindow::fromJson(const json::JsonNode& node)
+{
+    return {
+        .length = node.optional<std::int64_t>("length"),
+        .date_list = node.optional<std::vector<std::string>>("date_list"),
+    };
+}
+
+LadderData LadderData::fromJson(const json::JsonNode& node)
+{
+    return {
+        .timestamp = node.optional<std::int64_t>("timestamp"),
+        .window = node.optional<LadderWindow>("window"),
+        .item = node.listOrEmpty<LadderDay>("item"),
+    };
+}
+
+} // namespace vantrel

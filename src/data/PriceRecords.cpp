@@ -1,0 +1,74 @@
+#include "data/PriceRecords.h"
+
+#include "data/JsonEncoder.h"
+
+namespace vantrel {
+
+PriceSnapshotItem PriceSnapshotItem::fromJson(const json::JsonNode& node)
+{
+    return {
+        .thscode = node.required<std::string>("thscode"),
+        .ticker = node.optional<std::string>("ticker"),
+        .last_price = node.optional<double>("last_price"),
+        .price_change = node.optional<double>("price_change"),
+        .price_change_ratio_pct = node.optional<double>("price_change_ratio_pct"),
+        .open_price = node.optional<double>("open_price"),
+        .high_price = node.optional<double>("high_price"),
+        .low_price = node.optional<double>("low_price"),
+        .prev_price = node.optional<double>("prev_price"),
+        .volume = node.optional<double>("volume"),
+        .turnover = node.optional<double>("turnover"),
+    };
+}
+
+SnapshotData SnapshotData::fromJson(const json::JsonNode& node)
+{
+    return {
+        .timestamp = node.optional<std::int64_t>("timestamp"),
+        .total = node.optional<std::int64_t>("total"),
+        .item = node.listOrEmpty<PriceSnapshotItem>("item"),
+    };
+}
+
+PriceBar PriceBar::fromJson(const json::JsonNode& node)
+{
+    return {
+        .date_ms = node.required<std::int64_t>("date_ms"),
+        .open_price = node.optional<double>("open_price"),
+        .high_price = node.optional<double>("high_price"),
+        .low_price = node.optional<double>("low_price"),
+        .close_price = node.optional<double>("close_price"),
+        .volume = node.optional<double>("volume"),
+        .turnover = node.optional<double>("turnover"),
+    };
+}
+
+void to_json(nlohmann::json& object, const PriceSnapshotItem& item)
+{
+    object = nlohmann::json::object();
+    json::put(object, "thscode", item.thscode);
+    json::put(object, "ticker", item.ticker);
+    json::put(object, "last_price", item.last_price);
+    json::put(object, "price_change", item.price_change);
+    json::put(object, "price_change_ratio_pct", item.price_change_ratio_pct);
+    json::put(object, "open_price", item.open_price);
+    json::put(object, "high_price", item.high_price);
+    json::put(object, "low_price", item.low_price);
+    json::put(object, "prev_price", item.prev_price);
+    json::put(object, "volume", item.volume);
+    json::put(object, "turnover", item.turnover);
+}
+
+void to_json(nlohmann::json& object, const PriceBar& bar)
+{
+    object = nlohmann::json::object();
+    json::put(object, "date_ms", bar.date_ms);
+    json::put(object, "open_price", bar.open_price);
+    json::put(object, "high_price", bar.high_price);
+    json::put(object, "low_price", bar.low_price);
+    json::put(object, "close_price", bar.close_price);
+    json::put(object, "volume", bar.volume);
+    json::put(object, "turnover", bar.turnover);
+}
+
+} // namespace vantrel

@@ -1,0 +1,135 @@
+#include "data/ShanghaiDate.h"
+
+#include <gtest/gtest.h>
+#include <unicode/timezone.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+
+namespace vantrel {
+namespace {
+
+using namespace std::chrono;
+using Instant = ShanghaiDate::Instant;
+
+constexpr Instant utc(year_month_day day, milliseconds time = {})
+{
+    return Instant(sys_days(day) + time);
+}
+
+// Runs the checks once in each of several machine time zones, set for the C library (TZ) and as
+// ICU's default zone, so that nothing may lean on the zone of the machine.
+class MachineZone {
+public:
+    explicit MachineZone(const char* zone) : previous_(std::getenv("TZ") ? std::getenv("TZ") : "")
+    {
+        set(zone);
+    }
+    ~MachineZone() { set(previous_.empty() ? "UTC" : previous_.c_str()); }
+
+    // The hour of the day that the C library reads at the epoch in this zone.
+    static int localHourAtEpoch()
+    {
+        const std::time_t epoch = 0;
+        std::tm local{};
+        localtime_r(&epoch, &local);
+        return local.tm_hour;
+    }
+
+private:
+    static void set(const char* zone)
+    {
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+        icu::TimeZone::adoptDefault(icu::TimeZone::createTimeZone(zone));
+    }
+    std::string previous_;
+};
+
+const char* const machineZones[] = {"UTC", "America/New_York", "Asia/Kolkata", "Pacific/Kiritimati"};
+
+TEST(ShanghaiDate, ReadsDaysStrictly)
+{
+    const std::optional<Instant> none;
+    const Instant fifth = utc(2024y / 1 / 4, 16h);
+    const struct {
+        const char* text;
+        std::optional<Instant> expected;
+    } rows[] = {
+        {"20240105", fifth},
+        {"2024-01-05", fifth},
+        {"2024-0105", fifth},
+        {"2024-02-29", utc(2024y / 2 / 28, 16h)},
+        {"1970-01-01", utc(1969y / 12 / 31, 16h)},
+        {"2024/01/05", none},
+        {"2024-1-5", none},
+        {" 2024-01-05", none},
+        {"2024-01-05 ", none},
+        {"2024-02-30", none},
+        {"2023-02-29", none},
+        {"2024-13-01", none},
+        {"2024-00-10", none},
+        {"2024010x", none},
+        {"latest", none},
+        {"", none},
+    };
+    for (const char* zone : machineZones) {
+        const MachineZone machine(zone);
+        for (const auto& row : rows)
+            EXPECT_EQ(ShanghaiDate::date(row.text), row.expected) << "date(\"" << row.text << "\") in " << zone;
+    }
+}
+
+TEST(ShanghaiDate, NormalizesDays)
+{
+    const struct {
+        const char* text;
+        const char* expected;
+    } rows[] = {
+        {"20240105", "2024-01-05"},
+        {"2024-01-05", "2024-01-05"},
+        {"20241231", "2024-12-31"},
+        {"latest", "latest"},
+        {"2024-02-30", "2024-02-30"},
+        {"n/a", "n/a"},
+        {"", ""},
+    };
+    for (const char* zone : machineZones) {
+        const MachineZone machine(zone);
+        for (const auto& row : rows)
+            EXPECT_EQ(ShanghaiDate::normalizeDay(row.text), row.expected) << row.text << " in " << zone;
+    }
+}
+
+TEST(ShanghaiDate, StartsDaysAtShanghaiMidnight)
+{
+    const auto ms = [](Instant instant) { return duration_cast<milliseconds>(instant.time_since_epoch()).count(); };
+    const struct {
+        Instant instant;
+        std::int64_t expected;
+        const char* day;
+    } rows[] = {
+        {utc(2024y / 1 / 4, 16h), ms(utc(2024y / 1 / 4, 16h)), "2024-01-05"},
+        {utc(2024y / 1 / 5, 16h - 1ms), ms(utc(2024y / 1 / 4, 16h)), "2024-01-05"},
+        {utc(2024y / 1 / 4, 16h - 1s), ms(utc(2024y / 1 / 3, 16h)), "2024-01-04"},
+        {utc(1970y / 1 / 1), -8 * 3600 * 1000, "1970-01-01"},
+        {utc(1969y / 12 / 31, 15h), ms(utc(1969y / 12 / 30, 16h)), "1969-12-31"},
+        // Shanghai kept summer time in 1988: that day began at 23:00 UTC.
+        {utc(1988y / 7 / 1, 6h), ms(utc(1988y / 6 / 30, 15h)), "1988-07-01"},
+    };
+    int hours[std::size(machineZones)];
+    int zoneIndex = 0;
+    for (const char* zone : machineZones) {
+        const MachineZone machine(zone);
+        hours[zoneIndex++] = MachineZone::localHourAtEpoch();
+        for (const auto& row : rows) {
+            EXPECT_EQ(ShanghaiDate::startOfDayMs(row.instant), row.expected) << row.day << " in " << zone;
+            EXPECT_EQ(ShanghaiDate::dayFormatter().format(row.instant), row.day) << zone;
+        }
+    }
+    EXPECT_NE(hours[0], hours[1]) << "the machine zone did not change";
+}
+
+} // namespace
+} // namespace vantrel

@@ -1,0 +1,350 @@
+#include "data/Cancelled.h"
+#include "data/CurlTransport.h"
+#include "data/TolvaDataService.h"
+#include "data/TolvaError.h"
+
+#include "support/LoopbackServer.h"
+#include "support/RecordingSleeper.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace vantrel {
+
+namespace {
+
+using testing::LoopbackServer;
+using testing::RecordingSleeper;
+using testing::ScriptedAnswer;
+using Instant = AShareDataProvider::Instant;
+
+constexpr std::int64_t shanghaiMidnight20240105 = 1704384000000; // 2024-01-04 16:00 UTC
+const Instant dayStart{std::chrono::milliseconds(shanghaiMidnight20240105)};
+const Instant oneAndAHalfMs{std::chrono::microseconds(1500)};
+
+std::string items(const std::vector<std::string>& rows, const std::string& extra = "")
+{
+    std::string text = "{" + extra + (extra.empty() ? "" : ",") + R"("item":[)";
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        text += (i ? "," : "") + rows[i];
+    return text + "]}";
+}
+
+std::string quote(const std::string& code) { return R"({"thscode":")" + code + R"("})"; }
+std::string poolRow(const std::string& code) { return R"({"thscode":")" + code + R"(","name":"n"})"; }
+
+std::vector<std::string> codesOf(const auto& records)
+{
+    std::vector<std::string> codes;
+    for (const auto& record : records)
+        codes.push_back(record.thscode);
+    return codes;
+}
+
+class TolvaDataServiceTest : public ::testing::Test {
+protected:
+    TolvaDataService service(int attempts = 1) const
+    {
+        return TolvaDataService(
+            TolvaClient(transport, server.baseURL(), [] { return std::optional<std::string>("k"); }, attempts,
+                        pauses.sleeper()));
+    }
+
+    LoopbackServer server;
+    RecordingSleeper pauses;
+    std::shared_ptr<HttpTransport> transport = std::make_shared<CurlTransport>();
+};
+
+TEST_F(TolvaDataServiceTest, SendsEachOperationsPathAndQuery)
+{
+    const auto data = service();
+    const struct Row {
+        std::function<void()> call;
+        std::string path;
+        std::string target;
+    } rows[] = {
+        {[&] { data.tradingDays({}); }, "/api/a-share/calendar/trading-days", "/api/a-share/calendar/trading-days"},
+        {[&] { data.searchTickers("贵州茅台", {}); }, "/api/meta/tickers/search",
+         "/api/meta/tickers/search?q=%E8%B4%B5%E5%B7%9E%E8%8C%85%E5%8F%B0"},
+        {[&] { data.searchTickers("600519", {}); }, "/api/meta/tickers/search", "/api/meta/tickers/search?q=600519"},
+        {[&] { data.indexCatalog("cn_concept", {}); }, "/api/a-share-index/catalog/ths-index-list",
+         "/api/a-share-index/catalog/ths-index-list?tag=cn_concept"},
+        {[&] { data.indexConstituents("881101.TI", {}); }, "/api/a-share-index/constituents/ths-stock-list",
+         "/api/a-share-index/constituents/ths-stock-list?thscode=881101.TI"},
+        {[&] { data.snapshot({"600519.SH", "000001.SZ"}, {}); }, "/api/a-share/prices/snapshot",
+         "/api/a-share/prices/snapshot?thscodes=600519.SH,000001.SZ"},
+        {[&] { data.fullMarketSnapshot({}); }, "/api/a-share/prices/snapshot",
+         "/api/a-share/prices/snapshot?limit=6000&offset=0"},
+        {[&] { data.historical("600519", oneAndAHalfMs, dayStart, "forward", {}); }, "/api/a-share/prices/historical",
+         "/api/a-share/prices/historical?adjust=forward&end=1704384000000&interval=1d&start=1&thscode=600519"},
+        {[&] { data.indexSnapshot({"000001.SH", "399001.SZ"}, {}); }, "/api/a-share-index/prices/snapshot",
+         "/api/a-share-index/prices/snapshot?thscodes=000001.SH,399001.SZ"},
+        {[&] { data.indexHistorical("000300.SH", dayStart - std::chrono::hours(24), dayStart, {}); },
+         "/api/a-share-index/prices/historical",
+         "/api/a-share-index/prices/historical?end=1704384000000&interval=1d&start=1704297600000&thscode=000300.SH"},
+        {[&] { data.limitUpPool(std::nullopt, {}); }, "/api/a-share/special-data/limit-up-pool",
+         "/api/a-share/special-data/limit-up-pool?page=1&size=200&sort_dir=desc&sort_field=continue_day_cnt"},
+        {[&] { data.limitDownPool(shanghaiMidnight20240105, {}); }, "/api/a-share/special-data/limit-down-pool",
+         "/api/a-share/special-data/limit-down-pool?date_ms=1704384000000&page=1&size=200&sort_dir=desc&sort_field=last_limit_time"},
+        {[&] { data.limitBreakPool(std::nullopt, {}); }, "/api/a-share/special-data/limit-break-pool",
+         "/api/a-share/special-data/limit-break-pool?page=1&size=200&sort_dir=desc&sort_field=open_times"},
+        {[&] { data.limitUpLadder({}); }, "/api/a-share/special-data/limit-up-ladder",
+         "/api/a-share/special-data/limit-up-ladder"},
+        {[&] { data.hotStocks(HotListPeriod::day, {}); }, "/api/a-share/special-data/hot-stock-list",
+         "/api/a-share/special-data/hot-stock-list?period=day"},
+        {[&] { data.skyrocketList(HotListPeriod::hour, {}); }, "/api/a-share/special-data/skyrocket-list",
+         "/api/a-share/special-data/skyrocket-list?period=hour"},
+        {[&] { data.hotRankTrend("600519.SH", "2024-01-01", "2024-01-31", {}); },
+         "/api/a-share/special-data/hot-stock-rank-trend",
+         "/api/a-share/special-data/hot-stock-rank-trend?end_date=2024-01-31&start_date=2024-01-01&thscode=600519.SH"},
+        {[&] { data.anomalies({}, {}); }, "/api/a-share/special-data/anomaly-analysis-list",
+         "/api/a-share/special-data/anomaly-analysis-list"},
+        {[&] { data.anomalies({"big_buy", "rapid_rise"}, {}); }, "/api/a-share/special-data/anomaly-analysis-list",
+         "/api/a-share/special-data/anomaly-analysis-list?tag_codes=big_buy,rapid_rise"},
+        {[&] { data.dragonTiger(DragonTigerBoard::hotMoney, std::nullopt, {}); },
+         "/api/a-share/special-data/dragon-tiger-list", "/api/a-share/special-data/dragon-tiger-list?board_type=hot_money"},
+        {[&] { data.dragonTiger(DragonTigerBoard::all, "2024-01-05", {}); },
+         "/api/a-share/special-data/dragon-tiger-list",
+         "/api/a-share/special-data/dragon-tiger-list?board_type=all&date=2024-01-05"},
+        {[&] { data.marketDumpLink(MarketDumpKind::dailyK10d, {}); }, "/api/dump/market-dumps/daily-k-10d/download-url",
+         "/api/dump/market-dumps/daily-k-10d/download-url"},
+        {[&] { data.incomeStatements("600519", FinancialPeriod::quarterly, 8, {}); },
+         "/api/a-share/financials/income-statements",
+         "/api/a-share/financials/income-statements?limit=8&period=quarterly&thscode=600519.SH"},
+        {[&] { data.balanceSheets("000001.SZ", FinancialPeriod::annual, 0, {}); },
+         "/api/a-share/financials/balance-sheets",
+         "/api/a-share/financials/balance-sheets?limit=1&period=annual&thscode=000001.SZ"},
+        {[&] { data.cashFlowStatements("sz000001", FinancialPeriod::annual, 25, {}); },
+         "/api/a-share/financials/cash-flow-statements",
+         "/api/a-share/financials/cash-flow-statements?limit=20&period=annual&thscode=000001.SZ"},
+        {[&] { data.financialIndicators("600519", "2024-3", {}); }, "/api/a-share/financials/indicators",
+         "/api/a-share/financials/indicators?report=2024-3&thscode=600519.SH"},
+    };
+    for (const auto& row : rows) {
+        server.script(row.path, {ScriptedAnswer::envelope(R"({"presigned_url":"u"})")});
+        const auto before = server.requestCount();
+        row.call();
+        ASSERT_EQ(server.requestCount(), before + 1) << row.target;
+        EXPECT_EQ(server.requests().back().target, row.target);
+    }
+    EXPECT_TRUE(data.snapshot({}, {}).empty());
+    EXPECT_TRUE(data.indexSnapshot({}, {}).empty());
+    EXPECT_EQ(server.requests("/api/a-share-index/prices/snapshot").size(), 1u);
+}
+
+TEST_F(TolvaDataServiceTest, SnapshotSendsBatchesOfAHundredInOrder)
+{
+    const std::string path = "/api/a-share/prices/snapshot";
+    const struct Row {
+        std::size_t codes;
+        std::vector<std::size_t> batches;
+    } rows[] = {{0, {}}, {1, {1}}, {100, {100}}, {101, {100, 1}}, {250, {100, 100, 50}}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.codes);
+        LoopbackServer rowServer;
+        std::vector<ScriptedAnswer> answers;
+        for (std::size_t batch = 0; batch < row.batches.size(); ++batch)
+            answers.push_back(ScriptedAnswer::envelope(items({quote("b" + std::to_string(batch) + ".a"),
+                                                              quote("b" + std::to_string(batch) + ".b")})));
+        if (!answers.empty())
+            rowServer.script(path, answers);
+        std::vector<std::string> codes;
+        for (std::size_t i = 0; i < row.codes; ++i)
+            codes.push_back(std::to_string(600000 + i) + ".SH");
+        const TolvaDataService data(TolvaClient(std::make_shared<CurlTransport>(), rowServer.baseURL(),
+                                                [] { return std::optional<std::string>("k"); }, 1));
+
+        const auto received = codesOf(data.snapshot(codes, {}));
+
+        std::vector<std::string> expected;
+        std::vector<std::vector<std::string>> sent;
+        for (std::size_t batch = 0, first = 0; batch < row.batches.size(); first += row.batches[batch], ++batch) {
+            expected.push_back("b" + std::to_string(batch) + ".a");
+            expected.push_back("b" + std::to_string(batch) + ".b");
+            sent.emplace_back(codes.begin() + static_cast<std::ptrdiff_t>(first),
+                              codes.begin() + static_cast<std::ptrdiff_t>(first + row.batches[batch]));
+        }
+        EXPECT_EQ(received, expected);
+        std::vector<std::vector<std::string>> seen;
+        for (const auto& request : rowServer.requests(path)) {
+            std::vector<std::string> batchCodes;
+            const auto list = request.query.substr(std::string("thscodes=").size());
+            for (std::size_t start = 0; start < list.size();) {
+                const auto comma = std::min(list.find(',', start), list.size());
+                batchCodes.push_back(list.substr(start, comma - start));
+                start = comma + 1;
+            }
+            seen.push_back(batchCodes);
+        }
+        EXPECT_EQ(seen, sent);
+    }
+}
+
+TEST_F(TolvaDataServiceTest, AFailedBatchPageOrSliceFailsTheWholeOperation)
+{
+    const auto data = service();
+    const auto failure = ScriptedAnswer::json(R"({"code":2001,"message":"bad"})");
+    server.script("/api/a-share/prices/snapshot", {ScriptedAnswer::envelope(items({quote("a")})), failure});
+    std::vector<std::string> codes(150, "600519.SH");
+    EXPECT_EQ(([&] {
+                  try {
+                      data.snapshot(codes, {});
+                  } catch (const TolvaError& error) {
+                      return std::optional(error);
+                  }
+                  return std::optional<TolvaError>();
+              }()),
+              TolvaError::api(2001, "bad"));
+
+    server.script("/api/a-share/special-data/limit-up-pool",
+                  {ScriptedAnswer::envelope(items({poolRow("a")}, R"("pagination":{"pages":3})")), failure});
+    EXPECT_THROW(data.limitUpPool(std::nullopt, {}), TolvaError);
+    EXPECT_EQ(server.requests("/api/a-share/special-data/limit-up-pool").size(), 2u);
+
+    server.script("/api/a-share/prices/snapshot", {ScriptedAnswer::envelope(items({quote("a")}, R"("total":2)")), failure});
+    EXPECT_THROW(data.fullMarketSnapshot({}), TolvaError);
+
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_THROW(data.limitDownPool(std::nullopt, stop.get_token()), Cancelled);
+}
+
+TEST_F(TolvaDataServiceTest, PoolPagesFollowThePageCountWithinTheBound)
+{
+    const std::string path = "/api/a-share/special-data/limit-break-pool";
+    const auto page = [](const std::string& pagination, std::vector<std::string> rows) {
+        return ScriptedAnswer::envelope(items(rows, pagination));
+    };
+    const struct Row {
+        const char* name;
+        std::vector<ScriptedAnswer> answers;
+        std::optional<std::int64_t> dateMs;
+        std::size_t requests;
+        std::vector<std::string> codes;
+        std::optional<TolvaError> error;
+    } rows[] = {
+        {"one page", {page(R"("pagination":{"pages":1,"total":2})", {poolRow("a"), poolRow("b")})}, {}, 1, {"a", "b"}, {}},
+        {"three pages",
+         {page(R"("pagination":{"pages":3})", {poolRow("a")}), page(R"("pagination":{"pages":3})", {poolRow("b")}),
+          page(R"("pagination":{"pages":3})", {poolRow("c")})},
+         shanghaiMidnight20240105, 3, {"a", "b", "c"}, {}},
+        {"zero pages", {page(R"("pagination":{"pages":0})", {poolRow("a")})}, {}, 1, {"a"}, {}},
+        {"no pagination", {page("", {poolRow("a")})}, {}, 1, {"a"}, {}},
+        {"pagination without pages", {page(R"("pagination":{"total":900})", {poolRow("a")})}, {}, 1, {"a"}, {}},
+        {"an empty page ends it",
+         {page(R"("pagination":{"pages":5})", {poolRow("a")}), page(R"("pagination":{"pages":5})", {})}, {}, 2, {"a"}, {}},
+        {"fifty pages are followed", {page(R"("pagination":{"pages":50})", {poolRow("x")})}, {}, 50,
+         std::vector<std::string>(50, "x"), {}},
+        {"a hostile page count fails", {page(R"("pagination":{"pages":1000000})", {poolRow("x")})}, {}, 1, {},
+         TolvaError::decoding("分页数 1000000 超过上限 50")},
+        {"a bad row fails the answer", {page(R"("pagination":{"pages":1})", {poolRow("a"), R"({"thscode":"b"})"})}, {}, 1,
+         {}, TolvaError::decoding("缺少字段 name(data.item.1)")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        LoopbackServer rowServer;
+        rowServer.script(path, row.answers);
+        const TolvaDataService data(TolvaClient(std::make_shared<CurlTransport>(), rowServer.baseURL(),
+                                                [] { return std::optional<std::string>("k"); }, 1));
+        std::vector<std::string> codes;
+        std::optional<TolvaError> error;
+        try {
+            codes = codesOf(data.limitBreakPool(row.dateMs, {}));
+        } catch (const TolvaError& failure) {
+            error = failure;
+        }
+        EXPECT_EQ(error, row.error);
+        EXPECT_EQ(codes, row.codes);
+        const auto requests = rowServer.requests(path);
+        ASSERT_EQ(requests.size(), row.requests);
+        for (std::size_t i = 0; i < requests.size(); ++i) {
+            const auto date = row.dateMs ? "date_ms=" + std::to_string(*row.dateMs) + "&" : std::string();
+            EXPECT_EQ(requests[i].query, date + "page=" + std::to_string(i + 1) + "&size=200&sort_dir=desc&sort_field=open_times");
+        }
+    }
+}
+
+TEST_F(TolvaDataServiceTest, FullMarketSlicesAdvanceByTheRowsReceived)
+{
+    const std::string path = "/api/a-share/prices/snapshot";
+    const auto slice = [](int rows, std::optional<int> total) {
+        std::vector<std::string> quotes(static_cast<std::size_t>(rows), quote("x"));
+        return ScriptedAnswer::envelope(items(quotes, total ? R"("total":)" + std::to_string(*total) : ""));
+    };
+    const struct Row {
+        const char* name;
+        std::vector<ScriptedAnswer> answers;
+        std::vector<std::string> offsets;
+        std::size_t rows;
+        std::optional<TolvaError> error;
+    } rows[] = {
+        {"no total", {slice(6000, std::nullopt)}, {"0"}, 6000, {}},
+        {"two full slices", {slice(6000, 9000), slice(3000, 9000)}, {"0", "6000"}, 9000, {}},
+        {"shorter slices", {slice(5000, 12000), slice(5000, 12000), slice(2000, 12000)}, {"0", "5000", "10000"}, 12000, {}},
+        {"an empty slice ends it", {slice(10, 5000), slice(0, 5000)}, {"0", "10"}, 10, {}},
+        {"a hostile total fails", {slice(10, 1000000000)}, {"0"}, 0,
+         TolvaError::decoding("全市场行情总数 1000000000 超过上限 30000")},
+        {"endless short slices fail", {slice(1, 30000)},
+         [] {
+             std::vector<std::string> offsets;
+             for (int i = 0; i < 100; ++i)
+                 offsets.push_back(std::to_string(i));
+             return offsets;
+         }(),
+         0, TolvaError::decoding("全市场行情超过 100 片仍未取完")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        LoopbackServer rowServer;
+        rowServer.script(path, row.answers);
+        const TolvaDataService data(TolvaClient(std::make_shared<CurlTransport>(), rowServer.baseURL(),
+                                                [] { return std::optional<std::string>("k"); }, 1));
+        std::size_t received = 0;
+        std::optional<TolvaError> error;
+        try {
+            received = data.fullMarketSnapshot({}).size();
+        } catch (const TolvaError& failure) {
+            error = failure;
+        }
+        EXPECT_EQ(error, row.error);
+        EXPECT_EQ(received, row.rows);
+        std::vector<std::string> offsets;
+        for (const auto& request : rowServer.requests(path)) {
+            EXPECT_TRUE(request.query.starts_with("limit=6000&offset=")) << request.query;
+            offsets.push_back(request.query.substr(std::string("limit=6000&offset=").size()));
+        }
+        EXPECT_EQ(offsets, row.offsets);
+    }
+}
+
+TEST_F(TolvaDataServiceTest, TimeSeriesComeBackStablySortedAndTheRankTrendAsSent)
+{
+    const auto data = service();
+    server.script("/api/a-share/prices/historical",
+                  {ScriptedAnswer::envelope(items({R"({"date_ms":3,"close_price":1})", R"({"date_ms":1,"close_price":2})",
+                                                   R"({"date_ms":3,"close_price":3})", R"({"date_ms":2,"close_price":4})"}))});
+    std::vector<double> closes;
+    for (const auto& bar : data.historical("600519.SH", dayStart, dayStart, "forward", {}))
+        closes.push_back(*bar.close_price);
+    EXPECT_EQ(closes, (std::vector<double>{2, 4, 1, 3}));
+
+    server.script("/api/a-share/financials/balance-sheets",
+                  {ScriptedAnswer::envelope(items({R"({"thscode":"a","period_end_ms":30,"cash":3})",
+                                                   R"({"thscode":"a","period_end_ms":20,"cash":2})",
+                                                   R"({"thscode":"a","period_end_ms":10,"cash":1})"}))});
+    std::vector<double> cash;
+    for (const auto& sheet : data.balanceSheets("600519", FinancialPeriod::annual, 5, {}))
+        cash.push_back(*sheet.cash);
+    EXPECT_EQ(cash, (std::vector<double>{1, 2, 3}));
+
+    server.script("/api/a-share/special-data/hot-stock-rank-trend",
+                  {ScriptedAnswer::envelope(items({R"({"thscode":"a","date":"2024-01-03","rank":1})",
+                                                   R"({"thscode":"a","date":"2024-01-01","rank":2})"}))});
+    const auto trend = data.hotRankTrend("a", "2024-01-01", "2024-01-03", {});
+    ASSERT_EQ(trend.size(), 2u);
+    EXPECT_EQ(trend[0].date, "2024-01-03");
+}
+
+} // namespace
+} // namespace vantrel

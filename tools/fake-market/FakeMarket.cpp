@@ -1,0 +1,358 @@
+#include "FakeMarket.h"
+
+#include "Generation.h"
+
+#include <httplib.h>
+
+#include <charconv>
+#include <stdexcept>
+
+namespace vantrel::fakemarket {
+
+using nlohmann::json;
+
+namespace {
+
+const std::string dumpPrefix = "/api/dump/market-dumps/";
+const std::string dumpSuffix = "/download-url";
+const std::string downloadPrefix = "/downloads/";
+const std::string controlPath = "/_fake/faults";
+
+std::optional<std::string> param(const httplib::Request& request, const char* key)
+{
+    if (!request.has_param(key))
+        return std::nullopt;
+    return request.get_param_value(key);
+}
+
+std::string requiredParam(const httplib::Request& request, const char* key)
+{
+    auto value = param(request, key);
+    if (!value)
+        throw ApiFailure(4000, std::string("缺少参数 ") + key);
+    return *value;
+}
+
+std::optional<std::int64_t> integerParam(const httplib::Request& request, const char* key)
+{
+    const auto value = param(request, key);
+    if (!value)
+        return std::nullopt;
+    std::int64_t number = 0;
+    const auto* end = value->data() + value->size();
+    const auto [last, error] = std::from_chars(value->data(), end, number);
+    if (error != std::errc() || last != end)
+        throw ApiFailure(4000, std::string("参数 ") + key + " 不是整数");
+    return number;
+}
+
+std::vector<std::string> codeList(const std::string& joined)
+{
+    std::vector<std::string> codes;
+    std::size_t start = 0;
+    while (start <= joined.size()) {
+        const auto comma = joined.find(',', start);
+        const auto end = comma == std::string::npos ? joined.size() : comma;
+        if (end > start)
+            codes.push_back(joined.substr(start, end - start));
+        start = end + 1;
+    }
+    return codes;
+}
+
+void answer(httplib::Response& response, int status, const json& body)
+{
+    response.status = status;
+    response.set_content(body.dump(), "application/json; charset=utf-8");
+}
+
+int clampedInt(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, -1'000'000, 1'000'000)); }
+
+} // namespace
+
+int shanghaiToday()
+{
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return shanghaiSerial(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+FakeMarket::FakeMarket(FakeMarketOptions options) : options_(std::move(options))
+{
+    int today = shanghaiToday();
+    if (options_.today && !parseDay(*options_.today, today))
+        throw std::invalid_argument("today is no day: " + *options_.today);
+    universe_ = std::make_unique<MarketUniverse>(options_.seed, today);
+}
+
+FakeMarket::~FakeMarket() { stop(); }
+
+int FakeMarket::start(const std::string& host, int port)
+{
+    if (server_)
+        throw std::logic_error("fake market already started");
+    server_ = std::make_unique<httplib::Server>();
+    server_->set_keep_alive_timeout(1);
+    server_->Get(".*", [this](const httplib::Request& request, httplib::Response& response) { handle(request, response); });
+    server_->Post(controlPath, [this](const httplib::Request& request, httplib::Response& response) {
+        handleControl(request, response);
+    });
+    server_->Delete(controlPath, [this](const httplib::Request& request, httplib::Response& response) {
+        handleControl(request, response);
+    });
+    const int bound = port == 0 ? server_->bind_to_any_port(host) : (server_->bind_to_port(host, port) ? port : -1);
+    if (bound <= 0) {
+        server_.reset();
+        throw std::runtime_error("fake market cannot bind " + host + ":" + std::to_string(port));
+    }
+    host_ = host;
+    port_ = bound;
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    return port_;
+}
+
+void FakeMarket::stop()
+{
+    {
+        std::lock_guard lock(mutex_);
+        stopped_ = true;
+    }
+    stopping_.notify_all();
+    if (server_)
+        server_->stop();
+    if (thread_.joinable())
+        thread_.join();
+}
+
+std::string FakeMarket::baseURL() const { return "http://" + host_ + ":" + std::to_string(port_); }
+
+void FakeMarket::setFault(const std::string& path, Fault fault)
+{
+    std::lock_guard lock(mutex_);
+    faults_[path] = ScriptedFault{std::move(fault)};
+}
+
+void FakeMarket::clearFaults()
+{
+    std::lock_guard lock(mutex_);
+    faults_.clear();
+}
+
+std::vector<RecordedRequest> FakeMarket::requests() const
+{
+    std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+std::vector<RecordedRequest> FakeMarket::requests(const std::string& path) const
+{
+    std::lock_guard lock(mutex_);
+    std::vector<RecordedRequest> matching;
+    for (const auto& request : requests_) {
+        if (request.path == path)
+            matching.push_back(request);
+    }
+    return matching;
+}
+
+void FakeMarket::clearRequests()
+{
+    std::lock_guard lock(mutex_);
+    requests_.clear();
+}
+
+std::optional<Fault> FakeMarket::faultFor(const std::string& path)
+{
+    std::lock_guard lock(mutex_);
+    auto it = faults_.find(path);
+    if (it == faults_.end())
+        it = faults_.find(everyPath);
+    if (it == faults_.end())
+        return std::nullopt;
+    auto& scripted = it->second;
+    if (++scripted.seen <= scripted.fault.skip)
+        return std::nullopt;
+    if (scripted.fault.times && scripted.hit >= *scripted.fault.times)
+        return std::nullopt;
+    ++scripted.hit;
+    return scripted.fault;
+}
+
+bool FakeMarket::pause(std::chrono::milliseconds delay)
+{
+    std::unique_lock lock(mutex_);
+    return !stopping_.wait_for(lock, delay, [this] { return stopped_; });
+}
+
+void FakeMarket::handle(const httplib::Request& request, httplib::Response& response)
+{
+    RecordedRequest recorded{request.path, request.target, {request.params.begin(), request.params.end()}, {}, {}};
+    if (request.has_header("X-api-key"))
+        recorded.apiKey = request.get_header_value("X-api-key");
+    if (request.has_header("Accept"))
+        recorded.accept = request.get_header_value("Accept");
+    std::uint64_t number = 0;
+    {
+        std::lock_guard lock(mutex_);
+        requests_.push_back(recorded);
+        number = ++requestCount_;
+    }
+
+    if (request.path.starts_with(downloadPrefix) && request.path.ends_with(".parquet")) {
+        const auto kind = request.path.substr(downloadPrefix.size(),
+                                              request.path.size() - downloadPrefix.size() - std::string(".parquet").size());
+        if (const auto file = universe_->dumpFile(kind))
+            response.set_content(*file, "application/octet-stream");
+        else
+            answer(response, 404, {{"code", 404}, {"message", "not found"}});
+        return;
+    }
+
+    if (const auto fault = faultFor(request.path)) {
+        if (fault->delay.count() > 0 && !pause(fault->delay)) {
+            answer(response, 503, {{"code", 503}, {"message", "shutting down"}});
+            return;
+        }
+        if (fault->httpStatus) {
+            answer(response, *fault->httpStatus, {{"code", *fault->httpStatus}, {"message", "scripted fault"}});
+            return;
+        }
+        if (fault->apiCode) {
+            answer(response, 200, {{"code", *fault->apiCode}, {"message", fault->apiMessage}, {"request_id", "fault"}});
+            return;
+        }
+        if (fault->malformedBody) {
+            response.set_content(R"({"code":0,"message":"ok","data":{"item":[{"thscode":)", "application/json");
+            return;
+        }
+    }
+
+    if (!recorded.apiKey || recorded.apiKey->empty() || (!options_.apiKey.empty() && *recorded.apiKey != options_.apiKey)) {
+        answer(response, 401, {{"code", 401}, {"message", "invalid api key"}});
+        return;
+    }
+
+    char requestId[32];
+    std::snprintf(requestId, sizeof requestId, "fake-%08llu", static_cast<unsigned long long>(number));
+    try {
+        auto data = route(request, request.get_header_value("Host"));
+        answer(response, 200, {{"code", 0}, {"message", "ok"}, {"request_id", requestId}, {"data", std::move(data)}});
+    } catch (const ApiFailure& failure) {
+        answer(response, 200, {{"code", failure.code}, {"message", failure.what()}, {"request_id", requestId}});
+    } catch (const std::out_of_range&) {
+        answer(response, 404, {{"code", 404}, {"message", "not found"}});
+    }
+}
+
+json FakeMarket::route(const httplib::Request& request, const std::string& host) const
+{
+    const auto& path = request.path;
+    const auto& market = *universe_;
+    const auto statementQuery = [&](const char* kind) {
+        return market.statements(kind, requiredParam(request, "thscode"), requiredParam(request, "period"),
+                                 clampedInt(integerParam(request, "limit").value_or(8)));
+    };
+    const auto checkInterval = [&] {
+        if (param(request, "interval").value_or("1d") != "1d")
+            throw ApiFailure(4000, "仅支持 interval=1d");
+    };
+    const auto pool = [&](Pool kind) {
+        PoolQuery query;
+        query.dateMs = integerParam(request, "date_ms");
+        query.page = clampedInt(integerParam(request, "page").value_or(1));
+        query.size = clampedInt(integerParam(request, "size").value_or(20));
+        query.sortField = param(request, "sort_field").value_or("");
+        query.descending = param(request, "sort_dir").value_or("desc") != "asc";
+        return market.limitPool(kind, query);
+    };
+
+    if (path == "/api/a-share/calendar/trading-days")
+        return market.tradingDaysPayload();
+    if (path == "/api/meta/tickers/search")
+        return market.tickerSearch(requiredParam(request, "q"));
+    if (path == "/api/a-share-index/catalog/ths-index-list")
+        return market.indexCatalog(requiredParam(request, "tag"));
+    if (path == "/api/a-share-index/constituents/ths-stock-list")
+        return market.indexConstituents(requiredParam(request, "thscode"));
+    if (path == "/api/a-share/prices/snapshot") {
+        if (const auto codes = param(request, "thscodes"))
+            return market.stockSnapshot(codeList(*codes));
+        const auto limit = std::clamp<std::int64_t>(integerParam(request, "limit").value_or(6000), 1, 6000);
+        const auto offset = std::max<std::int64_t>(integerParam(request, "offset").value_or(0), 0);
+        return market.fullMarketSlice(static_cast<std::size_t>(offset), static_cast<std::size_t>(limit));
+    }
+    if (path == "/api/a-share/prices/historical") {
+        checkInterval();
+        return market.stockHistorical(requiredParam(request, "thscode"), integerParam(request, "start").value_or(0),
+                                      integerParam(request, "end").value_or(INT64_MAX),
+                                      param(request, "adjust").value_or(""));
+    }
+    if (path == "/api/a-share-index/prices/snapshot")
+        return market.indexSnapshot(codeList(requiredParam(request, "thscodes")));
+    if (path == "/api/a-share-index/prices/historical") {
+        checkInterval();
+        return market.indexHistorical(requiredParam(request, "thscode"), integerParam(request, "start").value_or(0),
+                                      integerParam(request, "end").value_or(INT64_MAX));
+    }
+    if (path == "/api/a-share/special-data/limit-up-pool")
+        return pool(Pool::limitUp);
+    if (path == "/api/a-share/special-data/limit-down-pool")
+        return pool(Pool::limitDown);
+    if (path == "/api/a-share/special-data/limit-break-pool")
+        return pool(Pool::limitBreak);
+    if (path == "/api/a-share/special-data/limit-up-ladder")
+        return market.limitUpLadder();
+    if (path == "/api/a-share/special-data/hot-stock-list")
+        return market.hotList(false, param(request, "period").value_or("day"));
+    if (path == "/api/a-share/special-data/skyrocket-list")
+        return market.hotList(true, param(request, "period").value_or("day"));
+    if (path == "/api/a-share/special-data/hot-stock-rank-trend")
+        return market.hotRankTrend(requiredParam(request, "thscode"), requiredParam(request, "start_date"),
+                                   requiredParam(request, "end_date"));
+    if (path == "/api/a-share/special-data/anomaly-analysis-list")
+        return market.anomalies(codeList(param(request, "tag_codes").value_or("")));
+    if (path == "/api/a-share/special-data/dragon-tiger-list")
+        return market.dragonTiger(requiredParam(request, "board_type"), param(request, "date"));
+    if (path.starts_with(dumpPrefix) && path.ends_with(dumpSuffix) && path.size() > dumpPrefix.size() + dumpSuffix.size())
+        return market.dumpLink(path.substr(dumpPrefix.size(), path.size() - dumpPrefix.size() - dumpSuffix.size()),
+                               "http://" + host);
+    if (path == "/api/a-share/financials/income-statements")
+        return statementQuery("income");
+    if (path == "/api/a-share/financials/balance-sheets")
+        return statementQuery("balance");
+    if (path == "/api/a-share/financials/cash-flow-statements")
+        return statementQuery("cashflow");
+    if (path == "/api/a-share/financials/indicators")
+        return market.indicators(requiredParam(request, "thscode"), requiredParam(request, "report"));
+    throw std::out_of_range(path);
+}
+
+// POST {"path": "...", "http_status": 503, "api_code": 5002, "api_message": "...", "delay_ms": 200,
+//       "malformed_body": true, "skip": 1, "times": 2} sets a fault; DELETE clears them all.
+void FakeMarket::handleControl(const httplib::Request& request, httplib::Response& response)
+{
+    if (request.method == "DELETE") {
+        clearFaults();
+        answer(response, 200, {{"code", 0}, {"message", "ok"}});
+        return;
+    }
+    try {
+        const auto body = json::parse(request.body);
+        Fault fault;
+        if (body.contains("http_status"))
+            fault.httpStatus = body["http_status"].get<int>();
+        if (body.contains("api_code"))
+            fault.apiCode = body["api_code"].get<std::int64_t>();
+        fault.apiMessage = body.value("api_message", "");
+        fault.delay = std::chrono::milliseconds(body.value("delay_ms", 0));
+        fault.malformedBody = body.value("malformed_body", false);
+        fault.skip = body.value("skip", 0);
+        if (body.contains("times"))
+            fault.times = body["times"].get<int>();
+        setFault(body.at("path").get<std::string>(), fault);
+        answer(response, 200, {{"code", 0}, {"message", "ok"}});
+    } catch (const json::exception& error) {
+        answer(response, 400, {{"code", 400}, {"message", error.what()}});
+    }
+}
+
+} // namespace vantrel::fakemarket

@@ -1,0 +1,141 @@
+// The data service over the real client and transport against the fake market: every answer of the
+// generated market decodes strictly, and scripted faults reach the caller as the client reports them.
+
+#include "FakeMarket.h"
+
+#include "data/CurlTransport.h"
+#include "data/TolvaDataService.h"
+#include "data/TolvaError.h"
+
+#include "support/RecordingSleeper.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace vantrel::fakemarket {
+namespace {
+
+using Instant = AShareDataProvider::Instant;
+
+class FakeMarketServiceTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        market = new FakeMarket({.apiKey = "service-key", .today = "2024-06-14"});
+        market->start();
+    }
+    static void TearDownTestSuite()
+    {
+        delete market;
+        market = nullptr;
+    }
+    void SetUp() override { market->clearFaults(); }
+
+    TolvaDataService service(std::string key = "service-key", int attempts = 4) const
+    {
+        return TolvaDataService(TolvaClient(transport, market->baseURL(),
+                                            [key] { return std::optional<std::string>(key); }, attempts,
+                                            pauses.sleeper()));
+    }
+
+    static inline FakeMarket* market = nullptr;
+    testing::RecordingSleeper pauses;
+    std::shared_ptr<HttpTransport> transport = std::make_shared<CurlTransport>();
+};
+
+const Instant latestDay{std::chrono::milliseconds(1718294400000)}; // 2024-06-14 00:00 Shanghai
+
+TEST_F(FakeMarketServiceTest, EveryOperationDecodesTheGeneratedMarket)
+{
+    const auto data = service();
+    const auto days = data.tradingDays({});
+    EXPECT_EQ(days.back().date, "2024-06-14");
+
+    const auto market = data.fullMarketSnapshot({});
+    EXPECT_EQ(market.size(), FakeMarketServiceTest::market->universe().stocks().size());
+    std::vector<std::string> codes;
+    for (std::size_t i = 0; i < 250; ++i)
+        codes.push_back(market[i * 7].thscode);
+    const auto quotes = data.snapshot(codes, {});
+    ASSERT_EQ(quotes.size(), codes.size());
+    EXPECT_EQ(quotes[249], market[249 * 7]);
+
+    const auto up = data.limitUpPool(std::nullopt, {});
+    ASSERT_FALSE(up.empty());
+    for (std::size_t i = 1; i < up.size(); ++i)
+        EXPECT_GE(up[i - 1].continue_day_cnt, up[i].continue_day_cnt);
+    EXPECT_FALSE(data.limitDownPool(1718208000000, {}).empty());
+    EXPECT_FALSE(data.limitBreakPool(std::nullopt, {}).empty());
+    const auto ladder = data.limitUpLadder({});
+    ASSERT_EQ(ladder.item.size(), 10u);
+    EXPECT_FALSE(ladder.item[0].boards.all().empty());
+
+    const auto industries = data.indexCatalog("industry", {});
+    ASSERT_EQ(industries.size(), 90u);
+    const auto bars = data.indexHistorical(industries[0].thscode, latestDay - std::chrono::hours(24 * 400), latestDay, {});
+    EXPECT_GT(bars.size(), 250u);
+    EXPECT_FALSE(data.indexConstituents(industries[0].thscode, {}).empty());
+    EXPECT_EQ(data.indexSnapshot({"000001.SH"}, {}).size(), 1u);
+    const auto daily = data.historical("600519.SH", latestDay - std::chrono::hours(24 * 3650), latestDay, "forward", {});
+    EXPECT_GT(daily.size(), 2000u);
+    EXPECT_TRUE(std::is_sorted(daily.begin(), daily.end(),
+                               [](const PriceBar& a, const PriceBar& b) { return a.date_ms < b.date_ms; }));
+
+    EXPECT_EQ(data.hotStocks(HotListPeriod::day, {}).size(), 100u);
+    EXPECT_FALSE(data.skyrocketList(HotListPeriod::hour, {}).empty());
+    EXPECT_FALSE(data.hotRankTrend("600519.SH", "2024-05-01", "2024-06-14", {}).empty());
+    EXPECT_FALSE(data.anomalies({}, {}).empty());
+    const auto hotMoney = data.dragonTiger(DragonTigerBoard::hotMoney, std::nullopt, {});
+    EXPECT_EQ(hotMoney.trade_date, "2024-06-14");
+    EXPECT_FALSE(hotMoney.hot_money_items.empty());
+    EXPECT_FALSE(data.dragonTiger(DragonTigerBoard::all, "2024-06-13", {}).stock_items.empty());
+    EXPECT_TRUE(data.marketDumpLink(MarketDumpKind::adjustmentFactors, {}).presigned_url.starts_with(
+        FakeMarketServiceTest::market->baseURL()));
+
+    const auto incomes = data.incomeStatements("600519", FinancialPeriod::quarterly, 8, {});
+    ASSERT_EQ(incomes.size(), 8u);
+    EXPECT_LT(incomes.front().period_end_ms, incomes.back().period_end_ms);
+    EXPECT_EQ(data.balanceSheets("000001", FinancialPeriod::annual, 5, {}).size(), 5u);
+    EXPECT_EQ(data.cashFlowStatements("600519.SH", FinancialPeriod::annual, 5, {}).size(), 5u);
+    const auto report = incomes.back().indicatorReport();
+    ASSERT_TRUE(report);
+    EXPECT_FALSE(data.financialIndicators("600519", *report, {}).abilities.empty());
+    const auto found = data.searchTickers("平安", {});
+    std::set<std::string> assetTypes;
+    for (const auto& item : found)
+        assetTypes.insert(item.asset_type.value_or("-"));
+    EXPECT_EQ(assetTypes, (std::set<std::string>{"a-share", "hk-share"}));
+}
+
+TEST_F(FakeMarketServiceTest, FaultsReachTheCallerAsTheClientReportsThem)
+{
+    const auto data = service();
+    const std::string ladder = "/api/a-share/special-data/limit-up-ladder";
+    market->setFault(ladder, {.httpStatus = 503, .times = 2});
+    EXPECT_EQ(data.limitUpLadder({}).item.size(), 10u);
+    EXPECT_EQ(pauses.pauses(), (std::vector<double>{0.8, 1.6}));
+
+    const auto failure = [&](auto&& call) -> std::optional<TolvaError> {
+        try {
+            call();
+        } catch (const TolvaError& error) {
+            return error;
+        }
+        return std::nullopt;
+    };
+    market->setFault(ladder, {.apiCode = 2001, .apiMessage = "参数错误"});
+    EXPECT_EQ(failure([&] { data.limitUpLadder({}); }), TolvaError::api(2001, "参数错误"));
+    market->setFault(ladder, {.malformedBody = true});
+    const auto malformed = failure([&] { data.limitUpLadder({}); });
+    ASSERT_TRUE(malformed && malformed->as<TolvaError::Decoding>());
+    EXPECT_TRUE(malformed->as<TolvaError::Decoding>()->text.starts_with("不是有效的 JSON")) << malformed->description();
+    EXPECT_EQ(failure([&] { service("other-key").tradingDays({}); }), TolvaError::http(401));
+
+    market->setFault("/api/a-share/prices/snapshot", {.httpStatus = 404, .skip = 1});
+    std::vector<std::string> codes(150, "600519.SH");
+    EXPECT_EQ(failure([&] { data.snapshot(codes, {}); }), TolvaError::http(404));
+}
+
+} // namespace
+} // namespace vantrel::fakemarket
