@@ -29,12 +29,17 @@ std::optional<CashAgainstProfit> cashAgainstProfit(const Period& period)
 
 bool isLoaded(const Company& company) { return !company.error && !company.periods.empty(); }
 
-std::vector<Company> companiesWhere(const std::vector<Company>& companies, bool (*keep)(const Company&))
+std::vector<const Company*> companiesWhere(const std::vector<Company>& companies, bool (*keep)(const Company&))
 {
-    std::vector<Company> kept;
-    std::copy_if(companies.begin(), companies.end(), std::back_inserter(kept), keep);
+    std::vector<const Company*> kept;
+    for (const auto& company : companies) {
+        if (keep(company))
+            kept.push_back(&company);
+    }
     return kept;
 }
+
+bool isFailed(const Company& company) { return company.error.has_value(); }
 
 // Company a ranks before company b under the key.
 bool ranksBefore(CashFlowAuditSortKey key, const Company& a, const Company& b)
@@ -46,23 +51,6 @@ bool ranksBefore(CashFlowAuditSortKey key, const Company& a, const Company& b)
     if (valueA || valueB)
         return valueA.has_value();
     return a.name < b.name;
-}
-
-// The screening order as pointers into the report.
-std::vector<const Company*> screeningOrder(const CashFlowAuditReport& report, CashFlowAuditSortKey key)
-{
-    std::vector<const Company*> order;
-    order.reserve(report.companies.size());
-    for (const auto& company : report.companies) {
-        if (isLoaded(company))
-            order.push_back(&company);
-    }
-    std::stable_sort(order.begin(), order.end(), [key](const Company* a, const Company* b) { return ranksBefore(key, *a, *b); });
-    for (const auto& company : report.companies) {
-        if (company.error)
-            order.push_back(&company);
-    }
-    return order;
 }
 
 std::string day(CashFlowAuditReport::Instant instant) { return ShanghaiDate::dayFormatter().format(instant); }
@@ -139,12 +127,9 @@ int CashFlowAuditReport::Company::missingFields() const
     return missing;
 }
 
-std::vector<Company> CashFlowAuditReport::loaded() const { return companiesWhere(companies, isLoaded); }
+std::vector<const Company*> CashFlowAuditReport::loaded() const& { return companiesWhere(companies, isLoaded); }
 
-std::vector<Company> CashFlowAuditReport::failed() const
-{
-    return companiesWhere(companies, [](const Company& company) { return company.error.has_value(); });
-}
+std::vector<const Company*> CashFlowAuditReport::failed() const& { return companiesWhere(companies, isFailed); }
 
 std::vector<std::string> CashFlowAuditReport::latestPeriodLabels() const
 {
@@ -179,19 +164,20 @@ double CashFlowAuditReport::overallCompleteness() const
     return expected == 0 ? 0 : static_cast<double>(present) / expected;
 }
 
-std::vector<Company> CashFlowAuditReport::sorted(CashFlowAuditSortKey key) const
+std::vector<const Company*> CashFlowAuditReport::sorted(CashFlowAuditSortKey key) const&
 {
-    std::vector<Company> result;
-    const auto order = screeningOrder(*this, key);
-    result.reserve(order.size());
-    for (const Company* company : order)
-        result.push_back(*company);
-    return result;
+    auto order = companiesWhere(companies, isLoaded);
+    std::stable_sort(order.begin(), order.end(), [key](const Company* a, const Company* b) { return ranksBefore(key, *a, *b); });
+    const auto failures = companiesWhere(companies, isFailed);
+    order.insert(order.end(), failures.begin(), failures.end());
+    return order;
 }
 
 std::string CashFlowAuditReport::promptText() const
 {
-    std::string text = "【现金流质量稽核台 · 观察池 ";
+    std::string text;
+    text.reserve(1024 + 320 * companies.size());
+    text += "【现金流质量稽核台 · 观察池 ";
     text += std::to_string(companies.size());
     text += " 只 · 年报 ×5 · 披露截止 ";
     text += day(asOf);
@@ -200,7 +186,7 @@ std::string CashFlowAuditReport::promptText() const
     text += "】\n";
 
     bool firstLine = true;
-    for (const Company* company : screeningOrder(*this, CashFlowAuditSortKey::cashConversion)) {
+    for (const Company* company : sorted(CashFlowAuditSortKey::cashConversion)) {
         if (company->error)
             continue;
         if (!firstLine)

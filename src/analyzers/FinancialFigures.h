@@ -19,12 +19,12 @@ struct AlignedStatements {
     const IncomeStatement* income = nullptr;
     const BalanceSheet* balance = nullptr;
     const CashFlowStatement* cashFlow = nullptr;
+    // The latest disclosure time among the present statements; none when none carries one.
+    std::optional<std::int64_t> reportDateMs{};
 
     // The statement that names the period: the income statement, else the cash-flow statement,
     // else the balance sheet.
     const FinancialStatement& labelStatement() const;
-    // The latest disclosure time among the present statements; none when none carries one.
-    std::optional<std::int64_t> reportDateMs() const;
 };
 
 // Every period end of the three lists, ascending. Of several statements of one list with the same
@@ -47,10 +47,20 @@ std::optional<double> amount(const std::optional<Statement>& statement, std::opt
 }
 
 // numerator / denominator; none when either is absent or the denominator is zero (of either sign).
-std::optional<double> ratio(std::optional<double> numerator, std::optional<double> denominator);
+inline std::optional<double> ratio(std::optional<double> numerator, std::optional<double> denominator)
+{
+    if (!numerator || !denominator || *denominator == 0)
+        return std::nullopt;
+    return *numerator / *denominator;
+}
 
 // a − b; none when either is absent.
-std::optional<double> difference(std::optional<double> a, std::optional<double> b);
+inline std::optional<double> difference(std::optional<double> a, std::optional<double> b)
+{
+    if (!a || !b)
+        return std::nullopt;
+    return *a - *b;
+}
 
 // Written in place of a figure that is absent or cannot be formed.
 inline constexpr std::string_view absent = "—";

@@ -18,7 +18,7 @@ Period periodOf(const FinancialFigures::AlignedStatements& aligned)
         .label = labelStatement.periodLabel(),
         .fiscalYear = labelStatement.fiscal_year,
         .quarter = labelStatement.quarterIndex(),
-        .reportDateMs = aligned.reportDateMs(),
+        .reportDateMs = aligned.reportDateMs,
         .income = FinancialFigures::copyOf(aligned.income),
         .balance = FinancialFigures::copyOf(aligned.balance),
         .cashFlow = FinancialFigures::copyOf(aligned.cashFlow),

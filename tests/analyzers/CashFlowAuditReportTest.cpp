@@ -25,11 +25,11 @@ Company loadedCompany(std::string name, std::vector<Period> periods)
 
 Company failedCompany(std::string name) { return {.thscode = "300750.SZ", .name = std::move(name), .error = "HTTP 502"}; }
 
-std::vector<std::string> names(const std::vector<Company>& companies)
+std::vector<std::string> names(const std::vector<const Company*>& companies)
 {
     std::vector<std::string> result;
-    for (const auto& company : companies)
-        result.push_back(company.name);
+    for (const Company* company : companies)
+        result.push_back(company->name);
     return result;
 }
 
@@ -106,7 +106,7 @@ TEST(CashFlowAuditReport, CompaniesWithoutAValueSortByCodePointsOfTheirNames)
     const auto sorted = report.sorted(CashFlowAuditSortKey::cashConversion);
 
     EXPECT_EQ(names(sorted), (std::vector<std::string>{"B", "乙", "乙", "甲"}));
-    EXPECT_EQ(sorted[1].periods[0].label, "2023 FY") << "identical names keep pool order";
+    EXPECT_EQ(sorted[1]->periods[0].label, "2023 FY") << "identical names keep pool order";
 }
 
 TEST(CashFlowAuditReport, CompanyValuesAndPresentationLists)
