@@ -22,12 +22,16 @@ struct CashAgainstProfit {
 
 std::optional<CashAgainstProfit> cashAgainstProfit(const Period& period)
 {
-    if (!period.cashFlow || !period.cashFlow->act_cash_flow_net || !period.income || !period.income->net_profit)
+    const auto operatingCash = FinancialFigures::amount(period.cashFlow, &CashFlowStatement::act_cash_flow_net);
+    const auto netProfit = FinancialFigures::amount(period.income, &IncomeStatement::net_profit);
+    if (!operatingCash || !netProfit)
         return std::nullopt;
-    return CashAgainstProfit{*period.cashFlow->act_cash_flow_net, *period.income->net_profit};
+    return CashAgainstProfit{*operatingCash, *netProfit};
 }
 
 bool isLoaded(const Company& company) { return !company.error && !company.periods.empty(); }
+
+bool isFailed(const Company& company) { return company.error.has_value(); }
 
 std::vector<const Company*> companiesWhere(const std::vector<Company>& companies, bool (*keep)(const Company&))
 {
@@ -38,8 +42,6 @@ std::vector<const Company*> companiesWhere(const std::vector<Company>& companies
     }
     return kept;
 }
-
-bool isFailed(const Company& company) { return company.error.has_value(); }
 
 // Company a ranks before company b under the key.
 bool ranksBefore(CashFlowAuditSortKey key, const Company& a, const Company& b)
