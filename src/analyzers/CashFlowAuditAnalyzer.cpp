@@ -42,16 +42,17 @@ std::vector<Period> CashFlowAuditAnalyzer::alignPeriods(const std::vector<Income
         return aligned.reportDateMs && *aligned.reportDateMs > asOfMs;
     });
     const std::size_t first = disclosed.size() > keep ? disclosed.size() - keep : 0;
-    std::vector<Period> periods(disclosed.size() - first);
-    for (std::size_t i = 0; i < periods.size(); ++i) {
-        const auto& aligned = disclosed[first + i];
-        auto& period = periods[i];
+    std::vector<Period> periods;
+    periods.reserve(disclosed.size() - first);
+    for (std::size_t i = first; i < disclosed.size(); ++i) {
+        const auto& aligned = disclosed[i];
+        auto& period = periods.emplace_back();
         period.periodEndMs = aligned.periodEndMs;
         period.label = aligned.labelStatement().periodLabel();
         period.reportDateMs = aligned.reportDateMs;
-        period.income = FinancialFigures::copyOf(aligned.income);
-        period.balance = FinancialFigures::copyOf(aligned.balance);
-        period.cashFlow = FinancialFigures::copyOf(aligned.cashFlow);
+        FinancialFigures::copyInto(period.income, aligned.income);
+        FinancialFigures::copyInto(period.balance, aligned.balance);
+        FinancialFigures::copyInto(period.cashFlow, aligned.cashFlow);
         period.metrics = CashFlowMetrics::compute(period.income, period.balance, period.cashFlow);
     }
     return periods;

@@ -32,11 +32,12 @@ struct AlignedStatements {
 std::vector<AlignedStatements> align(const std::vector<IncomeStatement>& income,
     const std::vector<BalanceSheet>& balance, const std::vector<CashFlowStatement>& cashFlow);
 
-// A copy of the statement, or none.
+// Copies the statement, when there is one, straight into the empty slot.
 template <class Statement>
-std::optional<Statement> copyOf(const Statement* statement)
+void copyInto(std::optional<Statement>& slot, const Statement* statement)
 {
-    return statement ? std::optional<Statement>(*statement) : std::nullopt;
+    if (statement)
+        slot.emplace(*statement);
 }
 
 // One amount of a statement that may be missing; none when the statement or the amount is.
