@@ -43,16 +43,38 @@ std::vector<const Company*> companiesWhere(const std::vector<Company>& companies
     return kept;
 }
 
-// Company a ranks before company b under the key.
-bool ranksBefore(CashFlowAuditSortKey key, const Company& a, const Company& b)
+// A loaded company with its value under the sort key, taken once before sorting.
+struct Ranked {
+    std::optional<double> value;
+    const Company* company;
+};
+
+// a ranks before b: by value in the key's direction, those with a value first, the others by name.
+bool ranksBefore(bool ascending, const Ranked& a, const Ranked& b)
 {
-    const auto valueA = value(key, a);
-    const auto valueB = value(key, b);
-    if (valueA && valueB)
-        return ascending(key) ? *valueA < *valueB : *valueA > *valueB;
-    if (valueA || valueB)
-        return valueA.has_value();
-    return a.name < b.name;
+    if (a.value && b.value)
+        return ascending ? *a.value < *b.value : *a.value > *b.value;
+    if (a.value || b.value)
+        return a.value.has_value();
+    return a.company->name < b.company->name;
+}
+
+// The periods whose operating cash flow covers their net profit, and those that carry both.
+struct CashCoverage {
+    int covered = 0;
+    int comparable = 0;
+};
+
+CashCoverage cashCoverage(const Company& company)
+{
+    CashCoverage coverage;
+    for (const auto& period : company.periods) {
+        if (const auto values = cashAgainstProfit(period)) {
+            ++coverage.comparable;
+            coverage.covered += values->operatingCash >= values->netProfit ? 1 : 0;
+        }
+    }
+    return coverage;
 }
 
 std::string day(CashFlowAuditReport::Instant instant) { return ShanghaiDate::dayFormatter().format(instant); }
@@ -79,9 +101,10 @@ void appendCompanyLine(std::string& text, const Company& company)
     text += ";5年均值 ";
     text += number(company.averageCashConversion());
     text += ",现金覆盖利润 ";
-    text += std::to_string(company.yearsCashCovered());
+    const auto coverage = cashCoverage(company);
+    text += std::to_string(coverage.covered);
     text += "/";
-    text += std::to_string(company.yearsComparable());
+    text += std::to_string(coverage.comparable);
     text += " 年";
 }
 
@@ -105,19 +128,9 @@ std::optional<double> CashFlowAuditReport::Company::averageCashConversion() cons
     return count == 0 ? std::nullopt : std::optional<double>(sum / count);
 }
 
-int CashFlowAuditReport::Company::yearsCashCovered() const
-{
-    return static_cast<int>(std::count_if(periods.begin(), periods.end(), [](const Period& period) {
-        const auto values = cashAgainstProfit(period);
-        return values && values->operatingCash >= values->netProfit;
-    }));
-}
+int CashFlowAuditReport::Company::yearsCashCovered() const { return cashCoverage(*this).covered; }
 
-int CashFlowAuditReport::Company::yearsComparable() const
-{
-    return static_cast<int>(std::count_if(
-        periods.begin(), periods.end(), [](const Period& period) { return cashAgainstProfit(period).has_value(); }));
-}
+int CashFlowAuditReport::Company::yearsComparable() const { return cashCoverage(*this).comparable; }
 
 int CashFlowAuditReport::Company::missingFields() const
 {
@@ -168,9 +181,19 @@ double CashFlowAuditReport::overallCompleteness() const
 
 std::vector<const Company*> CashFlowAuditReport::sorted(CashFlowAuditSortKey key) const&
 {
-    auto order = companiesWhere(companies, isLoaded);
-    std::stable_sort(order.begin(), order.end(), [key](const Company* a, const Company* b) { return ranksBefore(key, *a, *b); });
-    const auto failures = companiesWhere(companies, isFailed);
+    std::vector<Ranked> ranked;
+    ranked.reserve(companies.size());
+    for (const auto& company : companies) {
+        if (isLoaded(company))
+            ranked.push_back({value(key, company), &company});
+    }
+    std::stable_sort(ranked.begin(), ranked.end(),
+        [up = ascending(key)](const Ranked& a, const Ranked& b) { return ranksBefore(up, a, b); });
+    std::vector<const Company*> order;
+    order.reserve(companies.size());
+    for (const auto& entry : ranked)
+        order.push_back(entry.company);
+    const auto failures = failed();
     order.insert(order.end(), failures.begin(), failures.end());
     return order;
 }
