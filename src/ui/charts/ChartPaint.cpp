@@ -4,6 +4,7 @@
 #include "ui/charts/ChartText.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -126,6 +127,17 @@ void strokeInPieces(QPainter& painter, const QPainterPath& path, const QPen& pen
     }
     if (segments > 0) {
         painter.drawPath(piece);
+    }
+}
+
+void imageInStrips(QPainter& painter, const QImage& image)
+{
+    constexpr int kStripRows = 64;
+    const qreal ratio = image.devicePixelRatio();
+    for (int top = 0; top < image.height(); top += kStripRows) {
+        const QRect source(0, top, image.width(), std::min(kStripRows, image.height() - top));
+        painter.drawImage(QRectF(source.x() / ratio, source.y() / ratio, source.width() / ratio, source.height() / ratio),
+                          image, source);
     }
 }
 
