@@ -185,6 +185,7 @@ const QImage& TopologyCanvas::picture(qreal pixelRatio) const
     for (const TopologyEdgeStroke& edge : edges) {
         colors.push_back(qPremultiply(Theme::color(Tint(edge.color, edge.opacity)).rgba()));
     }
+    picture_ = QImage();  // frees the old picture first, so that its memory can be taken again
     picture_ = edgeStrokes_->render(colors);
     if (picture_.isNull()) {
         return picture_;
