@@ -228,15 +228,20 @@ Strokes::Strokes(const std::vector<Curve>& curves, QSize size)
     Data& data = *built;
     data.size = size;
     Crossings crossings;
-    // Room for the weights, roughly: a curve covers about its width plus two pixels down each column.
+    // Room for the weights, roughly: a curve covers about its width plus two pixels down each column,
+    // and one run for each row it passes.
     size_t expected = 0;
+    size_t rows = 0;
     for (const Curve& curve : curves) {
         if (withinReach(curve.start) && withinReach(curve.end)) {
             expected += static_cast<size_t>(std::min(std::abs(curve.end.x() - curve.start.x()), double(size.width())) *
                                             (std::max(curve.width, 0.0) + 3.0) * 1.5);
+            rows += static_cast<size_t>(std::min(std::abs(curve.end.y() - curve.start.y()) + curve.width * 4.0 + 4.0,
+                                                 double(size.height())));
         }
     }
     data.weights.reserve(expected);
+    data.runs.reserve(rows);
     for (size_t index = 0; index < curves.size(); ++index) {
         const Curve& curve = curves[index];
         if (!withinReach(curve.start) || !withinReach(curve.end) ||
