@@ -228,15 +228,20 @@ Strokes::Strokes(const std::vector<Curve>& curves, QSize size)
     Data& data = *built;
     data.size = size;
     Crossings crossings;
-    // Room for the weights, roughly: a curve covers about its width plus two pixels down each column.
+    // Room for the weights, roughly: a curve covers about its width plus two pixels down each column,
+    // and one run for each row it passes.
     size_t expected = 0;
+    size_t rows = 0;
     for (const Curve& curve : curves) {
         if (withinReach(curve.start) && withinReach(curve.end)) {
             expected += static_cast<size_t>(std::min(std::abs(curve.end.x() - curve.start.x()), double(size.width())) *
                                             (std::max(curve.width, 0.0) + 3.0) * 1.5);
+            rows += static_cast<size_t>(std::min(std::abs(curve.end.y() - curve.start.y()) + curve.width * 4.0 + 4.0,
+                                                 double(size.height())));
         }
     }
     data.weights.reserve(expected);
+    data.runs.reserve(rows);
     for (size_t index = 0; index < curves.size(); ++index) {
         const Curve& curve = curves[index];
         if (!withinReach(curve.start) || !withinReach(curve.end) ||
@@ -344,6 +349,40 @@ QImage Strokes::render(const std::vector<QRgb>& premultipliedColors) const
         }
     }
     return image;
+}
+
+bool fillDisc(QImage& image, QPointF centre, double radius, QRgb premultipliedColor)
+{
+    if (image.format() != QImage::Format_ARGB32_Premultiplied) {
+        return false;
+    }
+    if (!(radius > 0.0) || !withinReach(centre) || radius > 1e4) {
+        return true;
+    }
+    const double outer = radius + 0.5;
+    const int firstRow = std::max(floorToInt(centre.y() - outer), 0);
+    const int lastRow = std::min(floorToInt(centre.y() + outer), image.height() - 1);
+    for (int y = firstRow; y <= lastRow; ++y) {
+        const double dy = y + 0.5 - centre.y();
+        const double reach = outer * outer - dy * dy;
+        if (reach <= 0.0) {
+            continue;
+        }
+        const double half = std::sqrt(reach);
+        const int from = std::max(floorToInt(centre.x() - half), 0);
+        const int to = std::min(floorToInt(centre.x() + half), image.width() - 1);
+        auto* line = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
+        for (int x = from; x <= to; ++x) {
+            const double dx = x + 0.5 - centre.x();
+            const double coverage = std::clamp(outer - std::sqrt(dx * dx + dy * dy), 0.0, 1.0);
+            const auto weight = static_cast<std::uint32_t>(coverage * 255.0 + 0.5);
+            if (weight != 0) {
+                const std::uint32_t source = weight == 255 ? premultipliedColor : scaled(premultipliedColor, weight);
+                line[x] = source + scaled(line[x], 255u - (source >> 24));
+            }
+        }
+    }
+    return true;
 }
 
 }  // namespace vantrel::EdgeRaster

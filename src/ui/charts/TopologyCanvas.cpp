@@ -185,6 +185,7 @@ const QImage& TopologyCanvas::picture(qreal pixelRatio) const
     for (const TopologyEdgeStroke& edge : edges) {
         colors.push_back(qPremultiply(Theme::color(Tint(edge.color, edge.opacity)).rgba()));
     }
+    picture_ = QImage();  // frees the old picture first, so that its memory can be taken again
     picture_ = edgeStrokes_->render(colors);
     if (picture_.isNull()) {
         return picture_;
@@ -208,6 +209,7 @@ const QImage& TopologyCanvas::picture(qreal pixelRatio) const
 void TopologyCanvas::paintNodes(QPainter& painter) const
 {
     const Scene& current = scene();
+    const qreal ratio = picture_.devicePixelRatio();
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor text = Theme::color(ThemeColor::text);
     const QColor disabled = Theme::color(ThemeColor::disabled);
@@ -215,8 +217,10 @@ void TopologyCanvas::paintNodes(QPainter& painter) const
     for (size_t i = 0; i < current.nodes.size(); ++i) {
         const ShownNode& shown = current.nodes[i];
         const NodeText& nodeText = texts_[current.textIndexes[i]];
-        ChartPaint::disc(painter, shown.row.dotCentre, 2.0 * shown.radius,
-                         Theme::color(Tint(TopologyGeometry::dotColor(*shown.node), shown.active ? 1.0 : 0.25)));
+        const QColor dot = Theme::color(Tint(TopologyGeometry::dotColor(*shown.node), shown.active ? 1.0 : 0.25));
+        if (!EdgeRaster::fillDisc(picture_, shown.row.dotCentre * ratio, shown.radius * ratio, qPremultiply(dot.rgba()))) {
+            ChartPaint::disc(painter, shown.row.dotCentre, 2.0 * shown.radius, dot);
+        }
         if (shown.isSelected) {
             ChartPaint::ring(painter, shown.row.dotCentre, 2.0 * shown.radius, kOutlineWidth, text);
         }
