@@ -5,6 +5,7 @@
 #include "data/TolvaClient.h"
 #include "data/TolvaDataService.h"
 #include "data/TolvaKeyStore.h"
+#include "data/TradingCalendar.h"
 
 namespace vantrel {
 namespace {
@@ -51,7 +52,7 @@ AppViewModel::AppViewModel(const std::filesystem::path& directory, std::shared_p
 
 AppViewModel::AppViewModel(SettingsStore store, std::shared_ptr<AShareDataProvider> data,
                            std::shared_ptr<MainExecutor> main, DataSourceNames names)
-    : store_(std::move(store)), services_{std::move(data), nullptr, std::move(main)},
+    : store_(std::move(store)), services_{data, std::make_shared<TradingCalendar>(data, main), main},
       chineseTexts_(L10nStrings::zh().withDataSource(names.host, names.keyPrefix)),
       englishTexts_(L10nStrings::en().withDataSource(names.host, names.keyPrefix)),
       settings_(store_.loadSettings()), lifetime_(std::make_shared<int>(0))

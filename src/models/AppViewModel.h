@@ -24,7 +24,7 @@ class HttpTransport;
 struct DeploymentConfig;
 
 // The root state of the application: the persisted settings and the selected module (none shows the
-// module grid), the data provider and the module models. Lives on the main thread for the whole
+// module grid), the data provider, the trading calendar and the module models. Lives on the main thread for the whole
 // process. Every write of the settings, or of the selected module, saves "settings.json" at once.
 //
 // Building it reads "deployment.json" and "settings.json" and writes "settings.json"; it touches
@@ -44,7 +44,7 @@ public:
     AppViewModel(const std::filesystem::path& directory, std::shared_ptr<MainExecutor> main,
                  std::shared_ptr<HttpTransport> session);
 
-    // The wiring over given services: reads the settings, restores the last module (which saves),
+    // The wiring over given services: builds the trading calendar over `data`, reads the settings, restores the last module (which saves),
     // installs the localised describer in every module model and pushes the module defaults.
     AppViewModel(SettingsStore store, std::shared_ptr<AShareDataProvider> data, std::shared_ptr<MainExecutor> main,
                  DataSourceNames names = {});
@@ -71,6 +71,8 @@ public:
     void setCashFlowPool(const std::vector<std::string>& codes);
 
     const std::shared_ptr<AShareDataProvider>& data() const { return services_.data; }
+    // The one trading calendar of all models; empty until its first use loads it.
+    const std::shared_ptr<TradingCalendar>& calendar() const { return services_.calendar; }
     const std::shared_ptr<MainExecutor>& mainExecutor() const { return services_.main; }
 
     // The module models built so far, in AgentModule order.

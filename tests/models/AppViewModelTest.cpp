@@ -2,6 +2,7 @@
 
 #include "data/HttpTransport.h"
 #include "data/TolvaError.h"
+#include "data/TradingCalendar.h"
 #include "support/FakeDataProvider.h"
 #include "support/ManualExecutor.h"
 #include "support/TemporaryDirectory.h"
@@ -66,6 +67,9 @@ TEST_F(AppViewModelTest, FirstStartWritesTheDefaultsAndRequestsNothing)
     EXPECT_EQ(file(), AppSettings{}.toJson());
     EXPECT_FALSE(file().contains("lastModule"));
     EXPECT_EQ(app->settingsSaveError(), std::nullopt);
+    ASSERT_NE(app->calendar(), nullptr);
+    EXPECT_TRUE(app->calendar()->days().empty());
+    EXPECT_EQ(app->data(), provider);
     EXPECT_TRUE(provider->callLog().empty());
     EXPECT_EQ(executor->pending(), 0u);
 }
