@@ -1,0 +1,200 @@
+#include "research/MarketResearchStore.h"
+
+#include "data/AtomicFile.h"
+#include "research/PriceRecordsJson.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <array>
+#include <stdexcept>
+#include <system_error>
+
+namespace vantrel {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::array<std::string_view, 3> seriesTags{MarketResearchStore::indicesTag,
+                                                     MarketResearchStore::industryTag,
+                                                     MarketResearchStore::conceptTag};
+
+// Decodes a whole file as T; none for a missing, unreadable or undecodable file.
+template <class T>
+std::optional<T> loadDocument(const fs::path& file)
+{
+    const auto text = AtomicFile::read(file);
+    if (!text)
+        return std::nullopt;
+    try {
+        return json::decodeDocument<T>(*text);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// The snapshot file's content, written from the caller's records without copying them.
+struct SnapshotView {
+    const std::string& date;
+    const std::vector<PriceSnapshotItem>& items;
+};
+
+void writeJson(JsonWriter& writer, const SnapshotView& snapshot)
+{
+    writer.beginObject();
+    writer.member("date", snapshot.date);
+    writer.member("items", snapshot.items);
+    writer.endObject();
+}
+
+} // namespace
+
+MarketResearchStore::MarketResearchStore(fs::path directory)
+    : directory_(directory.has_filename() ? std::move(directory) : directory.parent_path())
+{
+}
+
+MarketResearchStore::StoredSnapshot MarketResearchStore::StoredSnapshot::fromJson(const json::JsonNode& node)
+{
+    return {.date = node.required<std::string>("date"),
+            .items = node.required<std::vector<PriceSnapshotItem>>("items")};
+}
+
+void MarketResearchStore::createDirectory() const
+{
+    std::error_code error;
+    fs::create_directories(directory_, error);
+    if (error)
+        throw std::system_error(error, "无法创建 " + directory_.string());
+}
+
+template <class Value>
+void MarketResearchStore::write(const Value& value, std::string_view fileName)
+{
+    createDirectory();
+    AtomicFile::replace(directory_ / fileName, [&value](const AtomicFile::Output& output) {
+        JsonWriter writer(output);
+        writer.write(value);
+        writer.flush();
+    });
+}
+
+void MarketResearchStore::saveSnapshot(const std::string& date, const std::vector<PriceSnapshotItem>& items)
+{
+    const std::lock_guard lock(writeMutex_);
+    write(SnapshotView{date, items}, snapshotFileName);
+}
+
+std::optional<MarketResearchStore::StoredSnapshot> MarketResearchStore::loadSnapshot() const
+{
+    return loadDocument<StoredSnapshot>(directory_ / snapshotFileName);
+}
+
+std::vector<MarketBreadth> MarketResearchStore::loadBreadthHistory() const
+{
+    return loadDocument<std::vector<MarketBreadth>>(directory_ / breadthFileName).value_or(std::vector<MarketBreadth>{});
+}
+
+void MarketResearchStore::moveAside(const fs::path& file) const
+{
+    // Never over an earlier damaged file: each keeps history of its own.
+    constexpr int attempts = 1000;
+    for (int n = 1; n <= attempts; ++n) {
+        const fs::path aside = file.string() + (n == 1 ? ".bad" : ".bad-" + std::to_string(n));
+        if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
+            return;
+        if (errno != EEXIST)
+            break;
+    }
+    throw std::system_error(errno, std::generic_category(), "无法移开无法解析的 " + file.string());
+}
+
+void MarketResearchStore::appendBreadth(const MarketBreadth& breadth)
+{
+    const std::lock_guard lock(writeMutex_);
+    const fs::path file = directory_ / breadthFileName;
+    std::vector<MarketBreadth> history;
+    std::error_code error;
+    if (fs::symlink_status(file, error).type() != fs::file_type::not_found) {
+        const auto text = AtomicFile::read(file, &error);
+        if (!text)
+            throw std::system_error(error, "无法读取 " + file.string());
+        try {
+            history = json::decodeDocument<std::vector<MarketBreadth>>(*text);
+        } catch (const json::DecodeError&) {
+            moveAside(file);
+        }
+    }
+
+    std::erase_if(history, [&](const MarketBreadth& kept) { return kept.date == breadth.date; });
+    history.push_back(breadth);
+    std::stable_sort(history.begin(), history.end(),
+                     [](const MarketBreadth& a, const MarketBreadth& b) { return a.date < b.date; });
+    if (history.size() > breadthHistoryLimit)
+        history.erase(history.begin(), history.end() - static_cast<std::ptrdiff_t>(breadthHistoryLimit));
+    write(history, breadthFileName);
+}
+
+bool MarketResearchStore::isSeriesTag(std::string_view tag)
+{
+    return std::find(seriesTags.begin(), seriesTags.end(), tag) != seriesTags.end();
+}
+
+std::string MarketResearchStore::seriesFileName(const std::string& tag)
+{
+    if (!isSeriesTag(tag))
+        throw std::invalid_argument("未知的序列范围 " + tag);
+    return "series-" + tag + ".json";
+}
+
+void MarketResearchStore::saveSeries(const std::vector<SectorSeries>& series, const std::string& tag)
+{
+    const std::string fileName = seriesFileName(tag);
+    const std::lock_guard lock(writeMutex_);
+    write(series, fileName);
+}
+
+std::vector<SectorSeries> MarketResearchStore::loadSeries(const std::string& tag) const
+{
+    if (!isSeriesTag(tag))
+        return {};
+    try {
+        const fs::path file = directory_ / seriesFileName(tag);
+        std::error_code error;
+        if (!fs::is_regular_file(file, error))
+            return {};
+        simdjson::padded_string text;
+        if (simdjson::padded_string::load(file.string()).get(text) != simdjson::SUCCESS)
+            return {};
+        return SectorSeries::decodeList(text).value_or(std::vector<SectorSeries>{});
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+std::int64_t MarketResearchStore::diskUsage() const
+{
+    std::int64_t total = 0;
+    std::error_code error;
+    for (fs::directory_iterator it(directory_, error), end; !error && it != end; it.increment(error)) {
+        std::error_code entryError;
+        if (it->symlink_status(entryError).type() != fs::file_type::regular)
+            continue;
+        const auto size = it->file_size(entryError);
+        if (!entryError)
+            total += static_cast<std::int64_t>(size);
+    }
+    return total;
+}
+
+void MarketResearchStore::clear()
+{
+    if (directory_.filename() != folderName)
+        return;
+    const std::lock_guard lock(writeMutex_);
+    std::error_code ignored;
+    fs::remove_all(directory_, ignored);
+}
+
+} // namespace vantrel

@@ -1,0 +1,48 @@
+#include "research/ReportText.h"
+
+#include "data/ShanghaiDate.h"
+#include "quant/QuantText.h"
+
+namespace vantrel::ReportText {
+
+namespace {
+constexpr const char* missing = "—";
+}
+
+std::string join(const std::vector<std::string>& parts, std::string_view separator)
+{
+    std::string text;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            text += separator;
+        text += parts[i];
+    }
+    return text;
+}
+
+std::string day(std::chrono::system_clock::time_point instant) { return ShanghaiDate::dayFormatter().format(instant); }
+
+std::string dayOfMs(std::int64_t dateMs)
+{
+    return day(std::chrono::system_clock::time_point(std::chrono::milliseconds(dateMs)));
+}
+
+std::string fractionPercent(std::optional<double> fraction)
+{
+    return fraction ? QuantText::fractionPercent(*fraction) : missing;
+}
+
+std::string number(std::optional<double> value) { return value ? QuantText::number(*value) : missing; }
+
+std::string_view lastCharacters(std::string_view text, std::size_t count)
+{
+    std::size_t start = text.size();
+    for (std::size_t taken = 0; start > 0 && taken < count; ++taken) {
+        --start;
+        while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+            --start;
+    }
+    return text.substr(start);
+}
+
+} // namespace vantrel::ReportText

@@ -1,0 +1,89 @@
+#include "research/SectorSeriesUpdater.h"
+
+#include "data/Cancelled.h"
+
+#include <algorithm>
+#include <exception>
+#include <map>
+#include <string_view>
+#include <unordered_map>
+
+namespace vantrel {
+
+std::vector<PriceBar> SeriesMerge::merge(const std::vector<PriceBar>& cached, const std::vector<PriceBar>& fresh,
+                                         std::size_t keep)
+{
+    std::map<std::int64_t, const PriceBar*> byDay;
+    for (const auto* list : {&cached, &fresh}) {
+        for (const PriceBar& bar : *list)
+            byDay.insert_or_assign(bar.date_ms, &bar);
+    }
+    const std::size_t skip = byDay.size() > keep ? byDay.size() - keep : 0;
+    std::vector<PriceBar> merged;
+    merged.reserve(byDay.size() - skip);
+    for (auto it = std::next(byDay.begin(), static_cast<std::ptrdiff_t>(skip)); it != byDay.end(); ++it)
+        merged.push_back(*it->second);
+    return merged;
+}
+
+namespace SectorSeriesUpdater {
+namespace {
+
+struct ItemResult {
+    SectorSeries series;
+    std::exception_ptr failure; // set when the request failed
+};
+
+Instant requestStart(const std::vector<PriceBar>* cachedBars, Instant now)
+{
+    if (!cachedBars || cachedBars->empty())
+        return now - firstLoadWindow;
+    return Instant(std::chrono::milliseconds(cachedBars->back().date_ms)) - overlap;
+}
+
+} // namespace
+
+Outcome update(const AShareDataProvider& data, const std::vector<IndexCatalogItem>& catalog,
+               const std::vector<SectorSeries>& cached, Instant now, int concurrency,
+               const ConcurrentFetch::Progress& progress, std::stop_token stop)
+{
+    std::unordered_map<std::string_view, const std::vector<PriceBar>*> cachedByCode;
+    for (const SectorSeries& series : cached)
+        cachedByCode.emplace(series.thscode, &series.bars);
+
+    const auto fetch = [&](const IndexCatalogItem& item, std::stop_token childStop) {
+        const auto found = cachedByCode.find(item.thscode);
+        const std::vector<PriceBar>* cachedBars = found == cachedByCode.end() ? nullptr : found->second;
+        ItemResult result{.series = {.thscode = item.thscode, .name = item.name}, .failure = nullptr};
+        try {
+            const auto fresh = data.indexHistorical(item.thscode, requestStart(cachedBars, now), now, childStop);
+            static const std::vector<PriceBar> noBars;
+            result.series.bars = SeriesMerge::merge(cachedBars ? *cachedBars : noBars, fresh, barsKept);
+            return result;
+        } catch (const Cancelled&) {
+            throw Cancelled{};
+        } catch (const std::exception&) {
+            // A failure that comes with a stop request is the stop's doing.
+            throwIfCancelled(childStop);
+            result.failure = std::current_exception();
+        }
+        if (cachedBars)
+            result.series.bars = *cachedBars;
+        return result;
+    };
+    auto results = ConcurrentFetch::map(catalog, concurrency, progress, fetch, stop);
+    throwIfCancelled(stop);
+
+    Outcome outcome;
+    for (ItemResult& result : results) {
+        outcome.failedCount += result.failure != nullptr;
+        if (!result.series.bars.empty())
+            outcome.series.push_back(std::move(result.series));
+    }
+    if (!results.empty() && outcome.failedCount == static_cast<int>(results.size()))
+        std::rethrow_exception(results.front().failure);
+    return outcome;
+}
+
+} // namespace SectorSeriesUpdater
+} // namespace vantrel

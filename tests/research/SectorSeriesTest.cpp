@@ -1,0 +1,101 @@
+#include "research/SectorSeries.h"
+
+#include "ResearchFixtures.h"
+#include "data/JsonDecoder.h"
+
+#include <gtest/gtest.h>
+
+namespace vantrel {
+namespace {
+
+std::optional<std::vector<SectorSeries>> decode(std::string_view text)
+{
+    const simdjson::padded_string padded(text);
+    return SectorSeries::decodeList(padded);
+}
+
+std::optional<PriceBar> decodeBarStrictly(const std::string& object)
+{
+    try {
+        return json::decodeDocument<PriceBar>(object);
+    } catch (const json::DecodeError&) {
+        return std::nullopt;
+    }
+}
+
+// The series file reader takes its bars by the same rules as the records' own decoder.
+TEST(SectorSeries, BarsDecodeAsTheRecordDecoderDoes)
+{
+    const std::vector<std::string> bars{
+        R"({"date_ms":1717344000000,"open_price":10,"high_price":10.5,"low_price":9.5,"close_price":10.2,"volume":100,"turnover":1020})",
+        R"({"date_ms":1717344000000})",
+        R"({"date_ms":1717344000000,"close_price":null,"turnover":null})",
+        R"({"date_ms":1717344000000,"close_price":1e2,"extra":{"nested":[1,2,{"x":null}]},"name":"x"})",
+        R"({"turnover":5,"date_ms":-1})",
+        R"({"date_ms":1717344000000,"close_price":"10.2"})",
+        R"({"date_ms":1717344000000,"volume":true})",
+        R"({"date_ms":1.5})",
+        R"({"date_ms":"1717344000000"})",
+        R"({"date_ms":null})",
+        R"({"close_price":10})",
+        R"({"date_ms":9223372036854775808})",
+        R"({"date_ms":1,"close_price":1,"close_price":2})",
+        R"([])",
+        R"(null)",
+    };
+    for (const auto& bar : bars) {
+        const auto expected = decodeBarStrictly(bar);
+        const auto decoded = decode(R"([{"thscode":"881121.TI","name":"半导体","bars":[)" + bar + "]}]");
+        ASSERT_EQ(decoded.has_value(), expected.has_value()) << bar;
+        if (expected) {
+            ASSERT_EQ(decoded->size(), 1u);
+            EXPECT_EQ(decoded->front().bars, std::vector<PriceBar>{*expected}) << bar;
+        }
+    }
+}
+
+TEST(SectorSeries, ListRoundTripsThroughTheWriter)
+{
+    std::vector<SectorSeries> list{testing::seriesOf("881121.TI", "半导体", {10, 10.5, 10.25}),
+                                   {"881122.TI", "名称\"带引号\"", {}}};
+    list[0].bars[1].volume = 123456789;
+    list[0].bars[2].turnover.reset();
+    const std::string text = toJsonText(list);
+    EXPECT_EQ(text.find('\n'), std::string::npos);
+    EXPECT_EQ(decode(text), list);
+}
+
+TEST(SectorSeries, AnythingButAListOfCompleteSeriesIsNone)
+{
+    const std::vector<std::string> damaged{
+        "",
+        "{}",
+        "[",
+        "[{\"thscode\":\"A\",\"name\":\"a\",\"bars\":[]}] []",
+        "[{\"thscode\":\"A\",\"name\":\"a\",\"bars\":[]}] x",
+        "[{\"name\":\"a\",\"bars\":[]}]",
+        "[{\"thscode\":\"A\",\"bars\":[]}]",
+        "[{\"thscode\":\"A\",\"name\":\"a\"}]",
+        "[{\"thscode\":\"A\",\"name\":null,\"bars\":[]}]",
+        "[{\"thscode\":1,\"name\":\"a\",\"bars\":[]}]",
+        "[{\"thscode\":\"A\",\"name\":\"a\",\"bars\":{}}]",
+        "[{\"thscode\":\"A\",\"name\":\"a\",\"bars\":[]},7]",
+        "[{\"thscode\":\"A\",\"name\":\"a\",\"bars\":[{\"date_ms\":1}]}",
+        "[{\"thscode\":\"A\",\"name\":\"\xff\",\"bars\":[]}]",
+    };
+    for (const auto& text : damaged)
+        EXPECT_EQ(decode(text), std::nullopt) << text;
+    EXPECT_EQ(decode(" [ ] "), std::vector<SectorSeries>{});
+    EXPECT_EQ(decode(R"([{"bars":[],"name":"a","thscode":"A","id":3}])"),
+              (std::vector<SectorSeries>{{"A", "a", {}}}));
+}
+
+TEST(SectorSeries, PositiveClosesSkipMissingAndNonPositive)
+{
+    SectorSeries series = testing::seriesOf("A", "a", {10, 0, -1, 11, 12});
+    series.bars[3].close_price.reset();
+    EXPECT_EQ(series.positiveCloses(), (std::vector<double>{10, 12}));
+}
+
+} // namespace
+} // namespace vantrel
