@@ -126,12 +126,28 @@ bool JsonNode::contains(std::string_view key) const { return lookUp(key).has_val
 
 std::optional<simdjson::dom::element> JsonNode::lookUp(std::string_view key) const
 {
-    if (!value_.is_object())
-        throw typeError("对象");
-    simdjson::dom::element member;
-    if (value_.get_object().value_unsafe().at_key(key).get(member) != simdjson::SUCCESS)
-        return std::nullopt;
-    return member;
+    if (!objectOpened_) {
+        if (!value_.is_object())
+            throw typeError("对象");
+        object_ = value_.get_object().value_unsafe();
+        cursor_ = object_.begin();
+        objectOpened_ = true;
+    }
+    const auto found = [&](simdjson::dom::object::iterator at) {
+        cursor_ = at;
+        ++cursor_;
+        return std::optional<simdjson::dom::element>(at.value());
+    };
+    const auto end = object_.end();
+    for (auto it = cursor_; it != end; ++it) {
+        if (it.key_equals(key))
+            return found(it);
+    }
+    for (auto it = object_.begin(); it != cursor_; ++it) {
+        if (it.key_equals(key))
+            return found(it);
+    }
+    return std::nullopt;
 }
 
 simdjson::dom::array JsonNode::asArray() const

@@ -175,6 +175,11 @@ private:
 
     simdjson::dom::element value_;
     PathStep step_;
+    // Records ask for their members mostly in the order the API writes them, so each look-up
+    // starts where the previous one ended and wraps around.
+    mutable simdjson::dom::object object_;
+    mutable simdjson::dom::object::iterator cursor_;
+    mutable bool objectOpened_ = false;
 };
 
 namespace detail {
