@@ -1,21 +1,17 @@
 #include "data/MoneyFormat.h"
 #include "data/NumberFormat.h"
 
+#include "support/GermanProcessLocale.h"
+
 #include <gtest/gtest.h>
 #include <unicode/locid.h>
 #include <unicode/numberformatter.h>
 
-#include <clocale>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <limits>
-#include <locale>
 #include <random>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace vantrel {
 namespace {
@@ -170,64 +166,9 @@ TEST(NumberFormat, RoundsLikeTheIcuFormatter)
     }
 }
 
-// Comma as decimal separator and point as grouping separator, as a German process locale has.
-struct GermanNumbers : std::numpunct<char> {
-    char do_decimal_point() const override { return ','; }
-    char do_thousands_sep() const override { return '.'; }
-    std::string do_grouping() const override { return "\3"; }
-};
-
-// Sets every process locale this code could meet to German for the life of the object: the C
-// library's (compiled into a temporary folder when the machine has no de_DE), the C++ global
-// locale and ICU's default locale.
-class GermanProcessLocale {
-public:
-    GermanProcessLocale()
-        : cLocale_(std::setlocale(LC_ALL, nullptr)), cppLocale_(std::locale()), icuLocale_(icu::Locale::getDefault())
-    {
-        cGerman_ = setGermanCLocale();
-        std::locale::global(std::locale(std::locale::classic(), new GermanNumbers));
-        UErrorCode status = U_ZERO_ERROR;
-        icu::Locale::setDefault(icu::Locale("de_DE"), status);
-    }
-    ~GermanProcessLocale()
-    {
-        std::setlocale(LC_ALL, cLocale_.c_str());
-        std::locale::global(cppLocale_);
-        UErrorCode status = U_ZERO_ERROR;
-        icu::Locale::setDefault(icuLocale_, status);
-        if (!compiled_.empty())
-            std::filesystem::remove_all(compiled_);
-    }
-    bool cGerman() const { return cGerman_; }
-
-private:
-    bool setGermanCLocale()
-    {
-        if (std::setlocale(LC_ALL, "de_DE.UTF-8"))
-            return true;
-        compiled_ = std::filesystem::temp_directory_path() / ("vantrel-locale-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(compiled_);
-        const std::string command =
-            "localedef -i de_DE -f UTF-8 '" + (compiled_ / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
-        if (std::system(command.c_str()) != 0)
-            return false;
-        ::setenv("LOCPATH", compiled_.c_str(), 1);
-        const bool set = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
-        ::unsetenv("LOCPATH");
-        return set;
-    }
-
-    std::string cLocale_;
-    std::locale cppLocale_;
-    icu::Locale icuLocale_;
-    std::filesystem::path compiled_;
-    bool cGerman_ = false;
-};
-
 TEST(NumberFormat, IgnoresAGermanProcessLocale)
 {
-    const GermanProcessLocale german;
+    const testing::GermanProcessLocale german;
     if (german.cGerman()) {
         char printed[16];
         std::snprintf(printed, sizeof printed, "%.1f", 1.5);

@@ -1,0 +1,178 @@
+#include "analyzers/FinancialIndicatorCatalog.h"
+
+#include "analyzers/FinancialFigures.h"
+#include "data/NumberFormat.h"
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <array>
+#include <clocale>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+
+#include <locale.h>
+
+namespace vantrel {
+
+namespace {
+
+constexpr std::array<std::string_view, 9> percentWords = {
+    "增长率", "毛利率", "净利率", "收益率", "资产负债率", "现金比率", "现金含量", "现金比率", "扩张率",
+};
+
+bool containsPercentWord(std::string_view name)
+{
+    for (const auto word : percentWords) {
+        if (name.find(word) != std::string_view::npos)
+            return true;
+    }
+    return false;
+}
+
+struct IndicatorName {
+    std::string_view name;
+    bool percent; // whether the name holds a percentage word, found once
+};
+
+const std::unordered_map<std::string_view, IndicatorName>& indicatorNames()
+{
+    static const auto table = [] {
+        constexpr std::pair<std::string_view, std::string_view> pairs[] = {
+            {"total_assets_growth_ratio", "总资产增长率"},
+            {"net_profit_yoy_growth_ratio", "净利润同比增长率"},
+            {"operating_income_yoy_growth_ratio", "营业收入同比增长率"},
+            {"operating_profit_yoy_growth_ratio", "营业利润同比增长率"},
+            {"calculate_operating_income_yoy_growth_ratio", "营业收入同比增长率"},
+            {"calculate_operating_profit_yoy_growth_ratio", "营业利润同比增长率"},
+            {"calculate_parent_holder_net_profit_yoy_growth_ratio", "归母净利润同比增长率"},
+            {"fixed_asset_invest_expansion_ratio", "固定资产投资扩张率"},
+            {"sale_gross_margin", "销售毛利率"},
+            {"sale_net_interest_ratio", "销售净利率"},
+            {"total_assets_net_ratio", "总资产收益率"},
+            {"index_deduct_weighted_avg_roe", "扣非加权净资产收益率"},
+            {"index_weighted_avg_roe", "加权净资产收益率"},
+            {"current_ratio", "流动比率"},
+            {"quick_ratio", "速动比率"},
+            {"assets_debt_ratio", "资产负债率"},
+            {"cash_ratio", "现金比率"},
+            {"earned_interest_multiple", "已获利息倍数"},
+            {"long_term_debt_equity_ratio", "长期负债权益比率"},
+            {"total_assets_turnover_ratio", "总资产周转率"},
+            {"inventory_turnover_ratio", "存货周转率"},
+            {"current_assets_turnover_ratio", "流动资产周转率"},
+            {"receive_account_turnover_ratio", "应收账款周转率"},
+            {"cash_operating_index", "现金营运指数"},
+            {"operating_cash_flow_net_divide_income", "销售现金比率"},
+            {"net_profit_cash_content", "净利润现金含量"},
+            {"operating_cash_net_yoy_growth_ratio", "现金流量净额增长率"},
+            {"cash_meet_invest_ratio", "现金满足投资比率"},
+        };
+        std::unordered_map<std::string_view, IndicatorName> names;
+        for (const auto& [id, name] : pairs)
+            names.emplace(id, IndicatorName{name, containsPercentWord(name)});
+        return names;
+    }();
+    return table;
+}
+
+const std::unordered_map<std::string_view, std::string_view>& abilityNames()
+{
+    static const std::unordered_map<std::string_view, std::string_view> table = {
+        {"growth", "成长能力"},
+        {"profitability", "盈利能力"},
+        {"solvency", "偿债能力"},
+        {"operation", "营运能力"},
+        {"cash-flow", "现金流"},
+    };
+    return table;
+}
+
+// Tabs and the space separators (Unicode category Zs) are trimmed; line breaks are not.
+bool isTrimmedSpace(UChar32 c) { return c == '\t' || (c >= 0 && u_charType(c) == U_SPACE_SEPARATOR); }
+
+std::string_view trimmedValue(std::string_view text)
+{
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto length = static_cast<std::int32_t>(text.size());
+    std::int32_t start = 0;
+    while (start < length) {
+        std::int32_t next = start;
+        UChar32 c = 0;
+        U8_NEXT(bytes, next, length, c);
+        if (!isTrimmedSpace(c))
+            break;
+        start = next;
+    }
+    std::int32_t end = length;
+    while (end > start) {
+        std::int32_t previous = end;
+        UChar32 c = 0;
+        U8_PREV(bytes, start, previous, c);
+        if (!isTrimmedSpace(c))
+            break;
+        end = previous;
+    }
+    return text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
+}
+
+// The C locale, whatever the process locale is: a decimal point, never a comma.
+locale_t cLocale()
+{
+    static const locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t{});
+    return locale;
+}
+
+// The text as strtod reads it in the C locale, when it consumes the whole non-empty text.
+std::optional<double> wholeNumber(std::string_view text)
+{
+    if (text.empty())
+        return std::nullopt;
+    const std::string terminated(text);
+    char* end = nullptr;
+    const double value = strtod_l(terminated.c_str(), &end, cLocale());
+    if (end != terminated.c_str() + terminated.size())
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+std::string FinancialIndicatorCatalog::name(std::string_view indexId)
+{
+    const auto& names = indicatorNames();
+    const auto found = names.find(indexId);
+    return std::string(found == names.end() ? indexId : found->second.name);
+}
+
+std::string FinancialIndicatorCatalog::abilityName(std::string_view ability)
+{
+    const auto& names = abilityNames();
+    const auto found = names.find(ability);
+    return std::string(found == names.end() ? ability : found->second);
+}
+
+bool FinancialIndicatorCatalog::isPercent(std::string_view indexId)
+{
+    const auto& names = indicatorNames();
+    const auto found = names.find(indexId);
+    return found == names.end() ? containsPercentWord(indexId) : found->second.percent;
+}
+
+std::string FinancialIndicatorCatalog::display(const FinancialIndicator& indicator)
+{
+    if (!indicator.value)
+        return std::string(FinancialFigures::absent);
+    const auto number = wholeNumber(trimmedValue(*indicator.value));
+    if (!number)
+        return std::string(FinancialFigures::absent);
+    auto text = NumberFormat::number(*number);
+    if (isPercent(indicator.index_id))
+        text += '%';
+    return text;
+}
+
+} // namespace vantrel
