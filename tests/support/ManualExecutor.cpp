@@ -35,8 +35,12 @@ bool ManualExecutor::runUntil(const std::function<bool()>& done, std::chrono::mi
         drain();
         if (done())
             return true;
-        std::unique_lock lock(mutex_);
-        if (!posted_.wait_until(lock, deadline, [this] { return !queue_.empty(); }))
+        bool timedOut = false;
+        {
+            std::unique_lock lock(mutex_);
+            timedOut = !posted_.wait_until(lock, deadline, [this] { return !queue_.empty(); });
+        }
+        if (timedOut)
             return done();
     }
 }

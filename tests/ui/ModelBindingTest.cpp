@@ -105,8 +105,9 @@ TEST(ModuleStatusBarBinding, ABarThatGoesFirstLeavesTheModelAlone)
         ModuleStatusBar bar(QStringLiteral("…"));
         bar.follow(model);
     }
-    Gate never;
-    model.load([&](const LoadContext& load) { never.pass(load.stop()); });
+    // The worker may still be unwinding after the test returns, so it owns its gate.
+    const auto never = std::make_shared<Gate>();
+    model.load([never](const LoadContext& load) { never->pass(load.stop()); });
     model.cancel();
     executor->runUntil([&] { return !model.isLoading(); }, 1s);
     SUCCEED();
