@@ -1,0 +1,121 @@
+#pragma once
+
+// Shared pieces of the module model tests: the fake provider and a manual main thread, a research
+// cache in a real temporary folder, bar and snapshot builders, and a recorder of progress lines.
+
+#include "data/PriceRecords.h"
+#include "models/ModuleModel.h"
+#include "research/MarketResearchStore.h"
+
+#include "support/FakeDataProvider.h"
+#include "support/ManualExecutor.h"
+#include "support/TemporaryDirectory.h"
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace vantrel::testing {
+
+using Instant = std::chrono::system_clock::time_point;
+inline constexpr std::int64_t dayMs = 86'400'000;
+
+// The fake provider, the main thread the test drains, and a research cache folder.
+struct ModelWorld {
+    std::shared_ptr<FakeDataProvider> data = std::make_shared<FakeDataProvider>();
+    std::shared_ptr<ManualExecutor> main = std::make_shared<ManualExecutor>();
+    TemporaryDirectory root;
+    std::shared_ptr<MarketResearchStore> store = std::make_shared<MarketResearchStore>(root.path() / "research");
+
+    ModuleModel::Services services() const { return {data, nullptr, main}; }
+
+    // Drains the main thread until `done` holds, also when what it waits for happens on a worker
+    // without posting anything (a request reaching the fake provider); false after ten seconds.
+    bool pumpUntil(const std::function<bool()>& done) const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (;;) {
+            main->drain();
+            if (done())
+                return true;
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    // Every file of the cache folder with its content.
+    std::map<std::string, std::string> cacheFiles() const
+    {
+        std::map<std::string, std::string> files;
+        std::error_code error;
+        for (std::filesystem::directory_iterator it(store->directory(), error), end; !error && it != end;
+             it.increment(error)) {
+            std::ifstream file(it->path(), std::ios::binary);
+            files[it->path().filename().string()] = std::string(std::istreambuf_iterator<char>(file), {});
+        }
+        return files;
+    }
+};
+
+// One bar a day at UTC midnight from `firstDay` (days since the epoch), `count` of them, closes
+// rising from `firstClose` by 0.5 % a day.
+inline std::vector<PriceBar> dailyBars(std::int64_t firstDay, int count, double firstClose = 10)
+{
+    std::vector<PriceBar> bars;
+    double close = firstClose;
+    for (int i = 0; i < count; ++i) {
+        bars.push_back({.date_ms = (firstDay + i) * dayMs, .open_price = close, .high_price = close * 1.01,
+                        .low_price = close * 0.99, .close_price = close, .volume = 1e6, .turnover = 1e8});
+        close *= 1.005;
+    }
+    return bars;
+}
+
+inline std::int64_t epochDay(Instant instant)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(instant.time_since_epoch()).count() / dayMs;
+}
+
+// The bars of every day from `start` up to `end`, as a series request answers.
+inline std::vector<PriceBar> barsBetween(Instant start, Instant end, double firstClose = 10)
+{
+    const std::int64_t first = epochDay(start) + 1;
+    return dailyBars(first, static_cast<int>(epochDay(end) - first + 1), firstClose);
+}
+
+inline PriceSnapshotItem snapshotItem(std::string code, double change, double turnover = 1e8)
+{
+    return {.thscode = std::move(code), .ticker = std::nullopt, .last_price = 10 + change,
+            .price_change = change / 10, .price_change_ratio_pct = change, .open_price = 10, .high_price = 11,
+            .low_price = 9, .prev_price = 10, .volume = 1e6, .turnover = turnover};
+}
+
+// The progress lines a model showed, in order, with "∅" each time the line went away.
+class ProgressRecorder {
+public:
+    explicit ProgressRecorder(ModuleModel& model)
+        : subscription_(model.observe([this, &model] {
+              const auto& line = model.progressText();
+              const std::string shown = line ? *line : "∅";
+              if (lines_.empty() || lines_.back() != shown)
+                  lines_.push_back(shown);
+          }))
+    {
+    }
+
+    const std::vector<std::string>& lines() const { return lines_; }
+
+private:
+    std::vector<std::string> lines_;
+    Observable::Subscription subscription_;
+};
+
+} // namespace vantrel::testing
