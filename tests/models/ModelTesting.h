@@ -98,13 +98,15 @@ inline PriceSnapshotItem snapshotItem(std::string code, double change, double tu
             .low_price = 9, .prev_price = 10, .volume = 1e6, .turnover = turnover};
 }
 
-// The progress lines a model showed, in order, with "∅" each time the line went away.
-class ProgressRecorder {
+// The values one text field of a model took, in order, with "∅" each time it went away.
+class TextRecorder {
 public:
-    explicit ProgressRecorder(ModuleModel& model)
-        : subscription_(model.observe([this, &model] {
-              const auto& line = model.progressText();
-              const std::string shown = line ? *line : "∅";
+    using Field = std::function<std::optional<std::string>()>;
+
+    TextRecorder(Observable& model, Field field)
+        : field_(std::move(field)), subscription_(model.observe([this] {
+              const auto text = field_();
+              const std::string shown = text ? *text : "∅";
               if (lines_.empty() || lines_.back() != shown)
                   lines_.push_back(shown);
           }))
@@ -114,8 +116,15 @@ public:
     const std::vector<std::string>& lines() const { return lines_; }
 
 private:
+    Field field_;
     std::vector<std::string> lines_;
     Observable::Subscription subscription_;
+};
+
+// The progress lines of a module model.
+class ProgressRecorder : public TextRecorder {
+public:
+    explicit ProgressRecorder(ModuleModel& model) : TextRecorder(model, [&model] { return model.progressText(); }) {}
 };
 
 } // namespace vantrel::testing
