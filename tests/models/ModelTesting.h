@@ -3,6 +3,7 @@
 // Shared pieces of the module model tests: the fake provider and a manual main thread, a research
 // cache in a real temporary folder, bar and snapshot builders, and a recorder of progress lines.
 
+#include "data/FinancialStatements.h"
 #include "data/PriceRecords.h"
 #include "models/ModuleModel.h"
 #include "research/MarketResearchStore.h"
@@ -96,6 +97,44 @@ inline PriceSnapshotItem snapshotItem(std::string code, double change, double tu
     return {.thscode = std::move(code), .ticker = std::nullopt, .last_price = 10 + change,
             .price_change = change / 10, .price_change_ratio_pct = change, .open_price = 10, .high_price = 11,
             .low_price = 9, .prev_price = 10, .volume = 1e6, .turnover = turnover};
+}
+
+// Epoch milliseconds of a day at UTC midnight.
+inline std::int64_t dayMsOf(std::chrono::year_month_day day)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::sys_days(day).time_since_epoch()).count();
+}
+
+// The three statements of one period, ending on `periodEnd` and disclosed 90 days later.
+struct PeriodStatements {
+    IncomeStatement income;
+    BalanceSheet balance;
+    CashFlowStatement cashFlow;
+};
+
+inline PeriodStatements periodStatements(const std::string& code, std::int64_t fiscalYear, const std::string& fiscalPeriod,
+                                         std::chrono::year_month_day periodEnd, double scale = 1)
+{
+    FinancialStatement common;
+    common.thscode = code;
+    common.fiscal_year = fiscalYear;
+    common.fiscal_period = fiscalPeriod;
+    common.period_end_ms = dayMsOf(periodEnd);
+    common.report_date_ms = common.period_end_ms + 90 * dayMs;
+    common.currency = "CNY";
+    PeriodStatements period{{common}, {common}, {common}};
+    period.income.operating_income = 1000 * scale;
+    period.income.operating_profit = 150 * scale;
+    period.income.net_profit = 100 * scale;
+    period.income.parent_holder_net_profit = 95 * scale;
+    period.balance.assets_total = 5000 * scale;
+    period.balance.cash = 800 * scale;
+    period.balance.accounts_receivable = 200 * scale;
+    period.balance.total_debt = 2000 * scale;
+    period.balance.holder_equity_total = 3000 * scale;
+    period.cashFlow.act_cash_flow_net = 120 * scale;
+    period.cashFlow.pay_fixed_assets_etc_cash = 40 * scale;
+    return period;
 }
 
 // The values one text field of a model took, in order, with "∅" each time it went away.
