@@ -1,6 +1,7 @@
 #include "models/AppViewModel.h"
 
 #include "data/DeploymentConfig.h"
+#include "data/FileDownloader.h"
 #include "data/HttpTransport.h"
 #include "data/TolvaClient.h"
 #include "data/TolvaDataService.h"
@@ -55,11 +56,18 @@ AppViewModel::AppViewModel(SettingsStore store, std::shared_ptr<AShareDataProvid
     : store_(std::move(store)), services_{data, std::make_shared<TradingCalendar>(data, main), main},
       chineseTexts_(L10nStrings::zh().withDataSource(names.host, names.keyPrefix)),
       englishTexts_(L10nStrings::en().withDataSource(names.host, names.keyPrefix)),
-      settings_(store_.loadSettings()), lifetime_(std::make_shared<int>(0))
+      settings_(store_.loadSettings()),
+      researchStore_(std::make_shared<MarketResearchStore>(store_.directory() / MarketResearchStore::folderName)),
+      marketTrend_(std::make_unique<MarketTrendModel>(services_, researchStore_, std::make_shared<FileDownloader>())),
+      industryMatrix_(std::make_unique<IndustryMatrixModel>(services_, researchStore_)),
+      cashFlowAudit_(std::make_unique<CashFlowAuditModel>(services_)),
+      financialHealth_(std::make_unique<FinancialHealthModel>(services_)), lifetime_(std::make_shared<int>(0))
 {
     setSelectedModule(settings_.lastModule);
     for (auto* model : modules())
         model->setDescribe(localizedDescriber());
+    marketTrend_->setSectorTag(settings_.sectorTag);
+    cashFlowAudit_->setPool(settings_.cashFlowPool);
 }
 
 AppViewModel::~AppViewModel() = default;
@@ -97,6 +105,7 @@ void AppViewModel::setSectorTag(std::string_view tag)
     auto settings = settings_;
     settings.sectorTag = std::string(tag);
     setSettings(std::move(settings));
+    marketTrend_->setSectorTag(tag);
 }
 
 void AppViewModel::setWatchDays(std::int64_t days)
@@ -113,12 +122,13 @@ void AppViewModel::setCashFlowPool(const std::vector<std::string>& codes)
     auto settings = settings_;
     settings.cashFlowPool = AppSettings::sanitizePool(codes);
     setSettings(std::move(settings));
+    cashFlowAudit_->setPool(settings_.cashFlowPool);
 }
 
 std::vector<ModuleModel*> AppViewModel::modules() const
 {
     // Each module model joins this list, in AgentModule order, as it is built.
-    return {};
+    return {marketTrend_.get(), industryMatrix_.get(), cashFlowAudit_.get(), financialHealth_.get()};
 }
 
 const L10nStrings& AppViewModel::interfaceTexts() const

@@ -3,8 +3,12 @@
 #include "data/MainExecutor.h"
 #include "models/AgentModule.h"
 #include "models/AppSettings.h"
+#include "models/CashFlowAuditModel.h"
 #include "models/ErrorDescriber.h"
+#include "models/FinancialHealthModel.h"
+#include "models/IndustryMatrixModel.h"
 #include "models/L10nStrings.h"
+#include "models/MarketTrendModel.h"
 #include "models/ModuleModel.h"
 #include "models/Observable.h"
 #include "models/SettingsStore.h"
@@ -78,6 +82,15 @@ public:
     // The module models built so far, in AgentModule order.
     std::vector<ModuleModel*> modules() const;
 
+    MarketTrendModel& marketTrend() const { return *marketTrend_; }
+    IndustryMatrixModel& industryMatrix() const { return *industryMatrix_; }
+    CashFlowAuditModel& cashFlowAudit() const { return *cashFlowAudit_; }
+    FinancialHealthModel& financialHealth() const { return *financialHealth_; }
+
+    // The research cache of the market trend and industry matrix models: "research" in the
+    // settings folder.
+    const std::shared_ptr<MarketResearchStore>& researchStore() const { return researchStore_; }
+
     // The interface texts of the current language, naming the data source.
     const L10nStrings& interfaceTexts() const;
 
@@ -98,6 +111,11 @@ private:
     std::optional<AgentModule> selectedModule_;
     AppSettings settings_;
     std::optional<std::string> settingsSaveError_;
+    std::shared_ptr<MarketResearchStore> researchStore_;
+    std::unique_ptr<MarketTrendModel> marketTrend_;
+    std::unique_ptr<IndustryMatrixModel> industryMatrix_;
+    std::unique_ptr<CashFlowAuditModel> cashFlowAudit_;
+    std::unique_ptr<FinancialHealthModel> financialHealth_;
     std::shared_ptr<void> lifetime_;
 };
 
