@@ -24,14 +24,6 @@ constexpr std::chrono::seconds firstLoadWindow{34'560'000};
 
 const std::vector<IndexCatalogItem> industries{{"881101.TI", "种植业"}, {"881102.TI", "渔业"}};
 
-Strings indexCodes()
-{
-    Strings codes;
-    for (const auto& index : MarketTrendAnalyzer::majorIndices)
-        codes.emplace_back(index.thscode);
-    return codes;
-}
-
 class MarketTrendModelTest : public ::testing::Test {
 protected:
     MarketTrendModelTest()
