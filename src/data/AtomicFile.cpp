@@ -1,5 +1,6 @@
 #include "data/AtomicFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -59,12 +60,26 @@ void writeAll(int fd, std::string_view bytes, const std::string& what)
 void replace(const std::filesystem::path& target, const std::function<void(const Output&)>& produce)
 {
     const std::string what = "无法写入 " + target.string();
-    std::string temporary = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string hiddenName(".");
+    hiddenName.append(target.filename().string()).append(".XXXXXX");
+    std::string temporary = (target.parent_path() / hiddenName).string();
     FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
     if (file.get() < 0)
         throwSystemError(errno, what);
     try {
-        produce([&](std::string_view chunk) { writeAll(file.get(), chunk, what); });
+        // Start the disk writing of each few megabytes while the rest is produced, so that the
+        // flush at the end has little left to wait for.
+        constexpr off_t flushStep = 4 << 20;
+        off_t written = 0;
+        off_t flushed = 0;
+        produce([&](std::string_view chunk) {
+            writeAll(file.get(), chunk, what);
+            written += static_cast<off_t>(chunk.size());
+            if (written - flushed >= flushStep) {
+                ::sync_file_range(file.get(), flushed, written - flushed, SYNC_FILE_RANGE_WRITE);
+                flushed = written;
+            }
+        });
         if (::fsync(file.get()) != 0 || file.close() != 0)
             throwSystemError(errno, what);
         if (::rename(temporary.c_str(), target.c_str()) != 0)
@@ -85,40 +100,60 @@ void replace(const std::filesystem::path& target, std::string_view bytes)
     replace(target, [bytes](const Output& output) { output(bytes); });
 }
 
-std::optional<std::string> read(const std::filesystem::path& file, std::error_code* error)
+void ReadBuffer::reserve(std::size_t bytes)
 {
-    const auto fail = [error](int code) -> std::optional<std::string> {
-        if (error)
-            *error = std::error_code(code, std::generic_category());
-        return std::nullopt;
+    if (bytes <= capacity_)
+        return;
+    auto grown = std::make_unique_for_overwrite<char[]>(bytes);
+    std::copy_n(data_.get(), size_, grown.get());
+    data_ = std::move(grown);
+    capacity_ = bytes;
+}
+
+std::error_code readInto(const std::filesystem::path& file, ReadBuffer& buffer, std::size_t spare)
+{
+    const auto failure = [&buffer](int code) {
+        buffer.size_ = 0;
+        return std::error_code(code, std::generic_category());
     };
+    buffer.size_ = 0;
     try {
         FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
         struct stat status {};
         if (fd.get() < 0 || ::fstat(fd.get(), &status) != 0)
-            return fail(errno);
+            return failure(errno);
         if (!S_ISREG(status.st_mode))
-            return fail(S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
-        std::string content;
-        content.reserve(static_cast<std::size_t>(status.st_size));
-        char buffer[1 << 16];
+            return failure(S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
+        // One byte more than the size shows that the end was reached, also for a file that grew.
+        buffer.reserve(static_cast<std::size_t>(status.st_size) + 1 + spare);
         for (;;) {
-            const auto count = ::read(fd.get(), buffer, sizeof buffer);
+            if (buffer.size_ + spare == buffer.capacity_)
+                buffer.reserve(buffer.capacity_ * 2);
+            const auto count =
+                ::read(fd.get(), buffer.data_.get() + buffer.size_, buffer.capacity_ - spare - buffer.size_);
             if (count < 0) {
                 if (errno == EINTR)
                     continue;
-                return fail(errno);
+                return failure(errno);
             }
-            if (count == 0) {
-                if (error)
-                    error->clear();
-                return content;
-            }
-            content.append(buffer, static_cast<std::size_t>(count));
+            if (count == 0)
+                return {};
+            buffer.size_ += static_cast<std::size_t>(count);
         }
     } catch (const std::exception&) {
-        return fail(ENOMEM); // no room for the content
+        return failure(ENOMEM); // no room for the content
     }
+}
+
+std::optional<std::string> read(const std::filesystem::path& file, std::error_code* error)
+{
+    ReadBuffer buffer;
+    const std::error_code failure = readInto(file, buffer);
+    if (error)
+        *error = failure;
+    if (failure)
+        return std::nullopt;
+    return std::string(buffer.content());
 }
 
 } // namespace vantrel::AtomicFile

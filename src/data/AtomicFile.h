@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,28 @@ using Output = std::function<void(std::string_view chunk)>;
 void replace(const std::filesystem::path& target, const std::function<void(const Output&)>& produce);
 
 void replace(const std::filesystem::path& target, std::string_view bytes);
+
+// Storage for file content that is kept from one read to the next, with spare room after the
+// content for parsers that read past its end.
+class ReadBuffer {
+public:
+    std::string_view content() const { return {data_.get(), size_}; }
+    const char* data() const { return data_.get(); }
+    std::size_t size() const { return size_; }
+    std::size_t capacity() const { return capacity_; }
+
+private:
+    friend std::error_code readInto(const std::filesystem::path& file, ReadBuffer& buffer, std::size_t spare);
+    void reserve(std::size_t bytes);
+
+    std::unique_ptr<char[]> data_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
+// Reads the whole regular file into `buffer`, leaving room for at least `spare` bytes after the
+// content. On failure the buffer's content is empty and the reason is returned. Never throws.
+std::error_code readInto(const std::filesystem::path& file, ReadBuffer& buffer, std::size_t spare = 0);
 
 // The whole content of a regular file; none when it is missing or cannot be read, with the reason
 // in `error` when one is given. Never throws.

@@ -132,9 +132,13 @@ void JsonWriter::endArray()
 
 void JsonWriter::key(std::string_view name)
 {
+    // Names are the program's own ASCII constants: nothing to check or escape.
     currentKey_ = name;
-    write(name);
-    ensure(1);
+    separate();
+    put('"');
+    putRaw(name);
+    ensure(2);
+    put('"');
     put(':');
     needsComma_ = false;
 }

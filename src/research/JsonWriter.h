@@ -51,7 +51,7 @@ public:
     void endObject();
     void beginArray();
     void endArray();
-    // The name of the next value, inside an object.
+    // The name of the next value, inside an object: a constant of the program, written as it is.
     void key(std::string_view name);
 
     void write(double value);

@@ -56,12 +56,26 @@ std::size_t bucketIndex(double change)
     return zeroRow; // only NaN, which no decoded snapshot holds
 }
 
-std::vector<PriceSnapshotItem> itemsAt(const std::vector<Counted>& counted, const std::vector<std::size_t>& order,
-                                       std::size_t from, std::size_t count, bool reversed)
+// The first `count` items of the stable order by `key`, larger first (smaller first when not
+// `descending`; then equal keys come later item first, as at the end of the descending order read
+// backwards). Only the head is ordered: the lists are ten long, the snapshot thousands.
+template <class Key>
+std::vector<PriceSnapshotItem> head(const std::vector<Counted>& counted, std::size_t count, bool descending, Key key)
 {
+    std::vector<std::size_t> order(counted.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    const auto before = [&](std::size_t a, std::size_t b) {
+        const double ka = key(counted[a]);
+        const double kb = key(counted[b]);
+        if (ka != kb)
+            return descending ? ka > kb : ka < kb;
+        return descending ? a < b : a > b;
+    };
+    const auto end = order.begin() + static_cast<std::ptrdiff_t>(std::min(count, order.size()));
+    std::partial_sort(order.begin(), end, order.end(), before);
     std::vector<PriceSnapshotItem> items;
-    for (std::size_t i = 0; i < count; ++i)
-        items.push_back(*counted[order[reversed ? from - i : from + i]].item);
+    for (auto it = order.begin(); it != end; ++it)
+        items.push_back(*counted[*it].item);
     return items;
 }
 
@@ -151,17 +165,10 @@ MarketBreadth MarketBreadth::compute(const std::string& date, const std::vector<
         breadth.boards.push_back(std::move(boardStats[b]));
     }
 
-    std::vector<std::size_t> byChange(counted.size());
-    std::iota(byChange.begin(), byChange.end(), std::size_t{0});
-    std::vector<std::size_t> byTurnover = byChange;
-    std::stable_sort(byChange.begin(), byChange.end(),
-                     [&](std::size_t a, std::size_t b) { return counted[a].change > counted[b].change; });
-    std::stable_sort(byTurnover.begin(), byTurnover.end(),
-                     [&](std::size_t a, std::size_t b) { return counted[a].turnover > counted[b].turnover; });
-    const std::size_t listSize = std::min(counted.size(), topListSize);
-    breadth.topGainers = itemsAt(counted, byChange, 0, listSize, false);
-    breadth.topLosers = itemsAt(counted, byChange, counted.size() - 1, listSize, true);
-    breadth.topTurnover = itemsAt(counted, byTurnover, 0, listSize, false);
+    const auto change = [](const Counted& c) { return c.change; };
+    breadth.topGainers = head(counted, topListSize, true, change);
+    breadth.topLosers = head(counted, topListSize, false, change);
+    breadth.topTurnover = head(counted, topListSize, true, [](const Counted& c) { return c.turnover; });
     return breadth;
 }
 

@@ -116,15 +116,14 @@ void MarketResearchStore::appendBreadth(const MarketBreadth& breadth)
     const fs::path file = directory_ / breadthFileName;
     std::vector<MarketBreadth> history;
     std::error_code error;
-    if (fs::symlink_status(file, error).type() != fs::file_type::not_found) {
-        const auto text = AtomicFile::read(file, &error);
-        if (!text)
-            throw std::system_error(error, "无法读取 " + file.string());
+    if (const auto text = AtomicFile::read(file, &error)) {
         try {
             history = json::decodeDocument<std::vector<MarketBreadth>>(*text);
         } catch (const json::DecodeError&) {
             moveAside(file);
         }
+    } else if (error != std::errc::no_such_file_or_directory) {
+        throw std::system_error(error, "无法读取 " + file.string());
     }
 
     std::erase_if(history, [&](const MarketBreadth& kept) { return kept.date == breadth.date; });
@@ -159,18 +158,13 @@ std::vector<SectorSeries> MarketResearchStore::loadSeries(const std::string& tag
 {
     if (!isSeriesTag(tag))
         return {};
-    try {
-        const fs::path file = directory_ / seriesFileName(tag);
-        std::error_code error;
-        if (!fs::is_regular_file(file, error))
-            return {};
-        simdjson::padded_string text;
-        if (simdjson::padded_string::load(file.string()).get(text) != simdjson::SUCCESS)
-            return {};
-        return SectorSeries::decodeList(text).value_or(std::vector<SectorSeries>{});
-    } catch (const std::exception&) {
+    // The text of a whole sector catalog runs to tens of megabytes: its storage is kept for the next
+    // load rather than taken from the system anew each time.
+    thread_local AtomicFile::ReadBuffer text;
+    if (AtomicFile::readInto(directory_ / seriesFileName(tag), text, simdjson::SIMDJSON_PADDING))
         return {};
-    }
+    auto series = SectorSeries::decodeList(simdjson::padded_string_view(text.data(), text.size(), text.capacity()));
+    return series ? std::move(*series) : std::vector<SectorSeries>{};
 }
 
 std::int64_t MarketResearchStore::diskUsage() const

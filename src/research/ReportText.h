@@ -1,6 +1,6 @@
 #pragma once
 
-// Pieces shared by the research report texts.
+// Text helpers shared by the research reports.
 
 #include <chrono>
 #include <cstdint>

@@ -24,25 +24,39 @@ bool readText(ondemand::value value, std::string& out)
 
 bool readOptionalDouble(ondemand::value value, std::optional<double>& out)
 {
-    bool isNull = false;
-    if (value.is_null().get(isNull) != SUCCESS)
-        return false;
-    if (isNull)
-        return true;
+    // A failed read leaves the value in place, so null is only looked for once a number is not there.
     double number = 0;
-    if (value.get_double().get(number) != SUCCESS)
-        return false;
-    out = number;
-    return true;
+    if (value.get_double().get(number) == SUCCESS) {
+        out = number;
+        return true;
+    }
+    bool isNull = false;
+    return value.is_null().get(isNull) == SUCCESS && isNull;
 }
 
-// The optional members of a bar, in the order of its declaration.
-constexpr std::string_view barNumberKeys[] = {"open_price", "high_price", "low_price", "close_price", "volume",
-                                              "turnover"};
+// Where a bar key's value goes: 0 … 5 its optional numbers in declaration order, 6 the day.
+constexpr int dateKey = 6;
+constexpr int unknownKey = -1;
 
-std::optional<double> PriceBar::*const barNumberFields[] = {&PriceBar::open_price,  &PriceBar::high_price,
-                                                            &PriceBar::low_price,   &PriceBar::close_price,
-                                                            &PriceBar::volume,      &PriceBar::turnover};
+int barKey(std::string_view key)
+{
+    switch (key.size()) {
+    case 6: return key == "volume" ? 4 : unknownKey;
+    case 7: return key == "date_ms" ? dateKey : unknownKey;
+    case 8: return key == "turnover" ? 5 : unknownKey;
+    case 9: return key == "low_price" ? 2 : unknownKey;
+    case 10: return key == "open_price" ? 0 : key == "high_price" ? 1 : unknownKey;
+    case 11: return key == "close_price" ? 3 : unknownKey;
+    default: return unknownKey;
+    }
+}
+
+std::optional<double>& barNumber(PriceBar& bar, int key)
+{
+    std::optional<double>* const fields[] = {&bar.open_price, &bar.high_price, &bar.low_price,
+                                             &bar.close_price, &bar.volume, &bar.turnover};
+    return *fields[key];
+}
 
 bool readBar(ondemand::value value, PriceBar& bar)
 {
@@ -52,34 +66,29 @@ bool readBar(ondemand::value value, PriceBar& bar)
     std::bitset<7> seen;
     for (auto member : object) {
         ondemand::field field;
-        std::string_view key;
-        if (std::move(member).get(field) != SUCCESS || field.unescaped_key().get(key) != SUCCESS)
+        std::string_view name;
+        if (std::move(member).get(field) != SUCCESS || field.unescaped_key().get(name) != SUCCESS)
             return false;
-        if (key == "date_ms") {
-            if (seen[6])
-                continue;
-            seen[6] = true;
-            if (field.value().get_int64().get(bar.date_ms) != SUCCESS)
-                return false;
+        const int key = barKey(name);
+        if (key == unknownKey || seen[static_cast<std::size_t>(key)])
             continue;
-        }
-        for (std::size_t i = 0; i < std::size(barNumberKeys); ++i) {
-            if (key != barNumberKeys[i])
-                continue;
-            if (!seen[i] && !readOptionalDouble(field.value(), bar.*barNumberFields[i]))
-                return false;
-            seen[i] = true;
-            break;
-        }
+        seen[static_cast<std::size_t>(key)] = true;
+        const bool read = key == dateKey ? field.value().get_int64().get(bar.date_ms) == SUCCESS
+                                         : readOptionalDouble(field.value(), barNumber(bar, key));
+        if (!read)
+            return false;
     }
-    return seen[6];
+    return seen[dateKey];
 }
 
 bool readBars(ondemand::value value, std::vector<PriceBar>& bars)
 {
+    // Series hold at most 300 bars after an update: room for them saves growing the list.
+    constexpr std::size_t usualBars = 300;
     ondemand::array array;
     if (value.get_array().get(array) != SUCCESS)
         return false;
+    bars.reserve(usualBars);
     for (auto element : array) {
         ondemand::value barValue;
         if (std::move(element).get(barValue) != SUCCESS || !readBar(barValue, bars.emplace_back()))

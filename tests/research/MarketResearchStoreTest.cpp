@@ -43,7 +43,7 @@ std::vector<std::string> datesOf(const std::vector<MarketBreadth>& history)
 
 std::string dayLabel(int n) // distinct, ordered "yyyy-MM-dd" labels
 {
-    char text[16];
+    char text[32];
     std::snprintf(text, sizeof text, "2023-%02d-%02d", 1 + n / 28, 1 + n % 28);
     return text;
 }
