@@ -8,27 +8,6 @@ namespace {
 
 using Period = CashFlowAuditReport::Period;
 
-// The value of one field of one of the period's statements.
-template <auto statementOfPeriod, auto field>
-std::optional<double> read(const Period& period)
-{
-    return FinancialFigures::amount(period.*statementOfPeriod, field);
-}
-
-using Reader = std::optional<double> (*)(const Period&);
-
-// The readers of CashFlowAuditAnalyzer::usedFields, row by row.
-constexpr std::array<Reader, CashFlowAuditAnalyzer::usedFields.size()> fieldReaders{
-    read<&Period::income, &IncomeStatement::net_profit>,
-    read<&Period::income, &IncomeStatement::operating_income>,
-    read<&Period::cashFlow, &CashFlowStatement::act_cash_flow_net>,
-    read<&Period::cashFlow, &CashFlowStatement::pay_fixed_assets_etc_cash>,
-    read<&Period::balance, &BalanceSheet::assets_total>,
-    read<&Period::balance, &BalanceSheet::accounts_receivable>,
-    read<&Period::balance, &BalanceSheet::cash>,
-    read<&Period::balance, &BalanceSheet::total_debt>,
-};
-
 } // namespace
 
 CashFlowMetrics CashFlowMetrics::compute(const std::optional<IncomeStatement>& income,
@@ -58,33 +37,45 @@ std::vector<Period> CashFlowAuditAnalyzer::alignPeriods(const std::vector<Income
     std::size_t keep)
 {
     const std::int64_t asOfMs = std::chrono::duration_cast<std::chrono::milliseconds>(asOf.time_since_epoch()).count();
+    auto disclosed = FinancialFigures::align(income, balance, cashFlow);
+    std::erase_if(disclosed, [asOfMs](const FinancialFigures::AlignedStatements& aligned) {
+        return aligned.reportDateMs && *aligned.reportDateMs > asOfMs;
+    });
+    const std::size_t first = disclosed.size() > keep ? disclosed.size() - keep : 0;
     std::vector<Period> periods;
-    for (const auto& aligned : FinancialFigures::align(income, balance, cashFlow)) {
-        const auto reportDateMs = aligned.reportDateMs();
-        if (reportDateMs && *reportDateMs > asOfMs)
-            continue;
-        Period period{
-            .periodEndMs = aligned.periodEndMs,
-            .label = aligned.labelStatement().periodLabel(),
-            .reportDateMs = reportDateMs,
-            .income = FinancialFigures::copyOf(aligned.income),
-            .balance = FinancialFigures::copyOf(aligned.balance),
-            .cashFlow = FinancialFigures::copyOf(aligned.cashFlow),
-        };
+    periods.reserve(disclosed.size() - first);
+    for (std::size_t i = first; i < disclosed.size(); ++i) {
+        const auto& aligned = disclosed[i];
+        auto& period = periods.emplace_back();
+        period.periodEndMs = aligned.periodEndMs;
+        period.label = aligned.labelStatement().periodLabel();
+        period.reportDateMs = aligned.reportDateMs;
+        FinancialFigures::copyInto(period.income, aligned.income);
+        FinancialFigures::copyInto(period.balance, aligned.balance);
+        FinancialFigures::copyInto(period.cashFlow, aligned.cashFlow);
         period.metrics = CashFlowMetrics::compute(period.income, period.balance, period.cashFlow);
-        periods.push_back(std::move(period));
     }
-    if (periods.size() > keep)
-        periods.erase(periods.begin(), periods.end() - static_cast<std::ptrdiff_t>(keep));
     return periods;
 }
 
 CashFlowAuditAnalyzer::FieldValues CashFlowAuditAnalyzer::fieldValues(const Period& period)
 {
-    FieldValues values{};
+    using FinancialFigures::amount;
+    // In the order of usedFields.
+    const std::array<std::optional<double>, usedFields.size()> values = {
+        amount(period.income, &IncomeStatement::net_profit),
+        amount(period.income, &IncomeStatement::operating_income),
+        amount(period.cashFlow, &CashFlowStatement::act_cash_flow_net),
+        amount(period.cashFlow, &CashFlowStatement::pay_fixed_assets_etc_cash),
+        amount(period.balance, &BalanceSheet::assets_total),
+        amount(period.balance, &BalanceSheet::accounts_receivable),
+        amount(period.balance, &BalanceSheet::cash),
+        amount(period.balance, &BalanceSheet::total_debt),
+    };
+    FieldValues named{};
     for (std::size_t i = 0; i < usedFields.size(); ++i)
-        values[i] = {usedFields[i].field, fieldReaders[i](period)};
-    return values;
+        named[i] = {usedFields[i].field, values[i]};
+    return named;
 }
 
 CashFlowAuditReport CashFlowAuditAnalyzer::run(Instant generatedAt, Instant asOf, const std::vector<Input>& inputs)

@@ -22,47 +22,59 @@ struct CashAgainstProfit {
 
 std::optional<CashAgainstProfit> cashAgainstProfit(const Period& period)
 {
-    if (!period.cashFlow || !period.cashFlow->act_cash_flow_net || !period.income || !period.income->net_profit)
+    const auto operatingCash = FinancialFigures::amount(period.cashFlow, &CashFlowStatement::act_cash_flow_net);
+    const auto netProfit = FinancialFigures::amount(period.income, &IncomeStatement::net_profit);
+    if (!operatingCash || !netProfit)
         return std::nullopt;
-    return CashAgainstProfit{*period.cashFlow->act_cash_flow_net, *period.income->net_profit};
+    return CashAgainstProfit{*operatingCash, *netProfit};
 }
 
 bool isLoaded(const Company& company) { return !company.error && !company.periods.empty(); }
 
-std::vector<Company> companiesWhere(const std::vector<Company>& companies, bool (*keep)(const Company&))
+bool isFailed(const Company& company) { return company.error.has_value(); }
+
+std::vector<const Company*> companiesWhere(const std::vector<Company>& companies, bool (*keep)(const Company&))
 {
-    std::vector<Company> kept;
-    std::copy_if(companies.begin(), companies.end(), std::back_inserter(kept), keep);
+    std::vector<const Company*> kept;
+    for (const auto& company : companies) {
+        if (keep(company))
+            kept.push_back(&company);
+    }
     return kept;
 }
 
-// Company a ranks before company b under the key.
-bool ranksBefore(CashFlowAuditSortKey key, const Company& a, const Company& b)
+// A loaded company with its value under the sort key, taken once before sorting.
+struct Ranked {
+    std::optional<double> value;
+    const Company* company;
+};
+
+// a ranks before b: by value in the key's direction, those with a value first, the others by name.
+bool ranksBefore(bool ascending, const Ranked& a, const Ranked& b)
 {
-    const auto valueA = value(key, a);
-    const auto valueB = value(key, b);
-    if (valueA && valueB)
-        return ascending(key) ? *valueA < *valueB : *valueA > *valueB;
-    if (valueA || valueB)
-        return valueA.has_value();
-    return a.name < b.name;
+    if (a.value && b.value)
+        return ascending ? *a.value < *b.value : *a.value > *b.value;
+    if (a.value || b.value)
+        return a.value.has_value();
+    return a.company->name < b.company->name;
 }
 
-// The screening order as pointers into the report.
-std::vector<const Company*> screeningOrder(const CashFlowAuditReport& report, CashFlowAuditSortKey key)
+// The periods whose operating cash flow covers their net profit, and those that carry both.
+struct CashCoverage {
+    int covered = 0;
+    int comparable = 0;
+};
+
+CashCoverage cashCoverage(const Company& company)
 {
-    std::vector<const Company*> order;
-    order.reserve(report.companies.size());
-    for (const auto& company : report.companies) {
-        if (isLoaded(company))
-            order.push_back(&company);
+    CashCoverage coverage;
+    for (const auto& period : company.periods) {
+        if (const auto values = cashAgainstProfit(period)) {
+            ++coverage.comparable;
+            coverage.covered += values->operatingCash >= values->netProfit ? 1 : 0;
+        }
     }
-    std::stable_sort(order.begin(), order.end(), [key](const Company* a, const Company* b) { return ranksBefore(key, *a, *b); });
-    for (const auto& company : report.companies) {
-        if (company.error)
-            order.push_back(&company);
-    }
-    return order;
+    return coverage;
 }
 
 std::string day(CashFlowAuditReport::Instant instant) { return ShanghaiDate::dayFormatter().format(instant); }
@@ -89,9 +101,10 @@ void appendCompanyLine(std::string& text, const Company& company)
     text += ";5年均值 ";
     text += number(company.averageCashConversion());
     text += ",现金覆盖利润 ";
-    text += std::to_string(company.yearsCashCovered());
+    const auto coverage = cashCoverage(company);
+    text += std::to_string(coverage.covered);
     text += "/";
-    text += std::to_string(company.yearsComparable());
+    text += std::to_string(coverage.comparable);
     text += " 年";
 }
 
@@ -115,19 +128,9 @@ std::optional<double> CashFlowAuditReport::Company::averageCashConversion() cons
     return count == 0 ? std::nullopt : std::optional<double>(sum / count);
 }
 
-int CashFlowAuditReport::Company::yearsCashCovered() const
-{
-    return static_cast<int>(std::count_if(periods.begin(), periods.end(), [](const Period& period) {
-        const auto values = cashAgainstProfit(period);
-        return values && values->operatingCash >= values->netProfit;
-    }));
-}
+int CashFlowAuditReport::Company::yearsCashCovered() const { return cashCoverage(*this).covered; }
 
-int CashFlowAuditReport::Company::yearsComparable() const
-{
-    return static_cast<int>(std::count_if(
-        periods.begin(), periods.end(), [](const Period& period) { return cashAgainstProfit(period).has_value(); }));
-}
+int CashFlowAuditReport::Company::yearsComparable() const { return cashCoverage(*this).comparable; }
 
 int CashFlowAuditReport::Company::missingFields() const
 {
@@ -139,12 +142,9 @@ int CashFlowAuditReport::Company::missingFields() const
     return missing;
 }
 
-std::vector<Company> CashFlowAuditReport::loaded() const { return companiesWhere(companies, isLoaded); }
+std::vector<const Company*> CashFlowAuditReport::loaded() const& { return companiesWhere(companies, isLoaded); }
 
-std::vector<Company> CashFlowAuditReport::failed() const
-{
-    return companiesWhere(companies, [](const Company& company) { return company.error.has_value(); });
-}
+std::vector<const Company*> CashFlowAuditReport::failed() const& { return companiesWhere(companies, isFailed); }
 
 std::vector<std::string> CashFlowAuditReport::latestPeriodLabels() const
 {
@@ -179,19 +179,30 @@ double CashFlowAuditReport::overallCompleteness() const
     return expected == 0 ? 0 : static_cast<double>(present) / expected;
 }
 
-std::vector<Company> CashFlowAuditReport::sorted(CashFlowAuditSortKey key) const
+std::vector<const Company*> CashFlowAuditReport::sorted(CashFlowAuditSortKey key) const&
 {
-    std::vector<Company> result;
-    const auto order = screeningOrder(*this, key);
-    result.reserve(order.size());
-    for (const Company* company : order)
-        result.push_back(*company);
-    return result;
+    std::vector<Ranked> ranked;
+    ranked.reserve(companies.size());
+    for (const auto& company : companies) {
+        if (isLoaded(company))
+            ranked.push_back({value(key, company), &company});
+    }
+    std::stable_sort(ranked.begin(), ranked.end(),
+        [up = ascending(key)](const Ranked& a, const Ranked& b) { return ranksBefore(up, a, b); });
+    std::vector<const Company*> order;
+    order.reserve(companies.size());
+    for (const auto& entry : ranked)
+        order.push_back(entry.company);
+    const auto failures = failed();
+    order.insert(order.end(), failures.begin(), failures.end());
+    return order;
 }
 
 std::string CashFlowAuditReport::promptText() const
 {
-    std::string text = "【现金流质量稽核台 · 观察池 ";
+    std::string text;
+    text.reserve(1024 + 320 * companies.size());
+    text += "【现金流质量稽核台 · 观察池 ";
     text += std::to_string(companies.size());
     text += " 只 · 年报 ×5 · 披露截止 ";
     text += day(asOf);
@@ -200,7 +211,7 @@ std::string CashFlowAuditReport::promptText() const
     text += "】\n";
 
     bool firstLine = true;
-    for (const Company* company : screeningOrder(*this, CashFlowAuditSortKey::cashConversion)) {
+    for (const Company* company : sorted(CashFlowAuditSortKey::cashConversion)) {
         if (company->error)
             continue;
         if (!firstLine)

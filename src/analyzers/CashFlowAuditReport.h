@@ -133,10 +133,14 @@ struct CashFlowAuditReport {
     std::vector<Company> companies{}; // in pool order
     std::vector<FieldCompleteness> fields{}; // in the order of CashFlowAuditAnalyzer::usedFields
 
+    // The lists of companies below point into `companies`; they are not offered on a temporary report.
+
     // Companies without error that have at least one period, in pool order.
-    std::vector<Company> loaded() const;
+    std::vector<const Company*> loaded() const&;
+    std::vector<const Company*> loaded() const&& = delete;
     // Companies whose statements could not be fetched, in pool order.
-    std::vector<Company> failed() const;
+    std::vector<const Company*> failed() const&;
+    std::vector<const Company*> failed() const&& = delete;
     // The distinct labels of the loaded companies' latest periods, ascending.
     std::vector<std::string> latestPeriodLabels() const;
     int totalPeriods() const;
@@ -144,7 +148,8 @@ struct CashFlowAuditReport {
     double overallCompleteness() const;
     // The screening order: the loaded companies with a value by the key (best first; equal values
     // keep pool order), then those without, by name; then the failed companies in pool order.
-    std::vector<Company> sorted(CashFlowAuditSortKey key) const;
+    std::vector<const Company*> sorted(CashFlowAuditSortKey key) const&;
+    std::vector<const Company*> sorted(CashFlowAuditSortKey key) const&& = delete;
     // The plain-text report the user copies.
     std::string promptText() const;
 

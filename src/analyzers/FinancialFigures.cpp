@@ -22,13 +22,22 @@ Keyed<Statement> firstByPeriodEnd(const std::vector<Statement>& statements)
     keyed.reserve(statements.size());
     for (const auto& statement : statements)
         keyed.emplace_back(statement.period_end_ms, &statement);
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto byPeriodEnd = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!std::is_sorted(keyed.begin(), keyed.end(), byPeriodEnd)) // the service delivers them ascending
+        std::stable_sort(keyed.begin(), keyed.end(), byPeriodEnd);
     keyed.erase(std::unique(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
         keyed.end());
     return keyed;
 }
 
 constexpr std::int64_t noPeriodEnd = std::numeric_limits<std::int64_t>::max();
+
+// The later of the disclosure time so far and the statement's, when it is present.
+void takeLatestDisclosure(std::optional<std::int64_t>& latest, const FinancialStatement* statement)
+{
+    if (statement && statement->report_date_ms && (!latest || *statement->report_date_ms > *latest))
+        latest = statement->report_date_ms;
+}
 
 template <class Statement>
 std::int64_t nextKey(const Keyed<Statement>& keyed, std::size_t at)
@@ -56,17 +65,6 @@ const FinancialStatement& AlignedStatements::labelStatement() const
     return *balance;
 }
 
-std::optional<std::int64_t> AlignedStatements::reportDateMs() const
-{
-    std::optional<std::int64_t> latest;
-    for (const FinancialStatement* statement : {static_cast<const FinancialStatement*>(income),
-             static_cast<const FinancialStatement*>(balance), static_cast<const FinancialStatement*>(cashFlow)}) {
-        if (statement && statement->report_date_ms && (!latest || *statement->report_date_ms > *latest))
-            latest = statement->report_date_ms;
-    }
-    return latest;
-}
-
 std::vector<AlignedStatements> align(const std::vector<IncomeStatement>& income,
     const std::vector<BalanceSheet>& balance, const std::vector<CashFlowStatement>& cashFlow)
 {
@@ -83,23 +81,12 @@ std::vector<AlignedStatements> align(const std::vector<IncomeStatement>& income,
         period.income = take(incomeByEnd, i, periodEndMs);
         period.balance = take(balanceByEnd, b, periodEndMs);
         period.cashFlow = take(cashFlowByEnd, c, periodEndMs);
+        takeLatestDisclosure(period.reportDateMs, period.income);
+        takeLatestDisclosure(period.reportDateMs, period.balance);
+        takeLatestDisclosure(period.reportDateMs, period.cashFlow);
         periods.push_back(period);
     }
     return periods;
-}
-
-std::optional<double> ratio(std::optional<double> numerator, std::optional<double> denominator)
-{
-    if (!numerator || !denominator || *denominator == 0)
-        return std::nullopt;
-    return *numerator / *denominator;
-}
-
-std::optional<double> difference(std::optional<double> a, std::optional<double> b)
-{
-    if (!a || !b)
-        return std::nullopt;
-    return *a - *b;
 }
 
 std::string number(std::optional<double> value)

@@ -19,12 +19,12 @@ struct AlignedStatements {
     const IncomeStatement* income = nullptr;
     const BalanceSheet* balance = nullptr;
     const CashFlowStatement* cashFlow = nullptr;
+    // The latest disclosure time among the present statements; none when none carries one.
+    std::optional<std::int64_t> reportDateMs{};
 
     // The statement that names the period: the income statement, else the cash-flow statement,
     // else the balance sheet.
     const FinancialStatement& labelStatement() const;
-    // The latest disclosure time among the present statements; none when none carries one.
-    std::optional<std::int64_t> reportDateMs() const;
 };
 
 // Every period end of the three lists, ascending. Of several statements of one list with the same
@@ -32,11 +32,12 @@ struct AlignedStatements {
 std::vector<AlignedStatements> align(const std::vector<IncomeStatement>& income,
     const std::vector<BalanceSheet>& balance, const std::vector<CashFlowStatement>& cashFlow);
 
-// A copy of the statement, or none.
+// Copies the statement, when there is one, straight into the empty slot.
 template <class Statement>
-std::optional<Statement> copyOf(const Statement* statement)
+void copyInto(std::optional<Statement>& slot, const Statement* statement)
 {
-    return statement ? std::optional<Statement>(*statement) : std::nullopt;
+    if (statement)
+        slot.emplace(*statement);
 }
 
 // One amount of a statement that may be missing; none when the statement or the amount is.
@@ -47,10 +48,20 @@ std::optional<double> amount(const std::optional<Statement>& statement, std::opt
 }
 
 // numerator / denominator; none when either is absent or the denominator is zero (of either sign).
-std::optional<double> ratio(std::optional<double> numerator, std::optional<double> denominator);
+inline std::optional<double> ratio(std::optional<double> numerator, std::optional<double> denominator)
+{
+    if (!numerator || !denominator || *denominator == 0)
+        return std::nullopt;
+    return *numerator / *denominator;
+}
 
 // a − b; none when either is absent.
-std::optional<double> difference(std::optional<double> a, std::optional<double> b);
+inline std::optional<double> difference(std::optional<double> a, std::optional<double> b)
+{
+    if (!a || !b)
+        return std::nullopt;
+    return *a - *b;
+}
 
 // Written in place of a figure that is absent or cannot be formed.
 inline constexpr std::string_view absent = "—";

@@ -10,19 +10,18 @@ namespace {
 
 using Period = FinancialHealthReport::Period;
 
-Period periodOf(const FinancialFigures::AlignedStatements& aligned)
+// Fills the empty period with the aligned statements and their key values.
+void fill(Period& period, const FinancialFigures::AlignedStatements& aligned)
 {
     const FinancialStatement& labelStatement = aligned.labelStatement();
-    Period period{
-        .periodEndMs = aligned.periodEndMs,
-        .label = labelStatement.periodLabel(),
-        .fiscalYear = labelStatement.fiscal_year,
-        .quarter = labelStatement.quarterIndex(),
-        .reportDateMs = aligned.reportDateMs(),
-        .income = FinancialFigures::copyOf(aligned.income),
-        .balance = FinancialFigures::copyOf(aligned.balance),
-        .cashFlow = FinancialFigures::copyOf(aligned.cashFlow),
-    };
+    period.periodEndMs = aligned.periodEndMs;
+    period.label = labelStatement.periodLabel();
+    period.fiscalYear = labelStatement.fiscal_year;
+    period.quarter = labelStatement.quarterIndex();
+    period.reportDateMs = aligned.reportDateMs;
+    FinancialFigures::copyInto(period.income, aligned.income);
+    FinancialFigures::copyInto(period.balance, aligned.balance);
+    FinancialFigures::copyInto(period.cashFlow, aligned.cashFlow);
     period.revenue = FinancialFigures::amount(period.income, &IncomeStatement::operating_income);
     period.netProfit = FinancialFigures::amount(period.income, &IncomeStatement::net_profit);
     period.parentNetProfit = FinancialFigures::amount(period.income, &IncomeStatement::parent_holder_net_profit);
@@ -31,7 +30,6 @@ Period periodOf(const FinancialFigures::AlignedStatements& aligned)
     period.capex = FinancialFigures::amount(period.cashFlow, &CashFlowStatement::pay_fixed_assets_etc_cash);
     period.rdExpenses = FinancialFigures::amount(period.income, &IncomeStatement::research_and_development_expenses);
     period.eps = FinancialFigures::amount(period.income, &IncomeStatement::basic_eps);
-    return period;
 }
 
 // The quarter's own value from year-to-date totals: the first quarter is its own total.
@@ -91,7 +89,7 @@ FinancialHealthReport FinancialHealthAnalyzer::run(std::string thscode, std::str
     const std::size_t first = aligned.size() > keep ? aligned.size() - keep : 0;
     report.periods.reserve(aligned.size() - first);
     for (std::size_t i = first; i < aligned.size(); ++i)
-        report.periods.push_back(periodOf(aligned[i]));
+        fill(report.periods.emplace_back(), aligned[i]);
 
     // The derived values read only fiscal years, quarters and totals, which stay as they are.
     for (auto& period : report.periods) {

@@ -140,16 +140,20 @@ std::string FinancialHealthReport::promptText() const
     const auto& latest = periods.back();
     text += " · 最新报告期 " + latest.label + "(累计)· 币种 " + currency + " · 生成 " +
         ShanghaiDate::dayFormatter().format(generatedAt) + "】";
-    text += "\n" + growthLine(latest);
-    text += "\n" + profitabilityLine(latest);
-    text += "\n" + cashFlowLine(latest);
-    text += "\n" + leverageLine(latest);
+    const auto addLine = [&text](const std::string& line) {
+        text += '\n';
+        text += line;
+    };
+    addLine(growthLine(latest));
+    addLine(profitabilityLine(latest));
+    addLine(cashFlowLine(latest));
+    addLine(leverageLine(latest));
     if (latest.revenueQ || latest.netProfitQ)
-        text += "\n" + singleQuarterLine(latest);
-    text += "\n" + seriesLine(periods);
+        addLine(singleQuarterLine(latest));
+    addLine(seriesLine(periods));
     if (hasAnyIndicator(indicators))
-        text += "\n" + indicatorLine(*indicators, indicatorReport);
-    text += "\n";
+        addLine(indicatorLine(*indicators, indicatorReport));
+    text += '\n';
     text += note;
     return text;
 }

@@ -175,15 +175,16 @@ TEST(CashFlowAuditAlignment, FirstOfTwoStatementsWithOnePeriodEndWins)
     const auto key = annual(2023);
     const std::vector<IncomeStatement> incomes = {
         income(key, {.operating_income = 1000, .net_profit = 100}),
+        income(annual(2022)), // out of order: the first of the list still wins
         income(key, {.operating_income = 9999, .net_profit = 1}),
     };
     const std::vector<CashFlowStatement> cashFlows = {cashFlow(key, {.act_cash_flow_net = 150})};
 
     const auto periods = CashFlowAuditAnalyzer::alignPeriods(incomes, {}, cashFlows, shanghaiTime(2025, 1, 1), 5);
 
-    ASSERT_EQ(periods.size(), 1u);
-    EXPECT_EQ(periods[0].income, incomes[0]);
-    EXPECT_EQ(periods[0].metrics.cashConversion, 1.5);
+    ASSERT_EQ(periods.size(), 2u);
+    EXPECT_EQ(periods[1].income, incomes[0]);
+    EXPECT_EQ(periods[1].metrics.cashConversion, 1.5);
 }
 
 TEST(CashFlowAuditAlignment, APeriodOnlyInTheBalanceSheetsHasOnlyItsNetCashRatio)
