@@ -7,6 +7,14 @@
 #include "data/TolvaDataService.h"
 #include "data/TolvaKeyStore.h"
 #include "data/TradingCalendar.h"
+#include "models/CashFlowAuditModel.h"
+#include "models/DragonTigerTopologyModel.h"
+#include "models/DragonTigerWatchModel.h"
+#include "models/FinancialHealthModel.h"
+#include "models/HeatRadarModel.h"
+#include "models/IndustryMatrixModel.h"
+#include "models/LimitUpPulseModel.h"
+#include "models/MarketTrendModel.h"
 
 namespace vantrel {
 namespace {
@@ -58,15 +66,20 @@ AppViewModel::AppViewModel(SettingsStore store, std::shared_ptr<AShareDataProvid
       englishTexts_(L10nStrings::en().withDataSource(names.host, names.keyPrefix)),
       settings_(store_.loadSettings()),
       researchStore_(std::make_shared<MarketResearchStore>(store_.directory() / MarketResearchStore::folderName)),
+      lifetime_(std::make_shared<int>(0)), limitUpPulse_(std::make_unique<LimitUpPulseModel>(services_)),
+      dragonTigerTopology_(std::make_unique<DragonTigerTopologyModel>(services_)),
+      heatRadar_(std::make_unique<HeatRadarModel>(services_)),
       marketTrend_(std::make_unique<MarketTrendModel>(services_, researchStore_, std::make_shared<FileDownloader>())),
+      dragonTigerWatch_(std::make_unique<DragonTigerWatchModel>(services_)),
       industryMatrix_(std::make_unique<IndustryMatrixModel>(services_, researchStore_)),
       cashFlowAudit_(std::make_unique<CashFlowAuditModel>(services_)),
-      financialHealth_(std::make_unique<FinancialHealthModel>(services_)), lifetime_(std::make_shared<int>(0))
+      financialHealth_(std::make_unique<FinancialHealthModel>(services_))
 {
     setSelectedModule(settings_.lastModule);
     for (auto* model : modules())
         model->setDescribe(localizedDescriber());
     marketTrend_->setSectorTag(settings_.sectorTag);
+    dragonTigerWatch_->setDays(settings_.watchDays);
     cashFlowAudit_->setPool(settings_.cashFlowPool);
 }
 
@@ -115,6 +128,7 @@ void AppViewModel::setWatchDays(std::int64_t days)
     auto settings = settings_;
     settings.watchDays = days;
     setSettings(std::move(settings));
+    dragonTigerWatch_->setDays(days);
 }
 
 void AppViewModel::setCashFlowPool(const std::vector<std::string>& codes)
@@ -127,8 +141,8 @@ void AppViewModel::setCashFlowPool(const std::vector<std::string>& codes)
 
 std::vector<ModuleModel*> AppViewModel::modules() const
 {
-    // Each module model joins this list, in AgentModule order, as it is built.
-    return {marketTrend_.get(), industryMatrix_.get(), cashFlowAudit_.get(), financialHealth_.get()};
+    return {limitUpPulse_.get(),     dragonTigerTopology_.get(), heatRadar_.get(),     marketTrend_.get(),
+            dragonTigerWatch_.get(), industryMatrix_.get(),      cashFlowAudit_.get(), financialHealth_.get()};
 }
 
 const L10nStrings& AppViewModel::interfaceTexts() const

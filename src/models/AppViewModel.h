@@ -3,12 +3,8 @@
 #include "data/MainExecutor.h"
 #include "models/AgentModule.h"
 #include "models/AppSettings.h"
-#include "models/CashFlowAuditModel.h"
 #include "models/ErrorDescriber.h"
-#include "models/FinancialHealthModel.h"
-#include "models/IndustryMatrixModel.h"
 #include "models/L10nStrings.h"
-#include "models/MarketTrendModel.h"
 #include "models/ModuleModel.h"
 #include "models/Observable.h"
 #include "models/SettingsStore.h"
@@ -24,7 +20,16 @@
 namespace vantrel {
 
 class AShareDataProvider;
+class CashFlowAuditModel;
+class DragonTigerTopologyModel;
+class DragonTigerWatchModel;
+class FinancialHealthModel;
+class HeatRadarModel;
 class HttpTransport;
+class IndustryMatrixModel;
+class LimitUpPulseModel;
+class MarketResearchStore;
+class MarketTrendModel;
 struct DeploymentConfig;
 
 // The root state of the application: the persisted settings and the selected module (none shows the
@@ -79,13 +84,18 @@ public:
     const std::shared_ptr<TradingCalendar>& calendar() const { return services_.calendar; }
     const std::shared_ptr<MainExecutor>& mainExecutor() const { return services_.main; }
 
-    // The module models built so far, in AgentModule order.
-    std::vector<ModuleModel*> modules() const;
-
+    // The module models, one each for the life of the application.
+    LimitUpPulseModel& limitUpPulse() const { return *limitUpPulse_; }
+    DragonTigerTopologyModel& dragonTigerTopology() const { return *dragonTigerTopology_; }
+    HeatRadarModel& heatRadar() const { return *heatRadar_; }
     MarketTrendModel& marketTrend() const { return *marketTrend_; }
+    DragonTigerWatchModel& dragonTigerWatch() const { return *dragonTigerWatch_; }
     IndustryMatrixModel& industryMatrix() const { return *industryMatrix_; }
     CashFlowAuditModel& cashFlowAudit() const { return *cashFlowAudit_; }
     FinancialHealthModel& financialHealth() const { return *financialHealth_; }
+
+    // The module models built so far, in AgentModule order.
+    std::vector<ModuleModel*> modules() const;
 
     // The research cache of the market trend and industry matrix models: "research" in the
     // settings folder.
@@ -112,11 +122,15 @@ private:
     AppSettings settings_;
     std::optional<std::string> settingsSaveError_;
     std::shared_ptr<MarketResearchStore> researchStore_;
+    std::shared_ptr<void> lifetime_;
+    std::unique_ptr<LimitUpPulseModel> limitUpPulse_;
+    std::unique_ptr<DragonTigerTopologyModel> dragonTigerTopology_;
+    std::unique_ptr<HeatRadarModel> heatRadar_;
     std::unique_ptr<MarketTrendModel> marketTrend_;
+    std::unique_ptr<DragonTigerWatchModel> dragonTigerWatch_;
     std::unique_ptr<IndustryMatrixModel> industryMatrix_;
     std::unique_ptr<CashFlowAuditModel> cashFlowAudit_;
     std::unique_ptr<FinancialHealthModel> financialHealth_;
-    std::shared_ptr<void> lifetime_;
 };
 
 } // namespace vantrel

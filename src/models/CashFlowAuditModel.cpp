@@ -3,7 +3,7 @@
 #include "data/AShareDataProvider.h"
 #include "data/ConcurrentFetch.h"
 #include "models/AppSettings.h"
-#include "models/SideBySide.h"
+#include "models/RequestGroup.h"
 
 #include <algorithm>
 
@@ -27,27 +27,34 @@ std::string companyName(const AShareDataProvider& data, const std::string& code,
     return code;
 }
 
-// One company: its name, then its three annual statement lists at once. A failed statement request
-// makes it a failed company carrying the error's own text; only a stop fails the fetch.
+// The three annual statement lists at once, awaited in this order; the first failure among them
+// stops the others, which are awaited before it is passed on.
+void fetchStatements(const AShareDataProvider& data, CashFlowAuditAnalyzer::Input& input, const std::stop_token& stop)
+{
+    const std::string& code = input.thscode;
+    RequestGroup requests(stop);
+    auto income = requests.start([&](std::stop_token requestStop) {
+        return data.incomeStatements(code, FinancialPeriod::annual, annualPeriods, requestStop);
+    });
+    auto balance = requests.start([&](std::stop_token requestStop) {
+        return data.balanceSheets(code, FinancialPeriod::annual, annualPeriods, requestStop);
+    });
+    auto cashFlow = requests.start([&](std::stop_token requestStop) {
+        return data.cashFlowStatements(code, FinancialPeriod::annual, annualPeriods, requestStop);
+    });
+    input.income = income.get();
+    input.balance = balance.get();
+    input.cashFlow = cashFlow.get();
+}
+
+// One company: its name, then its statements. A failed statement request makes it a failed company
+// carrying the error's own text; only a stop fails the fetch.
 CashFlowAuditAnalyzer::Input fetchCompany(const AShareDataProvider& data, const std::string& code,
                                           const std::stop_token& stop)
 {
     CashFlowAuditAnalyzer::Input input{.thscode = code, .name = companyName(data, code, stop)};
     try {
-        SideBySide::run(
-            {
-                [&](std::stop_token requestStop) {
-                    input.income = data.incomeStatements(code, FinancialPeriod::annual, annualPeriods, requestStop);
-                },
-                [&](std::stop_token requestStop) {
-                    input.balance = data.balanceSheets(code, FinancialPeriod::annual, annualPeriods, requestStop);
-                },
-                [&](std::stop_token requestStop) {
-                    input.cashFlow =
-                        data.cashFlowStatements(code, FinancialPeriod::annual, annualPeriods, requestStop);
-                },
-            },
-            stop);
+        fetchStatements(data, input, stop);
     } catch (...) {
         throwIfCancelled(stop);
         if (isCancellation(std::current_exception()))
@@ -132,21 +139,19 @@ void CashFlowAuditModel::reanalyze(const std::optional<std::vector<std::string>>
         assign(selectedCode_, std::nullopt);
 }
 
-std::optional<CashFlowAuditReport::Company> CashFlowAuditModel::selectedCompany() const
+const CashFlowAuditReport::Company* CashFlowAuditModel::selectedCompany() const
 {
     if (!report_)
-        return std::nullopt;
+        return nullptr;
     if (selectedCode_) {
         for (const auto& company : report_->companies) {
             if (company.thscode == *selectedCode_)
-                return company;
+                return &company;
         }
-        return std::nullopt;
+        return nullptr;
     }
-    auto loaded = report_->loaded();
-    if (loaded.empty())
-        return std::nullopt;
-    return std::move(loaded.front());
+    const auto loaded = report_->loaded();
+    return loaded.empty() ? nullptr : loaded.front();
 }
 
 } // namespace vantrel

@@ -56,8 +56,8 @@ public:
     void reanalyze(const std::optional<std::vector<std::string>>& codes = std::nullopt);
 
     // The selected company (failed ones included), or the first loaded company of the pool when
-    // nothing is selected; none without a report.
-    std::optional<CashFlowAuditReport::Company> selectedCompany() const;
+    // nothing is selected; null without a report. Points into the report: valid until the next one.
+    const CashFlowAuditReport::Company* selectedCompany() const;
 
 private:
     std::vector<std::string> poolCodes() const;

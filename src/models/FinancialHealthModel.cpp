@@ -4,7 +4,7 @@
 #include "data/AShareDataProvider.h"
 #include "data/AShareSymbol.h"
 #include "data/TolvaError.h"
-#include "models/SideBySide.h"
+#include "models/RequestGroup.h"
 
 #include <algorithm>
 #include <variant>
@@ -75,26 +75,29 @@ struct StockStatements {
 // The name the progress lines and the report use: the item's name, or its code without one.
 std::string displayName(const TickerSearchItem& item) { return item.name.value_or(item.thscode); }
 
-// The three statement lists at once (the first failure fails the load), then the indicators of the
-// newest report period, which may fail without failing the load.
+// The three statement lists at once, awaited in this order (the first failure stops the others and
+// fails the load), then the indicators of the newest report period, which may fail without
+// failing the load.
 StockStatements loadStock(const AShareDataProvider& data, const LoadContext& load, TickerSearchItem item)
 {
     load.progress(displayName(item) + " 三表 8 期…");
     StockStatements stock{.item = std::move(item)};
     const std::string& code = stock.item.thscode;
-    SideBySide::run(
-        {
-            [&](std::stop_token stop) {
-                stock.income = data.incomeStatements(code, FinancialPeriod::quarterly, quartersKept, stop);
-            },
-            [&](std::stop_token stop) {
-                stock.balance = data.balanceSheets(code, FinancialPeriod::quarterly, quartersKept, stop);
-            },
-            [&](std::stop_token stop) {
-                stock.cashFlow = data.cashFlowStatements(code, FinancialPeriod::quarterly, quartersKept, stop);
-            },
-        },
-        load.stop());
+    {
+        RequestGroup requests(load.stop());
+        auto income = requests.start([&](std::stop_token stop) {
+            return data.incomeStatements(code, FinancialPeriod::quarterly, quartersKept, stop);
+        });
+        auto balance = requests.start([&](std::stop_token stop) {
+            return data.balanceSheets(code, FinancialPeriod::quarterly, quartersKept, stop);
+        });
+        auto cashFlow = requests.start([&](std::stop_token stop) {
+            return data.cashFlowStatements(code, FinancialPeriod::quarterly, quartersKept, stop);
+        });
+        stock.income = income.get();
+        stock.balance = balance.get();
+        stock.cashFlow = cashFlow.get();
+    }
     load.throwIfCancelled();
 
     stock.indicatorReport = latestReportPeriod(stock.income, stock.balance, stock.cashFlow);

@@ -2,8 +2,8 @@
 
 #include "data/AShareDataProvider.h"
 #include "models/MainThreadStep.h"
+#include "models/RequestGroup.h"
 #include "models/SeriesRefresh.h"
-#include "models/SideBySide.h"
 #include "research/IndustryStrengthAnalyzer.h"
 #include "research/MarketTrendAnalyzer.h"
 
@@ -115,20 +115,20 @@ void IndustryMatrixModel::select(std::optional<std::string> code)
             memberCodes.reserve(constituents.members.size());
             for (const TickerSearchItem& member : constituents.members)
                 memberCodes.push_back(member.thscode);
-            SideBySide::run(
-                {
-                    [&](std::stop_token stop) { constituents.snapshot = data->snapshot(memberCodes, stop); },
-                    [&](std::stop_token stop) {
-                        try {
-                            const auto items = data->indexSnapshot({code}, stop);
-                            if (!items.empty())
-                                constituents.indexSnapshot = items.front();
-                        } catch (...) {
-                            // The industry index's own move is optional evidence.
-                        }
-                    },
-                },
-                load.stop());
+            RequestGroup requests(load.stop());
+            auto snapshot = requests.start([&](std::stop_token stop) { return data->snapshot(memberCodes, stop); });
+            auto indexSnapshot = requests.start([&](std::stop_token stop) -> std::optional<PriceSnapshotItem> {
+                try {
+                    auto items = data->indexSnapshot({code}, stop);
+                    if (!items.empty())
+                        return std::move(items.front());
+                } catch (...) {
+                    // The industry index's own move is optional evidence.
+                }
+                return std::nullopt;
+            });
+            constituents.snapshot = snapshot.get();
+            constituents.indexSnapshot = indexSnapshot.get();
             load.throwIfCancelled();
             return constituents;
         },

@@ -4,7 +4,7 @@
 #include "data/AShareSymbol.h"
 #include "data/NumberFormat.h"
 #include "data/TolvaError.h"
-#include "models/SideBySide.h"
+#include "models/RequestGroup.h"
 #include "quant/QuantError.h"
 
 namespace vantrel {
@@ -87,21 +87,21 @@ void MarketTrendModel::researchStock()
     launch(
         [data = data(), symbol](const LoadContext& load) {
             const auto now = std::chrono::system_clock::now();
+            RequestGroup requests(load.stop());
+            auto bars = requests.start([&](std::stop_token stop) {
+                return data->historical(symbol, now - historyWindow, now, "forward", stop);
+            });
+            auto names = requests.start([&](std::stop_token stop) {
+                try {
+                    return data->searchTickers(symbol, stop);
+                } catch (...) {
+                    return std::vector<TickerSearchItem>{}; // the name is a nicety: the research goes on without it
+                }
+            });
+            // A failed bar request stops the name request (leaving the group) and fails the research.
             StockHistory history;
-            SideBySide::run(
-                {
-                    [&](std::stop_token stop) {
-                        history.bars = data->historical(symbol, now - historyWindow, now, "forward", stop);
-                    },
-                    [&](std::stop_token stop) {
-                        try {
-                            history.names = data->searchTickers(symbol, stop);
-                        } catch (...) {
-                            // The name is a nicety: the research goes on without it.
-                        }
-                    },
-                },
-                load.stop());
+            history.bars = bars.get();
+            history.names = names.get();
             return history;
         },
         [this, symbol](StockHistory history) { publishStockResearch(symbol, std::move(history)); },

@@ -1,5 +1,10 @@
 #include "models/AppViewModel.h"
 
+#include "models/CashFlowAuditModel.h"
+#include "models/FinancialHealthModel.h"
+#include "models/IndustryMatrixModel.h"
+#include "models/MarketTrendModel.h"
+
 #include "data/HttpTransport.h"
 #include "data/TolvaError.h"
 #include "data/TradingCalendar.h"
@@ -197,8 +202,6 @@ TEST_F(AppViewModelTest, TheResearchModelsShareTheCacheAndEveryModelGetsItsDefau
     EXPECT_EQ(app->marketTrend().cacheBytes(), 5);
     EXPECT_EQ(app->marketTrend().sectorTag(), "cn_concept");
     EXPECT_EQ(app->cashFlowAudit().pool(), (std::vector<std::string>{"600519.SH", "000858.SZ"}));
-    EXPECT_EQ(app->modules(), (std::vector<ModuleModel*>{&app->marketTrend(), &app->industryMatrix(),
-                                                         &app->cashFlowAudit(), &app->financialHealth()}));
 
     app->setSectorTag("industry");
     EXPECT_EQ(app->marketTrend().sectorTag(), "industry");

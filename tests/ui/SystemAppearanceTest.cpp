@@ -3,9 +3,9 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
-#include <QProcess>
 #include <QTest>
 
+#include "support-qt/PrivateBus.h"
 #include "support-qt/QtTestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -39,37 +39,6 @@ public:
     int reads = 0;
 };
 
-// A private session bus for one test, so nothing depends on the machine's desktop.
-class PrivateBus {
-public:
-    PrivateBus()
-    {
-        daemon_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        if (!daemon_.waitForStarted(5000) || !daemon_.waitForReadyRead(5000))
-            return;
-        address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
-    }
-    ~PrivateBus()
-    {
-        for (const QString& name : names_)
-            QDBusConnection::disconnectFromBus(name);
-        daemon_.kill();
-        daemon_.waitForFinished(5000);
-    }
-
-    bool isRunning() const { return !address_.isEmpty(); }
-    QDBusConnection connect(const QString& name)
-    {
-        names_ << name;
-        return QDBusConnection::connectToBus(address_, name);
-    }
-
-private:
-    QProcess daemon_;
-    QString address_;
-    QStringList names_;
-};
-
 QPalette paletteWithWindow(QColor window)
 {
     QPalette palette;
@@ -100,7 +69,7 @@ protected:
     }
     void TearDown() override { Theme::setSystemAppearance(Appearance::light); }
 
-    PrivateBus bus;
+    testing::PrivateBus bus;
 };
 
 TEST_F(SystemAppearanceOverDBus, ReadsThePortalAndFollowsItsChanges)

@@ -1,0 +1,45 @@
+#include "app/MainWindow.h"
+
+#include "app/ModuleCommandMenu.h"
+#include "app/RootView.h"
+#include "models/AppViewModel.h"
+#include "ui/ModelLink.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+
+namespace vantrel {
+namespace {
+
+QAction* addApplicationCommand(QWidget& window, const QKeySequence& shortcut, std::function<void()> action)
+{
+    auto* command = new QAction(&window);
+    command->setShortcut(shortcut);
+    command->setShortcutContext(Qt::ApplicationShortcut);
+    QObject::connect(command, &QAction::triggered, &window, std::move(action));
+    window.addAction(command);
+    return command;
+}
+
+} // namespace
+
+MainWindow::MainWindow(AppViewModel& viewModel, std::function<void()> openSettings, QWidget* parent)
+    : QMainWindow(parent),
+      root_(new RootView(viewModel, openSettings, this)),
+      moduleMenu_(new ModuleCommandMenu(viewModel, this))
+{
+    root_->setMinimumSize(minimumContentSize);
+    setCentralWidget(root_);
+    menuBar()->addMenu(moduleMenu_);
+
+    settings_ = addApplicationCommand(*this, QKeySequence(Qt::CTRL | Qt::Key_Comma), std::move(openSettings));
+    addApplicationCommand(*this, QKeySequence(Qt::CTRL | Qt::Key_Q), [] { QApplication::closeAllWindows(); });
+
+    resize(defaultContentSize + QSize(0, menuBar()->sizeHint().height()));
+    const auto retitle = [this, &viewModel] { setWindowTitle(RootView::title(viewModel)); };
+    retitle();
+    followModel(this, viewModel, retitle);
+}
+
+} // namespace vantrel

@@ -1,0 +1,75 @@
+#include "app/ModuleCard.h"
+
+#include "ui/Glyphs.h"
+#include "ui/ModuleTable.h"
+#include "ui/RoundedPanel.h"
+#include "ui/Shapes.h"
+#include "ui/ThemedLabel.h"
+
+#include <QVBoxLayout>
+
+namespace vantrel {
+namespace {
+
+constexpr int padding = 18;
+constexpr int spacing = 10;
+constexpr int glyphSize = 26;
+constexpr qreal cornerRadius = 8;
+
+} // namespace
+
+ModuleCard::ModuleCard(AgentModule module, const L10nStrings& texts, QWidget* parent)
+    : QAbstractButton(parent), module_(module)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::PointingHandCursor);
+    setMinimumHeight(minimumHeight);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+
+    // The panel draws the card; clicks go through it to the button.
+    auto* panel = new RoundedPanel(ThemeColor::surface, Tint(ThemeColor::border), cornerRadius, this);
+    panel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(panel);
+
+    auto* content = new QVBoxLayout(panel);
+    content->setContentsMargins(padding, padding, padding, padding);
+    content->setSpacing(spacing);
+    content->addWidget(new GlyphView(moduleIcon(module), ThemeColor::accent, glyphSize, panel), 0, Qt::AlignLeft);
+    name_ = new ThemedLabel(TextStyle::headline, ThemeColor::text, panel);
+    content->addWidget(name_);
+    description_ = new ThemedLabel(TextStyle::callout, ThemeColor::muted, panel);
+    description_->setWrapping(true);
+    description_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    content->addWidget(description_);
+    content->addStretch(1);
+    retranslate(texts);
+}
+
+void ModuleCard::retranslate(const L10nStrings& texts)
+{
+    name_->setText(moduleName(module_, texts));
+    description_->setText(moduleSubtitle(module_, texts));
+    setAccessibleName(name_->text());
+    setAccessibleDescription(description_->text());
+}
+
+QSize ModuleCard::sizeHint() const
+{
+    return layout()->sizeHint().expandedTo(QSize(0, minimumHeight));
+}
+
+void ModuleCard::paintEvent(QPaintEvent*)
+{
+    // The panel child paints the card.
+}
+
+bool ModuleCard::hitButton(const QPoint& position) const
+{
+    return continuousRoundedRect(QRectF(rect()), cornerRadius).contains(QPointF(position));
+}
+
+} // namespace vantrel

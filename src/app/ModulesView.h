@@ -1,0 +1,45 @@
+#pragma once
+
+#include "models/AgentModule.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+class QStackedLayout;
+
+namespace vantrel {
+
+class AppViewModel;
+class ModuleGridView;
+
+// The module area of the main window: the module grid while no module is selected, otherwise the
+// selected module's screen, built by the screen registered for it (an empty area until one is).
+//
+// The screen is built anew only when the selected module changes: the previous screen goes with all
+// of its view state, while the module models keep theirs. Any other change the application model
+// publishes (the same module selected again, a settings change) leaves the screen as it is.
+class ModulesView : public QWidget {
+    Q_OBJECT
+public:
+    explicit ModulesView(AppViewModel& viewModel, QWidget* parent = nullptr);
+
+    ModuleGridView* grid() const { return grid_; }
+    // The screen of the selected module; null while the grid is shown.
+    QWidget* screen() const { return screen_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void showSelection();
+
+    AppViewModel& viewModel_;
+    QStackedLayout* stack_;
+    ModuleGridView* grid_;
+    QPointer<QWidget> screen_;
+    std::optional<AgentModule> shown_;
+};
+
+} // namespace vantrel

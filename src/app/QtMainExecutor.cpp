@@ -1,0 +1,75 @@
+#include "app/QtMainExecutor.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
+
+#include <mutex>
+
+namespace vantrel {
+namespace {
+
+const QEvent::Type closureEventType = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+class ClosureEvent : public QEvent {
+public:
+    explicit ClosureEvent(std::function<void()> task) : QEvent(closureEventType), task(std::move(task)) {}
+    std::function<void()> task;
+};
+
+} // namespace
+
+// The receiver's address, shared by the executor and the receiver under a mutex. The receiver clears
+// it as it dies, so a post either reaches a living receiver, whose death then discards the queued
+// event, or finds none and drops its closure.
+struct QtMainExecutor::Target {
+    std::mutex mutex;
+    QObject* receiver = nullptr;
+};
+
+// Runs the posted closures; a child of the context, so it dies on the main thread with it.
+class QtMainExecutor::Receiver : public QObject {
+public:
+    Receiver(std::shared_ptr<Target> target, QObject* parent) : QObject(parent), target_(std::move(target))
+    {
+        const std::lock_guard lock(target_->mutex);
+        target_->receiver = this;
+    }
+
+    ~Receiver() override
+    {
+        const std::lock_guard lock(target_->mutex);
+        target_->receiver = nullptr;
+    }
+
+    bool event(QEvent* event) override
+    {
+        if (event->type() != closureEventType)
+            return QObject::event(event);
+        try {
+            static_cast<ClosureEvent*>(event)->task();
+        } catch (...) {
+            // Qt cannot unwind through its event loop; a closure's failure ends with the closure.
+        }
+        return true;
+    }
+
+private:
+    std::shared_ptr<Target> target_;
+};
+
+QtMainExecutor::QtMainExecutor(QObject* context) : target_(std::make_shared<Target>())
+{
+    new Receiver(target_, context ? context : QCoreApplication::instance());
+}
+
+QtMainExecutor::~QtMainExecutor() = default;
+
+void QtMainExecutor::post(std::function<void()> task)
+{
+    const std::lock_guard lock(target_->mutex);
+    if (target_->receiver)
+        QCoreApplication::postEvent(target_->receiver, new ClosureEvent(std::move(task)));
+}
+
+} // namespace vantrel

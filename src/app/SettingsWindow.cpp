@@ -1,0 +1,33 @@
+#include "app/SettingsWindow.h"
+
+#include "app/ScreenRegistry.h"
+#include "models/AppViewModel.h"
+#include "ui/ModelLink.h"
+#include "ui/UiText.h"
+
+#include <QAction>
+#include <QVBoxLayout>
+
+namespace vantrel {
+
+SettingsWindow::SettingsWindow(AppViewModel& viewModel, QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setAutoFillBackground(true);
+    setFixedSize(contentSize);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (const ViewFactory factory = settingsViewFactory())
+        content_ = factory(viewModel);
+    if (content_)
+        layout->addWidget(content_);
+
+    auto* close = new QAction(this);
+    close->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)});
+    connect(close, &QAction::triggered, this, &QWidget::close);
+    addAction(close);
+
+    followLanguage(this, viewModel, [this](const L10nStrings& texts) { setWindowTitle(uiText(texts.appName)); });
+}
+
+} // namespace vantrel

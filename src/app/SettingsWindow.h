@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QWidget>
+
+namespace vantrel {
+
+class AppViewModel;
+
+// The settings window: the registered settings view over the application model, 760 × 520, titled
+// with the app's name. Escape or Ctrl+W closes it; closing it does not end the application.
+class SettingsWindow : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr QSize contentSize{760, 520};
+
+    explicit SettingsWindow(AppViewModel& viewModel, QWidget* parent = nullptr);
+
+    // The registered settings view; null while none is registered.
+    QWidget* content() const { return content_; }
+
+private:
+    QWidget* content_ = nullptr;
+};
+
+} // namespace vantrel

@@ -1,0 +1,27 @@
+#include "app/VantrelApp.h"
+
+#include "app/MainWindow.h"
+#include "app/SettingsWindow.h"
+#include "models/AppViewModel.h"
+
+namespace vantrel {
+
+VantrelApp::VantrelApp(std::unique_ptr<AppViewModel> viewModel, QObject* parent)
+    : QObject(parent),
+      viewModel_(std::move(viewModel)),
+      mainWindow_(std::make_unique<MainWindow>(*viewModel_, [this] { openSettings(); }))
+{
+}
+
+VantrelApp::~VantrelApp() = default;
+
+void VantrelApp::openSettings()
+{
+    if (!settingsWindow_)
+        settingsWindow_ = std::make_unique<SettingsWindow>(*viewModel_);
+    settingsWindow_->show();
+    settingsWindow_->raise();
+    settingsWindow_->activateWindow();
+}
+
+} // namespace vantrel

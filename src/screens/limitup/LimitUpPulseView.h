@@ -1,0 +1,82 @@
+#pragma once
+
+#include "analyzers/LimitUpPulseReport.h"
+#include "models/AppLanguage.h"
+#include "models/WallClock.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class QVBoxLayout;
+
+namespace vantrel {
+
+class AppViewModel;
+class CollapsibleListView;
+class DateNavigator;
+class LimitUpPulseModel;
+class ModuleHeader;
+class ModuleStatusBar;
+class ReportBar;
+class SmallButton;
+struct L10nStrings;
+
+// The limit-up sentiment dashboard: header with the day navigator and reload, the module's status,
+// and, while the model holds a report, the report's cards and the report bar. It fetches nothing
+// itself; every load and day step is the model's.
+class LimitUpPulseView : public QWidget {
+    Q_OBJECT
+public:
+    LimitUpPulseView(AppViewModel& viewModel, LimitUpPulseModel& model, QWidget* parent = nullptr);
+
+    // The clock of the today action.
+    void setClock(WallClock clock) { clock_ = std::move(clock); }
+
+    ModuleHeader* header() const { return header_; }
+    DateNavigator* navigator() const { return navigator_; }
+    SmallButton* reloadButton() const { return reload_; }
+    ModuleStatusBar* statusBar() const { return status_; }
+    ReportBar* reportBar() const { return reportBar_; }
+    // The cards of the report; null while the model holds none.
+    QWidget* reportBlock() const { return block_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void redraw();
+    void rebuildBlock(const LimitUpPulseReport& report, const L10nStrings& l10n);
+    QWidget* scoreRow(const LimitUpPulseReport& report, const L10nStrings& l10n) const;
+    QWidget* kpiGrid(const LimitUpPulseReport& report, const L10nStrings& l10n) const;
+    QWidget* distributionsRow(const LimitUpPulseReport& report, const L10nStrings& l10n) const;
+    QWidget* ladderCard(const LimitUpPulseReport& report, const L10nStrings& l10n) const;
+    QWidget* ladderMatrix(const LadderDay& day, const L10nStrings& l10n) const;
+    QWidget* themeCard(const LimitUpPulseReport& report, const L10nStrings& l10n) const;
+    QWidget* leadersCard(const LimitUpPulseReport& report, const L10nStrings& l10n) const;
+    QWidget* poolsCard(const L10nStrings& l10n);
+
+    AppViewModel& viewModel_;
+    LimitUpPulseModel& model_;
+    WallClock clock_ = systemWallClock();
+    ModuleHeader* header_;
+    DateNavigator* navigator_;
+    SmallButton* reload_;
+    ModuleStatusBar* status_;
+    ReportBar* reportBar_;
+    QVBoxLayout* page_;
+    QWidget* block_ = nullptr;
+    // What the block was built from, so that a publish that changes neither leaves it alone.
+    std::optional<LimitUpPulseReport> shownReport_;
+    std::optional<AppLanguage> shownLanguage_;
+    // The pool lists' expanded flags outlive a rebuild of the block.
+    bool limitUpExpanded_ = false;
+    bool limitBreakExpanded_ = false;
+    bool limitDownExpanded_ = false;
+    CollapsibleListView* limitUpList_ = nullptr;
+    CollapsibleListView* limitBreakList_ = nullptr;
+    CollapsibleListView* limitDownList_ = nullptr;
+};
+
+} // namespace vantrel

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "ui/Theme.h"
+#include "ui/charts/BarGeometry.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace vantrel {
+
+// One bar of either bar chart; the label is both its category and its identity.
+struct BarItem {
+    BarItem() = default;
+    BarItem(QString label, double value, std::optional<Tint> color = std::nullopt)
+        : label(std::move(label)), value(value), color(color)
+    {
+    }
+
+    QString label;
+    double value = 0.0;
+    std::optional<Tint> color;  // none: the chart's colour
+};
+
+// A short ranking: one row per item, top to bottom in list order, the label on the leading side, the
+// bar from zero and its value written just past it. The chart sets its own height (22 points a row
+// plus 10).
+class HorizontalBars : public QWidget {
+    Q_OBJECT
+public:
+    using Item = BarItem;
+
+    explicit HorizontalBars(std::vector<Item> items = {}, Tint color = ThemeColor::accent, QWidget* parent = nullptr);
+
+    void setItems(std::vector<Item> items);
+    const std::vector<Item>& items() const { return items_; }
+    void setColor(Tint color);
+    // Formats each bar's value; NumberFormat's number unless set.
+    void setValueLabel(std::function<QString(double)> valueLabel);
+
+    // What the chart draws at its current width.
+    HorizontalBarsLayout currentLayout() const;
+    QString valueText(size_t index) const;
+    Tint barColor(size_t index) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void itemsChanged();
+
+    std::vector<Item> items_;
+    Tint color_;
+    std::function<QString(double)> valueLabel_;
+    QStringList valueTexts_;
+};
+
+// A distribution: one column per item, leading to trailing in list order, the category under it and its
+// value above it, `height` points high.
+class VerticalBars : public QWidget {
+    Q_OBJECT
+public:
+    using Item = BarItem;
+
+    explicit VerticalBars(std::vector<Item> items = {}, Tint color = ThemeColor::accent, double height = 160,
+                          QWidget* parent = nullptr);
+
+    void setItems(std::vector<Item> items);
+    const std::vector<Item>& items() const { return items_; }
+    void setColor(Tint color);
+    void setChartHeight(double height);
+
+    VerticalBarsLayout currentLayout() const;
+    QString valueText(size_t index) const;
+    Tint barColor(size_t index) const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::vector<Item> items_;
+    Tint color_;
+    double height_;
+};
+
+}  // namespace vantrel

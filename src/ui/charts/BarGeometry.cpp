@@ -1,0 +1,109 @@
+#include "ui/charts/BarGeometry.h"
+
+#include "ui/charts/CategoryAxis.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace vantrel {
+
+namespace BarGeometry {
+
+double drawable(double value)
+{
+    return std::isfinite(value) ? value : 0.0;
+}
+
+LinearScale fitValueAxis(const std::vector<double>& values, const std::vector<double>& annotationExtents,
+                         double length, double gap)
+{
+    double lowest = 0.0;
+    for (const double value : values) {
+        lowest = std::min(lowest, drawable(value));
+    }
+    double unit = std::numeric_limits<double>::infinity();
+    for (size_t i = 0; i < values.size(); ++i) {
+        const double extent = i < annotationExtents.size() ? annotationExtents[i] : 0.0;
+        const double reach = std::max(drawable(values[i]), 0.0) - lowest;
+        if (reach > 0.0) {
+            unit = std::min(unit, (length - gap - extent) / reach);
+        }
+    }
+    if (!std::isfinite(unit)) {
+        unit = 0.0;
+    }
+    unit = std::max(unit, 0.0);
+    return LinearScale{lowest, lowest + 1.0, 0.0, unit};
+}
+
+}  // namespace BarGeometry
+
+double HorizontalBarsLayout::heightFor(int count)
+{
+    return std::max(count, 0) * kRowPitch + kVerticalPadding;
+}
+
+HorizontalBarsLayout HorizontalBarsLayout::compute(const std::vector<double>& values,
+                                                   const std::vector<double>& labelWidths,
+                                                   const std::vector<double>& annotationWidths, double width)
+{
+    HorizontalBarsLayout layout;
+    if (values.empty()) {
+        return layout;
+    }
+    const double widest = labelWidths.empty() ? 0.0 : *std::max_element(labelWidths.begin(), labelWidths.end());
+    const double labelColumn = std::clamp(widest, 0.0, std::max(width, 0.0) * kLabelColumnShare);
+    const double plotLeft = labelColumn + kLabelGap;
+    const double plotWidth = std::max(width - plotLeft, 0.0);
+    const LinearScale axis = BarGeometry::fitValueAxis(values, annotationWidths, plotWidth, kAnnotationGap);
+    const double zero = plotLeft + axis.map(0.0);
+
+    for (size_t i = 0; i < values.size(); ++i) {
+        const double rowTop = kVerticalPadding / 2.0 + kRowPitch * static_cast<double>(i);
+        const double middle = rowTop + kRowPitch / 2.0;
+        const double end = plotLeft + axis.map(BarGeometry::drawable(values[i]));
+        Row row;
+        row.labelRect = QRectF(0.0, rowTop, labelColumn, kRowPitch);
+        row.bar = QRectF(QPointF(std::min(zero, end), middle - kBarThickness / 2.0),
+                         QPointF(std::max(zero, end), middle + kBarThickness / 2.0));
+        row.annotation = QPointF(row.bar.right() + kAnnotationGap, middle);
+        layout.rows.push_back(row);
+    }
+    return layout;
+}
+
+VerticalBarsLayout VerticalBarsLayout::compute(const std::vector<double>& values, const std::vector<double>& labelWidths,
+                                               double annotationHeight, double labelHeight, QSizeF size)
+{
+    VerticalBarsLayout layout;
+    layout.plot = QRectF(0.0, 0.0, std::max(size.width(), 0.0),
+                         std::max(size.height() - labelHeight - kAxisGap, 0.0));
+    layout.labelTop = layout.plot.bottom() + kAxisGap;
+    if (values.empty()) {
+        return layout;
+    }
+    const BandScale bands{static_cast<int>(values.size()), layout.plot.left(), layout.plot.right(), kBandPadding};
+    const double barWidth = std::min(bands.bandwidth(), kMaxBarWidth);
+    const std::vector<double> annotationExtents(values.size(), annotationHeight);
+    const LinearScale axis =
+        BarGeometry::fitValueAxis(values, annotationExtents, layout.plot.height(), kAnnotationGap);
+    const double zero = layout.plot.bottom() - axis.map(0.0);
+
+    std::vector<AxisLabelSlot> labelSlots;
+    for (size_t i = 0; i < values.size(); ++i) {
+        const double centre = bands.centre(static_cast<int>(i));
+        const double end = layout.plot.bottom() - axis.map(BarGeometry::drawable(values[i]));
+        Column column;
+        column.centre = centre;
+        column.bar = QRectF(QPointF(centre - barWidth / 2.0, std::min(zero, end)),
+                            QPointF(centre + barWidth / 2.0, std::max(zero, end)));
+        column.annotation = QPointF(centre, column.bar.top() - kAnnotationGap);
+        layout.columns.push_back(column);
+        labelSlots.push_back({centre, i < labelWidths.size() ? labelWidths[i] : 0.0});
+    }
+    layout.labelledColumns = CategoryAxis::nonOverlapping(labelSlots, kLabelGap);
+    return layout;
+}
+
+}  // namespace vantrel

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "ui/charts/ChartScales.h"
+
+#include <QRectF>
+
+#include <vector>
+
+namespace vantrel {
+
+namespace BarGeometry {
+
+// The value axis of a bar chart whose bars all start at zero: `map(v)` is the distance of `v` from the
+// axis start. The scale is as large as it can be while every bar, `gap` and its annotation (of extent
+// `annotationExtents[i]` along the axis, written past the bar's positive end or past zero for a negative
+// bar) fit into `length`. Non-finite values count as zero; an all-zero list gives zero-length bars.
+LinearScale fitValueAxis(const std::vector<double>& values, const std::vector<double>& annotationExtents,
+                         double length, double gap);
+
+// A value fit for drawing: non-finite values become zero.
+double drawable(double value);
+
+}  // namespace BarGeometry
+
+// Rows of a horizontal bar chart: category labels at the leading side, bars from zero to their value
+// and the value written 4 points past the bar.
+struct HorizontalBarsLayout {
+    static constexpr double kRowPitch = 22.0;
+    static constexpr double kVerticalPadding = 10.0;
+    static constexpr double kBarThickness = 14.0;
+    static constexpr double kLabelGap = 8.0;
+    static constexpr double kAnnotationGap = 4.0;
+    static constexpr double kLabelColumnShare = 0.4;
+
+    struct Row {
+        QRectF labelRect;  // the category label, right-aligned in it
+        QRectF bar;
+        QPointF annotation;  // left end of the value text, on the row's centre line
+    };
+
+    std::vector<Row> rows;
+
+    // The chart's own height: 22 points a row plus 10.
+    static double heightFor(int count);
+    static HorizontalBarsLayout compute(const std::vector<double>& values, const std::vector<double>& labelWidths,
+                                        const std::vector<double>& annotationWidths, double width);
+};
+
+// Columns of a vertical bar chart: category labels under the plot, bars from zero and the value written
+// 2 points above each bar.
+struct VerticalBarsLayout {
+    static constexpr double kBandPadding = 0.3;
+    static constexpr double kMaxBarWidth = 56.0;
+    static constexpr double kAnnotationGap = 2.0;
+    static constexpr double kAxisGap = 4.0;
+    static constexpr double kLabelGap = 6.0;
+
+    struct Column {
+        QRectF bar;
+        QPointF annotation;  // bottom centre of the value text
+        double centre = 0.0;
+    };
+
+    QRectF plot;
+    std::vector<Column> columns;
+    std::vector<int> labelledColumns;  // columns whose category label is shown (others would overlap)
+    double labelTop = 0.0;
+
+    static VerticalBarsLayout compute(const std::vector<double>& values, const std::vector<double>& labelWidths,
+                                      double annotationHeight, double labelHeight, QSizeF size);
+};
+
+}  // namespace vantrel

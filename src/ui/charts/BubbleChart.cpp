@@ -1,0 +1,281 @@
+#include "ui/charts/BubbleChart.h"
+
+#include "ui/charts/ChartText.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace vantrel {
+
+namespace {
+
+constexpr int kLabelPixels = 9;
+constexpr double kTitleGap = 4.0;
+// Room between the plot's edge and the axes, so bubbles at the end of a domain are not cut by labels.
+constexpr double kBubbleMargin = 8.0;
+
+QFont axisFont()
+{
+    return TextStyles::font(TextStyle::caption2);
+}
+
+}  // namespace
+
+BubbleChart::BubbleChart(std::vector<Item> items, std::optional<QString> selected, QString xLabel, QString yLabel,
+                         double height, QWidget* parent)
+    : QWidget(parent),
+      selected_(std::move(selected)),
+      xLabel_(std::move(xLabel)),
+      yLabel_(std::move(yLabel)),
+      height_(height),
+      popup_(this)
+{
+    setMouseTracking(true);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFixedHeight(static_cast<int>(std::round(height_)));
+    Theme::onAppearanceChanged(this, [this] { update(); });
+    setItems(std::move(items));
+}
+
+void BubbleChart::setItems(std::vector<Item> items)
+{
+    items_ = std::move(items);
+    spots_.clear();
+    spots_.reserve(items_.size());
+    for (const Item& item : items_) {
+        spots_.push_back({item.id, item.x, item.y, item.size});
+    }
+    invalidate();
+}
+
+void BubbleChart::setSelected(std::optional<QString> selected)
+{
+    selected_ = std::move(selected);
+    update();
+}
+
+void BubbleChart::setXLabel(QString xLabel)
+{
+    xLabel_ = std::move(xLabel);
+    invalidate();
+}
+
+void BubbleChart::setYLabel(QString yLabel)
+{
+    yLabel_ = std::move(yLabel);
+    invalidate();
+}
+
+void BubbleChart::setChartHeight(double height)
+{
+    height_ = height;
+    setFixedHeight(static_cast<int>(std::round(height_)));
+    updateGeometry();
+    invalidate();
+}
+
+void BubbleChart::invalidate()
+{
+    scene_.reset();
+    refreshTooltip();
+    update();
+}
+
+const BubbleChart::Scene& BubbleChart::scene() const
+{
+    if (scene_) {
+        return *scene_;
+    }
+    const QFont font = axisFont();
+    const double line = ChartText::lineHeight(font);
+    Scene scene;
+    scene.xLabels = ValueAxisLabels::of(BubblePlot::xTicksFor(spots_), ChartText::percentAxis, font, !spots_.empty());
+    scene.yLabels = ValueAxisLabels::of(BubblePlot::yTicksFor(spots_), ChartText::percentAxis, font, !spots_.empty());
+    const double left = yLabel_.isEmpty() ? 0.0 : line + kTitleGap;
+    const double right = scene.yLabels.width + ChartPaint::kTrailingAxisGap;
+    const double bottom = line + ChartPaint::kBottomAxisGap + (xLabel_.isEmpty() ? 0.0 : line + kTitleGap);
+    const QRectF plot = QRectF(left, line / 2.0, std::max(width() - left - right, 0.0),
+                               std::max(height() - line / 2.0 - bottom, 0.0))
+                            .adjusted(kBubbleMargin, kBubbleMargin, -kBubbleMargin, -kBubbleMargin);
+    scene.plot = BubblePlot::compute(spots_, plot);
+    scene.hits = BubbleHitIndex(spots_, scene.plot);
+    scene_ = std::move(scene);
+    return *scene_;
+}
+
+QSet<QString> BubbleChart::labeled() const
+{
+    return BubbleGeometry::labeled(spots_, selected_, hovered_);
+}
+
+BubblePlot BubbleChart::currentPlot() const
+{
+    return scene().plot;
+}
+
+std::optional<QPointF> BubbleChart::position(const Item& item) const
+{
+    return scene().plot.position(item.x, item.y);
+}
+
+std::optional<int> BubbleChart::nearest(QPointF point) const
+{
+    return scene().hits.nearest(point);
+}
+
+std::optional<size_t> BubbleChart::hoveredItem() const
+{
+    if (!hovered_) {
+        return std::nullopt;
+    }
+    for (size_t i = 0; i < items_.size(); ++i) {
+        if (items_[i].id == *hovered_) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<ChartTooltip> BubbleChart::shownTooltip() const
+{
+    const auto index = hoveredItem();
+    if (!index || !position(items_[*index])) {
+        return std::nullopt;
+    }
+    const Item& item = items_[*index];
+    return ChartTooltip{item.label, BubbleGeometry::detailLines(item.detail)};
+}
+
+QSize BubbleChart::sizeHint() const
+{
+    return QSize(480, static_cast<int>(std::round(height_)));
+}
+
+void BubbleChart::paintAxes(QPainter& painter, const Scene& current) const
+{
+    const BubblePlot& plot = current.plot;
+    const QRectF area = plot.plot.adjusted(-kBubbleMargin, -kBubbleMargin, kBubbleMargin, kBubbleMargin);
+    const QColor grid = Theme::color(Tint(ThemeColor::border, 0.6));
+    const QColor muted = Theme::color(ThemeColor::muted);
+    const QFont font = axisFont();
+    const double line = ChartText::lineHeight(font);
+    ChartPaint::horizontalGrid(painter, area, current.yLabels.values, plot.y, grid);
+    ChartPaint::verticalGrid(painter, area, current.xLabels.values, plot.x, grid);
+    ChartPaint::trailingLabels(painter, area, current.yLabels, plot.y, font, muted);
+    std::vector<CategoryLabel> xLabels;
+    for (size_t i = 0; i < current.xLabels.values.size(); ++i) {
+        xLabels.push_back({plot.x.map(current.xLabels.values[i]), current.xLabels.texts[static_cast<int>(i)], muted});
+    }
+    const double labelTop = area.bottom() + ChartPaint::kBottomAxisGap;
+    ChartPaint::categoryLabels(painter, xLabels, labelTop, width(), 0.0, width(), font);
+
+    painter.setFont(font);
+    painter.setPen(muted);
+    if (!xLabel_.isEmpty()) {
+        const QRectF title(area.left(), labelTop + line + kTitleGap, area.width(), line);
+        painter.drawText(title, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, xLabel_);
+    }
+    if (!yLabel_.isEmpty()) {
+        painter.save();
+        painter.translate(line / 2.0, area.center().y());
+        painter.rotate(-90);
+        painter.drawText(QRectF(-area.height() / 2.0, -line / 2.0, area.height(), line),
+                         Qt::AlignCenter | Qt::TextSingleLine, yLabel_);
+        painter.restore();
+    }
+    const QColor rule = Theme::color(ThemeColor::border);
+    painter.setPen(QPen(rule, 1, Qt::SolidLine, Qt::FlatCap));
+    const double zeroX = plot.x.map(0.0);
+    const double zeroY = plot.y.map(0.0);
+    ChartPaint::verticalLine(painter, zeroX, area.top(), area.bottom());
+    painter.drawLine(QPointF(area.left(), zeroY), QPointF(area.right(), zeroY));
+}
+
+void BubbleChart::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const Scene& current = scene();
+    paintAxes(painter, current);
+
+    std::vector<std::optional<QPointF>> centres;
+    centres.reserve(items_.size());
+    for (const Item& item : items_) {
+        const auto centre = current.plot.position(item.x, item.y);
+        centres.push_back(centre);
+        if (centre) {
+            const QColor fill = Theme::color(Tint(item.color.color, item.color.opacity *
+                                                                        BubbleGeometry::opacity(item.id, selected_, hovered_)));
+            ChartPaint::disc(painter, *centre, circleDiameterForArea(BubbleGeometry::area(item.size)), fill);
+        }
+    }
+    const QSet<QString> withLabel = labeled();
+    const QFont font = ChartText::system(kLabelPixels);
+    const QColor text = Theme::color(ThemeColor::text);
+    const QColor muted = Theme::color(ThemeColor::muted);
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const Item& item = items_[i];
+        if (!centres[i] || !withLabel.contains(item.id)) {
+            continue;
+        }
+        const double radius = circleDiameterForArea(BubbleGeometry::area(item.size)) / 2.0;
+        ChartPaint::textAbove(painter, *centres[i] - QPointF(0, radius), item.label, font,
+                              selected_ == item.id ? text : muted);
+    }
+}
+
+void BubbleChart::mouseMoveEvent(QMouseEvent* event)
+{
+    const auto index = nearest(event->position());
+    setHovered(index ? std::optional<QString>(items_[static_cast<size_t>(*index)].id) : std::nullopt);
+}
+
+void BubbleChart::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    const auto index = nearest(event->position());
+    emit selectionRequested(index ? std::optional<QString>(items_[static_cast<size_t>(*index)].id) : std::nullopt);
+}
+
+void BubbleChart::leaveEvent(QEvent*)
+{
+    setHovered(std::nullopt);
+}
+
+void BubbleChart::hideEvent(QHideEvent*)
+{
+    setHovered(std::nullopt);
+}
+
+void BubbleChart::resizeEvent(QResizeEvent*)
+{
+    scene_.reset();
+    refreshTooltip();
+}
+
+void BubbleChart::setHovered(std::optional<QString> hovered)
+{
+    if (hovered == hovered_) {
+        return;
+    }
+    hovered_ = std::move(hovered);
+    refreshTooltip();
+    update();
+}
+
+void BubbleChart::refreshTooltip()
+{
+    const auto tooltip = shownTooltip();
+    if (!tooltip) {
+        popup_.hide();
+        return;
+    }
+    const QPointF centre = *position(items_[*hoveredItem()]);
+    popup_.show(*tooltip, BubbleGeometry::tooltipTopLeft(centre, QSizeF(size())));
+}
+
+}  // namespace vantrel

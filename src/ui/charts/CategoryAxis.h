@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace vantrel {
+
+// The categories of a categorical axis: every distinct label once, in order of first appearance, the way a
+// categorical scale folds repeated labels into one slot.
+struct CategoryDomain {
+    std::vector<QString> labels;
+    QHash<QString, int> indexByLabel;
+
+    static CategoryDomain of(const std::vector<QString>& labelsInOrder);
+    int count() const { return static_cast<int>(labels.size()); }
+    std::optional<int> indexOf(const QString& label) const;
+};
+
+// One label that wants a place on an axis: its centre and width in pixels.
+struct AxisLabelSlot {
+    double centre = 0.0;
+    double width = 0.0;
+};
+
+namespace CategoryAxis {
+
+// The categories of a line chart that get an x-axis label: every one up to five points, otherwise
+// about five taken at a step of a quarter of the points, with the last point's text appended unless it
+// is the text taken last.
+std::vector<QString> lineTicks(const std::vector<QString>& xs);
+
+// The axis text of a line chart's tick: its last five characters (grapheme clusters).
+QString lineTickLabel(const QString& text);
+
+// Indexes into `labelSlots` of the labels to show so that none overlaps its neighbour by less than `gap`:
+// every k-th label for the smallest k that fits, starting with the first.
+std::vector<int> nonOverlapping(const std::vector<AxisLabelSlot>& labelSlots, double gap);
+
+}  // namespace CategoryAxis
+
+}  // namespace vantrel

@@ -1,0 +1,189 @@
+#include "ui/charts/ChartPaint.h"
+
+#include "ui/Shapes.h"
+#include "ui/charts/ChartText.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vantrel {
+
+ValueAxisLabels ValueAxisLabels::of(const NiceTicks& ticks, const std::function<QString(double)>& label,
+                                    const QFont& font, bool hasData)
+{
+    ValueAxisLabels labels;
+    if (!hasData) {
+        return labels;
+    }
+    labels.values = ticks.values;
+    for (const double value : ticks.values) {
+        const QString text = label(value);
+        labels.width = std::max(labels.width, ChartText::width(font, text));
+        labels.texts.push_back(text);
+    }
+    return labels;
+}
+
+namespace ChartPaint {
+
+void roundedBar(QPainter& painter, const QRectF& bar, double radius, const QColor& fill)
+{
+    if (bar.width() <= 0.0 || bar.height() <= 0.0) {
+        return;
+    }
+    painter.fillPath(continuousRoundedRect(bar, radius), fill);
+}
+
+void disc(QPainter& painter, QPointF centre, double diameter, const QColor& fill)
+{
+    if (diameter <= 0.0) {
+        return;
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawEllipse(centre, diameter / 2.0, diameter / 2.0);
+}
+
+void ring(QPainter& painter, QPointF centre, double diameter, double lineWidth, const QColor& stroke)
+{
+    if (diameter <= 0.0 || stroke.alpha() == 0) {
+        return;
+    }
+    painter.setPen(QPen(stroke, lineWidth));
+    painter.setBrush(Qt::NoBrush);
+    // The stroke straddles the outline, as a stroked circle of that diameter does.
+    painter.drawEllipse(centre, diameter / 2.0, diameter / 2.0);
+}
+
+namespace {
+
+void textAt(QPainter& painter, const QRectF& box, int flags, const QString& text, const QFont& font, const QColor& color)
+{
+    painter.setFont(font);
+    painter.setPen(color);
+    painter.drawText(box, flags | Qt::TextSingleLine, text);
+}
+
+}  // namespace
+
+void textAbove(QPainter& painter, QPointF anchor, const QString& text, const QFont& font, const QColor& color)
+{
+    const QSizeF size = ChartText::size(font, text);
+    textAt(painter, QRectF(anchor.x() - size.width() / 2.0, anchor.y() - size.height(), size.width(), size.height()),
+           Qt::AlignCenter, text, font, color);
+}
+
+void textBelow(QPainter& painter, QPointF anchor, const QString& text, const QFont& font, const QColor& color)
+{
+    const QSizeF size = ChartText::size(font, text);
+    textAt(painter, QRectF(anchor.x() - size.width() / 2.0, anchor.y(), size.width(), size.height()), Qt::AlignCenter,
+           text, font, color);
+}
+
+void textFrom(QPainter& painter, QPointF anchor, const QString& text, const QFont& font, const QColor& color)
+{
+    const QSizeF size = ChartText::size(font, text);
+    textAt(painter, QRectF(anchor.x(), anchor.y() - size.height() / 2.0, size.width(), size.height()),
+           Qt::AlignLeft | Qt::AlignVCenter, text, font, color);
+}
+
+void strokeInPieces(QPainter& painter, const QPainterPath& path, const QPen& pen)
+{
+    constexpr int kSegmentsPerPiece = 12;
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    if (pen.color().alpha() != 255 || pen.capStyle() != Qt::RoundCap) {
+        painter.drawPath(path);
+        return;
+    }
+    QPainterPath piece;
+    int segments = 0;
+    QPointF current;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element element = path.elementAt(i);
+        if (element.isMoveTo()) {
+            current = element;
+            piece = QPainterPath(current);
+            segments = 0;
+            continue;
+        }
+        if (element.isLineTo()) {
+            piece.lineTo(element);
+        } else if (element.isCurveTo()) {
+            piece.cubicTo(element, path.elementAt(i + 1), path.elementAt(i + 2));
+            i += 2;
+        }
+        current = piece.currentPosition();
+        if (++segments == kSegmentsPerPiece) {
+            painter.drawPath(piece);
+            piece = QPainterPath(current);
+            segments = 0;
+        }
+    }
+    if (segments > 0) {
+        painter.drawPath(piece);
+    }
+}
+
+void verticalLine(QPainter& painter, double x, double top, double bottom)
+{
+    constexpr double kPieceRows = 64.0;
+    double from = top;
+    while (from < bottom) {
+        // Pieces end on whole rows, so that they meet without a seam.
+        const double to = std::min(std::floor(from / kPieceRows + 1.0) * kPieceRows, bottom);
+        painter.drawLine(QPointF(x, from), QPointF(x, to));
+        from = to;
+    }
+}
+
+void horizontalGrid(QPainter& painter, const QRectF& plot, const std::vector<double>& values, const LinearScale& y,
+                    const QColor& color)
+{
+    painter.setPen(QPen(color, 1, Qt::SolidLine, Qt::FlatCap));
+    for (const double value : values) {
+        const double at = y.map(value);
+        painter.drawLine(QPointF(plot.left(), at), QPointF(plot.right(), at));
+    }
+}
+
+void verticalGrid(QPainter& painter, const QRectF& plot, const std::vector<double>& values, const LinearScale& x,
+                  const QColor& color)
+{
+    painter.setPen(QPen(color, 1, Qt::SolidLine, Qt::FlatCap));
+    for (const double value : values) {
+        const double at = x.map(value);
+        verticalLine(painter, at, plot.top(), plot.bottom());
+    }
+}
+
+void trailingLabels(QPainter& painter, const QRectF& plot, const ValueAxisLabels& labels, const LinearScale& y,
+                    const QFont& font, const QColor& color)
+{
+    const double height = ChartText::lineHeight(font);
+    for (size_t i = 0; i < labels.values.size(); ++i) {
+        const QRectF box(plot.right() + kTrailingAxisGap, y.map(labels.values[i]) - height / 2.0, labels.width, height);
+        textAt(painter, box, Qt::AlignLeft | Qt::AlignVCenter, labels.texts[static_cast<int>(i)], font, color);
+    }
+}
+
+void categoryLabels(QPainter& painter, const std::vector<CategoryLabel>& labels, double top, double maxWidth,
+                    double left, double right, const QFont& font)
+{
+    const QFontMetricsF metrics(font);
+    const double height = ChartText::lineHeight(font);
+    for (const CategoryLabel& label : labels) {
+        const QString shown = metrics.elidedText(label.text, Qt::ElideRight, maxWidth);
+        const double width = std::ceil(metrics.horizontalAdvance(shown));
+        const double x = std::max(std::min(label.centre - width / 2.0, right - width), left);
+        textAt(painter, QRectF(x, top, width, height), Qt::AlignCenter, shown, font, label.color);
+    }
+}
+
+}  // namespace ChartPaint
+
+}  // namespace vantrel

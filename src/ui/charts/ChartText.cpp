@@ -1,0 +1,50 @@
+#include "ui/charts/ChartText.h"
+
+#include "data/MoneyFormat.h"
+#include "data/NumberFormat.h"
+
+#include <QFontMetricsF>
+
+#include <cmath>
+
+namespace vantrel::ChartText {
+
+QFont system(int pixelSize, QFont::Weight weight, Digits digits)
+{
+    QFont font = TextStyles::font(TextStyle::caption2, weight, digits);
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+QSizeF size(const QFont& font, const QString& text)
+{
+    const QFontMetricsF metrics(font);
+    return QSizeF(std::ceil(metrics.horizontalAdvance(text)), std::ceil(metrics.height()));
+}
+
+double width(const QFont& font, const QString& text)
+{
+    return std::ceil(QFontMetricsF(font).horizontalAdvance(text));
+}
+
+double lineHeight(const QFont& font)
+{
+    return std::ceil(QFontMetricsF(font).height());
+}
+
+QString number(double value)
+{
+    return QString::fromStdString(NumberFormat::number(value));
+}
+
+QString yuan(double value)
+{
+    return QString::fromStdString(MoneyFormat::yuan(value));
+}
+
+QString percentAxis(double value)
+{
+    return number(value) + QLatin1Char('%');
+}
+
+}  // namespace vantrel::ChartText

@@ -1,0 +1,125 @@
+#include "ui/charts/ChartTooltip.h"
+
+#include "ui/Shapes.h"
+#include "ui/TextStyles.h"
+#include "ui/Theme.h"
+#include "ui/charts/ChartText.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+namespace vantrel {
+
+namespace {
+
+constexpr double kCornerRadius = 6.0;
+
+}  // namespace
+
+QFont ChartTooltip::titleFont()
+{
+    return TextStyles::font(TextStyle::caption, QFont::DemiBold);
+}
+
+QFont ChartTooltip::lineFont()
+{
+    return TextStyles::font(TextStyle::caption2, Digits::tabular);
+}
+
+ChartTooltipLayout ChartTooltip::layout() const
+{
+    std::vector<QSizeF> rows{ChartText::size(titleFont(), title)};
+    const QFont font = lineFont();
+    for (const QString& line : lines) {
+        rows.push_back(ChartText::size(font, line));
+    }
+    return ChartTooltipLayout::compute(rows);
+}
+
+void ChartTooltip::paint(QPainter& painter, QPointF topLeft) const
+{
+    const ChartTooltipLayout card = layout();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(topLeft);
+    const QRectF bounds(QPointF(0, 0), card.size);
+    painter.fillPath(continuousRoundedRect(bounds, kCornerRadius), Theme::color(ThemeColor::elevated));
+    painter.setPen(QPen(Theme::color(ThemeColor::border), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(continuousRoundedRect(bounds.adjusted(0.5, 0.5, -0.5, -0.5), kCornerRadius - 0.5));
+
+    const QFont fonts[] = {titleFont(), lineFont()};
+    for (size_t i = 0; i < card.rows.size(); ++i) {
+        const QFont& font = fonts[i == 0 ? 0 : 1];
+        const QString& text = i == 0 ? title : lines[static_cast<int>(i - 1)];
+        painter.setFont(font);
+        painter.setPen(Theme::color(i == 0 ? ThemeColor::text : ThemeColor::muted));
+        const QRectF row = card.rows[i];
+        painter.drawText(row, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         QFontMetricsF(font).elidedText(text, Qt::ElideRight, row.width()));
+    }
+    painter.restore();
+}
+
+ChartTooltipOverlay::ChartTooltipOverlay(QWidget* window) : QWidget(window)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFocusPolicy(Qt::NoFocus);
+    Theme::onAppearanceChanged(this, [this] { update(); });
+}
+
+void ChartTooltipOverlay::setTooltip(const ChartTooltip& tooltip)
+{
+    tooltip_ = tooltip;
+    const QSizeF size = tooltip_.size();
+    resize(static_cast<int>(std::ceil(size.width())), static_cast<int>(std::ceil(size.height())));
+    update();
+}
+
+void ChartTooltipOverlay::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    tooltip_.paint(painter, QPointF(0, 0));
+}
+
+ChartTooltipPopup::ChartTooltipPopup(QWidget* chart) : chart_(chart) {}
+
+ChartTooltipPopup::~ChartTooltipPopup()
+{
+    delete overlay_.data();
+}
+
+void ChartTooltipPopup::show(const ChartTooltip& tooltip, QPointF topLeft)
+{
+    QWidget* window = chart_->window();
+    if (!overlay_) {
+        overlay_ = new ChartTooltipOverlay(window);
+    } else if (overlay_->parentWidget() != window) {
+        overlay_->setParent(window);
+    }
+    if (overlay_->tooltip() != tooltip || overlay_->size().isEmpty()) {
+        overlay_->setTooltip(tooltip);
+    }
+    const QPoint inChart(static_cast<int>(std::round(topLeft.x())), static_cast<int>(std::round(topLeft.y())));
+    overlay_->move(window == chart_ ? inChart : chart_->mapTo(window, inChart));
+    overlay_->raise();
+    overlay_->show();
+}
+
+void ChartTooltipPopup::hide()
+{
+    if (overlay_) {
+        overlay_->hide();
+    }
+}
+
+ChartTooltipOverlay* ChartTooltipPopup::visibleOverlay() const
+{
+    return overlay_ && !overlay_->isHidden() ? overlay_.data() : nullptr;
+}
+
+}  // namespace vantrel

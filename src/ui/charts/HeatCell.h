@@ -1,0 +1,41 @@
+#pragma once
+
+#include "ui/Theme.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+namespace vantrel {
+
+// One tile of a heat map: red for a rise and green for a fall, the stronger the larger the value is
+// against `scale`, with an optional short text centred on it. Fills the box it is given.
+class HeatCell : public QWidget {
+    Q_OBJECT
+public:
+    explicit HeatCell(double value = 0.0, double scale = 1.0, std::optional<QString> text = std::nullopt,
+                      QWidget* parent = nullptr);
+
+    void setValue(double value);
+    double value() const { return value_; }
+    void setScale(double scale);
+    void setText(std::optional<QString> text);
+    const std::optional<QString>& text() const { return text_; }
+
+    // The colours drawn now.
+    QColor fillColor() const;
+    QColor textColor() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    double value_;
+    double scale_;
+    std::optional<QString> text_;
+};
+
+}  // namespace vantrel

@@ -1,0 +1,170 @@
+#include "ui/charts/RadarCanvas.h"
+
+#include "ui/Theme.h"
+#include "ui/charts/ChartPaint.h"
+#include "ui/charts/ChartText.h"
+
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+#include <numbers>
+
+namespace vantrel {
+
+namespace {
+
+constexpr int kNamePixels = 9;
+constexpr int kSpokes = 6;
+constexpr double kMarkWidth = 2.0;
+
+QFont nameFont()
+{
+    return ChartText::system(kNamePixels);
+}
+
+}  // namespace
+
+RadarCanvas::RadarCanvas(std::vector<RadarPoint> points, std::optional<QString> selected, QWidget* parent)
+    : QWidget(parent), selected_(std::move(selected))
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    Theme::onAppearanceChanged(this, [this] { update(); });
+    setPoints(std::move(points));
+}
+
+void RadarCanvas::setPoints(std::vector<RadarPoint> points)
+{
+    placed_ = RadarGeometry::placed(points);
+    const QFont font = nameFont();
+    nameSizes_.clear();
+    for (const RadarPlacedPoint& entry : placed_) {
+        nameSizes_.push_back(ChartText::size(font, entry.point.name));
+    }
+    update();
+}
+
+void RadarCanvas::setSelected(std::optional<QString> selected)
+{
+    selected_ = std::move(selected);
+    update();
+}
+
+std::vector<RadarDotGeometry> RadarCanvas::dots() const
+{
+    const RadarGeometry::Frame frame = RadarGeometry::frameFor(QSizeF(size()));
+    std::vector<RadarDotGeometry> result;
+    result.reserve(placed_.size());
+    for (size_t i = 0; i < placed_.size(); ++i) {
+        result.push_back(RadarGeometry::dot(frame, placed_[i], nameSizes_[i]));
+    }
+    return result;
+}
+
+QString RadarCanvas::helpText(const RadarPoint& point)
+{
+    QString text = point.name + QStringLiteral(" 热度 ") + ChartText::number(point.heat);
+    if (point.anomalyTag) {
+        text += QStringLiteral(" · ") + *point.anomalyTag;
+    }
+    return text;
+}
+
+std::optional<QString> RadarCanvas::helpTextAt(QPointF position) const
+{
+    const auto dot = dotAt(position);
+    if (!dot) {
+        return std::nullopt;
+    }
+    return helpText(placed_[static_cast<size_t>(*dot)].point);
+}
+
+QSize RadarCanvas::sizeHint() const
+{
+    return QSize(600, 440);
+}
+
+std::optional<int> RadarCanvas::dotAt(QPointF position) const
+{
+    return RadarGeometry::dotAt(dots(), position);
+}
+
+void RadarCanvas::paintGrid(QPainter& painter, const RadarGeometry::Frame& frame) const
+{
+    const QColor border = Theme::color(ThemeColor::border);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(border, 1));
+    for (const double share : {0.25, 0.5, 0.75, 1.0}) {
+        painter.drawEllipse(frame.centre, frame.maxR * share, frame.maxR * share);
+    }
+    painter.setPen(QPen(Theme::color(Tint(ThemeColor::border, 0.7)), 1));
+    for (int j = 0; j < kSpokes; ++j) {
+        const double angle = 2.0 * std::numbers::pi * j / kSpokes - std::numbers::pi / 2.0;
+        painter.drawLine(frame.centre, frame.centre + QPointF(std::cos(angle), std::sin(angle)) * frame.maxR);
+    }
+    const QFont font = TextStyles::font(TextStyle::caption2);
+    const QColor muted = Theme::color(ThemeColor::muted);
+    const double half = ChartText::lineHeight(font) / 2.0;
+    ChartPaint::textBelow(painter, frame.centre + QPointF(0, -0.1 * frame.maxR - half), QStringLiteral("#1"), font, muted);
+    ChartPaint::textBelow(painter, frame.centre + QPointF(0, -frame.maxR - 12 - half), QStringLiteral("#30"), font, muted);
+}
+
+void RadarCanvas::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const RadarGeometry::Frame frame = RadarGeometry::frameFor(QSizeF(size()));
+    paintGrid(painter, frame);
+
+    const QFont font = nameFont();
+    const QColor accent = Theme::color(ThemeColor::accent);
+    const QColor text = Theme::color(ThemeColor::text);
+    const QColor muted = Theme::color(ThemeColor::muted);
+    const std::vector<RadarDotGeometry> geometry = dots();
+    for (size_t i = 0; i < placed_.size(); ++i) {
+        const RadarPoint& point = placed_[i].point;
+        const RadarDotGeometry& dot = geometry[i];
+        const bool isSelected = selected_ && *selected_ == point.thscode;
+        if (point.resonance) {
+            ChartPaint::ring(painter, dot.centre, dot.diameter + 8.0, kMarkWidth, accent);
+        }
+        ChartPaint::disc(painter, dot.centre, dot.diameter, Theme::color(RadarGeometry::trendColor(point.trend)));
+        if (isSelected) {
+            ChartPaint::ring(painter, dot.centre, dot.diameter, kMarkWidth, text);
+        }
+        const QPointF nameCentre = dot.centre + QPointF(0, dot.diameter / 2.0 + 8.0);
+        ChartPaint::textBelow(painter, nameCentre - QPointF(0, nameSizes_[i].height() / 2.0), point.name, font,
+                              isSelected ? text : muted);
+    }
+}
+
+void RadarCanvas::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        tap_.press(dotAt(event->position()));
+    }
+}
+
+void RadarCanvas::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    if (const auto tapped = tap_.release(dotAt(event->position()))) {
+        const QString& code = placed_[static_cast<size_t>(*tapped)].point.thscode;
+        emit selectionRequested(selected_ == code ? std::nullopt : std::optional<QString>(code));
+    }
+}
+
+bool RadarCanvas::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        showItemToolTip(this, help, helpTextAt(help->pos()));
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+}  // namespace vantrel

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "ui/charts/ChartHover.h"
+#include "ui/charts/RadarGeometry.h"
+
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+namespace vantrel {
+
+// The hot-list radar: every stock with a hot rank is a dot on a spiral from rank 1 just above the centre
+// outwards, fifteen ranks a turn; its size follows its heat, its colour its rank trend, an accent ring
+// marks a stock on both lists and an outline the selected one. A click asks for that stock to be
+// selected, or for no selection when it is the selected one; the chart keeps no selection itself.
+class RadarCanvas : public QWidget {
+    Q_OBJECT
+public:
+    explicit RadarCanvas(std::vector<RadarPoint> points = {}, std::optional<QString> selected = std::nullopt,
+                         QWidget* parent = nullptr);
+
+    void setPoints(std::vector<RadarPoint> points);
+    void setSelected(std::optional<QString> selected);
+    const std::optional<QString>& selected() const { return selected_; }
+
+    const std::vector<RadarPlacedPoint>& placed() const { return placed_; }
+    // The dots at the current size, in drawing order.
+    std::vector<RadarDotGeometry> dots() const;
+    // The dot's hover text: name, " 热度 ", the heat, and " · " with the anomaly tag when there is one.
+    static QString helpText(const RadarPoint& point);
+    // The hover text of the dot under a point of the chart.
+    std::optional<QString> helpTextAt(QPointF position) const;
+
+    QSize sizeHint() const override;
+
+signals:
+    void selectionRequested(std::optional<QString> thscode);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    std::optional<int> dotAt(QPointF position) const;
+    void paintGrid(QPainter& painter, const RadarGeometry::Frame& frame) const;
+
+    std::vector<RadarPlacedPoint> placed_;
+    std::vector<QSizeF> nameSizes_;
+    std::optional<QString> selected_;
+    ChartTap tap_;
+};
+
+}  // namespace vantrel

@@ -1,0 +1,275 @@
+#include "ui/charts/TopologyCanvas.h"
+
+#include "ui/Theme.h"
+#include "ui/charts/ChartPaint.h"
+#include "ui/charts/ChartText.h"
+#include "ui/charts/EdgeRaster.h"
+
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace vantrel {
+
+namespace {
+
+constexpr int kLabelPixels = 10;
+constexpr int kAmountPixels = 9;
+constexpr double kOutlineWidth = 2.0;
+
+QFont labelFont(TopologyGraph::NodeKind kind)
+{
+    return ChartText::system(kLabelPixels, kind == TopologyGraph::NodeKind::stock ? QFont::Normal : QFont::Medium);
+}
+
+QFont amountFont()
+{
+    return ChartText::system(kAmountPixels, QFont::Normal, Digits::tabular);
+}
+
+QStaticText shaped(const QString& text, const QFont& font)
+{
+    QStaticText result(text);
+    result.setTextFormat(Qt::PlainText);
+    result.setPerformanceHint(QStaticText::AggressiveCaching);
+    result.prepare(QTransform(), font);
+    return result;
+}
+
+}  // namespace
+
+TopologyCanvas::TopologyCanvas(Graph graph, std::optional<QString> selected, int maxStocks, QWidget* parent)
+    : QWidget(parent), selected_(std::move(selected)), maxStocks_(maxStocks)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    Theme::onAppearanceChanged(this, [this] {
+        edgeLayer_ = QImage();
+        update();
+    });
+    setGraph(std::move(graph));
+}
+
+void TopologyCanvas::setGraph(Graph graph)
+{
+    graph_ = std::move(graph);
+    edgeStrokes_.reset();
+    texts_.clear();
+    texts_.reserve(graph_.nodes.size());
+    const QFont amount = amountFont();
+    for (const Node& node : graph_.nodes) {
+        const QFont label = labelFont(node.kind);
+        const QSizeF labelSize = ChartText::size(label, node.label);
+        const QSizeF amountSize = ChartText::size(amount, amountText(node));
+        texts_.push_back({shaped(node.label, label), shaped(amountText(node), amount),
+                          QSizeF(std::max(labelSize.width(), amountSize.width()), labelSize.height() + amountSize.height())});
+    }
+    invalidate();
+}
+
+void TopologyCanvas::setSelected(std::optional<QString> selected)
+{
+    selected_ = std::move(selected);
+    invalidate();
+}
+
+void TopologyCanvas::setMaxStocks(int maxStocks)
+{
+    maxStocks_ = maxStocks;
+    edgeStrokes_.reset();
+    invalidate();
+}
+
+void TopologyCanvas::invalidate()
+{
+    scene_.reset();
+    edgeLayer_ = QImage();
+    update();
+}
+
+const TopologyCanvas::Scene& TopologyCanvas::scene() const
+{
+    if (scene_) {
+        return *scene_;
+    }
+    Scene scene;
+    scene.layout = TopologyGeometry::layout(graph_, maxStocks_, QSizeF(size()));
+    const auto highlight = TopologyGeometry::highlight(graph_, selected_);
+    for (size_t i = 0; i < graph_.nodes.size(); ++i) {
+        const Node& node = graph_.nodes[i];
+        const auto position = scene.layout.positions.constFind(node.id);
+        if (position == scene.layout.positions.constEnd()) {
+            continue;
+        }
+        const double radius = scene.layout.sizes.value(node.id);
+        scene.nodes.push_back({&node, TopologyGeometry::row(node.kind, *position, radius, texts_[i].size), radius,
+                               TopologyGeometry::isActive(highlight, node.id), selected_ == node.id});
+        scene.textIndexes.push_back(i);
+    }
+    scene.edges = TopologyGeometry::edges(graph_, scene.layout, highlight);
+    scene_ = std::move(scene);
+    return *scene_;
+}
+
+TopologyLayout TopologyCanvas::currentLayout() const
+{
+    return scene().layout;
+}
+
+std::vector<TopologyCanvas::ShownNode> TopologyCanvas::shownNodes() const
+{
+    return scene().nodes;
+}
+
+std::vector<TopologyEdgeStroke> TopologyCanvas::edgeStrokes() const
+{
+    return scene().edges;
+}
+
+QString TopologyCanvas::amountText(const Node& node)
+{
+    return ChartText::yuan(node.net);
+}
+
+QString TopologyCanvas::helpText(const Node& node)
+{
+    QString text = node.label + QLatin1Char(' ') + amountText(node);
+    if (node.reason) {
+        text += QStringLiteral(" · ") + *node.reason;
+    }
+    return text;
+}
+
+std::optional<QString> TopologyCanvas::helpTextAt(QPointF position) const
+{
+    const auto index = nodeAt(position);
+    if (!index) {
+        return std::nullopt;
+    }
+    return helpText(*scene().nodes[static_cast<size_t>(*index)].node);
+}
+
+QSize TopologyCanvas::sizeHint() const
+{
+    return QSize(900, 420);
+}
+
+std::optional<int> TopologyCanvas::nodeAt(QPointF position) const
+{
+    const Scene& current = scene();
+    std::vector<TopologyNodeRow> rows;
+    rows.reserve(current.nodes.size());
+    for (const ShownNode& shown : current.nodes) {
+        rows.push_back(shown.row);
+    }
+    return TopologyGeometry::rowAt(rows, position);
+}
+
+const QImage& TopologyCanvas::edgeLayer(qreal pixelRatio) const
+{
+    const QSize pixels = (QSizeF(size()) * pixelRatio).toSize();
+    if (!edgeLayer_.isNull() && edgeLayer_.size() == pixels) {
+        return edgeLayer_;
+    }
+    const std::vector<TopologyEdgeStroke>& edges = scene().edges;
+    if (!edgeStrokes_ || edgeStrokes_->size() != pixels) {
+        std::vector<EdgeRaster::Curve> curves;
+        curves.reserve(edges.size());
+        for (const TopologyEdgeStroke& edge : edges) {
+            curves.push_back({edge.start * pixelRatio, edge.end * pixelRatio, edge.width * pixelRatio});
+        }
+        edgeStrokes_.emplace(curves, pixels);
+    }
+    std::vector<QRgb> colors;
+    colors.reserve(edges.size());
+    for (const TopologyEdgeStroke& edge : edges) {
+        colors.push_back(qPremultiply(Theme::color(Tint(edge.color, edge.opacity)).rgba()));
+    }
+    edgeLayer_ = edgeStrokes_->render(colors);
+    if (edgeLayer_.isNull()) {
+        return edgeLayer_;
+    }
+    edgeLayer_.setDevicePixelRatio(pixelRatio);
+    if (!edgeStrokes_->leftOver().empty()) {
+        QPainter painter(&edgeLayer_);
+        painter.setRenderHint(QPainter::Antialiasing);
+        for (const size_t index : edgeStrokes_->leftOver()) {
+            const TopologyEdgeStroke& edge = edges[index];
+            painter.setPen(QPen(QColor::fromRgba(qUnpremultiply(colors[index])), edge.width, Qt::SolidLine, Qt::FlatCap));
+            QPainterPath path(edge.start);
+            path.cubicTo(edge.control1, edge.control2, edge.end);
+            painter.drawPath(path);
+        }
+    }
+    return edgeLayer_;
+}
+
+void TopologyCanvas::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const Scene& current = scene();
+    painter.drawImage(QPointF(0, 0), edgeLayer(painter.device()->devicePixelRatioF()));
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    const QColor text = Theme::color(ThemeColor::text);
+    const QColor disabled = Theme::color(ThemeColor::disabled);
+    const QFont amount = amountFont();
+    for (size_t i = 0; i < current.nodes.size(); ++i) {
+        const ShownNode& shown = current.nodes[i];
+        const NodeText& nodeText = texts_[current.textIndexes[i]];
+        ChartPaint::disc(painter, shown.row.dotCentre, 2.0 * shown.radius,
+                         Theme::color(Tint(TopologyGeometry::dotColor(*shown.node), shown.active ? 1.0 : 0.25)));
+        if (shown.isSelected) {
+            ChartPaint::ring(painter, shown.row.dotCentre, 2.0 * shown.radius, kOutlineWidth, text);
+        }
+        const bool rightAligned = shown.node->kind == TopologyGraph::NodeKind::concept_;
+        const QRectF box = shown.row.labelRect;
+        const auto lineX = [&](const QStaticText& line) {
+            return rightAligned ? box.right() - line.size().width() : box.left();
+        };
+        painter.setFont(labelFont(shown.node->kind));
+        painter.setPen(shown.active ? text : disabled);
+        painter.drawStaticText(QPointF(lineX(nodeText.label), box.top()), nodeText.label);
+        painter.setFont(amount);
+        painter.setPen(shown.active ? Theme::color(TopologyGeometry::amountColor(shown.node->net)) : disabled);
+        painter.drawStaticText(QPointF(lineX(nodeText.amount), box.bottom() - nodeText.amount.size().height()),
+                               nodeText.amount);
+    }
+}
+
+void TopologyCanvas::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        tap_.press(nodeAt(event->position()));
+    }
+}
+
+void TopologyCanvas::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    if (const auto tapped = tap_.release(nodeAt(event->position()))) {
+        const QString& id = scene().nodes[static_cast<size_t>(*tapped)].node->id;
+        emit selectionRequested(selected_ == id ? std::nullopt : std::optional<QString>(id));
+    }
+}
+
+void TopologyCanvas::resizeEvent(QResizeEvent*)
+{
+    scene_.reset();
+    edgeLayer_ = QImage();
+    edgeStrokes_.reset();
+}
+
+bool TopologyCanvas::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        showItemToolTip(this, help, helpTextAt(help->pos()));
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+}  // namespace vantrel

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "ui/charts/ChartHover.h"
+#include "ui/charts/EdgeRaster.h"
+#include "ui/charts/TopologyGeometry.h"
+
+#include <QImage>
+#include <QStaticText>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+namespace vantrel {
+
+// One day's fund-flow graph in three columns: seats on the left, stocks in the middle, concepts on the
+// right, joined by S-shaped flows red for buying and green for selling. A click on a node asks for it to
+// be selected (its neighbours and the flows among them stay bright, the rest fades), or for no selection
+// when it is the selected one; the chart keeps no selection itself.
+class TopologyCanvas : public QWidget {
+    Q_OBJECT
+public:
+    using Graph = TopologyGraph;
+    using Node = TopologyGraph::Node;
+
+    // One node as drawn now.
+    struct ShownNode {
+        const Node* node = nullptr;
+        TopologyNodeRow row;
+        double radius = 0.0;
+        bool active = true;
+        bool isSelected = false;
+    };
+
+    explicit TopologyCanvas(Graph graph = {}, std::optional<QString> selected = std::nullopt, int maxStocks = 40,
+                            QWidget* parent = nullptr);
+
+    void setGraph(Graph graph);
+    const Graph& graph() const { return graph_; }
+    void setSelected(std::optional<QString> selected);
+    const std::optional<QString>& selected() const { return selected_; }
+    void setMaxStocks(int maxStocks);
+
+    TopologyLayout currentLayout() const;
+    // The shown nodes in the graph's order (a later one covers an earlier one); the node pointers stay
+    // valid until the graph changes.
+    std::vector<ShownNode> shownNodes() const;
+    std::vector<TopologyEdgeStroke> edgeStrokes() const;
+    // The node's hover text: its label, a space, its net in yuan, and " · " with the reason if any.
+    static QString helpText(const Node& node);
+    // The hover text of the node under a point of the chart.
+    std::optional<QString> helpTextAt(QPointF position) const;
+    // The second line of a node's label: its net in yuan.
+    static QString amountText(const Node& node);
+
+    QSize sizeHint() const override;
+
+signals:
+    void selectionRequested(std::optional<QString> id);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    // The two shaped lines of a node's label, made once per graph.
+    struct NodeText {
+        QStaticText label;
+        QStaticText amount;
+        QSizeF size;
+    };
+
+    struct Scene {
+        TopologyLayout layout;
+        std::vector<ShownNode> nodes;
+        std::vector<size_t> textIndexes;  // into texts_, one per shown node
+        std::vector<TopologyEdgeStroke> edges;
+    };
+
+    const Scene& scene() const;
+    void invalidate();
+    // The edges drawn once per scene, appearance and pixel ratio into an image the paint copies.
+    const QImage& edgeLayer(qreal pixelRatio) const;
+    std::optional<int> nodeAt(QPointF position) const;
+
+    Graph graph_;
+    std::optional<QString> selected_;
+    int maxStocks_;
+    std::vector<NodeText> texts_;
+    mutable std::optional<Scene> scene_;
+    mutable QImage edgeLayer_;
+    // Where the edges run, in device pixels; kept across changes of selection, which only recolour.
+    mutable std::optional<EdgeRaster::Strokes> edgeStrokes_;
+    ChartTap tap_;
+};
+
+}  // namespace vantrel

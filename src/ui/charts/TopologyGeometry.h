@@ -1,0 +1,104 @@
+#pragma once
+
+#include "ui/Theme.h"
+
+#include <QHash>
+#include <QPointF>
+#include <QRectF>
+#include <QSet>
+#include <QSizeF>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace vantrel {
+
+// One trading day's fund-flow graph as the topology chart draws it: seats, stocks and concepts joined
+// by signed flows.
+struct TopologyGraph {
+    enum class NodeKind { player, stock, concept_ };  // "concept" is a keyword
+
+    struct Node {
+        QString id;  // unique in the graph
+        NodeKind kind = NodeKind::stock;
+        QString label;
+        double net = 0.0;
+        double gross = 0.0;
+        std::optional<QString> reason;
+    };
+
+    struct Edge {
+        QString from;
+        QString to;
+        double value = 0.0;
+    };
+
+    std::vector<Node> nodes;
+    std::vector<Edge> edges;
+
+    // The nodes of one kind, largest gross first; equal grosses keep the graph's order.
+    std::vector<const Node*> nodesOf(NodeKind kind) const;
+    // The ids joined to `id` by an edge in either direction.
+    QSet<QString> neighbors(const QString& id) const;
+};
+
+// Node centres and dot radii of the shown nodes.
+struct TopologyLayout {
+    QHash<QString, QPointF> positions;
+    QHash<QString, double> sizes;
+};
+
+// One edge ready to stroke: a horizontal S from `start` to `end`.
+struct TopologyEdgeStroke {
+    QPointF start;
+    QPointF control1;
+    QPointF control2;
+    QPointF end;
+    ThemeColor color = ThemeColor::up;  // rise red for a zero or positive flow, fall green below
+    double opacity = 0.75;
+    double width = 1.0;
+};
+
+// The row of one node: label and dot side by side, centred on the node's position.
+struct TopologyNodeRow {
+    QRectF rect;  // also the tap area
+    QPointF dotCentre;
+    QRectF labelRect;
+};
+
+namespace TopologyGeometry {
+
+constexpr double kPlayerColumn = 0.12;
+constexpr double kStockColumn = 0.5;
+constexpr double kConceptColumn = 0.88;
+constexpr double kVerticalMargin = 20.0;
+constexpr double kRowSpacing = 4.0;
+
+// Three columns (seats, the first `maxStocks` stocks by gross, concepts), each node centred in an even
+// share of the height less 20 points at top and bottom; dot radius 6 to 20 by the square root of gross
+// against the largest gross of the whole graph. A negative or non-finite gross counts as 0; a negative
+// stock limit as 0; a box under 40 points high stacks each column at mid-height.
+TopologyLayout layout(const TopologyGraph& graph, int maxStocks, QSizeF box);
+
+// The selected node and its neighbours; none when nothing is selected.
+std::optional<QSet<QString>> highlight(const TopologyGraph& graph, const std::optional<QString>& selected);
+bool isActive(const std::optional<QSet<QString>>& highlight, const QString& id);
+
+// The edges whose both ends are shown, in graph order: width 1 to 8 by the square root of the flow
+// against the largest flow, bright when both ends are highlighted (or nothing is), faint otherwise.
+std::vector<TopologyEdgeStroke> edges(const TopologyGraph& graph, const TopologyLayout& layout,
+                                      const std::optional<QSet<QString>>& highlight);
+
+// Seats in the accent colour, concepts muted, stocks by the sign of their net (text colour at zero).
+ThemeColor dotColor(const TopologyGraph::Node& node);
+// The colour of a net amount: rise red above zero, fall green below, the text colour at zero.
+ThemeColor amountColor(double net);
+
+TopologyNodeRow row(TopologyGraph::NodeKind kind, QPointF position, double radius, QSizeF labelSize);
+// The topmost row (the last drawn) holding `position`.
+std::optional<int> rowAt(const std::vector<TopologyNodeRow>& rows, QPointF position);
+
+}  // namespace TopologyGeometry
+
+}  // namespace vantrel

@@ -1,0 +1,155 @@
+#include "app/MainWindow.h"
+#include "app/ModuleGridView.h"
+#include "app/ModulesView.h"
+#include "app/RootView.h"
+#include "app/ScreenRegistry.h"
+#include "app/SettingsWindow.h"
+#include "app/SidebarView.h"
+
+#include "ShellFixture.h"
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QTest>
+
+namespace vantrel {
+namespace {
+
+using testing::ShellTest;
+
+TEST_F(ShellTest, TheWindowOpensAtItsDefaultSizeOnTheGrid)
+{
+    start();
+    showWindow();
+    RootView& root = *window().root();
+    EXPECT_EQ(root.size(), QSize(1240, 800));
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("Vantrel"));
+    EXPECT_EQ(root.sidebar()->width(), 250);
+    EXPECT_TRUE(root.sidebar()->isVisible());
+    EXPECT_EQ(root.modules()->screen(), nullptr);
+    EXPECT_TRUE(root.modules()->grid()->isVisible());
+    EXPECT_EQ(app().settingsWindow(), nullptr);
+
+    EXPECT_EQ(root.minimumSize(), QSize(960, 640));
+    EXPECT_EQ(window().minimumSizeHint().width(), 960);
+    EXPECT_EQ(window().minimumSizeHint().height(), 640 + window().menuBar()->sizeHint().height());
+    EXPECT_EQ(window().maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+}
+
+TEST_F(ShellTest, TheTitleNamesTheSelectedModuleInTheInterfaceLanguage)
+{
+    start();
+    setLanguage(AppLanguage::en);
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("Vantrel"));
+    viewModel().setSelectedModule(AgentModule::cashFlowAudit);
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("Cash-Flow Quality Audit"));
+    setLanguage(AppLanguage::zh);
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("现金流质量稽核台"));
+    EXPECT_EQ(viewModel().selectedModule(), AgentModule::cashFlowAudit);
+    viewModel().setSelectedModule(std::nullopt);
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("Vantrel"));
+}
+
+TEST_F(ShellTest, AnEnglishStartIsEnglishFromTheFirstFrame)
+{
+    writeSettings({{"language", "en"}, {"lastModule", "heatRadar"}});
+    start();
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("Heat & Surge Radar"));
+    EXPECT_EQ(window().menuBar()->actions().front()->iconText(), QStringLiteral("Market modules"));
+    EXPECT_EQ(savedLastModule(), "heatRadar") << "the start rewrote the file with what it read";
+    EXPECT_EQ(savedSettings()->at("language"), "en");
+}
+
+TEST_F(ShellTest, AStartWithoutSettingsWritesTheDefaults)
+{
+    start();
+    const auto saved = savedSettings();
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->at("language"), "zh");
+    EXPECT_FALSE(saved->contains("lastModule"));
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("Vantrel"));
+}
+
+// Drags the rule between the columns to put its left edge at `x`.
+void dragSidebarEdgeTo(QSplitter& splitter, int x)
+{
+    QSplitterHandle* handle = splitter.handle(1);
+    const QPoint grip(handle->width() / 2, handle->height() / 2);
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(x - handle->x(), 0)),
+                     handle->mapToGlobal(QPointF(grip + QPoint(x - handle->x(), 0))), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &move);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(x - handle->x(), 0));
+}
+
+TEST_F(ShellTest, TheSidebarResizesWithinItsLimitsAndCanBeDraggedShutAndOpen)
+{
+    start();
+    viewModel().setSelectedModule(AgentModule::heatRadar);
+    showWindow();
+    RootView& root = *window().root();
+    QSplitter& splitter = *root.splitter();
+    const QString title = window().windowTitle();
+
+    struct Row {
+        int dragTo;
+        int width;
+    };
+    for (const Row row : {Row{300, 300}, Row{600, 340}, Row{210, 210}, Row{160, 200}}) {
+        SCOPED_TRACE(row.dragTo);
+        dragSidebarEdgeTo(splitter, row.dragTo);
+        EXPECT_EQ(root.sidebar()->width(), row.width);
+    }
+
+    dragSidebarEdgeTo(splitter, 10);
+    EXPECT_EQ(splitter.sizes().front(), 0) << "dragged shut";
+    EXPECT_EQ(window().windowTitle(), title);
+    EXPECT_TRUE(root.modules()->isVisible());
+    EXPECT_NE(root.modules()->screen(), nullptr);
+
+    dragSidebarEdgeTo(splitter, 260);
+    EXPECT_EQ(root.sidebar()->width(), 260) << "and open again";
+}
+
+TEST_F(ShellTest, TheSettingsWindowIsOneWindowBuiltWhenFirstOpened)
+{
+    QWidget* registered = nullptr;
+    const SettingsViewRegistration registration([&registered](AppViewModel&) { return registered = new QWidget; });
+    start();
+    showWindow();
+    EXPECT_EQ(app().settingsWindow(), nullptr);
+
+    window().settingsAction()->trigger();
+    SettingsWindow* settings = app().settingsWindow();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(settings->isVisible());
+    EXPECT_EQ(settings->size(), QSize(760, 520));
+    EXPECT_EQ(settings->content(), registered);
+    EXPECT_EQ(settings->windowTitle(), QStringLiteral("Vantrel"));
+    EXPECT_FALSE(settings->testAttribute(Qt::WA_QuitOnClose)) << "closing it leaves the application running";
+
+    ASSERT_TRUE(QTest::qWaitForWindowActive(settings));
+    QTest::keyClick(settings, Qt::Key_Escape);
+    EXPECT_FALSE(settings->isVisible());
+    window().settingsAction()->trigger();
+    EXPECT_EQ(app().settingsWindow(), settings);
+    EXPECT_EQ(settings->content(), registered) << "nothing built twice";
+    EXPECT_TRUE(settings->isVisible());
+    EXPECT_EQ(settings->size(), QSize(760, 520));
+}
+
+TEST_F(ShellTest, CtrlQClosesEveryWindowFromEitherWindow)
+{
+    start();
+    showWindow();
+    app().openSettings();
+    SettingsWindow* settings = app().settingsWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(settings));
+    QTest::keyClick(settings, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(settings->isVisible());
+    EXPECT_FALSE(window().isVisible());
+}
+
+} // namespace
+} // namespace vantrel

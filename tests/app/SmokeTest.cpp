@@ -1,0 +1,143 @@
+// Starts the real program as a user would, on the offscreen platform, and ends it with a signal.
+
+#include "support-qt/PrivateBus.h"
+#include "support-qt/QtTestHelpers.h"
+#include "support/TemporaryDirectory.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+
+namespace vantrel {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// Generous: the machine running the tests may be slow and busy.
+constexpr auto startTimeout = 90s;
+constexpr auto quitTimeout = 60s;
+
+// Stands in for the Secret Service on a private bus: counts every message sent to it and refuses it.
+class SecretServiceWatch : public QDBusVirtualObject {
+public:
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
+    {
+        ++calls;
+        connection.send(message.createErrorReply(QDBusError::AccessDenied, QStringLiteral("watched")));
+        return true;
+    }
+    std::atomic<int> calls = 0;
+};
+
+class SmokeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!bus.isRunning())
+            GTEST_SKIP() << "dbus-daemon is not available";
+        connection = bus.connect(QStringLiteral("secret-service"));
+        ASSERT_TRUE(connection.registerService(QStringLiteral("org.freedesktop.secrets")));
+        ASSERT_TRUE(connection.registerVirtualObject(QStringLiteral("/"), &secrets, QDBusConnection::SubPath));
+        fs::create_directories(home / "run");
+        fs::permissions(home / "run", fs::perms::owner_all);
+    }
+
+    // The environment of a user with nothing but an empty data folder, on the private bus.
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), QString::fromStdString(home.string()));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(dataHome.string()));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString((home / "config").string()));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString((home / "run").string()));
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        return env;
+    }
+
+    // Waits with the event loop running, so the watch keeps answering.
+    static bool finished(QProcess& process, std::chrono::milliseconds timeout)
+    {
+        return testing::waitUntil([&] { return process.state() == QProcess::NotRunning; }, timeout);
+    }
+
+    testing::PrivateBus bus;
+    QDBusConnection connection{QString()};
+    SecretServiceWatch secrets;
+    testing::TemporaryDirectory temporary;
+    fs::path home = temporary.path();
+    fs::path dataHome = home / "data";
+};
+
+// Without this, a quiet watch would prove nothing.
+TEST_F(SmokeTest, TheWatchSeesAKeyLookUp)
+{
+    const QString secretTool = QStandardPaths::findExecutable(QStringLiteral("secret-tool"));
+    if (secretTool.isEmpty())
+        GTEST_SKIP() << "secret-tool is not installed";
+    QProcess lookUp;
+    lookUp.setProcessEnvironment(environment());
+    lookUp.start(secretTool, {QStringLiteral("lookup"), QStringLiteral("service"), QStringLiteral("io.vantrel.Vantrel"),
+                              QStringLiteral("account"), QStringLiteral("tolva.apikey")});
+    ASSERT_TRUE(finished(lookUp, quitTimeout));
+    EXPECT_GT(secrets.calls, 0);
+}
+
+class SmokeRun : public SmokeTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SmokeRun, StartsOnAnEmptyFolderWritesItsSettingsReadsNoKeyAndQuitsCleanly)
+{
+    const int quitSignal = GetParam();
+    const fs::path settingsFile = dataHome / "Vantrel" / "settings.json";
+    QProcess app;
+    app.setProcessEnvironment(environment());
+    app.setProcessChannelMode(QProcess::SeparateChannels);
+    app.start(QStringLiteral(VANTREL_APP_PATH), {});
+    const auto output = [&app] { return app.readAllStandardError().toStdString(); };
+
+    ASSERT_TRUE(testing::waitUntil([&] { return fs::exists(settingsFile) || app.state() == QProcess::NotRunning; },
+                                   startTimeout));
+    ASSERT_EQ(app.state(), QProcess::Running) << output();
+
+    QTest::qWait(3000); // the program runs a while on its own
+    ASSERT_EQ(app.state(), QProcess::Running) << output();
+
+    ::kill(static_cast<pid_t>(app.processId()), quitSignal);
+    ASSERT_TRUE(finished(app, quitTimeout)) << "still running after the signal";
+    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit) << output();
+    EXPECT_EQ(app.exitCode(), 0) << output();
+
+    std::ifstream stream(settingsFile);
+    const nlohmann::json saved = nlohmann::json::parse(stream, nullptr, false);
+    ASSERT_TRUE(saved.is_object());
+    EXPECT_EQ(saved.value("language", ""), "zh");
+    EXPECT_EQ(saved.value("sectorTag", ""), "industry");
+    EXPECT_EQ(saved.value("watchDays", 0), 5);
+    EXPECT_FALSE(saved.contains("lastModule"));
+
+    std::vector<std::string> written;
+    for (const auto& entry : fs::directory_iterator(dataHome / "Vantrel"))
+        written.push_back(entry.path().filename().string());
+    EXPECT_EQ(written, std::vector<std::string>{"settings.json"}) << "nothing else is written at start";
+    EXPECT_EQ(secrets.calls, 0) << "no key was read";
+}
+
+INSTANTIATE_TEST_SUITE_P(QuitSignals, SmokeRun, ::testing::Values(SIGTERM, SIGINT),
+                         [](const ::testing::TestParamInfo<int>& info) { return info.param == SIGTERM ? "SIGTERM" : "SIGINT"; });
+
+} // namespace
+} // namespace vantrel

@@ -1,0 +1,224 @@
+#include "screens/limitup/LimitUpPulseView.h"
+
+#include "data/ShanghaiDate.h"
+#include "data/TradingCalendar.h"
+#include "models/AppViewModel.h"
+#include "models/LimitUpPulseModel.h"
+#include "models/SettingsStore.h"
+#include "support/FakeDataProvider.h"
+#include "support/ManualExecutor.h"
+#include "support/TemporaryDirectory.h"
+#include "ui/DateNavigator.h"
+#include "ui/FittedText.h"
+#include "ui/KPITile.h"
+#include "ui/ModuleStatusBar.h"
+#include "ui/ReportBar.h"
+#include "ui/SectionCard.h"
+#include "ui/SmallButton.h"
+#include "ui/TextClipboard.h"
+#include "ui/ThemedLabel.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace vantrel {
+namespace {
+
+LimitUpItem limitUp(std::string name, std::int64_t boards, std::string time, double seal)
+{
+    LimitUpItem item;
+    item.thscode = name + ".SZ";
+    item.name = std::move(name);
+    item.continue_day_cnt = boards;
+    item.continue_day_text = boards > 1 ? std::to_string(boards) + "连板" : "首板";
+    item.limit_up_time = std::move(time);
+    item.limit_up_reason = "AI+算力";
+    item.seal_money = seal;
+    return item;
+}
+
+class RecordingClipboard : public TextClipboard {
+public:
+    void setText(const QString& text) override { text_ = text; }
+    QString text() const override { return text_; }
+
+private:
+    QString text_;
+};
+
+class LimitUpPulseViewTest : public ::testing::Test {
+protected:
+    LimitUpPulseViewTest()
+    {
+        auto& script = provider->script;
+        script.limitUpPool.answer({limitUp("甲", 3, "09:25:00", 2e8), limitUp("乙", 1, "10:12:00", 5e7),
+                                   limitUp("丙", 1, "14:30:00", 1e7)});
+        LimitBreakItem broken;
+        broken.thscode = "丁.SZ";
+        broken.name = "丁";
+        broken.price_change_ratio_pct = 5.5;
+        script.limitBreakPool.answer({broken});
+        script.limitDownPool.answer({});
+        script.limitUpLadder.answer({});
+        script.tradingDays.answer({});
+        model.setClock(clock);
+    }
+
+    // 10:00 in Shanghai on Wednesday 2024-05-08.
+    static std::chrono::system_clock::time_point clock()
+    {
+        using namespace std::chrono;
+        return sys_days(year{2024} / May / 8) + hours(2);
+    }
+
+    void settle()
+    {
+        ASSERT_TRUE(executor->runUntil([this] { return !model.isLoading(); }));
+    }
+
+    SectionCard* card(LimitUpPulseView& view, const char* name) const
+    {
+        return view.reportBlock() ? view.reportBlock()->findChild<SectionCard*>(QString::fromLatin1(name)) : nullptr;
+    }
+
+    void setLanguage(AppLanguage language)
+    {
+        AppSettings settings = app.settings();
+        settings.language = language;
+        app.setSettings(settings);
+    }
+
+    testing::TemporaryDirectory temporary;
+    std::shared_ptr<testing::FakeDataProvider> provider = std::make_shared<testing::FakeDataProvider>();
+    std::shared_ptr<testing::ManualExecutor> executor = std::make_shared<testing::ManualExecutor>();
+    AppViewModel app{SettingsStore(temporary.path()), provider, executor};
+    std::shared_ptr<TradingCalendar> calendar = std::make_shared<TradingCalendar>(provider, executor);
+    LimitUpPulseModel model{{provider, calendar, executor}};
+};
+
+TEST_F(LimitUpPulseViewTest, FirstShowLoadsTheLatestDayAndShowsEveryCard)
+{
+    LimitUpPulseView view(app, model);
+    EXPECT_EQ(view.reportBlock(), nullptr);
+    EXPECT_FALSE(view.reportBar()->isVisibleTo(&view));
+    view.show();
+    EXPECT_TRUE(model.isLoading());
+    EXPECT_EQ(view.navigator()->dateLabel()->text(), QStringLiteral("2024-05-08"));
+    EXPECT_EQ(view.reloadButton()->toolTip(), QStringLiteral("刷新"));
+    settle();
+    EXPECT_EQ(provider->script.limitUpPool.calls().size(), 1U);
+
+    ASSERT_NE(view.reportBlock(), nullptr);
+    EXPECT_TRUE(view.reportBar()->isVisibleTo(&view));
+    QStringList scoreTexts;
+    for (auto* label : view.reportBlock()->findChild<QWidget*>(QStringLiteral("scoreRow"))->findChildren<ThemedLabel*>())
+        scoreTexts << label->text();
+    EXPECT_TRUE(scoreTexts.contains(QStringLiteral("情绪分")));
+    EXPECT_TRUE(scoreTexts.contains(QStringLiteral("3板"))) << scoreTexts.join(u' ').toStdString();
+    EXPECT_TRUE(scoreTexts.contains(QStringLiteral("75%"))) << "three sealed, one broken";
+
+    const auto tiles = view.reportBlock()->findChild<QWidget*>(QStringLiteral("kpiGrid"))->findChildren<KPITile*>();
+    ASSERT_EQ(tiles.size(), 5);
+    EXPECT_EQ(tiles[0]->valueText()->text(), QStringLiteral("2"));
+    EXPECT_EQ(tiles[1]->valueText()->text(), QStringLiteral("1"));
+
+    EXPECT_EQ(card(view, "limitUpPool")->titleText()->text(), QStringLiteral("涨停池 · 3"));
+    EXPECT_EQ(card(view, "limitBreakPool")->titleText()->text(), QStringLiteral("炸板池 · 1"));
+    EXPECT_EQ(card(view, "limitDownPool")->titleText()->text(), QStringLiteral("跌停池 · 0"));
+    ASSERT_NE(card(view, "ladderCard"), nullptr);
+    EXPECT_EQ(card(view, "ladderCard")->findChild<QWidget*>(QStringLiteral("ladderMatrix")), nullptr);
+
+    view.hide();
+    view.show();
+    EXPECT_FALSE(model.isLoading()) << "a held report is shown again without a request";
+}
+
+TEST_F(LimitUpPulseViewTest, FailedPoolsShowTheErrorAndReloadRecovers)
+{
+    provider->script.limitBreakPool.fail(std::runtime_error("HTTP 500"));
+    LimitUpPulseView view(app, model);
+    view.show();
+    settle();
+    EXPECT_EQ(view.reportBlock(), nullptr);
+    EXPECT_TRUE(view.statusBar()->errorBanner()->isVisibleTo(&view));
+    EXPECT_TRUE(view.statusBar()->errorLabel()->text().contains(QStringLiteral("HTTP 500")));
+
+    provider->script.limitBreakPool.answer({});
+    QTest::mouseClick(view.reloadButton(), Qt::LeftButton);
+    settle();
+    ASSERT_NE(view.reportBlock(), nullptr);
+    EXPECT_FALSE(view.statusBar()->errorBanner()->isVisibleTo(&view));
+    EXPECT_EQ(card(view, "limitBreakPool")->titleText()->text(), QStringLiteral("炸板池 · 0"));
+}
+
+TEST_F(LimitUpPulseViewTest, TodayAndLanguageSwitch)
+{
+    LimitUpPulseView view(app, model);
+    view.setClock(clock);
+    view.show();
+    settle();
+    view.navigator()->todayButton()->click();
+    EXPECT_EQ(model.date(), std::optional<std::string>("2024-05-08"));
+    settle();
+
+    setLanguage(AppLanguage::en);
+    EXPECT_EQ(card(view, "limitUpPool")->titleText()->text(), QStringLiteral("Limit-up pool · 3"));
+    EXPECT_EQ(card(view, "themeCard")->titleText()->text(), QStringLiteral("Theme clusters"));
+    EXPECT_EQ(view.reloadButton()->toolTip(), QStringLiteral("Reload"));
+}
+
+} // namespace
+} // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+TEST_F(LimitUpPulseViewTest, CopiesTheReportText)
+{
+    RecordingClipboard clipboard;
+    LimitUpPulseView view(app, model);
+    view.reportBar()->setClipboard(&clipboard);
+    view.show();
+    settle();
+    ASSERT_TRUE(model.report());
+    view.reportBar()->copyButton()->click();
+    EXPECT_EQ(clipboard.text(), QString::fromStdString(model.report()->promptText()));
+    EXPECT_FALSE(clipboard.text().isEmpty());
+}
+
+} // namespace
+} // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+TradingDay tradingDay(const std::string& day)
+{
+    return {ShanghaiDate::startOfDayMs(*ShanghaiDate::date(day)), day};
+}
+
+TEST_F(LimitUpPulseViewTest, StepsOverTradingDays)
+{
+    provider->script.tradingDays.answer({tradingDay("2024-05-06"), tradingDay("2024-05-07"), tradingDay("2024-05-08")});
+    LimitUpPulseView view(app, model);
+    view.show();
+    settle();
+
+    view.navigator()->previousButton()->click();
+    ASSERT_TRUE(executor->runUntil([this] { return model.date().has_value(); }));
+    EXPECT_EQ(view.navigator()->dateLabel()->text(), QStringLiteral("2024-05-07"));
+    settle();
+
+    view.navigator()->nextButton()->click();
+    ASSERT_TRUE(executor->runUntil([this] { return model.date() == std::optional<std::string>("2024-05-08"); }));
+    settle();
+    view.navigator()->nextButton()->click(); // past the calendar's last day: nothing changes
+    executor->runUntil([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_EQ(view.navigator()->dateLabel()->text(), QStringLiteral("2024-05-08"));
+}
+
+} // namespace
+} // namespace vantrel

@@ -1,0 +1,121 @@
+#include "ui/charts/BarCharts.h"
+#include "ui/charts/HeatCell.h"
+#include "ui/charts/SparkLine.h"
+
+#include "ChartTestHost.h"
+#include "ChartTestPrinters.h"
+#include "support-qt/QtTestHelpers.h"
+
+#include <gtest/gtest.h>
+
+namespace vantrel {
+namespace {
+
+using testing::ChartHost;
+
+TEST(HorizontalBars, SizesItselfToItsRowsAndKeepsTheGivenOrder)
+{
+    auto* chart = new HorizontalBars({{"B", 3}, {"A", 1}, {"C", 2}});
+    ChartHost host(chart);
+    EXPECT_EQ(chart->height(), 3 * 22 + 10);
+    const auto layout = chart->currentLayout();
+    ASSERT_EQ(layout.rows.size(), 3u);
+    EXPECT_LT(layout.rows[0].labelRect.top(), layout.rows[1].labelRect.top());
+    EXPECT_LT(layout.rows[1].labelRect.top(), layout.rows[2].labelRect.top());
+    EXPECT_GT(layout.rows[0].bar.width(), layout.rows[2].bar.width()) << "B (3) is the top row, not sorted";
+
+    chart->setItems({});
+    EXPECT_EQ(chart->height(), 10);
+    chart->setItems(std::vector<BarItem>(10, BarItem{"x", 1}));
+    EXPECT_EQ(chart->height(), 230);
+}
+
+TEST(HorizontalBars, ItemColoursOverrideTheChartColour)
+{
+    auto* chart = new HorizontalBars({{"a", 1}, {"b", 2, Tint(ThemeColor::up)}, {"c", 3}}, ThemeColor::accent);
+    EXPECT_EQ(chart->barColor(0), Tint(ThemeColor::accent));
+    EXPECT_EQ(chart->barColor(1), Tint(ThemeColor::up));
+    EXPECT_EQ(chart->barColor(2), Tint(ThemeColor::accent));
+    ChartHost host(chart);
+    const QImage image = testing::render(*chart, 600);
+    EXPECT_TRUE(testing::containsColor(image, Theme::color(ThemeColor::up)));
+    EXPECT_TRUE(testing::containsColor(image, Theme::color(ThemeColor::accent)));
+}
+
+TEST(HorizontalBars, ValuesUseTheSharedNumberFormatUnlessToldOtherwise)
+{
+    HorizontalBars chart({{"a", 1234.567}, {"b", 0.123456}});
+    EXPECT_EQ(chart.valueText(0), "1234.57");
+    EXPECT_EQ(chart.valueText(1), "0.1235");
+
+    int calls = 0;
+    HorizontalBars empty;
+    empty.setValueLabel([&](double value) {
+        ++calls;
+        return QString::number(value);
+    });
+    testing::render(empty, 300);
+    EXPECT_EQ(calls, 0) << "an empty chart formats nothing";
+    chart.setValueLabel([](double value) { return QString::number(value, 'f', 0) + "只"; });
+    EXPECT_EQ(chart.valueText(0), "1235只");
+}
+
+TEST(VerticalBars, AnnotatesWithTheSharedNumberFormatAndHasItsOwnHeight)
+{
+    auto* chart = new VerticalBars({{"一板", 12}, {"二板", 0.5}}, ThemeColor::accent, 140);
+    ChartHost host(chart);
+    EXPECT_EQ(chart->height(), 140);
+    EXPECT_EQ(chart->valueText(0), "12");
+    EXPECT_EQ(chart->valueText(1), "0.5");
+    const auto layout = chart->currentLayout();
+    EXPECT_LT(layout.columns[0].centre, layout.columns[1].centre);
+    EXPECT_EQ(layout.columns[0].annotation.y(), layout.columns[0].bar.top() - 2);
+
+    chart->setItems({});
+    EXPECT_TRUE(chart->currentLayout().columns.empty());
+    EXPECT_EQ(chart->height(), 140);
+}
+
+TEST(HeatCell, TintsByValueAgainstTheScale)
+{
+    testing::ScopedAppearance dark(Appearance::dark);
+    struct Row {
+        double value;
+        ThemeColor base;
+        double opacity;
+        bool whiteText;
+    };
+    const std::vector<Row> rows{{0, ThemeColor::up, 0.12, false},
+                                {0.04, ThemeColor::up, 0.87, true},
+                                {-0.08, ThemeColor::down, 0.87, true},
+                                {0.022, ThemeColor::up, 0.12 + 0.75 * 0.55, false}};
+    for (const Row& row : rows) {
+        HeatCell cell(row.value, 0.04, QStringLiteral("+1%"));
+        const QColor expected = Theme::color(Tint(row.base, row.opacity));
+        EXPECT_EQ(cell.fillColor().rgb(), expected.rgb()) << row.value;
+        EXPECT_NEAR(cell.fillColor().alphaF(), row.opacity, 0.003) << row.value;
+        EXPECT_EQ(cell.textColor(), row.whiteText ? QColor(Qt::white) : Theme::color(ThemeColor::text)) << row.value;
+    }
+}
+
+TEST(HeatCell, FollowsTheAppearance)
+{
+    HeatCell cell(0.04, 0.04);
+    testing::ScopedAppearance light(Appearance::light);
+    EXPECT_EQ(cell.fillColor().rgb() & 0xFFFFFF, 0xE5303Fu);
+    Theme::forceAppearance(Appearance::dark);
+    EXPECT_EQ(cell.fillColor().rgb() & 0xFFFFFF, 0xF6465Du);
+}
+
+TEST(SparkLine, DrawsOnlyWithTwoValuesOrMore)
+{
+    testing::ScopedAppearance dark(Appearance::dark);
+    SparkLine line({}, ThemeColor::up);
+    line.resize(100, 20);
+    EXPECT_FALSE(testing::containsColor(testing::render(line, 100), Theme::color(ThemeColor::up), 40));
+    line.setValues({1, 3, 2});
+    EXPECT_TRUE(testing::containsColor(testing::render(line, 100), Theme::color(ThemeColor::up), 40));
+}
+
+}  // namespace
+}  // namespace vantrel

@@ -1,0 +1,100 @@
+#include "ui/charts/EdgeRaster.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace vantrel {
+namespace {
+
+const QRgb kRed = qPremultiply(qRgba(200, 40, 60, 255));
+
+double alphaSum(const QImage& image)
+{
+    double sum = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            sum += qAlpha(image.pixel(x, y));
+        }
+    }
+    return sum;
+}
+
+QImage rendered(EdgeRaster::Curve curve, QRgb color = kRed)
+{
+    return EdgeRaster::Strokes({curve}, QSize(200, 200)).render({color});
+}
+
+TEST(EdgeRaster, ALevelCurveFillsWholeRowsBetweenFlatEnds)
+{
+    const QImage image = rendered({{10, 20}, {190, 20}, 4});
+    ASSERT_EQ(image.size(), QSize(200, 200));
+    EXPECT_EQ(image.format(), QImage::Format_ARGB32_Premultiplied);
+    for (const int row : {18, 19, 20, 21}) {
+        EXPECT_EQ(image.pixel(100, row), kRed) << row;
+        EXPECT_EQ(image.pixel(10, row), kRed) << "the flat start";
+        EXPECT_EQ(image.pixel(189, row), kRed) << "the flat end";
+        EXPECT_EQ(qAlpha(image.pixel(9, row)), 0);
+        EXPECT_EQ(qAlpha(image.pixel(190, row)), 0);
+    }
+    EXPECT_EQ(qAlpha(image.pixel(100, 17)), 0);
+    EXPECT_EQ(qAlpha(image.pixel(100, 22)), 0);
+}
+
+TEST(EdgeRaster, SteepCurvesCoverAsMuchAsTheRasterEngineDoesAndEitherDirectionIsTheSame)
+{
+    struct Row {
+        QPointF start;
+        QPointF end;
+        double width;
+    };
+    for (const Row& row : std::vector<Row>{{{10, 10}, {190, 180}, 3}, {{190, 15}, {12, 170}, 6}, {{20, 100}, {180, 30}, 8}}) {
+        const QImage ours = rendered({row.start, row.end, row.width});
+        QImage reference(200, 200, QImage::Format_ARGB32_Premultiplied);
+        reference.fill(Qt::transparent);
+        QPainter painter(&reference);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor::fromRgba(kRed), row.width, Qt::SolidLine, Qt::FlatCap));
+        const double dx = (row.end.x() - row.start.x()) / 2;
+        QPainterPath path(row.start);
+        path.cubicTo(QPointF(row.start.x() + dx, row.start.y()), QPointF(row.end.x() - dx, row.end.y()), row.end);
+        painter.drawPath(path);
+        painter.end();
+        EXPECT_NEAR(alphaSum(ours) / alphaSum(reference), 1.0, 0.02) << row.width;
+        EXPECT_EQ(ours, rendered({row.end, row.start, row.width})) << "walked backwards";
+    }
+}
+
+TEST(EdgeRaster, BlendsInOrderAndLeavesUncolouredCurvesOut)
+{
+    const QRgb halfGreen = qPremultiply(qRgba(0, 200, 100, 128));
+    const EdgeRaster::Strokes strokes({{{10, 50}, {190, 50}, 4}, {{10, 50}, {190, 50}, 2}}, QSize(200, 100));
+    const QImage both = strokes.render({kRed, halfGreen});
+    const QRgb mixed = both.pixel(100, 50);
+    EXPECT_EQ(qAlpha(mixed), 255);
+    EXPECT_NEAR(qGreen(mixed), (200 * 128 + 40 * 127) / 255.0, 2) << "green at half over red";
+    EXPECT_EQ(both.pixel(100, 48), kRed) << "only the wider curve reaches this row";
+    EXPECT_EQ(strokes.render({kRed}).pixel(100, 50), kRed) << "a curve without a colour is not drawn";
+}
+
+TEST(EdgeRaster, LeavesNearlyVerticalAndUnreachableCurvesToTheCaller)
+{
+    const EdgeRaster::Strokes strokes({{{50, 10}, {52, 190}, 2},
+                                       {{10, 10}, {190, std::nan("")}, 2},
+                                       {{10, 10}, {1e9, 20}, 2},
+                                       {{10, 10}, {190, 20}, 2}},
+                                      QSize(200, 200));
+    EXPECT_EQ(strokes.leftOver(), (std::vector<size_t>{0, 1, 2}));
+    EXPECT_GT(alphaSum(strokes.render({kRed, kRed, kRed, kRed})), 0);
+
+    // A curve running off the image is cut at its edges.
+    const QImage outside = rendered({{-50, -30}, {400, 260}, 6});
+    EXPECT_GT(alphaSum(outside), 0);
+    EXPECT_TRUE(EdgeRaster::Strokes({}, QSize()).render({}).isNull());
+}
+
+}  // namespace
+}  // namespace vantrel

@@ -1,0 +1,172 @@
+#include "ui/charts/RadarCanvas.h"
+#include "ui/charts/TopologyCanvas.h"
+
+#include "ChartTestHost.h"
+#include "ChartTestPrinters.h"
+
+#include <QHelpEvent>
+#include <QSignalSpy>
+#include <QToolTip>
+
+#include <gtest/gtest.h>
+
+namespace vantrel {
+namespace {
+
+using testing::ChartHost;
+
+std::vector<std::optional<QString>> requests(const QSignalSpy& spy)
+{
+    std::vector<std::optional<QString>> result;
+    for (const QList<QVariant>& call : spy) {
+        result.push_back(call.at(0).value<std::optional<QString>>());
+    }
+    return result;
+}
+
+QString toolTipAt(QWidget* chart, QPointF position)
+{
+    QHelpEvent event(QEvent::ToolTip, position.toPoint(), chart->mapToGlobal(position.toPoint()));
+    QApplication::sendEvent(chart, &event);
+    return QToolTip::text();
+}
+
+RadarPoint stock(const QString& code, const QString& name, int rank, double heat, std::optional<QString> tag = std::nullopt)
+{
+    return RadarPoint{code, name, rank, heat, QStringLiteral("up"), rank == 1, std::move(tag)};
+}
+
+class RadarCanvasTest : public ::testing::Test {
+protected:
+    RadarCanvas* chart = new RadarCanvas({stock("600519.SH", "贵州茅台", 1, 12345.678, QStringLiteral("涨停")),
+                                          stock("000001.SZ", "平安银行", 2, 99), stock("300750.SZ", "宁德时代", 3, 9)});
+    ChartHost host{chart};
+    QSignalSpy spy{chart, &RadarCanvas::selectionRequested};
+
+    QPointF centreOf(size_t index) const { return chart->dots()[index].centre; }
+};
+
+TEST_F(RadarCanvasTest, ClickingADotAsksForItAndClickingTheSelectedOneClearsIt)
+{
+    testing::click(chart, centreOf(1));
+    chart->setSelected(QStringLiteral("000001.SZ"));
+    testing::click(chart, centreOf(1));
+    testing::click(chart, centreOf(2));
+    testing::click(chart, QPointF(5, 5));
+    EXPECT_EQ(requests(spy), (std::vector<std::optional<QString>>{QStringLiteral("000001.SZ"), std::nullopt,
+                                                                  QStringLiteral("300750.SZ")}))
+        << "a click beside every dot asks for nothing";
+    EXPECT_EQ(chart->selected(), QStringLiteral("000001.SZ")) << "the chart keeps no selection of its own";
+}
+
+TEST_F(RadarCanvasTest, APressThatEndsOnAnotherDotIsNoTap)
+{
+    QTest::mousePress(chart, Qt::LeftButton, Qt::NoModifier, centreOf(1).toPoint());
+    QTest::mouseRelease(chart, Qt::LeftButton, Qt::NoModifier, centreOf(2).toPoint());
+    EXPECT_EQ(spy.count(), 0);
+}
+
+TEST_F(RadarCanvasTest, HoverTextNamesTheHeatAndTheTag)
+{
+    EXPECT_EQ(RadarCanvas::helpText(chart->placed()[0].point), "贵州茅台 热度 12345.68 · 涨停");
+    EXPECT_EQ(RadarCanvas::helpText(chart->placed()[1].point), "平安银行 热度 99");
+    EXPECT_EQ(chart->helpTextAt(centreOf(0)), "贵州茅台 热度 12345.68 · 涨停");
+    EXPECT_EQ(chart->helpTextAt(QPointF(5, 5)), std::nullopt);
+    EXPECT_TRUE(toolTipAt(chart, centreOf(0)).contains("贵州茅台 热度 12345.68 · 涨停"));
+}
+
+TEST_F(RadarCanvasTest, NamesFromTheListAreNeverReadAsMarkup)
+{
+    chart->setPoints({stock("1", "<b>粗</b>", 1, 5)});
+    const QString shown = toolTipAt(chart, centreOf(0));
+    EXPECT_TRUE(shown.contains("&lt;b&gt;")) << shown.toStdString();
+    EXPECT_FALSE(shown.contains("<b>"));
+}
+
+TEST_F(RadarCanvasTest, PointsWithoutAHotRankAreLeftOut)
+{
+    chart->setPoints({RadarPoint{"s", "surge", std::nullopt, 10, "up", true, std::nullopt}});
+    EXPECT_TRUE(chart->placed().empty());
+    EXPECT_TRUE(chart->dots().empty());
+}
+
+TopologyGraph::Node node(const QString& id, TopologyGraph::NodeKind kind, double gross, double net,
+                         std::optional<QString> reason = std::nullopt)
+{
+    return TopologyGraph::Node{id, kind, id, net, gross, std::move(reason)};
+}
+
+class TopologyCanvasTest : public ::testing::Test {
+protected:
+    using Kind = TopologyGraph::NodeKind;
+
+    TopologyCanvas* chart = new TopologyCanvas(
+        TopologyGraph{{node("游资甲", Kind::player, 5e7, 3e7), node("贵州茅台", Kind::stock, 8e7, -3e7, "日涨幅偏离值达7%"),
+                       node("平安银行", Kind::stock, 2e7, 0), node("白酒", Kind::concept_, 1e7, 0)},
+                      {{"游资甲", "贵州茅台", 3e7}, {"贵州茅台", "白酒", -1e7}, {"平安银行", "白酒", 5e6}}},
+        std::nullopt, 40);
+    ChartHost host{chart, 900};
+    QSignalSpy spy{chart, &TopologyCanvas::selectionRequested};
+
+    const TopologyCanvas::ShownNode& shown(const QString& id)
+    {
+        nodes = chart->shownNodes();
+        for (const auto& entry : nodes) {
+            if (entry.node->id == id) {
+                return entry;
+            }
+        }
+        throw std::runtime_error("not shown");
+    }
+    std::vector<TopologyCanvas::ShownNode> nodes;
+};
+
+TEST_F(TopologyCanvasTest, ClickingANodeAsksForItAndClickingTheSelectedOneClearsIt)
+{
+    testing::click(chart, shown("贵州茅台").row.rect.center());
+    chart->setSelected(QStringLiteral("贵州茅台"));
+    testing::click(chart, shown("贵州茅台").row.labelRect.center());
+    testing::click(chart, shown("白酒").row.dotCentre);
+    testing::click(chart, QPointF(2, 2));
+    EXPECT_EQ(requests(spy), (std::vector<std::optional<QString>>{QStringLiteral("贵州茅台"), std::nullopt,
+                                                                  QStringLiteral("白酒")}));
+}
+
+TEST_F(TopologyCanvasTest, SelectionBrightensTheNodeAndItsNeighboursOnly)
+{
+    chart->setSelected(QStringLiteral("游资甲"));
+    EXPECT_TRUE(shown("游资甲").isSelected);
+    EXPECT_TRUE(shown("游资甲").active);
+    EXPECT_TRUE(shown("贵州茅台").active);
+    EXPECT_FALSE(shown("平安银行").active);
+    EXPECT_FALSE(shown("白酒").active);
+    const auto edges = chart->edgeStrokes();
+    EXPECT_EQ(edges[0].opacity, 0.75);
+    EXPECT_EQ(edges[1].opacity, 0.08);
+}
+
+TEST_F(TopologyCanvasTest, LabelsAndHoverTextCarryTheNetInYuan)
+{
+    const auto& graph = chart->graph();
+    EXPECT_EQ(TopologyCanvas::amountText(graph.nodes[1]), "-3000万");
+    EXPECT_EQ(TopologyCanvas::helpText(graph.nodes[1]), "贵州茅台 -3000万 · 日涨幅偏离值达7%");
+    EXPECT_EQ(TopologyCanvas::helpText(graph.nodes[2]), "平安银行 0");
+    EXPECT_EQ(chart->helpTextAt(shown("贵州茅台").row.dotCentre), "贵州茅台 -3000万 · 日涨幅偏离值达7%");
+    EXPECT_EQ(chart->helpTextAt(QPointF(2, 2)), std::nullopt);
+}
+
+TEST_F(TopologyCanvasTest, RowsSitOnTheColumnsAndTheStockLimitHidesTheSmallest)
+{
+    EXPECT_NEAR(shown("游资甲").row.rect.center().x(), 0.12 * chart->width(), 0.5);
+    EXPECT_NEAR(shown("白酒").row.rect.center().x(), 0.88 * chart->width(), 0.5);
+    EXPECT_LT(shown("贵州茅台").row.dotCentre.x(), 0.5 * chart->width()) << "the label follows the dot";
+    EXPECT_GT(shown("白酒").row.dotCentre.x(), 0.88 * chart->width()) << "a concept's label leads its dot";
+    chart->setMaxStocks(1);
+    EXPECT_EQ(chart->shownNodes().size(), 3u);
+    EXPECT_EQ(chart->edgeStrokes().size(), 2u);
+    chart->setGraph({});
+    EXPECT_TRUE(chart->shownNodes().empty());
+}
+
+}  // namespace
+}  // namespace vantrel
