@@ -1,15 +1,20 @@
 #include "models/AppViewModel.h"
 
 #include "data/DeploymentConfig.h"
+#include "data/FileDownloader.h"
 #include "data/HttpTransport.h"
 #include "data/TolvaClient.h"
 #include "data/TolvaDataService.h"
 #include "data/TolvaKeyStore.h"
 #include "data/TradingCalendar.h"
+#include "models/CashFlowAuditModel.h"
 #include "models/DragonTigerTopologyModel.h"
 #include "models/DragonTigerWatchModel.h"
+#include "models/FinancialHealthModel.h"
 #include "models/HeatRadarModel.h"
+#include "models/IndustryMatrixModel.h"
 #include "models/LimitUpPulseModel.h"
+#include "models/MarketTrendModel.h"
 
 namespace vantrel {
 namespace {
@@ -59,16 +64,23 @@ AppViewModel::AppViewModel(SettingsStore store, std::shared_ptr<AShareDataProvid
     : store_(std::move(store)), services_{data, std::make_shared<TradingCalendar>(data, main), main},
       chineseTexts_(L10nStrings::zh().withDataSource(names.host, names.keyPrefix)),
       englishTexts_(L10nStrings::en().withDataSource(names.host, names.keyPrefix)),
-      settings_(store_.loadSettings()), lifetime_(std::make_shared<int>(0)),
-      limitUpPulse_(std::make_unique<LimitUpPulseModel>(services_)),
+      settings_(store_.loadSettings()),
+      researchStore_(std::make_shared<MarketResearchStore>(store_.directory() / MarketResearchStore::folderName)),
+      lifetime_(std::make_shared<int>(0)), limitUpPulse_(std::make_unique<LimitUpPulseModel>(services_)),
       dragonTigerTopology_(std::make_unique<DragonTigerTopologyModel>(services_)),
       heatRadar_(std::make_unique<HeatRadarModel>(services_)),
-      dragonTigerWatch_(std::make_unique<DragonTigerWatchModel>(services_))
+      marketTrend_(std::make_unique<MarketTrendModel>(services_, researchStore_, std::make_shared<FileDownloader>())),
+      dragonTigerWatch_(std::make_unique<DragonTigerWatchModel>(services_)),
+      industryMatrix_(std::make_unique<IndustryMatrixModel>(services_, researchStore_)),
+      cashFlowAudit_(std::make_unique<CashFlowAuditModel>(services_)),
+      financialHealth_(std::make_unique<FinancialHealthModel>(services_))
 {
     setSelectedModule(settings_.lastModule);
     for (auto* model : modules())
         model->setDescribe(localizedDescriber());
+    marketTrend_->setSectorTag(settings_.sectorTag);
     dragonTigerWatch_->setDays(settings_.watchDays);
+    cashFlowAudit_->setPool(settings_.cashFlowPool);
 }
 
 AppViewModel::~AppViewModel() = default;
@@ -106,6 +118,7 @@ void AppViewModel::setSectorTag(std::string_view tag)
     auto settings = settings_;
     settings.sectorTag = std::string(tag);
     setSettings(std::move(settings));
+    marketTrend_->setSectorTag(tag);
 }
 
 void AppViewModel::setWatchDays(std::int64_t days)
@@ -123,12 +136,13 @@ void AppViewModel::setCashFlowPool(const std::vector<std::string>& codes)
     auto settings = settings_;
     settings.cashFlowPool = AppSettings::sanitizePool(codes);
     setSettings(std::move(settings));
+    cashFlowAudit_->setPool(settings_.cashFlowPool);
 }
 
 std::vector<ModuleModel*> AppViewModel::modules() const
 {
-    // Each module model joins this list, in AgentModule order, as it is built.
-    return {limitUpPulse_.get(), dragonTigerTopology_.get(), heatRadar_.get(), dragonTigerWatch_.get()};
+    return {limitUpPulse_.get(),     dragonTigerTopology_.get(), heatRadar_.get(),     marketTrend_.get(),
+            dragonTigerWatch_.get(), industryMatrix_.get(),      cashFlowAudit_.get(), financialHealth_.get()};
 }
 
 const L10nStrings& AppViewModel::interfaceTexts() const

@@ -20,11 +20,16 @@
 namespace vantrel {
 
 class AShareDataProvider;
+class CashFlowAuditModel;
 class DragonTigerTopologyModel;
 class DragonTigerWatchModel;
+class FinancialHealthModel;
 class HeatRadarModel;
 class HttpTransport;
+class IndustryMatrixModel;
 class LimitUpPulseModel;
+class MarketResearchStore;
+class MarketTrendModel;
 struct DeploymentConfig;
 
 // The root state of the application: the persisted settings and the selected module (none shows the
@@ -83,10 +88,18 @@ public:
     LimitUpPulseModel& limitUpPulse() const { return *limitUpPulse_; }
     DragonTigerTopologyModel& dragonTigerTopology() const { return *dragonTigerTopology_; }
     HeatRadarModel& heatRadar() const { return *heatRadar_; }
+    MarketTrendModel& marketTrend() const { return *marketTrend_; }
     DragonTigerWatchModel& dragonTigerWatch() const { return *dragonTigerWatch_; }
+    IndustryMatrixModel& industryMatrix() const { return *industryMatrix_; }
+    CashFlowAuditModel& cashFlowAudit() const { return *cashFlowAudit_; }
+    FinancialHealthModel& financialHealth() const { return *financialHealth_; }
 
     // The module models built so far, in AgentModule order.
     std::vector<ModuleModel*> modules() const;
+
+    // The research cache of the market trend and industry matrix models: "research" in the
+    // settings folder.
+    const std::shared_ptr<MarketResearchStore>& researchStore() const { return researchStore_; }
 
     // The interface texts of the current language, naming the data source.
     const L10nStrings& interfaceTexts() const;
@@ -108,11 +121,16 @@ private:
     std::optional<AgentModule> selectedModule_;
     AppSettings settings_;
     std::optional<std::string> settingsSaveError_;
+    std::shared_ptr<MarketResearchStore> researchStore_;
     std::shared_ptr<void> lifetime_;
     std::unique_ptr<LimitUpPulseModel> limitUpPulse_;
     std::unique_ptr<DragonTigerTopologyModel> dragonTigerTopology_;
     std::unique_ptr<HeatRadarModel> heatRadar_;
+    std::unique_ptr<MarketTrendModel> marketTrend_;
     std::unique_ptr<DragonTigerWatchModel> dragonTigerWatch_;
+    std::unique_ptr<IndustryMatrixModel> industryMatrix_;
+    std::unique_ptr<CashFlowAuditModel> cashFlowAudit_;
+    std::unique_ptr<FinancialHealthModel> financialHealth_;
 };
 
 } // namespace vantrel

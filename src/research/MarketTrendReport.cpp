@@ -1,5 +1,6 @@
 #include "research/MarketTrendReport.h"
 
+#include "analyzers/ReportText.h"
 #include "data/MoneyFormat.h"
 #include "data/NumberFormat.h"
 #include "quant/QuantText.h"

@@ -34,15 +34,4 @@ std::string fractionPercent(std::optional<double> fraction)
 
 std::string number(std::optional<double> value) { return value ? QuantText::number(*value) : missing; }
 
-std::string_view lastCharacters(std::string_view text, std::size_t count)
-{
-    std::size_t start = text.size();
-    for (std::size_t taken = 0; start > 0 && taken < count; ++taken) {
-        --start;
-        while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
-            --start;
-    }
-    return text.substr(start);
-}
-
 } // namespace vantrel::ReportText

@@ -23,7 +23,4 @@ std::string fractionPercent(std::optional<double> fraction);
 // NumberFormat::number of the value, "—" when missing.
 std::string number(std::optional<double> value);
 
-// The last `count` characters (code points) of a UTF-8 text, or all of it.
-std::string_view lastCharacters(std::string_view text, std::size_t count);
-
 } // namespace vantrel::ReportText

@@ -1,5 +1,10 @@
 #include "models/AppViewModel.h"
 
+#include "models/CashFlowAuditModel.h"
+#include "models/FinancialHealthModel.h"
+#include "models/IndustryMatrixModel.h"
+#include "models/MarketTrendModel.h"
+
 #include "data/HttpTransport.h"
 #include "data/TolvaError.h"
 #include "data/TradingCalendar.h"
@@ -182,6 +187,34 @@ TEST_F(AppViewModelTest, DescriberFollowsTheLanguageAtEachFailure)
 
     app.reset();
     EXPECT_EQ(describe(error), TolvaError::http(502).description());
+}
+
+TEST_F(AppViewModelTest, TheResearchModelsShareTheCacheAndEveryModelGetsItsDefault)
+{
+    writeFile(R"({"sectorTag": "cn_concept", "cashFlowPool": ["600519.SH", "000858.SZ"]})");
+    fs::create_directories(folder / "research");
+    std::ofstream(folder / "research" / "snapshot-latest.json") << "12345";
+    const auto app = start();
+
+    EXPECT_EQ(app->researchStore()->directory(), folder / "research");
+    EXPECT_EQ(app->marketTrend().store(), app->researchStore());
+    EXPECT_EQ(app->industryMatrix().store(), app->researchStore());
+    EXPECT_EQ(app->marketTrend().cacheBytes(), 5);
+    EXPECT_EQ(app->marketTrend().sectorTag(), "cn_concept");
+    EXPECT_EQ(app->cashFlowAudit().pool(), (std::vector<std::string>{"600519.SH", "000858.SZ"}));
+
+    app->setSectorTag("industry");
+    EXPECT_EQ(app->marketTrend().sectorTag(), "industry");
+    app->setCashFlowPool({});
+    EXPECT_EQ(app->cashFlowAudit().pool(), AppSettings::defaultCashFlowPool());
+    EXPECT_TRUE(provider->callLog().empty());
+
+    // The models describe their failures with the interface texts.
+    provider->script.searchTickers.answer({});
+    app->financialHealth().search();
+    ASSERT_TRUE(executor->runUntil([&] { return !app->financialHealth().isLoading(); }));
+    EXPECT_EQ(app->financialHealth().errorText(),
+              app->interfaceTexts().describe(std::make_exception_ptr(TolvaError::api(3001, "没有匹配的 A 股:同花顺"))));
 }
 
 } // namespace

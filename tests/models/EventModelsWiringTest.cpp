@@ -1,8 +1,12 @@
 #include "models/AppViewModel.h"
+#include "models/CashFlowAuditModel.h"
 #include "models/DragonTigerTopologyModel.h"
 #include "models/DragonTigerWatchModel.h"
+#include "models/FinancialHealthModel.h"
 #include "models/HeatRadarModel.h"
+#include "models/IndustryMatrixModel.h"
 #include "models/LimitUpPulseModel.h"
+#include "models/MarketTrendModel.h"
 
 #include "data/TolvaError.h"
 #include "support/FakeDataProvider.h"
@@ -30,8 +34,10 @@ struct EventModelsWiring : ::testing::Test {
 TEST_F(EventModelsWiring, TheApplicationHoldsTheEventModelsInModuleOrderOverItsServices)
 {
     const auto app = start();
-    const std::vector<ModuleModel*> expected = {&app->limitUpPulse(), &app->dragonTigerTopology(), &app->heatRadar(),
-                                                &app->dragonTigerWatch()};
+    const std::vector<ModuleModel*> expected = {&app->limitUpPulse(),     &app->dragonTigerTopology(),
+                                                &app->heatRadar(),        &app->marketTrend(),
+                                                &app->dragonTigerWatch(), &app->industryMatrix(),
+                                                &app->cashFlowAudit(),    &app->financialHealth()};
     EXPECT_EQ(app->modules(), expected);
     for (const ModuleModel* model : app->modules()) {
         EXPECT_EQ(model->data(), provider);

@@ -1,5 +1,7 @@
 #include "LoopbackServer.h"
 
+#include "TestCertificate.h"
+
 #include <httplib.h>
 
 #include <limits>
@@ -63,8 +65,18 @@ std::optional<std::string> RecordedRequest::header(std::string_view name) const
     return std::nullopt;
 }
 
-LoopbackServer::LoopbackServer() : server_(std::make_unique<httplib::Server>())
+LoopbackServer::LoopbackServer() : LoopbackServer(std::make_unique<httplib::Server>(), "http") {}
+
+LoopbackServer::LoopbackServer(const TestCertificate& certificate)
+    : LoopbackServer(std::make_unique<httplib::SSLServer>(certificate.certificate(), certificate.key()), "https")
 {
+}
+
+LoopbackServer::LoopbackServer(std::unique_ptr<httplib::Server> server, std::string scheme)
+    : server_(std::move(server)), scheme_(std::move(scheme))
+{
+    if (!server_->is_valid())
+        throw std::runtime_error("loopback server: cannot set up " + scheme_);
     server_->set_keep_alive_max_count(std::numeric_limits<int>::max());
     server_->set_tcp_nodelay(true);
     server_->set_keep_alive_timeout(1); // stopping waits for idle kept-alive connections to time out
@@ -108,7 +120,7 @@ LoopbackServer::~LoopbackServer()
     thread_.join();
 }
 
-std::string LoopbackServer::baseURL() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string LoopbackServer::baseURL() const { return scheme_ + "://127.0.0.1:" + std::to_string(port_); }
 
 void LoopbackServer::script(const std::string& path, std::vector<ScriptedAnswer> answers)
 {

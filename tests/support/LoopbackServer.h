@@ -19,6 +19,8 @@ class Server;
 
 namespace vantrel::testing {
 
+class TestCertificate;
+
 // One scripted answer of the loopback server.
 struct ScriptedAnswer {
     int status = 200;
@@ -56,11 +58,13 @@ struct RecordedRequest {
 class LoopbackServer {
 public:
     LoopbackServer();
+    // Speaks https with the given identity (kept by the server; the certificate may go afterwards).
+    explicit LoopbackServer(const TestCertificate& certificate);
     ~LoopbackServer();
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
 
-    std::string baseURL() const; // "http://127.0.0.1:<port>", no trailing slash
+    std::string baseURL() const; // "http://127.0.0.1:<port>" ("https://…" with TLS), no trailing slash
     int port() const { return port_; }
 
     // Requests for `path` (percent-decoded, without query) get `answers` in turn; once they are used up
@@ -83,6 +87,8 @@ public:
     bool waitForRequests(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
 
 private:
+    explicit LoopbackServer(std::unique_ptr<httplib::Server> server, std::string scheme);
+
     struct Script {
         std::vector<ScriptedAnswer> answers;
         std::size_t next = 0;
@@ -93,6 +99,7 @@ private:
     bool waitOrStop(std::chrono::milliseconds delay);
 
     std::unique_ptr<httplib::Server> server_;
+    std::string scheme_;
     int port_ = 0;
     std::thread thread_;
 

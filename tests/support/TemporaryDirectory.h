@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace vantrel::testing {
 
@@ -18,6 +20,12 @@ public:
 
     // Writes `text` to the file `name` inside the directory, replacing it.
     void write(const std::string& name, const std::string& text) const;
+
+    // The content of the file `name` inside the directory; none when it cannot be read.
+    std::optional<std::string> read(const std::string& name) const;
+
+    // The names of the entries directly inside the directory, sorted.
+    std::vector<std::string> entries() const;
 
 private:
     std::filesystem::path path_;

@@ -1,0 +1,157 @@
+#include "models/CashFlowAuditModel.h"
+
+#include "data/AShareDataProvider.h"
+#include "data/ConcurrentFetch.h"
+#include "models/AppSettings.h"
+#include "models/RequestGroup.h"
+
+#include <algorithm>
+
+namespace vantrel {
+namespace {
+
+constexpr int companiesInFlight = 3;
+constexpr int annualPeriods = 5;
+
+// The company's name from the ticker search; its code when the search fails or finds only others.
+std::string companyName(const AShareDataProvider& data, const std::string& code, const std::stop_token& stop)
+{
+    try {
+        for (const TickerSearchItem& item : data.searchTickers(code, stop)) {
+            if (item.thscode == code)
+                return item.name.value_or(code);
+        }
+    } catch (...) {
+        // The name is a nicety: the code stands in for it.
+    }
+    return code;
+}
+
+// The three annual statement lists at once, awaited in this order; the first failure among them
+// stops the others, which are awaited before it is passed on.
+void fetchStatements(const AShareDataProvider& data, CashFlowAuditAnalyzer::Input& input, const std::stop_token& stop)
+{
+    const std::string& code = input.thscode;
+    RequestGroup requests(stop);
+    auto income = requests.start([&](std::stop_token requestStop) {
+        return data.incomeStatements(code, FinancialPeriod::annual, annualPeriods, requestStop);
+    });
+    auto balance = requests.start([&](std::stop_token requestStop) {
+        return data.balanceSheets(code, FinancialPeriod::annual, annualPeriods, requestStop);
+    });
+    auto cashFlow = requests.start([&](std::stop_token requestStop) {
+        return data.cashFlowStatements(code, FinancialPeriod::annual, annualPeriods, requestStop);
+    });
+    input.income = income.get();
+    input.balance = balance.get();
+    input.cashFlow = cashFlow.get();
+}
+
+// One company: its name, then its statements. A failed statement request makes it a failed company
+// carrying the error's own text; only a stop fails the fetch.
+CashFlowAuditAnalyzer::Input fetchCompany(const AShareDataProvider& data, const std::string& code,
+                                          const std::stop_token& stop)
+{
+    CashFlowAuditAnalyzer::Input input{.thscode = code, .name = companyName(data, code, stop)};
+    try {
+        fetchStatements(data, input, stop);
+    } catch (...) {
+        throwIfCancelled(stop);
+        if (isCancellation(std::current_exception()))
+            throw;
+        return {.thscode = code, .name = input.name, .error = describeErrorPlainly(std::current_exception())};
+    }
+    return input;
+}
+
+} // namespace
+
+CashFlowAuditModel::CashFlowAuditModel(Services services)
+    : ModuleModel(std::move(services)), pool_(AppSettings::defaultCashFlowPool()),
+      asOf_(std::chrono::system_clock::now())
+{
+}
+
+CashFlowAuditModel::~CashFlowAuditModel() = default;
+
+void CashFlowAuditModel::setPool(std::vector<std::string> pool) { assign(pool_, std::move(pool)); }
+void CashFlowAuditModel::setAsOf(Instant asOf) { assign(asOf_, asOf); }
+void CashFlowAuditModel::setSelectedCode(std::optional<std::string> code) { assign(selectedCode_, std::move(code)); }
+void CashFlowAuditModel::setSortKey(CashFlowAuditSortKey key) { assign(sortKey_, key); }
+
+std::vector<std::string> CashFlowAuditModel::poolCodes() const
+{
+    auto codes = AppSettings::sanitizePool(pool_);
+    if (codes.size() > poolLimit)
+        codes.resize(poolLimit);
+    return codes;
+}
+
+void CashFlowAuditModel::load(bool force)
+{
+    const auto codes = poolCodes();
+    if (force)
+        cache_.clear();
+    std::vector<std::string> missing;
+    for (const std::string& code : codes) {
+        if (!cache_.contains(code))
+            missing.push_back(code);
+    }
+    run(
+        [data = data(), missing](const LoadContext& load) {
+            const auto progress = [&load](int done, int total) {
+                load.progress("财务报表 " + std::to_string(done) + "/" + std::to_string(total) + " 只(每只 3 张表)");
+            };
+            auto fetched = ConcurrentFetch::map(
+                missing, companiesInFlight, progress,
+                [&data](const std::string& code, std::stop_token stop) { return fetchCompany(*data, code, stop); },
+                load.stop());
+            load.throwIfCancelled();
+            return fetched;
+        },
+        [this, codes](std::vector<CashFlowAuditAnalyzer::Input> fetched) { publish(codes, std::move(fetched)); });
+}
+
+void CashFlowAuditModel::publish(const std::vector<std::string>& codes,
+                                 std::vector<CashFlowAuditAnalyzer::Input> fetched)
+{
+    for (auto& input : fetched) {
+        std::string code = input.thscode;
+        cache_.insert_or_assign(std::move(code), std::move(input));
+    }
+    reanalyze(codes);
+}
+
+void CashFlowAuditModel::reanalyze(const std::optional<std::vector<std::string>>& codes)
+{
+    std::vector<CashFlowAuditAnalyzer::Input> inputs;
+    for (const std::string& code : codes ? *codes : poolCodes()) {
+        if (const auto found = cache_.find(code); found != cache_.end())
+            inputs.push_back(found->second);
+    }
+    if (inputs.empty())
+        return;
+    assign(report_, CashFlowAuditAnalyzer::run(std::chrono::system_clock::now(), asOf_, inputs));
+    const bool selectionAudited = selectedCode_ && std::any_of(inputs.begin(), inputs.end(), [&](const auto& input) {
+                                      return input.thscode == *selectedCode_;
+                                  });
+    if (selectedCode_ && !selectionAudited)
+        assign(selectedCode_, std::nullopt);
+}
+
+const CashFlowAuditReport::Company* CashFlowAuditModel::selectedCompany() const
+{
+    if (!report_)
+        return nullptr;
+    if (selectedCode_) {
+        for (const auto& company : report_->companies) {
+            if (company.thscode == *selectedCode_)
+                return &company;
+        }
+        return nullptr;
+    }
+    const auto loaded = report_->loaded();
+    return loaded.empty() ? nullptr : loaded.front();
+}
+
+} // namespace vantrel

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "analyzers/CashFlowAuditAnalyzer.h"
+#include "analyzers/CashFlowAuditReport.h"
+#include "models/ModuleModel.h"
+
+#include <chrono>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantrel {
+
+// The cash-flow quality audit of a watch pool. Each company's name and last five annual statements
+// are fetched once, three companies at a time, and kept by code; the report is the audit of the
+// cached companies of the pool as of a disclosure cut-off, redone after each load and whenever the
+// cut-off moves. Lives on the main thread; every published field below notifies the observers on
+// each assignment.
+class CashFlowAuditModel : public ModuleModel {
+public:
+    using Instant = std::chrono::system_clock::time_point;
+
+    // At most this many pool codes are audited.
+    static constexpr std::size_t poolLimit = 20;
+
+    explicit CashFlowAuditModel(Services services);
+    ~CashFlowAuditModel() override;
+
+    // The watch pool, as the application model sets it (already cleaned).
+    const std::vector<std::string>& pool() const { return pool_; }
+    void setPool(std::vector<std::string> pool);
+
+    // The disclosure cut-off of the audit; the screen calls reanalyze() after changing it.
+    Instant asOf() const { return asOf_; }
+    void setAsOf(Instant asOf);
+
+    const std::optional<CashFlowAuditReport>& report() const { return report_; }
+
+    // The company the bridge and evidence cards show, as the screen selects it.
+    const std::optional<std::string>& selectedCode() const { return selectedCode_; }
+    void setSelectedCode(std::optional<std::string> code);
+
+    // The screening table's order; the model itself does not read it.
+    CashFlowAuditSortKey sortKey() const { return sortKey_; }
+    void setSortKey(CashFlowAuditSortKey key);
+
+    // Fetches the pool's companies not fetched yet (all of them, failed ones included, when
+    // forced) and audits the pool. Progress: "财务报表 3/5 只(每只 3 张表)". A company whose
+    // statements cannot be fetched becomes a failed company of the report; the load itself fails
+    // only by being cancelled.
+    void load(bool force);
+
+    // Audits the cached companies of `codes` (the pool when none) again, without the network;
+    // changes nothing when none of them is cached.
+    void reanalyze(const std::optional<std::vector<std::string>>& codes = std::nullopt);
+
+    // The selected company (failed ones included), or the first loaded company of the pool when
+    // nothing is selected; null without a report. Points into the report: valid until the next one.
+    const CashFlowAuditReport::Company* selectedCompany() const;
+
+private:
+    std::vector<std::string> poolCodes() const;
+    void publish(const std::vector<std::string>& codes, std::vector<CashFlowAuditAnalyzer::Input> fetched);
+
+    std::vector<std::string> pool_;
+    Instant asOf_;
+    std::optional<CashFlowAuditReport> report_;
+    std::optional<std::string> selectedCode_;
+    CashFlowAuditSortKey sortKey_ = CashFlowAuditSortKey::cashConversion;
+    std::map<std::string, CashFlowAuditAnalyzer::Input> cache_;
+};
+
+} // namespace vantrel

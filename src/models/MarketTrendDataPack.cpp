@@ -1,0 +1,80 @@
+#include "models/MarketTrendModel.h"
+
+#include "data/AShareDataProvider.h"
+#include "data/ByteCountFormat.h"
+
+#include <algorithm>
+
+namespace vantrel {
+namespace {
+
+constexpr std::size_t maxFileNameBytes = 255;
+
+// Bytes below space, DEL, and the C1 controls U+0080 … U+009F (0xC2 0x80 … 0xC2 0x9F in UTF-8).
+bool hasControlCharacter(std::string_view name)
+{
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(name[i]);
+        if (byte < 0x20 || byte == 0x7F)
+            return true;
+        if (byte == 0xC2 && i + 1 < name.size()) {
+            const auto next = static_cast<unsigned char>(name[i + 1]);
+            if (next >= 0x80 && next <= 0x9F)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool isPlainFileName(std::string_view name)
+{
+    return !name.empty() && name.size() <= maxFileNameBytes && !name.starts_with('.') &&
+           name.find_first_of("/\\") == std::string_view::npos && !hasControlCharacter(name);
+}
+
+} // namespace
+
+std::string MarketTrendModel::proposedDumpFileName(std::string_view lastPathComponent, MarketDumpKind kind)
+{
+    if (isPlainFileName(lastPathComponent))
+        return std::string(lastPathComponent);
+    return std::string(rawValue(kind)) + ".parquet";
+}
+
+void MarketTrendModel::downloadDump(MarketDumpKind kind)
+{
+    assign(dumpStatus_, "获取下载链接…");
+    launch([data = data(), kind](const LoadContext& load) { return data->marketDumpLink(kind, load.stop()); },
+           [this, kind](MarketDumpLink link) { downloadTo(kind, link); },
+           [this](const std::exception_ptr& error) { failDump(error); });
+}
+
+void MarketTrendModel::downloadTo(MarketDumpKind kind, const MarketDumpLink& link)
+{
+    // Throws the decoding error of an unusable address, which ends up in dumpStatus; the address
+    // itself is signed and never shown.
+    FileDownloader::Address address = FileDownloader::parseAddress(link.presigned_url);
+    const auto destination =
+        chooser_ ? chooser_->chooseSaveLocation(proposedDumpFileName(address.lastPathComponent, kind)) : std::nullopt;
+    if (!destination) {
+        assign(dumpStatus_, std::nullopt);
+        return;
+    }
+    assign(dumpStatus_, "下载中…");
+    launch(
+        [downloader = downloader_, address = std::move(address), destination = *destination](const LoadContext& load) {
+            return downloader->download(address, destination, load.stop());
+        },
+        [this, name = destination->filename().string()](std::int64_t size) {
+            assign(dumpStatus_, "已保存 " + name + "(" + ByteCountFormat::fileSize(size) + ")");
+        },
+        [this](const std::exception_ptr& error) { failDump(error); });
+}
+
+void MarketTrendModel::failDump(const std::exception_ptr& error)
+{
+    if (!isCancellation(error))
+        assign(dumpStatus_, describe()(error));
+}
+
+} // namespace vantrel

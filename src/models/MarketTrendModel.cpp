@@ -1,0 +1,172 @@
+#include "models/MarketTrendModel.h"
+
+#include "data/AShareDataProvider.h"
+#include "data/ShanghaiDate.h"
+#include "models/AppSettings.h"
+#include "models/MainThreadStep.h"
+#include "models/SeriesRefresh.h"
+#include "research/MarketTrendAnalyzer.h"
+
+#include <stdexcept>
+
+namespace vantrel {
+namespace {
+
+const std::string indicesTag(MarketResearchStore::indicesTag);
+
+// The label of the scope's progress and failure lines.
+std::string sectorLabel(const std::string& tag)
+{
+    return tag == MarketResearchStore::industryTag ? "行业" : "概念";
+}
+
+std::string failureLine(const std::string& label, int failed)
+{
+    return label + ":" + std::to_string(failed) + " 个板块本次未更新(限流),沿用缓存";
+}
+
+std::string joined(const std::vector<std::string>& lines, std::string_view separator)
+{
+    std::string text;
+    for (const std::string& line : lines) {
+        if (!text.empty())
+            text += separator;
+        text += line;
+    }
+    return text;
+}
+
+// The report of the cache files of one scope; none when they hold no series at all.
+std::optional<MarketTrendReport> reportFromCache(const MarketResearchStore& store, const std::string& tag)
+{
+    const auto sectors = store.loadSeries(tag);
+    const auto indices = store.loadSeries(indicesTag);
+    if (sectors.empty() && indices.empty())
+        return std::nullopt;
+    std::optional<MarketBreadth> breadth;
+    if (const auto snapshot = store.loadSnapshot())
+        breadth = MarketBreadth::compute(snapshot->date, snapshot->items);
+    return MarketTrendAnalyzer::run(std::chrono::system_clock::now(), breadth, store.loadBreadthHistory(), indices,
+                                    sectors, tag);
+}
+
+} // namespace
+
+// What a refresh hands from its worker to the main thread.
+struct MarketTrendModel::RefreshOutcome {
+    std::string tag;
+    Instant startedAt;
+    MarketTrendReport report;
+    std::vector<std::string> failureLines;
+};
+
+namespace {
+
+// One series step of the refresh: brings the catalog's series up to date with a progress line per
+// finished item and a line for the items that kept their cached bars.
+std::vector<SectorSeries> updateSeries(const AShareDataProvider& data, const MarketResearchStore& store,
+                                       const LoadContext& load, const std::vector<IndexCatalogItem>& catalog,
+                                       const std::string& tag, bool fullRebuild, SectorSeriesUpdater::Instant now,
+                                       const std::string& label, std::vector<std::string>& failureLines)
+{
+    const auto progress = [&load, &label](int done, int total) {
+        load.progress(label + " K 线 " + std::to_string(done) + "/" + std::to_string(total));
+    };
+    auto outcome = SeriesRefresh::update(data, catalog, store.loadSeries(tag), fullRebuild, now, progress,
+                                         load.stop());
+    if (outcome.failedCount > 0) {
+        failureLines.push_back(failureLine(label, outcome.failedCount));
+        load.progress(failureLines.back());
+    }
+    return std::move(outcome.series);
+}
+
+} // namespace
+
+MarketTrendModel::MarketTrendModel(Services services, std::shared_ptr<MarketResearchStore> store,
+                                   std::shared_ptr<const FileDownloader> downloader)
+    : ResearchModuleModel(std::move(services), std::move(store)), downloader_(std::move(downloader))
+{
+    if (!downloader_)
+        throw std::invalid_argument("the market trend model needs a file downloader");
+    cacheBytes_ = this->store()->diskUsage();
+}
+
+MarketTrendModel::~MarketTrendModel() = default;
+
+void MarketTrendModel::setSectorTag(std::string_view tag)
+{
+    if (AppSettings::isSectorTag(tag))
+        assign(sectorTag_, std::string(tag));
+}
+
+void MarketTrendModel::measureCache()
+{
+    assign(cacheBytes_, store()->diskUsage());
+}
+
+void MarketTrendModel::loadFromCache()
+{
+    auto report = reportFromCache(*store(), sectorTag_);
+    if (!report)
+        return;
+    assign(report_, std::move(report));
+    measureCache();
+}
+
+void MarketTrendModel::refresh(bool fullRebuild)
+{
+    const std::string tag = sectorTag_;
+    beginRefresh("全市场快照…");
+    run(
+        [data = data(), store = store(), tag, fullRebuild](const LoadContext& load) {
+            const Instant now = std::chrono::system_clock::now();
+            const std::string day = ShanghaiDate::dayFormatter().format(now);
+            const auto snapshot = data->fullMarketSnapshot(load.stop());
+            load.throwIfCancelled();
+            const MarketBreadth breadth = MarketBreadth::compute(day, snapshot);
+            runOnMainThread(load, [&] {
+                store->saveSnapshot(day, snapshot);
+                store->appendBreadth(breadth);
+            });
+
+            RefreshOutcome outcome{.tag = tag, .startedAt = now, .report = {}, .failureLines = {}};
+            const auto indices = updateSeries(*data, *store, load, MarketTrendAnalyzer::majorIndexCatalog(),
+                                              indicesTag, fullRebuild, now, "指数", outcome.failureLines);
+            runOnMainThread(load, [&] { store->saveSeries(indices, indicesTag); });
+
+            load.progress("板块清单…");
+            const auto catalog = data->indexCatalog(tag, load.stop());
+            const auto sectors = updateSeries(*data, *store, load, catalog, tag, fullRebuild, now, sectorLabel(tag),
+                                              outcome.failureLines);
+            runOnMainThread(load, [&] { store->saveSeries(sectors, tag); });
+
+            outcome.report =
+                MarketTrendAnalyzer::run(now, breadth, store->loadBreadthHistory(), indices, sectors, tag);
+            return outcome;
+        },
+        [this](RefreshOutcome outcome) { publishRefresh(std::move(outcome)); });
+}
+
+void MarketTrendModel::publishRefresh(RefreshOutcome outcome)
+{
+    // A report of the scope the user has left would show the wrong sectors: show the current
+    // scope's cache instead (the refresh has written its own scope's file all the same).
+    if (outcome.tag == sectorTag_)
+        assign(report_, std::move(outcome.report));
+    else
+        loadFromCache();
+    setLastUpdated(outcome.startedAt);
+    measureCache();
+    if (!outcome.failureLines.empty())
+        keepNoticeAfterRefresh(joined(outcome.failureLines, ";"));
+}
+
+void MarketTrendModel::clearCache()
+{
+    store()->clear();
+    assign(report_, std::nullopt);
+    measureCache();
+}
+
+} // namespace vantrel
