@@ -1,5 +1,6 @@
 #include "screens/limitup/LimitUpPulseView.h"
 
+#include "app/ScreenRegistry.h"
 #include "models/AppViewModel.h"
 #include "models/LimitUpPulseModel.h"
 #include "screens/limitup/LimitUpPulsePresentation.h"
@@ -493,5 +494,13 @@ QWidget* LimitUpPulseView::poolsCard(const L10nStrings& l10n)
     column->addStretch(1);
     return pair(limitUp, right);
 }
+
+namespace {
+
+const ScreenRegistration registration(AgentModule::limitUpPulse, [](AppViewModel& app) {
+    return new LimitUpPulseView(app, app.limitUpPulse());
+});
+
+} // namespace
 
 } // namespace vantrel

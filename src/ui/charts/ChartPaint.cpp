@@ -4,6 +4,7 @@
 #include "ui/charts/ChartText.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -11,6 +12,14 @@
 #include <cmath>
 
 namespace vantrel {
+
+namespace {
+
+// The raster engine hands a fill of 96 spans or more to its thread pool and waits for it, which costs
+// more than the fill; an antialiased shape makes up to three spans a row, so pieces stay within 30 rows.
+constexpr double kPieceRows = 30.0;
+
+}  // namespace
 
 ValueAxisLabels ValueAxisLabels::of(const NiceTicks& ticks, const std::function<QString(double)>& label,
                                     const QFont& font, bool hasData)
@@ -45,7 +54,21 @@ void disc(QPainter& painter, QPointF centre, double diameter, const QColor& fill
     }
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
-    painter.drawEllipse(centre, diameter / 2.0, diameter / 2.0);
+    const double radius = diameter / 2.0;
+    if (diameter <= kPieceRows) {
+        painter.drawEllipse(centre, radius, radius);
+        return;
+    }
+    // A large disc in bands cut on whole rows, so that no pixel is shared and no seam shows.
+    const double bottom = centre.y() + radius;
+    for (double top = centre.y() - radius; top < bottom;) {
+        const double next = std::min(std::floor(top / kPieceRows + 1.0) * kPieceRows, bottom);
+        painter.save();
+        painter.setClipRect(QRectF(centre.x() - radius - 1.0, top, diameter + 2.0, next - top), Qt::IntersectClip);
+        painter.drawEllipse(centre, radius, radius);
+        painter.restore();
+        top = next;
+    }
 }
 
 void ring(QPainter& painter, QPointF centre, double diameter, double lineWidth, const QColor& stroke)
@@ -102,26 +125,34 @@ void strokeInPieces(QPainter& painter, const QPainterPath& path, const QPen& pen
     }
     QPainterPath piece;
     int segments = 0;
-    QPointF current;
+    double top = 0.0;
+    double bottom = 0.0;
+    const auto startAt = [&](QPointF point) {
+        piece = QPainterPath(point);
+        segments = 0;
+        top = bottom = point.y();
+    };
     for (int i = 0; i < path.elementCount(); ++i) {
         const QPainterPath::Element element = path.elementAt(i);
         if (element.isMoveTo()) {
-            current = element;
-            piece = QPainterPath(current);
-            segments = 0;
+            startAt(element);
             continue;
         }
         if (element.isLineTo()) {
             piece.lineTo(element);
         } else if (element.isCurveTo()) {
             piece.cubicTo(element, path.elementAt(i + 1), path.elementAt(i + 2));
+            for (int k = 0; k < 3; ++k) {
+                top = std::min(top, path.elementAt(i + k).y);
+                bottom = std::max(bottom, path.elementAt(i + k).y);
+            }
             i += 2;
         }
-        current = piece.currentPosition();
-        if (++segments == kSegmentsPerPiece) {
+        top = std::min(top, piece.currentPosition().y());
+        bottom = std::max(bottom, piece.currentPosition().y());
+        if (++segments == kSegmentsPerPiece || bottom - top > kPieceRows) {
             painter.drawPath(piece);
-            piece = QPainterPath(current);
-            segments = 0;
+            startAt(piece.currentPosition());
         }
     }
     if (segments > 0) {
@@ -129,9 +160,19 @@ void strokeInPieces(QPainter& painter, const QPainterPath& path, const QPen& pen
     }
 }
 
+void imageInStrips(QPainter& painter, const QImage& image)
+{
+    constexpr int kStripRows = 30;
+    const qreal ratio = image.devicePixelRatio();
+    for (int top = 0; top < image.height(); top += kStripRows) {
+        const QRect source(0, top, image.width(), std::min(kStripRows, image.height() - top));
+        painter.drawImage(QRectF(source.x() / ratio, source.y() / ratio, source.width() / ratio, source.height() / ratio),
+                          image, source);
+    }
+}
+
 void verticalLine(QPainter& painter, double x, double top, double bottom)
 {
-    constexpr double kPieceRows = 64.0;
     double from = top;
     while (from < bottom) {
         // Pieces end on whole rows, so that they meet without a seam.

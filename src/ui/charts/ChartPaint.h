@@ -13,6 +13,7 @@
 #include <vector>
 
 class QPainter;
+class QImage;
 class QPainterPath;
 class QPen;
 
@@ -58,6 +59,9 @@ void textFrom(QPainter& painter, QPointF anchor, const QString& text, const QFon
 // pieces stay on this thread and draw in half the time. With an opaque pen the round caps where the
 // pieces meet cannot be seen; a translucent pen strokes the path whole.
 void strokeInPieces(QPainter& painter, const QPainterPath& path, const QPen& pen);
+
+// Draws an image at the origin in strips of rows, for the same reason.
+void imageInStrips(QPainter& painter, const QImage& image);
 
 // A vertical line of the painter's pen, drawn in short pieces for the same reason.
 void verticalLine(QPainter& painter, double x, double top, double bottom);  // the pen should have flat caps

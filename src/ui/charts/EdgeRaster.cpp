@@ -1,11 +1,10 @@
 #include "ui/charts/EdgeRaster.h"
 
-#include <QImage>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #if defined(__SSE2__)
@@ -16,18 +15,18 @@ namespace vantrel::EdgeRaster {
 
 namespace {
 
-constexpr int kBandRows = 32;
-// Curves narrower than this (nearly vertical) are left to the caller: one pixel column would hold
-// many rows of the bend, which the per-column tangent does not follow closely enough.
+// Curves narrower than this (nearly vertical) are left to the caller: one pixel column would hold many
+// rows of the bend, which the per-column tangent does not follow closely enough.
 constexpr double kNarrowest = 4.0;
 constexpr int kTableSteps = 1024;
-// Pixels blended together. Every curve's columns, and every image row, carry this many less one spare
-// entries past their end, so the row loop never needs a tail: a spare column has no share of the curve
-// and leaves its pixel as it is.
+constexpr int kBandRows = 32;
+// Pixels blended together. Every run of coverage, and every image row, carries this many less one spare
+// entries past its end, so the blend loop never needs a tail: a spare entry has weight 0 and leaves its
+// pixel exactly as it is.
 constexpr int kLanes = 4;
 
 // Coordinates this rasteriser takes: finite and far inside int's range.
-inline bool withinReach(QPointF point)
+bool withinReach(QPointF point)
 {
     constexpr double kLimit = 1e6;
     return std::abs(point.x()) < kLimit && std::abs(point.y()) < kLimit;
@@ -38,16 +37,6 @@ inline int floorToInt(double x)
 {
     const int truncated = static_cast<int>(x);
     return truncated - (x < truncated ? 1 : 0);
-}
-
-// Multiplies all four 8-bit channels of a premultiplied pixel by factor / 255, two channels at a time.
-inline std::uint32_t scaled(std::uint32_t pixel, std::uint32_t factor)
-{
-    std::uint32_t redBlue = (pixel & 0x00ff00ffu) * factor;
-    redBlue = ((redBlue + ((redBlue >> 8) & 0x00ff00ffu) + 0x00800080u) >> 8) & 0x00ff00ffu;
-    std::uint32_t alphaGreen = ((pixel >> 8) & 0x00ff00ffu) * factor;
-    alphaGreen = (alphaGreen + ((alphaGreen >> 8) & 0x00ff00ffu) + 0x00800080u) & 0xff00ff00u;
-    return redBlue | alphaGreen;
 }
 
 // Every such curve is the same shape stretched: with u the share of the way across (0 to 1), the share of
@@ -78,39 +67,25 @@ struct Shape {
     }
 };
 
-// The per-column values of all prepared curves, one array per value so that the row loop vectorises.
-struct Columns {
-    std::vector<float> centre;          // the curve's y in the column
-    std::vector<float> inverseStretch;  // 1 / sqrt(1 + slope^2): turns a vertical offset into a distance
-    std::vector<float> share;           // how much of the column the curve spans (less at the flat ends)
-    std::vector<int> top;               // the rows the stroke may touch, in the order rows grow
-    std::vector<int> bottom;
-
-    void clear()
-    {
-        centre.clear();
-        inverseStretch.clear();
-        share.clear();
-        top.clear();
-        bottom.clear();
-    }
-};
-
-// A curve ready to fill.
-struct Prepared {
-    size_t first = 0;  // its columns in the shared arrays, left to right
+// Where a curve crosses each pixel column: per column (left to right) the curve's y, how much steeper
+// than level it runs and how much of the column it spans; and, in the order in which rows grow, the rows
+// the stroke may touch.
+struct Crossings {
     int firstColumn = 0;
     int count = 0;
-    bool descending = false;  // rows grow right to left
-    int firstRow = 0;
-    int lastRow = -1;
-    float edge = 0.0f;  // half the width plus half a pixel of soft edge
-    std::uint32_t color = 0;  // set for each paint
-    int from = 0;  // in row order: the columns that may meet the current row
-    int to = -1;
+    bool descending = false;      // rows grow right to left
+    std::vector<float> centre;          // by column
+    std::vector<float> inverseStretch;  // by column: 1 / sqrt(1 + slope^2), a vertical offset to a distance
+    std::vector<float> share;           // by column: less than 1 at the flat ends
+    std::vector<int> top;               // in row order
+    std::vector<int> bottom;            // in row order
+
+    // The column of the crossing at a place in row order.
+    int columnAt(int ordered) const { return firstColumn + (descending ? count - 1 - ordered : ordered); }
 };
 
-Prepared prepare(const Curve& curve, int imageWidth, int rows, Columns& columns)
+// Fills `crossings` for a curve; returns false when it misses the image's columns.
+bool cross(const Curve& curve, int imageWidth, Crossings& crossings)
 {
     QPointF start = curve.start;
     QPointF end = curve.end;
@@ -120,28 +95,25 @@ Prepared prepare(const Curve& curve, int imageWidth, int rows, Columns& columns)
     }
     const double spanX = end.x() - start.x();
     const double spanY = end.y() - start.y();
-    const double half = std::max(curve.width, 0.0) / 2.0;
-    Prepared prepared;
-    prepared.first = columns.centre.size();
-    prepared.firstColumn = std::max(static_cast<int>(std::floor(start.x())), 0);
-    prepared.edge = static_cast<float>(half + 0.5);
-    prepared.descending = spanY < 0.0;
+    const double reachFactor = std::max(curve.width, 0.0) / 2.0 + 0.5;
+    const int firstColumn = std::max(floorToInt(start.x()), 0);
     const int lastColumn = std::min(static_cast<int>(std::ceil(end.x())) - 1, imageWidth - 1);
-    if (lastColumn < prepared.firstColumn) {
-        return prepared;
+    if (lastColumn < firstColumn) {
+        return false;
     }
-    prepared.count = lastColumn - prepared.firstColumn + 1;
-    const size_t size = prepared.first + static_cast<size_t>(prepared.count + kLanes - 1);
-    columns.centre.resize(size, 0.0f);
-    columns.inverseStretch.resize(size, 1.0f);
-    columns.share.resize(size, 0.0f);
-    columns.top.resize(size);
-    columns.bottom.resize(size);
-
+    const int count = lastColumn - firstColumn + 1;
+    crossings.firstColumn = firstColumn;
+    crossings.count = count;
+    crossings.descending = spanY < 0.0;
+    for (std::vector<float>* values : {&crossings.centre, &crossings.inverseStretch, &crossings.share}) {
+        values->resize(static_cast<size_t>(count));
+    }
+    crossings.top.resize(static_cast<size_t>(count));
+    crossings.bottom.resize(static_cast<size_t>(count));
     const Shape& shape = Shape::instance();
     const double slopeScale = spanY / spanX;
-    for (int i = 0; i < prepared.count; ++i) {
-        const int column = prepared.firstColumn + i;
+    for (int i = 0; i < count; ++i) {
+        const int column = firstColumn + i;
         const double left = std::max<double>(column, start.x());
         const double right = std::min<double>(column + 1.0, end.x());
         const double position = std::clamp(((left + right) / 2.0 - start.x()) / spanX, 0.0, 1.0) * kTableSteps;
@@ -153,47 +125,48 @@ Prepared prepare(const Curve& curve, int imageWidth, int rows, Columns& columns)
         const double centre = start.y() + spanY * at(shape.rise);
         const double slope = slopeScale * at(shape.steepness);
         const double stretch = std::sqrt(1.0 + slope * slope);
-        const double reach = (half + 0.5) * stretch;
-        const size_t index = prepared.first + static_cast<size_t>(i);
-        columns.centre[index] = static_cast<float>(centre);
-        columns.inverseStretch[index] = static_cast<float>(1.0 / stretch);
-        columns.share[index] = static_cast<float>(std::max(right - left, 0.0));
-        const size_t ordered = prepared.first + static_cast<size_t>(prepared.descending ? prepared.count - 1 - i : i);
-        columns.top[ordered] = floorToInt(centre - reach);
-        columns.bottom[ordered] = floorToInt(centre + reach);
+        const double reach = reachFactor * stretch;
+        crossings.centre[static_cast<size_t>(i)] = static_cast<float>(centre);
+        crossings.inverseStretch[static_cast<size_t>(i)] = static_cast<float>(1.0 / stretch);
+        crossings.share[static_cast<size_t>(i)] = static_cast<float>(std::max(right - left, 0.0));
+        const auto ordered = static_cast<size_t>(crossings.descending ? count - 1 - i : i);
+        crossings.top[ordered] = floorToInt(centre - reach);
+        crossings.bottom[ordered] = floorToInt(centre + reach);
     }
     // Rows grow along the row order, but a thick stroke round a bend can dip back: with the running
-    // highest bottom from the front and the running lowest top from the back, the columns a row may meet
-    // always form one stretch.
-    int* top = columns.top.data() + prepared.first;
-    int* bottom = columns.bottom.data() + prepared.first;
-    for (int i = 1; i < prepared.count; ++i) {
-        bottom[i] = std::max(bottom[i], bottom[i - 1]);
+    // highest bottom from the front and the running lowest top from the back, the crossings a row may meet
+    // always form one stretch of it.
+    for (size_t k = 1; k < static_cast<size_t>(count); ++k) {
+        crossings.bottom[k] = std::max(crossings.bottom[k], crossings.bottom[k - 1]);
     }
-    for (int i = prepared.count - 2; i >= 0; --i) {
-        top[i] = std::min(top[i], top[i + 1]);
+    for (size_t k = static_cast<size_t>(count) - 1; k-- > 0;) {
+        crossings.top[k] = std::min(crossings.top[k], crossings.top[k + 1]);
     }
-    prepared.firstRow = std::max(top[0], 0);
-    prepared.lastRow = std::min(bottom[prepared.count - 1], rows - 1);
-    return prepared;
+    return true;
 }
 
-// Blends four neighbouring pixels of one row.
-inline void blendFour(std::uint32_t* pixels, const float* centre, const float* inverseStretch, const float* share,
-                      float middle, float edge, std::uint32_t color)
+// Multiplies all four 8-bit channels of a premultiplied pixel by factor / 255, two channels at a time.
+inline std::uint32_t scaled(std::uint32_t pixel, std::uint32_t factor)
+{
+    std::uint32_t redBlue = (pixel & 0x00ff00ffu) * factor;
+    redBlue = ((redBlue + ((redBlue >> 8) & 0x00ff00ffu) + 0x00800080u) >> 8) & 0x00ff00ffu;
+    std::uint32_t alphaGreen = ((pixel >> 8) & 0x00ff00ffu) * factor;
+    alphaGreen = (alphaGreen + ((alphaGreen >> 8) & 0x00ff00ffu) + 0x00800080u) & 0xff00ff00u;
+    return redBlue | alphaGreen;
+}
+
+// Blends `color` over four neighbouring pixels, each at its own weight (0 to 255).
+inline void blendFour(std::uint32_t* pixels, const std::uint8_t* weights, std::uint32_t color)
 {
 #if defined(__SSE2__)
-    const __m128 distance = _mm_mul_ps(_mm_andnot_ps(_mm_set1_ps(-0.0f), _mm_sub_ps(_mm_set1_ps(middle), _mm_loadu_ps(centre))),
-                                       _mm_loadu_ps(inverseStretch));
-    const __m128 coverage = _mm_mul_ps(
-        _mm_min_ps(_mm_max_ps(_mm_sub_ps(_mm_set1_ps(edge), distance), _mm_setzero_ps()), _mm_set1_ps(1.0f)),
-        _mm_loadu_ps(share));
-    const __m128i weights = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(coverage, _mm_set1_ps(255.0f)), _mm_set1_ps(0.5f)));
-    // Each pixel's weight in all four of its 16-bit channel lanes, two pixels to a register.
-    const __m128i pairs = _mm_unpacklo_epi16(_mm_packs_epi32(weights, weights), _mm_packs_epi32(weights, weights));
-    const __m128i firstWeights = _mm_unpacklo_epi32(pairs, pairs);
-    const __m128i secondWeights = _mm_unpackhi_epi32(pairs, pairs);
     const __m128i zero = _mm_setzero_si128();
+    int packed;
+    std::memcpy(&packed, weights, sizeof packed);
+    // Each pixel's weight in all four of its 16-bit channel lanes, two pixels to a register.
+    const __m128i doubled = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(packed), zero),
+                                               _mm_unpacklo_epi8(_mm_cvtsi32_si128(packed), zero));
+    const __m128i firstWeights = _mm_unpacklo_epi32(doubled, doubled);
+    const __m128i secondWeights = _mm_unpackhi_epi32(doubled, doubled);
     const __m128i colour = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(color)), zero);
     const __m128i half = _mm_set1_epi16(128);
     // x / 255, rounded, for 16-bit products of two bytes.
@@ -209,63 +182,42 @@ inline void blendFour(std::uint32_t* pixels, const float* centre, const float* i
         return _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(source, 0xFF), 0xFF));
     };
     const __m128i destination = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
-    const __m128i first = _mm_add_epi16(sourceFirst,
-                                        divide(_mm_mullo_epi16(_mm_unpacklo_epi8(destination, zero), remaining(sourceFirst))));
+    const __m128i first =
+        _mm_add_epi16(sourceFirst, divide(_mm_mullo_epi16(_mm_unpacklo_epi8(destination, zero), remaining(sourceFirst))));
     const __m128i second = _mm_add_epi16(
         sourceSecond, divide(_mm_mullo_epi16(_mm_unpackhi_epi8(destination, zero), remaining(sourceSecond))));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), _mm_packus_epi16(first, second));
 #else
     for (int lane = 0; lane < kLanes; ++lane) {
-        const float distance = std::abs(middle - centre[lane]) * inverseStretch[lane];
-        const float coverage = std::min(std::max(edge - distance, 0.0f), 1.0f) * share[lane];
-        const auto weight = static_cast<std::uint32_t>(static_cast<int>(coverage * 255.0f + 0.5f));
-        const std::uint32_t source = scaled(color, weight);
+        const std::uint32_t source = scaled(color, weights[lane]);
         pixels[lane] = source + scaled(pixels[lane], 255u - (source >> 24));
     }
 #endif
 }
 
-void fillRows(Prepared& curve, const Columns& columns, std::uint32_t* pixels, qsizetype stride, int firstRow, int lastRow)
-{
-    const int* top = columns.top.data() + curve.first;
-    const int* bottom = columns.bottom.data() + curve.first;
-    // Shifted so that they are indexed by image column.
-    const float* centre = columns.centre.data() + curve.first - curve.firstColumn;
-    const float* inverseStretch = columns.inverseStretch.data() + curve.first - curve.firstColumn;
-    const float* share = columns.share.data() + curve.first - curve.firstColumn;
-    const std::uint32_t color = curve.color;
-    const float edge = curve.edge;
-    for (int row = firstRow; row <= lastRow; ++row) {
-        while (curve.from < curve.count && bottom[curve.from] < row) {
-            ++curve.from;
-        }
-        while (curve.to + 1 < curve.count && top[curve.to + 1] <= row) {
-            ++curve.to;
-        }
-        if (curve.from > curve.to) {
-            continue;
-        }
-        const int lastIndex = curve.count - 1;
-        const int left = curve.firstColumn + (curve.descending ? lastIndex - curve.to : curve.from);
-        const int right = curve.firstColumn + (curve.descending ? lastIndex - curve.from : curve.to);
-        std::uint32_t* line = pixels + static_cast<qsizetype>(row) * stride;
-        const float middle = static_cast<float>(row) + 0.5f;
-        // Branch-free and a fixed number of pixels at a time: a pixel the stroke misses gets weight 0,
-        // which leaves it exactly as it is.
-        for (int column = left; column <= right; column += kLanes) {
-            blendFour(line + column, centre + column, inverseStretch + column, share + column, middle, edge, color);
-        }
-    }
-}
+// The pixels of one row a curve covers: `length` weights from `column` on.
+struct Run {
+    int column;
+    int length;
+    size_t weights;  // offset of the first weight
+};
+
+// A traced curve: one run per row from `firstRow` on.
+struct Traced {
+    size_t curve = 0;
+    int firstRow = 0;
+    size_t firstRun = 0;
+    int rowCount = 0;
+};
 
 }  // namespace
 
 struct Strokes::Data {
-    Columns columns;
-    std::vector<Prepared> prepared;
-    std::vector<size_t> curveOf;  // the curve each prepared entry draws
-    std::vector<size_t> leftOver;
     QSize size;
+    std::vector<Traced> traced;
+    std::vector<Run> runs;
+    std::vector<std::uint8_t> weights;
+    std::vector<size_t> leftOver;
 };
 
 Strokes::Strokes() : data_(std::make_shared<Data>()) {}
@@ -275,26 +227,77 @@ Strokes::Strokes(const std::vector<Curve>& curves, QSize size)
     auto built = std::make_shared<Data>();
     Data& data = *built;
     data.size = size;
-    size_t columns = 0;
+    Crossings crossings;
+    // Room for the weights, roughly: a curve covers about its width plus two pixels down each column,
+    // and one run for each row it passes.
+    size_t expected = 0;
+    size_t rows = 0;
     for (const Curve& curve : curves) {
-        if (std::isfinite(curve.start.x()) && std::isfinite(curve.end.x())) {
-            columns += static_cast<size_t>(std::min(std::abs(curve.end.x() - curve.start.x()), double(size.width()))) + 2;
+        if (withinReach(curve.start) && withinReach(curve.end)) {
+            expected += static_cast<size_t>(std::min(std::abs(curve.end.x() - curve.start.x()), double(size.width())) *
+                                            (std::max(curve.width, 0.0) + 3.0) * 1.5);
+            rows += static_cast<size_t>(std::min(std::abs(curve.end.y() - curve.start.y()) + curve.width * 4.0 + 4.0,
+                                                 double(size.height())));
         }
     }
-    for (std::vector<float>* values : {&data.columns.centre, &data.columns.inverseStretch, &data.columns.share}) {
-        values->reserve(columns);
-    }
-    data.columns.top.reserve(columns);
-    data.columns.bottom.reserve(columns);
-    for (size_t i = 0; i < curves.size(); ++i) {
-        const Curve& curve = curves[i];
-        if (!(std::abs(curve.end.x() - curve.start.x()) >= kNarrowest) || !withinReach(curve.start) ||
-            !withinReach(curve.end)) {
-            data.leftOver.push_back(i);
+    data.weights.reserve(expected);
+    data.runs.reserve(rows);
+    for (size_t index = 0; index < curves.size(); ++index) {
+        const Curve& curve = curves[index];
+        if (!withinReach(curve.start) || !withinReach(curve.end) ||
+            std::abs(curve.end.x() - curve.start.x()) < kNarrowest) {
+            data.leftOver.push_back(index);
             continue;
         }
-        data.prepared.push_back(prepare(curve, size.width(), size.height(), data.columns));
-        data.curveOf.push_back(i);
+        if (!cross(curve, size.width(), crossings)) {
+            continue;
+        }
+        const int count = crossings.count;
+        const int firstRow = std::max(crossings.top.front(), 0);
+        const int lastRow = std::min(crossings.bottom.back(), size.height() - 1);
+        if (lastRow < firstRow) {
+            continue;
+        }
+        Traced traced{index, firstRow, data.runs.size(), lastRow - firstRow + 1};
+        const float edge = static_cast<float>(std::max(curve.width, 0.0) / 2.0 + 0.5);
+        const float* centres = crossings.centre.data();
+        const float* inverseStretches = crossings.inverseStretch.data();
+        const float* shares = crossings.share.data();
+        int from = 0;
+        int to = -1;
+        for (int y = firstRow; y <= lastRow; ++y) {
+            while (from < count && crossings.bottom[static_cast<size_t>(from)] < y) {
+                ++from;
+            }
+            while (to + 1 < count && crossings.top[static_cast<size_t>(to + 1)] <= y) {
+                ++to;
+            }
+            // The weights of this row's columns, left to right, written straight into the shared buffer;
+            // the zeros at either end stay there but out of the run.
+            const int length = std::max(to - from + 1, 0);
+            const int left = length > 0 ? std::min(crossings.columnAt(from), crossings.columnAt(to)) - crossings.firstColumn
+                                        : 0;
+            const size_t offset = data.weights.size();
+            data.weights.resize(offset + static_cast<size_t>(length + kLanes - 1), 0);
+            std::uint8_t* out = data.weights.data() + offset;
+            const float middle = static_cast<float>(y) + 0.5f;
+            for (int i = 0; i < length; ++i) {
+                const int c = left + i;
+                const float distance = std::abs(middle - centres[c]) * inverseStretches[c];
+                const float coverage = std::min(std::max(edge - distance, 0.0f), 1.0f) * shares[c];
+                out[i] = static_cast<std::uint8_t>(static_cast<int>(coverage * 255.0f + 0.5f));
+            }
+            int begin = 0;
+            int end = length;
+            while (begin < end && out[begin] == 0) {
+                ++begin;
+            }
+            while (end > begin && out[end - 1] == 0) {
+                --end;
+            }
+            data.runs.push_back({crossings.firstColumn + left + begin, end - begin, offset + static_cast<size_t>(begin)});
+        }
+        data.traced.push_back(traced);
     }
     data_ = std::move(built);
 }
@@ -316,29 +319,70 @@ QImage Strokes::render(const std::vector<QRgb>& premultipliedColors) const
     if (size.isEmpty()) {
         return QImage();
     }
-    // Rows with spare pixels past the end, for the row loop; the image shows only the first width.
+    // Rows with spare pixels past the end for the blend loop; the image shows only the first width.
     const qsizetype stride = size.width() + kLanes;
     auto* pixels = new std::uint32_t[static_cast<size_t>(stride * size.height())]();
     QImage image(reinterpret_cast<uchar*>(pixels), size.width(), size.height(), stride * 4,
                  QImage::Format_ARGB32_Premultiplied,
                  [](void* buffer) { delete[] static_cast<std::uint32_t*>(buffer); }, pixels);
-    std::vector<Prepared> curves = data.prepared;
-    for (size_t i = 0; i < curves.size(); ++i) {
-        const size_t curve = data.curveOf[i];
-        curves[i].color = curve < premultipliedColors.size() ? premultipliedColors[curve] : 0u;
-    }
-    const int rows = size.height();
-    for (int bandTop = 0; bandTop < rows; bandTop += kBandRows) {
-        const int bandBottom = std::min(bandTop + kBandRows, rows) - 1;
-        for (Prepared& curve : curves) {
-            const int firstRow = std::max(curve.firstRow, bandTop);
-            const int lastRow = std::min(curve.lastRow, bandBottom);
-            if (firstRow <= lastRow && curve.color != 0) {
-                fillRows(curve, data.columns, pixels, stride, firstRow, lastRow);
+    const Run* runs = data.runs.data();
+    const std::uint8_t* weights = data.weights.data();
+    // Band by band, so that the rows being blended stay in the cache; curves in order within a band.
+    for (int bandTop = 0; bandTop < size.height(); bandTop += kBandRows) {
+        const int bandBottom = std::min(bandTop + kBandRows, size.height()) - 1;
+        for (const Traced& traced : data.traced) {
+            const std::uint32_t color =
+                traced.curve < premultipliedColors.size() ? premultipliedColors[traced.curve] : 0u;
+            const int firstRow = std::max(traced.firstRow, bandTop);
+            const int lastRow = std::min(traced.firstRow + traced.rowCount - 1, bandBottom);
+            if (color == 0 || firstRow > lastRow) {
+                continue;
+            }
+            for (int y = firstRow; y <= lastRow; ++y) {
+                const Run& run = runs[traced.firstRun + static_cast<size_t>(y - traced.firstRow)];
+                std::uint32_t* line = pixels + static_cast<qsizetype>(y) * stride + run.column;
+                const std::uint8_t* weight = weights + run.weights;
+                for (int i = 0; i < run.length; i += kLanes) {
+                    blendFour(line + i, weight + i, color);
+                }
             }
         }
     }
     return image;
+}
+
+bool fillDisc(QImage& image, QPointF centre, double radius, QRgb premultipliedColor)
+{
+    if (image.format() != QImage::Format_ARGB32_Premultiplied) {
+        return false;
+    }
+    if (!(radius > 0.0) || !withinReach(centre) || radius > 1e4) {
+        return true;
+    }
+    const double outer = radius + 0.5;
+    const int firstRow = std::max(floorToInt(centre.y() - outer), 0);
+    const int lastRow = std::min(floorToInt(centre.y() + outer), image.height() - 1);
+    for (int y = firstRow; y <= lastRow; ++y) {
+        const double dy = y + 0.5 - centre.y();
+        const double reach = outer * outer - dy * dy;
+        if (reach <= 0.0) {
+            continue;
+        }
+        const double half = std::sqrt(reach);
+        const int from = std::max(floorToInt(centre.x() - half), 0);
+        const int to = std::min(floorToInt(centre.x() + half), image.width() - 1);
+        auto* line = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
+        for (int x = from; x <= to; ++x) {
+            const double dx = x + 0.5 - centre.x();
+            const double coverage = std::clamp(outer - std::sqrt(dx * dx + dy * dy), 0.0, 1.0);
+            const auto weight = static_cast<std::uint32_t>(coverage * 255.0 + 0.5);
+            if (weight != 0) {
+                const std::uint32_t source = weight == 255 ? premultipliedColor : scaled(premultipliedColor, weight);
+                line[x] = source + scaled(line[x], 255u - (source >> 24));
+            }
+        }
+    }
+    return true;
 }
 
 }  // namespace vantrel::EdgeRaster

@@ -44,4 +44,9 @@ private:
     std::shared_ptr<const Data> data_;
 };
 
+// Fills an antialiased disc into a premultiplied ARGB32 image, in its pixel coordinates: the node dots
+// drawn over the edges of the same picture. Returns false, drawing nothing, for an image of another format.
+// (The raster engine hands every disc taller than about 30 rows to its thread pool and waits.)
+bool fillDisc(QImage& image, QPointF centre, double radius, QRgb premultipliedColor);
+
 }  // namespace vantrel::EdgeRaster

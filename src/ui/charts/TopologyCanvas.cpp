@@ -44,7 +44,7 @@ TopologyCanvas::TopologyCanvas(Graph graph, std::optional<QString> selected, int
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     Theme::onAppearanceChanged(this, [this] {
-        edgeLayer_ = QImage();
+        picture_ = QImage();
         update();
     });
     setGraph(std::move(graph));
@@ -83,7 +83,7 @@ void TopologyCanvas::setMaxStocks(int maxStocks)
 void TopologyCanvas::invalidate()
 {
     scene_.reset();
-    edgeLayer_ = QImage();
+    picture_ = QImage();
     update();
 }
 
@@ -165,11 +165,11 @@ std::optional<int> TopologyCanvas::nodeAt(QPointF position) const
     return TopologyGeometry::rowAt(rows, position);
 }
 
-const QImage& TopologyCanvas::edgeLayer(qreal pixelRatio) const
+const QImage& TopologyCanvas::picture(qreal pixelRatio) const
 {
     const QSize pixels = (QSizeF(size()) * pixelRatio).toSize();
-    if (!edgeLayer_.isNull() && edgeLayer_.size() == pixels) {
-        return edgeLayer_;
+    if (!picture_.isNull() && picture_.size() == pixels) {
+        return picture_;
     }
     const std::vector<TopologyEdgeStroke>& edges = scene().edges;
     if (!edgeStrokes_ || edgeStrokes_->size() != pixels) {
@@ -185,13 +185,14 @@ const QImage& TopologyCanvas::edgeLayer(qreal pixelRatio) const
     for (const TopologyEdgeStroke& edge : edges) {
         colors.push_back(qPremultiply(Theme::color(Tint(edge.color, edge.opacity)).rgba()));
     }
-    edgeLayer_ = edgeStrokes_->render(colors);
-    if (edgeLayer_.isNull()) {
-        return edgeLayer_;
+    picture_ = QImage();  // frees the old picture first, so that its memory can be taken again
+    picture_ = edgeStrokes_->render(colors);
+    if (picture_.isNull()) {
+        return picture_;
     }
-    edgeLayer_.setDevicePixelRatio(pixelRatio);
+    picture_.setDevicePixelRatio(pixelRatio);
+    QPainter painter(&picture_);
     if (!edgeStrokes_->leftOver().empty()) {
-        QPainter painter(&edgeLayer_);
         painter.setRenderHint(QPainter::Antialiasing);
         for (const size_t index : edgeStrokes_->leftOver()) {
             const TopologyEdgeStroke& edge = edges[index];
@@ -201,24 +202,25 @@ const QImage& TopologyCanvas::edgeLayer(qreal pixelRatio) const
             painter.drawPath(path);
         }
     }
-    return edgeLayer_;
+    paintNodes(painter);
+    return picture_;
 }
 
-void TopologyCanvas::paintEvent(QPaintEvent*)
+void TopologyCanvas::paintNodes(QPainter& painter) const
 {
-    QPainter painter(this);
     const Scene& current = scene();
-    painter.drawImage(QPointF(0, 0), edgeLayer(painter.device()->devicePixelRatioF()));
+    const qreal ratio = picture_.devicePixelRatio();
     painter.setRenderHint(QPainter::Antialiasing);
-
     const QColor text = Theme::color(ThemeColor::text);
     const QColor disabled = Theme::color(ThemeColor::disabled);
     const QFont amount = amountFont();
     for (size_t i = 0; i < current.nodes.size(); ++i) {
         const ShownNode& shown = current.nodes[i];
         const NodeText& nodeText = texts_[current.textIndexes[i]];
-        ChartPaint::disc(painter, shown.row.dotCentre, 2.0 * shown.radius,
-                         Theme::color(Tint(TopologyGeometry::dotColor(*shown.node), shown.active ? 1.0 : 0.25)));
+        const QColor dot = Theme::color(Tint(TopologyGeometry::dotColor(*shown.node), shown.active ? 1.0 : 0.25));
+        if (!EdgeRaster::fillDisc(picture_, shown.row.dotCentre * ratio, shown.radius * ratio, qPremultiply(dot.rgba()))) {
+            ChartPaint::disc(painter, shown.row.dotCentre, 2.0 * shown.radius, dot);
+        }
         if (shown.isSelected) {
             ChartPaint::ring(painter, shown.row.dotCentre, 2.0 * shown.radius, kOutlineWidth, text);
         }
@@ -235,6 +237,12 @@ void TopologyCanvas::paintEvent(QPaintEvent*)
         painter.drawStaticText(QPointF(lineX(nodeText.amount), box.bottom() - nodeText.amount.size().height()),
                                nodeText.amount);
     }
+}
+
+void TopologyCanvas::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    ChartPaint::imageInStrips(painter, picture(painter.device()->devicePixelRatioF()));
 }
 
 void TopologyCanvas::mousePressEvent(QMouseEvent* event)
@@ -258,7 +266,7 @@ void TopologyCanvas::mouseReleaseEvent(QMouseEvent* event)
 void TopologyCanvas::resizeEvent(QResizeEvent*)
 {
     scene_.reset();
-    edgeLayer_ = QImage();
+    picture_ = QImage();
     edgeStrokes_.reset();
 }
 

@@ -82,8 +82,10 @@ private:
 
     const Scene& scene() const;
     void invalidate();
-    // The edges drawn once per scene, appearance and pixel ratio into an image the paint copies.
-    const QImage& edgeLayer(qreal pixelRatio) const;
+    // The whole chart, drawn once per scene, appearance and pixel ratio into an image that every paint
+    // copies: a repaint (a tooltip, an uncovered window) then costs one copy.
+    const QImage& picture(qreal pixelRatio) const;
+    void paintNodes(QPainter& painter) const;
     std::optional<int> nodeAt(QPointF position) const;
 
     Graph graph_;
@@ -91,7 +93,7 @@ private:
     int maxStocks_;
     std::vector<NodeText> texts_;
     mutable std::optional<Scene> scene_;
-    mutable QImage edgeLayer_;
+    mutable QImage picture_;
     // Where the edges run, in device pixels; kept across changes of selection, which only recolour.
     mutable std::optional<EdgeRaster::Strokes> edgeStrokes_;
     ChartTap tap_;

@@ -96,5 +96,19 @@ TEST(EdgeRaster, LeavesNearlyVerticalAndUnreachableCurvesToTheCaller)
     EXPECT_TRUE(EdgeRaster::Strokes({}, QSize()).render({}).isNull());
 }
 
+TEST(EdgeRaster, DiscsCoverTheirAreaAndStayRound)
+{
+    QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    ASSERT_TRUE(EdgeRaster::fillDisc(image, QPointF(40.3, 50.7), 20, kRed));
+    EXPECT_NEAR(alphaSum(image) / 255.0, M_PI * 20 * 20, M_PI * 20 * 20 * 0.01);
+    EXPECT_EQ(image.pixel(40, 50), kRed);
+    EXPECT_EQ(qAlpha(image.pixel(40, 50 - 22)), 0);
+    EXPECT_EQ(qAlpha(image.pixel(40 + 22, 50)), 0);
+
+    QImage other(10, 10, QImage::Format_RGB32);
+    EXPECT_FALSE(EdgeRaster::fillDisc(other, QPointF(5, 5), 3, kRed)) << "left to the painter";
+}
+
 }  // namespace
 }  // namespace vantrel
