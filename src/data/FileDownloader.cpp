@@ -115,7 +115,8 @@ FileDownloader::Address FileDownloader::parseAddress(std::string_view text)
     initialiseCurlOnce();
     // curl would read "https:///name" or "https:/name" as the host "name"; an address names its host.
     const auto authority = text.find("://");
-    if (authority == std::string_view::npos || authority + 3 >= text.size() || text[authority + 3] == '/')
+    if (authority == std::string_view::npos || authority + 3 >= text.size() || text[authority + 3] == '/' ||
+        text.find('\0') != std::string_view::npos)
         throw invalidAddress();
     const std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
     if (!url)

@@ -41,6 +41,12 @@ const AddressRow addressRows[] = {
     {"", nullptr},
 };
 
+TEST(FileDownloaderAddress, RefusesAnAddressWithANulInside)
+{
+    using namespace std::string_view_literals;
+    EXPECT_THROW(FileDownloader::parseAddress("https://packs.example.com/a\0.evil.com/b"sv), TolvaError);
+}
+
 TEST(FileDownloaderAddress, AcceptsOnlyAbsoluteHttpsAddressesWithAHost)
 {
     for (const auto& row : addressRows) {

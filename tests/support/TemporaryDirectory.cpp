@@ -43,7 +43,7 @@ std::vector<std::string> TemporaryDirectory::entries() const
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(path_))
         names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
+    std::stable_sort(names.begin(), names.end());
     return names;
 }
 
