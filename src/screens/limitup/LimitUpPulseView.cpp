@@ -15,6 +15,7 @@
 #include "ui/ModuleStatusBar.h"
 #include "ui/ReportBar.h"
 #include "ui/RoundedPanel.h"
+#include "ui/ScreenParts.h"
 #include "ui/SectionCard.h"
 #include "ui/SmallButton.h"
 #include "ui/TextStyles.h"
@@ -34,11 +35,11 @@
 namespace vantrel {
 
 namespace P = LimitUpPulsePresentation;
+using namespace ScreenParts;
 
 namespace {
 
 constexpr int pageSpacing = 16;
-constexpr int rowSpacing = 14;
 constexpr int maximumPageWidth = 1100;
 
 // The score ring: a track circle and, over it, the arc of the score from twelve o'clock clockwise.
@@ -115,70 +116,6 @@ private:
     QGridLayout* grid_;
     int columns_ = 0;
 };
-
-QWidget* hstack(std::initializer_list<QWidget*> children, int spacing, Qt::Alignment alignment, bool filler)
-{
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    for (QWidget* child : children)
-        layout->addWidget(child, filler ? 0 : 1, alignment);
-    if (filler)
-        layout->addStretch(1);
-    return row;
-}
-
-// Two cards (or columns) side by side, top-aligned, sharing the width.
-QWidget* pair(QWidget* left, QWidget* right)
-{
-    return hstack({left, right}, rowSpacing, Qt::AlignTop, false);
-}
-
-ThemedLabel* label(const QString& text, TextStyle style, Tint color, QFont::Weight weight, Digits digits = Digits::proportional)
-{
-    auto* result = new ThemedLabel(text, style, color);
-    result->setFont(TextStyles::font(style, weight, digits));
-    return result;
-}
-
-ThemedLabel* label(const QString& text, TextStyle style, Tint color)
-{
-    return new ThemedLabel(text, style, color);
-}
-
-// One line that is cut when it does not fit; with a width, exactly that wide.
-FittedText* line(const QString& text, TextStyle style, Tint color, std::optional<int> width = std::nullopt,
-                 Qt::Alignment alignment = Qt::AlignLeft, Digits digits = Digits::proportional)
-{
-    auto* result = new FittedText(color);
-    result->setFont(TextStyles::font(style, digits));
-    result->setDigits(digits);
-    result->setMinimumScale(1.0);
-    result->setAlignment(alignment | Qt::AlignVCenter);
-    result->setText(text);
-    if (width)
-        result->setFixedWidth(*width);
-    return result;
-}
-
-SectionCard* card(const QString& title, QWidget* content)
-{
-    auto* result = new SectionCard(title);
-    result->body()->addWidget(content);
-    return result;
-}
-
-template <class Record>
-CollapsibleList<Record>* list(std::vector<Record> items, std::function<QWidget*(const Record&)> row, int limit,
-                              const L10nStrings& l10n, bool expanded)
-{
-    auto* result = new CollapsibleList<Record>([](const Record& record) { return uiText(record.id()); }, std::move(row),
-                                               {}, limit, CollapsibleListView::texts(l10n));
-    result->setItems(std::move(items));
-    result->setExpanded(expanded);
-    return result;
-}
 
 } // namespace
 

@@ -1,0 +1,70 @@
+#include "screens/heatradar/HeatRadarPointRow.h"
+
+#include "screens/heatradar/HeatRadarPresentation.h"
+#include "ui/Chip.h"
+#include "ui/FittedText.h"
+#include "ui/ScreenParts.h"
+
+#include <QHBoxLayout>
+
+namespace vantrel {
+
+namespace P = HeatRadarPresentation;
+using ScreenParts::line;
+
+namespace {
+
+Tint nameColor(bool selected)
+{
+    return selected ? ThemeColor::accentStrong : ThemeColor::text;
+}
+
+} // namespace
+
+HeatRadarPointRow::HeatRadarPointRow(const HeatRadarReport::RadarPoint& point, std::optional<std::int64_t> rank,
+                                     bool selected, QWidget* parent)
+    : QAbstractButton(parent),
+      thscode_(uiText(point.thscode)),
+      selected_(selected),
+      rank_(line(P::rankText(rank), TextStyle::caption, ThemeColor::muted, 30, Qt::AlignLeft, Digits::tabular)),
+      name_(line(uiText(point.name), TextStyle::callout, nameColor(selected))),
+      heat_(line(P::heatText(point.heat), TextStyle::caption, ThemeColor::muted, std::nullopt, Qt::AlignRight,
+                 Digits::tabular))
+{
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addWidget(rank_, 0, Qt::AlignVCenter);
+    row->addWidget(name_, 0, Qt::AlignVCenter);
+    if (const auto change = P::rankChange(point.rankChange)) {
+        change_ = line(change->text, TextStyle::caption, change->color, std::nullopt, Qt::AlignLeft, Digits::tabular);
+        row->addWidget(change_, 0, Qt::AlignVCenter);
+    }
+    if (point.anomalyTag) {
+        tag_ = new Chip(uiText(*point.anomalyTag), ThemeColor::accentSoft, ThemeColor::text);
+        row->addWidget(tag_, 0, Qt::AlignVCenter);
+    }
+    row->addStretch(1);
+    row->addWidget(heat_, 0, Qt::AlignVCenter);
+    // Clicks anywhere on the row, its texts and chip included, belong to the row.
+    for (QWidget* child : findChildren<QWidget*>())
+        child->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void HeatRadarPointRow::setSelected(bool selected)
+{
+    if (selected == selected_)
+        return;
+    selected_ = selected;
+    name_->setColor(nameColor(selected));
+}
+
+void HeatRadarPointRow::paintEvent(QPaintEvent*)
+{
+    // Borderless: the row is drawn by its texts alone.
+}
+
+} // namespace vantrel

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "analyzers/HeatRadarReport.h"
+
+#include <QAbstractButton>
+
+#include <cstdint>
+#include <optional>
+
+namespace vantrel {
+
+class Chip;
+class FittedText;
+
+// One stock of the heat radar's lists: rank, name, rank change, anomaly tag and, at the trailing
+// edge, the heat. The whole row is one borderless button; the selected stock shows by its name's colour.
+class HeatRadarPointRow : public QAbstractButton {
+    Q_OBJECT
+public:
+    HeatRadarPointRow(const HeatRadarReport::RadarPoint& point, std::optional<std::int64_t> rank, bool selected,
+                      QWidget* parent = nullptr);
+
+    const QString& thscode() const { return thscode_; }
+    void setSelected(bool selected);
+    bool isSelected() const { return selected_; }
+
+    FittedText* rankText() const { return rank_; }
+    FittedText* nameText() const { return name_; }
+    // Null when the row has no rank change or no tag.
+    FittedText* changeText() const { return change_; }
+    Chip* tagChip() const { return tag_; }
+    FittedText* heatText() const { return heat_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString thscode_;
+    bool selected_;
+    FittedText* rank_;
+    FittedText* name_;
+    FittedText* change_ = nullptr;
+    Chip* tag_ = nullptr;
+    FittedText* heat_;
+};
+
+} // namespace vantrel

@@ -1,0 +1,408 @@
+#include "screens/heatradar/HeatRadarView.h"
+
+#include "app/ScreenRegistry.h"
+#include "models/AppViewModel.h"
+#include "models/HeatRadarModel.h"
+#include "screens/heatradar/HeatRadarPointRow.h"
+#include "screens/heatradar/HeatRadarPresentation.h"
+#include "ui/Chip.h"
+#include "ui/CollapsibleList.h"
+#include "ui/FittedText.h"
+#include "ui/LineLimitedText.h"
+#include "ui/ModelLink.h"
+#include "ui/ModuleHeader.h"
+#include "ui/ModuleStatusBar.h"
+#include "ui/ProvenanceCard.h"
+#include "ui/ReportBar.h"
+#include "ui/ScreenParts.h"
+#include "ui/SectionCard.h"
+#include "ui/SegmentedControl.h"
+#include "ui/SmallButton.h"
+#include "ui/Spinner.h"
+#include "ui/ThemedLabel.h"
+#include "ui/UiText.h"
+#include "ui/charts/BarCharts.h"
+#include "ui/charts/LineCharts.h"
+#include "ui/charts/RadarCanvas.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace vantrel {
+
+namespace P = HeatRadarPresentation;
+using namespace ScreenParts;
+using Point = HeatRadarReport::RadarPoint;
+
+namespace {
+
+constexpr int pageSpacing = 16;
+constexpr int maximumPageWidth = 1200;
+constexpr int sideColumnWidth = 320;
+constexpr int radarHeight = 440;
+
+QStringList periodSegments(const L10nStrings& l10n)
+{
+    QStringList segments;
+    for (const HotListPeriod period : allHotListPeriods)
+        segments << P::periodCaption(period, l10n);
+    return segments;
+}
+
+int periodIndex(HotListPeriod period)
+{
+    return static_cast<int>(std::find(allHotListPeriods.begin(), allHotListPeriods.end(), period) -
+                            allHotListPeriods.begin());
+}
+
+QStringList trendSegments(const L10nStrings& l10n)
+{
+    QStringList segments;
+    for (const std::int64_t days : HeatRadarModel::trendDayOptions)
+        segments << P::trendSegment(days, l10n);
+    return segments;
+}
+
+int trendIndex(std::int64_t days)
+{
+    const auto& options = HeatRadarModel::trendDayOptions;
+    return static_cast<int>(std::find(options.begin(), options.end(), days) - options.begin());
+}
+
+QWidget* column(std::initializer_list<QWidget*> children, int spacing)
+{
+    auto* result = new QWidget;
+    auto* layout = new QVBoxLayout(result);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    for (QWidget* child : children)
+        layout->addWidget(child);
+    return result;
+}
+
+Chip* tagChip(const QString& tag)
+{
+    const P::ChipColors colors = P::tagChipColors(tag);
+    return new Chip(tag, colors.fill, colors.foreground);
+}
+
+} // namespace
+
+HeatRadarView::HeatRadarView(AppViewModel& viewModel, HeatRadarModel& model, QWidget* parent)
+    : QWidget(parent), viewModel_(viewModel), model_(model)
+{
+    const L10nStrings& l10n = viewModel_.interfaceTexts();
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The page shows the screen's own background, painted in the theme's colour.
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+
+    auto* canvas = new QWidget;
+    canvas->setAutoFillBackground(false);
+    auto* centring = new QHBoxLayout(canvas);
+    centring->setContentsMargins(0, 0, 0, 0);
+    auto* pageWidget = new QWidget;
+    pageWidget->setMaximumWidth(maximumPageWidth);
+    centring->addWidget(pageWidget);
+    scroll->setWidget(canvas);
+
+    page_ = new QVBoxLayout(pageWidget);
+    page_->setContentsMargins(24, 24, 24, 24);
+    page_->setSpacing(pageSpacing);
+
+    header_ = new ModuleHeader(viewModel_, AgentModule::heatRadar);
+    periodPicker_ = new SegmentedControl(periodSegments(l10n));
+    connect(periodPicker_, &SegmentedControl::chosen, this, &HeatRadarView::choosePeriod);
+    reload_ = new SmallButton(QStringLiteral("arrow.clockwise"));
+    connect(reload_, &QAbstractButton::clicked, this, [this] { model_.load(); });
+    header_->addTrailing(periodPicker_);
+    header_->addTrailing(reload_);
+    page_->addWidget(header_);
+
+    status_ = new ModuleStatusBar(ModuleStatusBar::loadingText(l10n));
+    status_->setSpacing(pageSpacing);
+    status_->follow(model_);
+    page_->addWidget(status_);
+
+    reportBar_ = new ReportBar(ReportBar::texts(l10n));
+    page_->addWidget(reportBar_);
+    provenance_ = new ProvenanceCard(ProvenanceCard::texts(l10n));
+    page_->addWidget(provenance_);
+    page_->addStretch(1);
+    page_->addSpacing(20);
+
+    Theme::onAppearanceChanged(this, [this] { update(); });
+    followModel(this, model_, [this] { redraw(); });
+    followModel(this, viewModel_, [this] { redraw(); });
+    redraw();
+}
+
+void HeatRadarView::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), Theme::color(ThemeColor::background));
+}
+
+void HeatRadarView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!model_.report() && !model_.isLoading())
+        model_.load();
+}
+
+void HeatRadarView::choosePeriod(int index)
+{
+    const HotListPeriod period = allHotListPeriods.at(static_cast<std::size_t>(index));
+    if (period == model_.period())
+        return;
+    model_.setPeriod(period);
+    model_.load();
+}
+
+void HeatRadarView::redraw()
+{
+    const L10nStrings& l10n = viewModel_.interfaceTexts();
+    const AppLanguage language = viewModel_.settings().language;
+    if (shownLanguage_ != language) {
+        periodPicker_->setSegments(periodSegments(l10n));
+        reload_->setToolTip(uiText(l10n.refresh));
+        status_->retranslate(ModuleStatusBar::loadingText(l10n));
+        reportBar_->retranslate(ReportBar::texts(l10n));
+        provenance_->retranslate(ProvenanceCard::texts(l10n));
+    }
+    periodPicker_->setCurrentIndex(periodIndex(model_.period()));
+    const auto& report = model_.report();
+    if (report != shownReport_ || language != shownLanguage_) {
+        if (report) {
+            rebuildBlock(*report, l10n);
+            provenance_->setFacts(P::dataTimeLine(*report, l10n), P::endpoints(), uiText(l10n.heatRadarMethod));
+        } else if (block_) {
+            delete block_;
+            block_ = nullptr;
+        }
+        shownReport_ = report;
+    }
+    shownLanguage_ = language;
+    reportBar_->setVisible(report.has_value());
+    reportBar_->setReport(report ? std::optional<QString>(uiText(report->promptText())) : std::nullopt);
+    provenance_->setVisible(report.has_value());
+    if (block_) {
+        refreshSelection();
+        refreshTrend(l10n);
+    }
+}
+
+void HeatRadarView::rebuildBlock(const HeatRadarReport& report, const L10nStrings& l10n)
+{
+    if (block_) {
+        hotExpanded_ = hotList_->isExpanded();
+        surgeExpanded_ = surgeList_->isExpanded();
+        anomaliesExpanded_ = anomalyList_->isExpanded();
+        delete block_;
+    }
+    trendShown_.reset();
+    block_ = new QWidget;
+    auto* layout = new QVBoxLayout(block_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(pageSpacing);
+    layout->addWidget(radarRow(report, l10n));
+    layout->addWidget(listsRow(report, l10n));
+    layout->addWidget(anomalyBarsRow(report, l10n));
+    layout->addWidget(anomaliesCard(report, l10n));
+    page_->insertWidget(page_->indexOf(reportBar_), block_);
+    block_->show(); // at once, not when the layout's queued show comes round
+}
+
+void HeatRadarView::refreshSelection()
+{
+    const auto& selected = model_.selectedCode();
+    const std::optional<QString> code = selected ? std::optional<QString>(uiText(*selected)) : std::nullopt;
+    radar_->setSelected(code);
+    for (HeatRadarPointRow* row : block_->findChildren<HeatRadarPointRow*>())
+        row->setSelected(code == row->thscode());
+}
+
+QWidget* HeatRadarView::radarRow(const HeatRadarReport& report, const L10nStrings& l10n)
+{
+    auto* radarCard = new SectionCard(uiText(l10n.heatRadarName), uiText(l10n.radarHint));
+    radarCard->setObjectName(QStringLiteral("radarCard"));
+    radarCard->subtitleText()->setWrapping(true);
+    radar_ = new RadarCanvas(P::radarPoints(report.points));
+    radar_->setFixedHeight(radarHeight);
+    connect(radar_, &RadarCanvas::selectionRequested, this, [this](std::optional<QString> code) {
+        model_.select(code ? std::optional<std::string>(code->toStdString()) : std::nullopt);
+    });
+    radarCard->body()->addWidget(radar_);
+
+    QWidget* side = column({resonanceCard(report, l10n), climbersCard(report, l10n), buildTrendCard()}, rowSpacing);
+    side->setFixedWidth(sideColumnWidth);
+
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(rowSpacing);
+    layout->addWidget(radarCard, 1, Qt::AlignTop);
+    layout->addWidget(side, 0, Qt::AlignTop);
+    return row;
+}
+
+HeatRadarPointRow* HeatRadarView::row(const Point& point, std::optional<std::int64_t> rank) const
+{
+    const auto& selected = model_.selectedCode();
+    auto* result = new HeatRadarPointRow(point, rank, selected == point.thscode);
+    connect(result, &QAbstractButton::clicked, result, [this, code = point.thscode] {
+        model_.select(model_.selectedCode() == code ? std::nullopt : std::optional<std::string>(code));
+    });
+    return result;
+}
+
+SectionCard* HeatRadarView::resonanceCard(const HeatRadarReport& report, const L10nStrings& l10n) const
+{
+    auto* result = new SectionCard(uiText(l10n.resonance), uiText(l10n.resonanceHint));
+    result->setObjectName(QStringLiteral("resonanceCard"));
+    if (report.resonance.empty())
+        result->body()->addWidget(label(uiText(l10n.noData), TextStyle::caption, ThemeColor::muted));
+    for (const Point& point : P::sideRows(report.resonance))
+        result->body()->addWidget(row(point, point.hotRank));
+    return result;
+}
+
+SectionCard* HeatRadarView::climbersCard(const HeatRadarReport& report, const L10nStrings& l10n) const
+{
+    auto* result = new SectionCard(uiText(l10n.climbers));
+    result->setObjectName(QStringLiteral("climbersCard"));
+    for (const Point& point : P::sideRows(report.climbers))
+        result->body()->addWidget(row(point, P::climberRank(point)));
+    return result;
+}
+
+SectionCard* HeatRadarView::buildTrendCard()
+{
+    trendCard_ = new SectionCard(QString());
+    trendCard_->setObjectName(QStringLiteral("trendCard"));
+    trendPicker_ = new SegmentedControl;
+    connect(trendPicker_, &SegmentedControl::chosen, this, [this](int index) {
+        model_.setTrendDays(HeatRadarModel::trendDayOptions.at(static_cast<std::size_t>(index)));
+    });
+    auto* pickerRow = new QWidget;
+    auto* pickerLayout = new QHBoxLayout(pickerRow);
+    pickerLayout->setContentsMargins(0, 0, 0, 0);
+    pickerLayout->setSpacing(8);
+    auto* rangeLabel = label(QString(), TextStyle::caption, ThemeColor::muted);
+    rangeLabel->setObjectName(QStringLiteral("rangeLabel"));
+    pickerLayout->addWidget(rangeLabel);
+    pickerLayout->addWidget(trendPicker_);
+    pickerLayout->addStretch(1);
+    trendCard_->body()->addWidget(pickerRow);
+    trendBody_ = nullptr;
+    return trendCard_;
+}
+
+void HeatRadarView::refreshTrend(const L10nStrings& l10n)
+{
+    trendCard_->setTitle(P::trendTitle(model_.trendDays(), l10n));
+    trendCard_->setSubtitle(P::trendSubtitle(model_.report(), model_.selectedCode()));
+    trendCard_->findChild<ThemedLabel*>(QStringLiteral("rangeLabel"))->setText(uiText(l10n.rankRange));
+    trendPicker_->setSegments(trendSegments(l10n));
+    trendPicker_->setCurrentIndex(trendIndex(model_.trendDays()));
+
+    TrendShown shown{model_.isLoadingTrend(), model_.rankTrend(), viewModel_.settings().language};
+    if (trendShown_ == shown)
+        return;
+    delete trendBody_;
+    trendChart_ = nullptr;
+    trendSummary_ = nullptr;
+    trendLoading_ = nullptr;
+    trendNoData_ = nullptr;
+    switch (P::trendContent(shown.isLoading, shown.points)) {
+    case P::TrendContent::loading:
+        trendBody_ = trendLoading_ = new Spinner;
+        break;
+    case P::TrendContent::noData:
+        trendBody_ = trendNoData_ = label(uiText(l10n.noData), TextStyle::caption, ThemeColor::muted);
+        break;
+    case P::TrendContent::chart:
+        trendChart_ = new HoverLineSeries(P::trendPoints(shown.points), ThemeColor::accent, 130, P::rankAxisLabel, true);
+        trendSummary_ = label(P::trendSummary(shown.points, l10n), TextStyle::caption2, ThemeColor::muted,
+                              TextStyles::defaultWeight(TextStyle::caption2), Digits::tabular);
+        trendBody_ = column({trendChart_, trendSummary_}, 10);
+        break;
+    }
+    trendCard_->body()->addWidget(trendBody_, 0, trendLoading_ ? Qt::AlignLeft : Qt::Alignment());
+    trendBody_->show();
+    trendShown_ = std::move(shown);
+}
+
+SectionCard* HeatRadarView::listCard(const QString& title, std::vector<Point> points, const RankOf& rank,
+                                     const L10nStrings& l10n, bool expanded, CollapsibleListView*& list) const
+{
+    auto* rows = ScreenParts::list<Point>(
+        std::move(points), [this, rank](const Point& point) -> QWidget* { return row(point, rank(point)); },
+        P::rankedListLimit, l10n, expanded);
+    list = rows;
+    return card(title, rows);
+}
+
+QWidget* HeatRadarView::listsRow(const HeatRadarReport& report, const L10nStrings& l10n)
+{
+    auto* hot = listCard(uiText(l10n.hotList), P::hotPoints(report.points), [](const Point& p) { return p.hotRank; },
+                         l10n, hotExpanded_, hotList_);
+    hot->setObjectName(QStringLiteral("hotCard"));
+    auto* surge = listCard(uiText(l10n.surgeList), P::surgePoints(report.points),
+                           [](const Point& p) { return p.surgeRank; }, l10n, surgeExpanded_, surgeList_);
+    surge->setObjectName(QStringLiteral("surgeCard"));
+    return pair(hot, surge);
+}
+
+QWidget* HeatRadarView::anomalyBarsRow(const HeatRadarReport& report, const L10nStrings& l10n) const
+{
+    auto* tags = card(uiText(l10n.anomalyTags), new VerticalBars(P::tagItems(report.tags), ThemeColor::accent, 120));
+    tags->setObjectName(QStringLiteral("tagCard"));
+    auto* keywords = card(uiText(l10n.anomalyKeywords), new HorizontalBars(P::keywordItems(report.keywords)));
+    keywords->setObjectName(QStringLiteral("keywordCard"));
+    return pair(tags, keywords);
+}
+
+SectionCard* HeatRadarView::anomaliesCard(const HeatRadarReport& report, const L10nStrings& l10n)
+{
+    const auto anomalyRow = [](const AnomalyItem& item) -> QWidget* {
+        auto* result = new QWidget;
+        auto* stack = new QVBoxLayout(result);
+        stack->setContentsMargins(0, 2, 0, 2);
+        stack->setSpacing(3);
+        auto* first = new QHBoxLayout;
+        first->setSpacing(6);
+        auto* name = line(uiText(item.stock_name), TextStyle::callout, ThemeColor::text);
+        name->setFont(TextStyles::font(TextStyle::callout, QFont::Medium));
+        first->addWidget(name, 0, Qt::AlignVCenter);
+        first->addWidget(tagChip(uiText(item.tag_name)), 0, Qt::AlignVCenter);
+        for (const std::string& keyword : P::rowKeywords(item))
+            first->addWidget(new Chip(uiText(keyword), ThemeColor::surface2, ThemeColor::muted), 0, Qt::AlignVCenter);
+        first->addStretch(1);
+        stack->addLayout(first);
+        auto* reason = new LineLimitedText(P::reasonLine(item.analysis_content), TextStyle::caption, ThemeColor::muted, 2);
+        stack->addWidget(reason);
+        return result;
+    };
+    anomalyList_ = ScreenParts::list<AnomalyItem>(report.anomalies, anomalyRow, P::anomalyListLimit, l10n,
+                                                  anomaliesExpanded_);
+    auto* result = card(P::anomaliesTitle(report.anomalies.size(), l10n), anomalyList_);
+    result->setObjectName(QStringLiteral("anomaliesCard"));
+    return result;
+}
+
+namespace {
+
+const ScreenRegistration registration(AgentModule::heatRadar, [](AppViewModel& app) {
+    return new HeatRadarView(app, app.heatRadar());
+});
+
+} // namespace
+
+} // namespace vantrel

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "analyzers/HeatRadarReport.h"
+#include "models/AppLanguage.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+
+#include <optional>
+#include <vector>
+
+class QVBoxLayout;
+
+namespace vantrel {
+
+class AppViewModel;
+class CollapsibleListView;
+class HeatRadarModel;
+class HeatRadarPointRow;
+class HoverLineSeries;
+class ModuleHeader;
+class ModuleStatusBar;
+class ProvenanceCard;
+class RadarCanvas;
+class ReportBar;
+class SectionCard;
+class SegmentedControl;
+class SmallButton;
+class ThemedLabel;
+struct L10nStrings;
+
+// The market heat and surge radar: header with the period picker and reload, the module's status and,
+// while the model holds a report, the radar with its side cards, the hot and surge lists, the anomaly
+// charts and reasons, the report bar and the provenance card. It fetches nothing itself; loads and the
+// selection of a stock are the model's.
+class HeatRadarView : public QWidget {
+    Q_OBJECT
+public:
+    HeatRadarView(AppViewModel& viewModel, HeatRadarModel& model, QWidget* parent = nullptr);
+
+    ModuleHeader* header() const { return header_; }
+    SegmentedControl* periodPicker() const { return periodPicker_; }
+    SmallButton* reloadButton() const { return reload_; }
+    ModuleStatusBar* statusBar() const { return status_; }
+    ReportBar* reportBar() const { return reportBar_; }
+    ProvenanceCard* provenanceCard() const { return provenance_; }
+    // The cards of the report; null while the model holds none.
+    QWidget* reportBlock() const { return block_; }
+    RadarCanvas* radar() const { return radar_; }
+    SectionCard* trendCard() const { return trendCard_; }
+    SegmentedControl* trendPicker() const { return trendPicker_; }
+    // The rank history's chart and summary line while they show, else null.
+    HoverLineSeries* trendChart() const { return trendChart_; }
+    ThemedLabel* trendSummary() const { return trendSummary_; }
+    // The history's busy indicator or no-data line while it shows, else null.
+    QWidget* trendLoading() const { return trendLoading_; }
+    ThemedLabel* trendNoData() const { return trendNoData_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // What the trend card's body was last built from.
+    struct TrendShown {
+        bool isLoading = false;
+        std::vector<HotRankPoint> points;
+        AppLanguage language = AppLanguage::zh;
+        bool operator==(const TrendShown&) const = default;
+    };
+
+    void redraw();
+    void rebuildBlock(const HeatRadarReport& report, const L10nStrings& l10n);
+    void refreshSelection();
+    void refreshTrend(const L10nStrings& l10n);
+    void choosePeriod(int index);
+
+    QWidget* radarRow(const HeatRadarReport& report, const L10nStrings& l10n);
+    SectionCard* resonanceCard(const HeatRadarReport& report, const L10nStrings& l10n) const;
+    SectionCard* climbersCard(const HeatRadarReport& report, const L10nStrings& l10n) const;
+    SectionCard* buildTrendCard();
+    QWidget* listsRow(const HeatRadarReport& report, const L10nStrings& l10n);
+    using RankOf = std::function<std::optional<std::int64_t>(const HeatRadarReport::RadarPoint&)>;
+    // The card of one ranked list; `list` receives the card's list.
+    SectionCard* listCard(const QString& title, std::vector<HeatRadarReport::RadarPoint> points, const RankOf& rank,
+                          const L10nStrings& l10n, bool expanded, CollapsibleListView*& list) const;
+    HeatRadarPointRow* row(const HeatRadarReport::RadarPoint& point, std::optional<std::int64_t> rank) const;
+    QWidget* anomalyBarsRow(const HeatRadarReport& report, const L10nStrings& l10n) const;
+    SectionCard* anomaliesCard(const HeatRadarReport& report, const L10nStrings& l10n);
+
+    AppViewModel& viewModel_;
+    HeatRadarModel& model_;
+    ModuleHeader* header_;
+    SegmentedControl* periodPicker_;
+    SmallButton* reload_;
+    ModuleStatusBar* status_;
+    ReportBar* reportBar_;
+    ProvenanceCard* provenance_;
+    QVBoxLayout* page_;
+    QWidget* block_ = nullptr;
+    RadarCanvas* radar_ = nullptr;
+    SectionCard* trendCard_ = nullptr;
+    SegmentedControl* trendPicker_ = nullptr;
+    QWidget* trendBody_ = nullptr;
+    HoverLineSeries* trendChart_ = nullptr;
+    ThemedLabel* trendSummary_ = nullptr;
+    QWidget* trendLoading_ = nullptr;
+    ThemedLabel* trendNoData_ = nullptr;
+    std::optional<TrendShown> trendShown_;
+    // What the block was built from, so that a publish that changes neither leaves it alone.
+    std::optional<HeatRadarReport> shownReport_;
+    std::optional<AppLanguage> shownLanguage_;
+    // The lists' expanded flags outlive a rebuild of the block.
+    bool hotExpanded_ = false;
+    bool surgeExpanded_ = false;
+    bool anomaliesExpanded_ = false;
+    CollapsibleListView* hotList_ = nullptr;
+    CollapsibleListView* surgeList_ = nullptr;
+    CollapsibleListView* anomalyList_ = nullptr;
+};
+
+} // namespace vantrel

@@ -1,0 +1,82 @@
+#include "ui/LineLimitedText.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <algorithm>
+
+namespace vantrel {
+
+LineLimitedText::LineLimitedText(QString text, TextStyle style, Tint color, int maximumLines, QWidget* parent)
+    : QWidget(parent), text_(std::move(text)), color_(color), maximumLines_(std::max(maximumLines, 1))
+{
+    TextStyles::apply(this, style);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    Theme::onAppearanceChanged(this, [this] { update(); });
+}
+
+QStringList LineLimitedText::layoutLines(const QString& text, const QFont& font, int width, int maximumLines)
+{
+    QStringList lines;
+    if (text.isEmpty() || width <= 0)
+        return lines;
+    const QFontMetrics metrics(font);
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    while (lines.size() < maximumLines) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        const bool last = lines.size() + 1 == maximumLines;
+        const int end = line.textStart() + line.textLength();
+        if (last && end < text.size()) {
+            // The rest of the text, cut to what fits with the ellipsis.
+            lines << metrics.elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, width);
+            break;
+        }
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
+
+int LineLimitedText::heightForWidth(int width) const
+{
+    const auto count = std::max<qsizetype>(layoutLines(text_, font(), width, maximumLines_).size(), 1);
+    return static_cast<int>(count) * QFontMetrics(font()).lineSpacing();
+}
+
+QSize LineLimitedText::sizeHint() const
+{
+    const QFontMetrics metrics(font());
+    const int natural = std::min(metrics.horizontalAdvance(text_), 600);
+    return {natural, heightForWidth(std::max(natural, 1))};
+}
+
+QSize LineLimitedText::minimumSizeHint() const
+{
+    return {0, QFontMetrics(font()).lineSpacing()};
+}
+
+void LineLimitedText::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(Theme::color(color_));
+    const QFontMetrics metrics(font());
+    int top = 0;
+    for (const QString& line : shownLines()) {
+        painter.drawText(QRect(0, top, width(), metrics.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         line);
+        top += metrics.lineSpacing();
+    }
+}
+
+} // namespace vantrel

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ui/TextStyles.h"
+#include "ui/Theme.h"
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+namespace vantrel {
+
+// Plain text wrapped at word (or, for Chinese, character) boundaries onto at most `maximumLines`
+// lines; what does not fit ends the last line with an ellipsis. Its height follows its width.
+class LineLimitedText : public QWidget {
+    Q_OBJECT
+public:
+    LineLimitedText(QString text, TextStyle style, Tint color, int maximumLines, QWidget* parent = nullptr);
+
+    // The lines the text takes in `font` at `width`, the last one cut with "…" when text is left over.
+    static QStringList layoutLines(const QString& text, const QFont& font, int width, int maximumLines);
+
+    const QString& text() const { return text_; }
+    QStringList shownLines() const { return layoutLines(text_, font(), width(), maximumLines_); }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString text_;
+    Tint color_;
+    int maximumLines_;
+};
+
+} // namespace vantrel
