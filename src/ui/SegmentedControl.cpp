@@ -115,7 +115,7 @@ void SegmentedControl::paintEvent(QPaintEvent*)
             painter.setPen(QPen(Theme::color(ThemeColor::border), 1));
             painter.drawLine(QPointF(segment.left() + 0.5, segment.top() + 4), QPointF(segment.left() + 0.5, segment.bottom() - 3));
         }
-        QColor text = selected ? QColor(Qt::white) : Theme::color(ThemeColor::text);
+        QColor text = selected ? Theme::palette(Theme::appearance()).color(QPalette::HighlightedText) : Theme::color(ThemeColor::text);
         if (pressed_ == index && !selected)
             text.setAlphaF(text.alphaF() * 0.55f);
         painter.setPen(text);

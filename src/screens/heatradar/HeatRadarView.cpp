@@ -380,6 +380,8 @@ SectionCard* HeatRadarView::anomaliesCard(const HeatRadarReport& report, const L
         first->setSpacing(6);
         auto* name = line(uiText(item.stock_name), TextStyle::callout, ThemeColor::text);
         name->setFont(TextStyles::font(TextStyle::callout, QFont::Medium));
+        // A nameless item starts with its tag, not with an empty slot and its spacing.
+        name->setVisible(!item.stock_name.empty());
         first->addWidget(name, 0, Qt::AlignVCenter);
         first->addWidget(tagChip(uiText(item.tag_name)), 0, Qt::AlignVCenter);
         for (const std::string& keyword : P::rowKeywords(item))
