@@ -182,31 +182,46 @@ void HeatRadarView::redraw()
         if (report) {
             rebuildBlock(*report, l10n);
             provenance_->setFacts(P::dataTimeLine(*report, l10n), P::endpoints(), uiText(l10n.heatRadarMethod));
-        } else if (block_) {
-            delete block_;
-            block_ = nullptr;
+        } else {
+            dropBlock();
         }
+        reportBar_->setReport(report ? std::optional<QString>(uiText(report->promptText())) : std::nullopt);
+        reportBar_->setVisible(report.has_value());
+        provenance_->setVisible(report.has_value());
         shownReport_ = report;
     }
     shownLanguage_ = language;
-    reportBar_->setVisible(report.has_value());
-    reportBar_->setReport(report ? std::optional<QString>(uiText(report->promptText())) : std::nullopt);
-    provenance_->setVisible(report.has_value());
     if (block_) {
         refreshSelection();
         refreshTrend(l10n);
     }
 }
 
+void HeatRadarView::dropBlock()
+{
+    if (!block_)
+        return;
+    hotExpanded_ = hotList_->isExpanded();
+    surgeExpanded_ = surgeList_->isExpanded();
+    anomaliesExpanded_ = anomalyList_->isExpanded();
+    delete block_;
+    block_ = nullptr;
+    radar_ = nullptr;
+    trendCard_ = nullptr;
+    trendPicker_ = nullptr;
+    trendRangeLabel_ = nullptr;
+    trendBody_ = nullptr;
+    trendChart_ = nullptr;
+    trendSummary_ = nullptr;
+    trendLoading_ = nullptr;
+    trendNoData_ = nullptr;
+    trendShown_.reset();
+    hotList_ = surgeList_ = anomalyList_ = nullptr;
+}
+
 void HeatRadarView::rebuildBlock(const HeatRadarReport& report, const L10nStrings& l10n)
 {
-    if (block_) {
-        hotExpanded_ = hotList_->isExpanded();
-        surgeExpanded_ = surgeList_->isExpanded();
-        anomaliesExpanded_ = anomalyList_->isExpanded();
-        delete block_;
-    }
-    trendShown_.reset();
+    dropBlock();
     block_ = new QWidget;
     auto* layout = new QVBoxLayout(block_);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -294,13 +309,11 @@ SectionCard* HeatRadarView::buildTrendCard()
     auto* pickerLayout = new QHBoxLayout(pickerRow);
     pickerLayout->setContentsMargins(0, 0, 0, 0);
     pickerLayout->setSpacing(8);
-    auto* rangeLabel = label(QString(), TextStyle::caption, ThemeColor::muted);
-    rangeLabel->setObjectName(QStringLiteral("rangeLabel"));
-    pickerLayout->addWidget(rangeLabel);
+    trendRangeLabel_ = label(QString(), TextStyle::caption, ThemeColor::muted);
+    pickerLayout->addWidget(trendRangeLabel_);
     pickerLayout->addWidget(trendPicker_);
     pickerLayout->addStretch(1);
     trendCard_->body()->addWidget(pickerRow);
-    trendBody_ = nullptr;
     return trendCard_;
 }
 
@@ -308,7 +321,7 @@ void HeatRadarView::refreshTrend(const L10nStrings& l10n)
 {
     trendCard_->setTitle(P::trendTitle(model_.trendDays(), l10n));
     trendCard_->setSubtitle(P::trendSubtitle(model_.report(), model_.selectedCode()));
-    trendCard_->findChild<ThemedLabel*>(QStringLiteral("rangeLabel"))->setText(uiText(l10n.rankRange));
+    trendRangeLabel_->setText(uiText(l10n.rankRange));
     trendPicker_->setSegments(trendSegments(l10n));
     trendPicker_->setCurrentIndex(trendIndex(model_.trendDays()));
 

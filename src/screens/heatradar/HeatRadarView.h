@@ -73,6 +73,8 @@ private:
 
     void redraw();
     void rebuildBlock(const HeatRadarReport& report, const L10nStrings& l10n);
+    // Deletes the report's cards, keeping the lists' expanded flags.
+    void dropBlock();
     void refreshSelection();
     void refreshTrend(const L10nStrings& l10n);
     void choosePeriod(int index);
@@ -103,6 +105,7 @@ private:
     RadarCanvas* radar_ = nullptr;
     SectionCard* trendCard_ = nullptr;
     SegmentedControl* trendPicker_ = nullptr;
+    ThemedLabel* trendRangeLabel_ = nullptr;
     QWidget* trendBody_ = nullptr;
     HoverLineSeries* trendChart_ = nullptr;
     ThemedLabel* trendSummary_ = nullptr;

@@ -1,0 +1,131 @@
+// The heat radar screen over the fake market on loopback: the first show up to the painted page, the
+// update after a selection (rows, radar and rank-history card refreshed in place) and a full rebuild
+// of the report's cards.
+#include "data/CurlTransport.h"
+#include "fake-market/FakeMarket.h"
+#include "models/AppViewModel.h"
+#include "models/HeatRadarModel.h"
+#include "screens/heatradar/HeatRadarView.h"
+#include "support/ManualExecutor.h"
+#include "support/TemporaryDirectory.h"
+
+#include <QApplication>
+#include <QPixmap>
+
+#include <benchmark/benchmark.h>
+
+namespace vantrel {
+namespace {
+
+QApplication& application()
+{
+    static int argc = 1;
+    static char name[] = "bench_screens_heatradar";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
+    return app;
+}
+
+struct Screen {
+    Screen()
+    {
+        market.start();
+        temporary.write("deployment.json",
+                        R"({"apiBaseURL": ")" + market.baseURL() + R"(", "defaultAPIKey": "bench-key"})");
+        app = std::make_unique<AppViewModel>(temporary.path(), executor, std::make_shared<CurlTransport>());
+        view = std::make_unique<HeatRadarView>(*app, app->heatRadar());
+        view->resize(1240, 2600);
+    }
+
+    HeatRadarModel& model() const { return app->heatRadar(); }
+
+    void settle()
+    {
+        executor->runUntil([this] { return !model().isLoading() && !model().isLoadingTrend(); },
+                           std::chrono::seconds(30));
+    }
+
+    void paint()
+    {
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(view->grab());
+    }
+
+    // The shown page, its report loaded.
+    void ready()
+    {
+        view->show();
+        settle();
+        paint();
+    }
+
+    fakemarket::FakeMarket market{{.apiKey = "bench-key", .today = "2024-06-14"}};
+    testing::TemporaryDirectory temporary;
+    std::shared_ptr<testing::ManualExecutor> executor = std::make_shared<testing::ManualExecutor>();
+    std::unique_ptr<AppViewModel> app;
+    std::unique_ptr<HeatRadarView> view;
+};
+
+// From showing the screen to the painted page: the three lists over loopback, the analysis, the cards
+// and one full paint.
+void BM_FirstShowToPaintedPage(benchmark::State& state)
+{
+    application();
+    for (auto _ : state) {
+        state.PauseTiming();
+        Screen screen;
+        state.ResumeTiming();
+        screen.ready();
+    }
+}
+BENCHMARK(BM_FirstShowToPaintedPage)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A click on another stock: the selection published, every row and the radar re-marked, the history
+// card switched to its busy state, laid out (no paint, no history request awaited).
+void BM_SelectionUpdate(benchmark::State& state)
+{
+    application();
+    Screen screen;
+    screen.ready();
+    const auto points = screen.model().report()->points;
+    std::size_t next = 0;
+    for (auto _ : state) {
+        screen.model().select(points[next++ % points.size()].thscode);
+        QApplication::processEvents();
+        state.PauseTiming();
+        screen.settle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SelectionUpdate)->Unit(benchmark::kMicrosecond);
+
+// A publish that changes what every card shows (here the language): the report's cards rebuilt and
+// laid out, without the paint.
+void BM_RebuildAfterPublish(benchmark::State& state)
+{
+    application();
+    Screen screen;
+    screen.ready();
+    AppSettings settings = screen.app->settings();
+    for (auto _ : state) {
+        settings.language = settings.language == AppLanguage::zh ? AppLanguage::en : AppLanguage::zh;
+        screen.app->setSettings(settings);
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_RebuildAfterPublish)->Unit(benchmark::kMillisecond);
+
+// Only the paint of the whole page, 1240 × 2600, nothing changed.
+void BM_PaintWholePage(benchmark::State& state)
+{
+    application();
+    Screen screen;
+    screen.ready();
+    for (auto _ : state)
+        screen.paint();
+}
+BENCHMARK(BM_PaintWholePage)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace vantrel
