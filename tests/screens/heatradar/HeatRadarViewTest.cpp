@@ -451,18 +451,30 @@ TEST_F(HeatRadarViewTest, AnomalyChartsAndReasons)
     EXPECT_EQ(card(view, "keywordCard")->findChild<HorizontalBars*>()->items().size(), 6U);
 }
 
-TEST_F(HeatRadarViewTest, WithoutAnomaliesBothChartsStayAndTheListSaysNoData)
+TEST_F(HeatRadarViewTest, EmptyListsAndAFailedAnomalyListStillShowEveryCard)
 {
+    provider->script.hotStocks.answer({});
+    provider->script.skyrocketList.answer({});
     provider->script.anomalies.fail(std::runtime_error("HTTP 500"));
     HeatRadarView view(app, model);
     showLoaded(view);
     EXPECT_EQ(model.errorText(), std::nullopt) << "the anomaly list is optional";
+    ASSERT_NE(view.reportBlock(), nullptr);
+
+    EXPECT_TRUE(view.radar()->placed().empty());
+    EXPECT_EQ(view.radar()->height(), 440);
+    EXPECT_EQ(visibleTexts(card(view, "radarCard")).size(), 2) << "title and hint";
+    EXPECT_EQ(visibleTexts(card(view, "resonanceCard")).back(), QStringLiteral("暂无数据"));
+    EXPECT_EQ(visibleTexts(card(view, "climbersCard")), (QStringList{"排名飙升"}));
+    EXPECT_NE(view.trendNoData(), nullptr);
+    for (const char* name : {"hotCard", "surgeCard", "anomaliesCard"}) {
+        auto* list = card(view, name)->findChild<CollapsibleListView*>();
+        EXPECT_TRUE(list->noDataLabel()->isVisibleTo(list)) << name;
+        EXPECT_FALSE(list->toggle()->isVisibleTo(list)) << name;
+    }
     EXPECT_EQ(card(view, "tagCard")->findChild<VerticalBars*>()->height(), 120);
     EXPECT_EQ(card(view, "keywordCard")->findChild<HorizontalBars*>()->height(), 10);
     EXPECT_EQ(card(view, "anomaliesCard")->titleText()->text(), QStringLiteral("个股异动原因 · 0"));
-    auto* list = card(view, "anomaliesCard")->findChild<CollapsibleListView*>();
-    EXPECT_TRUE(list->noDataLabel()->isVisibleTo(list));
-    EXPECT_FALSE(list->toggle()->isVisibleTo(list));
 }
 
 TEST_F(HeatRadarViewTest, EnglishTexts)
