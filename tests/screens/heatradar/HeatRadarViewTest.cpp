@@ -171,6 +171,11 @@ TEST_F(HeatRadarViewTest, FirstShowLoadsOnceAndShowsEveryCard)
     EXPECT_EQ(view.provenanceCard()->endpointTexts()[3]->text(),
               QStringLiteral("GET /api/a-share/special-data/anomaly-analysis-list"));
 
+    testing::FakeClipboard clipboard;
+    view.reportBar()->setClipboard(&clipboard);
+    view.reportBar()->copyButton()->click();
+    EXPECT_EQ(clipboard.text(), QString::fromStdString(model.report()->promptText()));
+
     view.hide();
     view.show();
     EXPECT_FALSE(model.isLoading()) << "a held report is shown again without a request";
