@@ -261,6 +261,7 @@ TEST_F(HeatRadarViewTest, RankedListsAndTheirRows)
     EXPECT_EQ(texts(hot, &HeatRadarPointRow::rankText), (QStringList{"#1", "#2", "#3"}));
     EXPECT_EQ(texts(hot, &HeatRadarPointRow::nameText), (QStringList{"乙", "丙", "甲"}));
     EXPECT_EQ(texts(hot, &HeatRadarPointRow::heatText), (QStringList{"100", "100", "12345.68"}));
+    EXPECT_EQ(hot[0]->rankText()->width(), 30);
     ASSERT_NE(hot[0]->changeText(), nullptr);
     EXPECT_EQ(hot[0]->changeText()->text(), QStringLiteral("↓3"));
     EXPECT_EQ(hot[0]->changeText()->color(), Tint(ThemeColor::down));
@@ -364,6 +365,10 @@ TEST_F(HeatRadarViewTest, SelectingFromRowsAndRadarMarksTheStockEverywhere)
     EXPECT_EQ(view.trendChart()->points().size(), 3U);
     EXPECT_EQ(view.trendChart()->height(), 130);
     EXPECT_EQ(view.trendSummary()->text(), QStringLiteral("排名 #12 · 排名变化 2024-12-31 #3"));
+    const LineChartLayout layout = view.trendChart()->currentLayout();
+    EXPECT_LT(layout.positions[1].y(), layout.positions[2].y()) << "the better rank is drawn higher";
+    for (const QString& label : view.trendChart()->valueAxisLabels().texts)
+        EXPECT_TRUE(label.startsWith(QLatin1Char('#'))) << label.toStdString();
 
     // The stock's dot on the radar: a tap on the selected one clears the selection.
     const auto placed = view.radar()->placed();
