@@ -49,6 +49,10 @@ HeatRadarPointRow::HeatRadarPointRow(const HeatRadarReport::RadarPoint& point, s
     }
     row->addStretch(1);
     row->addWidget(heat_, 0, Qt::AlignVCenter);
+    // Short of room, only the name gives way: the figures and the tag stay whole.
+    for (QWidget* whole : std::initializer_list<QWidget*>{change_, tag_, heat_})
+        if (whole)
+            whole->setMinimumWidth(whole->sizeHint().width());
     // Clicks anywhere on the row, its texts and chip included, belong to the row.
     for (QWidget* child : findChildren<QWidget*>())
         child->setAttribute(Qt::WA_TransparentForMouseEvents);

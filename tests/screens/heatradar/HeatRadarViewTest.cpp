@@ -279,6 +279,23 @@ TEST_F(HeatRadarViewTest, RankedListsAndTheirRows)
     EXPECT_EQ(texts(surge, &HeatRadarPointRow::nameText), (QStringList{"甲", "丁"}));
 }
 
+TEST_F(HeatRadarViewTest, ALongNameGivesWayInTheNarrowSideColumn)
+{
+    const auto longName = listed("600001.SH", "超长名字的股份有限公司集团控股", 1, 37, "123456.78");
+    provider->script.hotStocks.answer({longName});
+    provider->script.skyrocketList.answer({longName});
+    HeatRadarView view(app, model);
+    showLoaded(view);
+    const auto resonance = rows(view, "resonanceCard");
+    ASSERT_EQ(resonance.size(), 1U);
+    HeatRadarPointRow* row = resonance[0];
+    const auto whole = [](FittedText* text) { return text->shownText(text->width()) == text->text(); };
+    EXPECT_FALSE(whole(row->nameText()));
+    EXPECT_TRUE(whole(row->changeText()));
+    EXPECT_TRUE(whole(row->tagChip()->label()));
+    EXPECT_TRUE(whole(row->heatText()));
+}
+
 TEST_F(HeatRadarViewTest, LongListsFoldAtFifteenAndEmptyListsSayNoData)
 {
     std::vector<HotStockItem> sixteen;
