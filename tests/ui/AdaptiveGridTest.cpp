@@ -30,6 +30,13 @@ TEST(AdaptiveGrid, FollowsItsWidth)
     EXPECT_EQ(grid.columns(), 2);
     grid.resize(700, 100);
     EXPECT_EQ(grid.columns(), 4);
+
+    std::vector<QWidget*> few{new QWidget, new QWidget};
+    AdaptiveGrid capped(few, 160, 10, 1000, 2);
+    EXPECT_EQ(capped.columns(), 2);
+    capped.show();
+    capped.resize(200, 100);
+    EXPECT_EQ(capped.columns(), 1);
 }
 
 } // namespace

@@ -155,14 +155,14 @@ void DragonTigerTopologyView::redraw()
             selectionCard_ = nullptr;
             edgeList_ = nullptr;
         }
+        reportBar_->setVisible(graph.has_value());
+        reportBar_->setReport(graph ? std::optional<QString>(uiText(graph->promptText())) : std::nullopt);
         shownGraph_ = graph;
         shownSelection_ = model_.selectedNodeID();
     } else if (graph && model_.selectedNodeID() != shownSelection_) {
         rebuildSelection(*graph);
     }
     shownLanguage_ = language;
-    reportBar_->setVisible(graph.has_value());
-    reportBar_->setReport(graph ? std::optional<QString>(uiText(graph->promptText())) : std::nullopt);
 }
 
 void DragonTigerTopologyView::rebuildBlock(const FlowGraph& graph, const L10nStrings& l10n)
@@ -205,8 +205,10 @@ QWidget* DragonTigerTopologyView::summaryRow(const FlowGraph& graph, const L10nS
     std::vector<QWidget*> tiles;
     for (const P::Tile& tile : P::summaryTiles(graph, l10n))
         tiles.push_back(new KPITile(tile.label, tile.value, tile.color));
-    // As wide as the page's content, the usual case, until the first resize says otherwise.
-    auto* grid = new AdaptiveGrid(std::move(tiles), summaryColumn, summaryGap, maximumPageWidth - 48);
+    // The four tiles share a wide row rather than leave columns empty, where the count sentence would
+    // be cut. As wide as the page's content, the usual case, until the first resize says otherwise.
+    const int columns = static_cast<int>(tiles.size());
+    auto* grid = new AdaptiveGrid(std::move(tiles), summaryColumn, summaryGap, maximumPageWidth - 48, columns);
     grid->setObjectName(QStringLiteral("summaryRow"));
     return grid;
 }

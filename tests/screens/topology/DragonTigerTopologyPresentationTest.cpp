@@ -109,7 +109,7 @@ TEST(DragonTigerTopologyPresentation, CanvasGraphKeepsEveryNodeAndEdge)
     FlowGraph::Node listed = stock("600519.SH", 2e7, 5e7);
     listed.label = "贵州茅台";
     listed.reason = "日涨幅偏离值达7%";
-    listed.change = 0.05;
+    listed.change = 5.0;
     const FlowGraph graph{"d",
                           {seat("机构专用", -1e7), listed, concept_("白酒", 3e6)},
                           {{"player:机构专用", "stock:600519.SH", -1e7}, {"stock:600519.SH", "concept:白酒", 2e7}}};
@@ -146,12 +146,14 @@ TEST(DragonTigerTopologyPresentation, SelectionTilesShowNetAndChange)
     FlowGraph::Node node = stock("600519.SH", 12'345'678);
     EXPECT_EQ(P::selectionTiles(node, zh), (std::vector<P::Tile>{{text("净买入"), text("1235万"), ThemeColor::up}}))
         << "tiles carry no sign for positive amounts";
-    node.change = -0.031;
+    node.change = -3.1;
     node.net = 0;
     EXPECT_EQ(P::selectionTiles(node, en), (std::vector<P::Tile>{{"Net buy", "0", ThemeColor::text},
                                                                  {"Change", "-3.1%", ThemeColor::down}}));
-    node.change = 0.0523;
+    node.change = 5.23;
     EXPECT_EQ(P::selectionTiles(node, zh)[1], (P::Tile{text("涨跌幅"), "+5.23%", ThemeColor::up}));
+    node.change = 10.01;
+    EXPECT_EQ(P::selectionTiles(node, zh)[1].value, "+10.01%") << "a limit-up day, in percent as listed";
     node.change = 0;
     EXPECT_EQ(P::selectionTiles(node, zh)[1].color, Tint(ThemeColor::text));
 }
