@@ -27,6 +27,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace vantrel {
 
 namespace P = DragonTigerTopologyPresentation;
@@ -259,9 +261,11 @@ SectionCard* DragonTigerTopologyView::conceptsCard(const FlowGraph& graph, const
 
 SectionCard* DragonTigerTopologyView::edgesCard(const FlowGraph& graph, const L10nStrings& l10n)
 {
-    const auto row = [graph](const FlowGraph::Edge& edge) -> QWidget* {
-        const P::EdgeRow shown = P::edgeRow(graph, edge);
-        return flowRow({line(shown.source, TextStyle::callout, ThemeColor::text, nameColumn), arrow(QStringLiteral("arrow.right")),
+    // Rows are built when they first show, so they keep the names' graph with them.
+    const auto row = [names = std::make_shared<const FlowGraph>(graph)](const FlowGraph::Edge& edge) -> QWidget* {
+        const P::EdgeRow shown = P::edgeRow(*names, edge);
+        return flowRow({line(shown.source, TextStyle::callout, ThemeColor::text, nameColumn),
+                        arrow(QStringLiteral("arrow.right")),
                         line(shown.target, TextStyle::callout, ThemeColor::text, nameColumn)},
                        shown.value);
     };

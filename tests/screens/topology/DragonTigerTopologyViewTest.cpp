@@ -73,7 +73,8 @@ DragonTigerData allBoard(std::optional<std::string> day)
 DragonTigerData hotMoneyBoard()
 {
     DragonTigerData board;
-    board.hot_money_items = {HotMoneyGroup{"章盟主", 3e7, {traded("600519.SH", "贵州茅台", 3e7), traded("300750.SZ", "宁德时代", -1e6)}}};
+    board.hot_money_items = {
+        HotMoneyGroup{"章盟主", 3e7, {traded("600519.SH", "贵州茅台", 3e7), traded("300750.SZ", "宁德时代", -1e6)}}};
     return board;
 }
 
