@@ -205,8 +205,12 @@ void DragonTigerTopologyView::rebuildSelection(const FlowGraph& graph)
 QWidget* DragonTigerTopologyView::summaryRow(const FlowGraph& graph, const L10nStrings& l10n) const
 {
     std::vector<QWidget*> tiles;
-    for (const P::Tile& tile : P::summaryTiles(graph, l10n))
-        tiles.push_back(new KPITile(tile.label, tile.value, tile.color));
+    for (const P::Tile& tile : P::summaryTiles(graph, l10n)) {
+        auto* shown = new KPITile(tile.label, tile.value, tile.color);
+        // The count sentence is long for a narrow column: it gets smaller before it is cut.
+        shown->labelText()->setMinimumScale(0.8);
+        tiles.push_back(shown);
+    }
     // The four tiles share a wide row rather than leave columns empty, where the count sentence would
     // be cut. As wide as the page's content, the usual case, until the first resize says otherwise.
     const int columns = static_cast<int>(tiles.size());

@@ -47,9 +47,9 @@ protected:
         return executor->runUntil([this] { return !model.isLoading(); }, std::chrono::seconds(30));
     }
 
-    void screenshot(const QString& name)
+    void screenshot(const QString& name, int width = 1240)
     {
-        view.resize(1240, 2600);
+        view.resize(width, 2600);
         QApplication::processEvents(); // the layouts the last change asked for
         const QString folder = QDir::temp().filePath(QStringLiteral("vantrel-screens"));
         QDir().mkpath(folder);
@@ -99,6 +99,7 @@ TEST_F(DragonTigerTopologyEndToEndTest, ShowsTheServedDayAndSelectsANode)
                                 appearance == Appearance::dark ? QStringLiteral("dark") : QStringLiteral("light")));
         }
     EXPECT_NE(view.selectionCard(), nullptr) << "the selection outlives the language switches";
+    screenshot(QStringLiteral("topology-en-narrow"), 760);
 
     view.navigator()->previousButton()->click();
     ASSERT_TRUE(executor->runUntil([this, &graph] { return model.date() != std::optional<std::string>(graph.date); },
