@@ -3,14 +3,14 @@
 #include "screens/heatradar/HeatRadarPresentation.h"
 #include "ui/Chip.h"
 #include "ui/FittedText.h"
-#include "ui/ScreenParts.h"
+#include "ui/ScreenWidgets.h"
 
 #include <QHBoxLayout>
 
 namespace vantrel {
 
 namespace P = HeatRadarPresentation;
-using ScreenParts::line;
+using ScreenWidgets::line;
 
 namespace {
 

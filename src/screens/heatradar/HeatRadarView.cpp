@@ -14,7 +14,7 @@
 #include "ui/ModuleStatusBar.h"
 #include "ui/ProvenanceCard.h"
 #include "ui/ReportBar.h"
-#include "ui/ScreenParts.h"
+#include "ui/ScreenWidgets.h"
 #include "ui/SectionCard.h"
 #include "ui/SegmentedControl.h"
 #include "ui/SmallButton.h"
@@ -27,13 +27,12 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace vantrel {
 
 namespace P = HeatRadarPresentation;
-using namespace ScreenParts;
+using namespace ScreenWidgets;
 using Point = HeatRadarReport::RadarPoint;
 
 namespace {
@@ -94,28 +93,7 @@ HeatRadarView::HeatRadarView(AppViewModel& viewModel, HeatRadarModel& model, QWi
     : QWidget(parent), viewModel_(viewModel), model_(model)
 {
     const L10nStrings& l10n = viewModel_.interfaceTexts();
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // The page shows the screen's own background, painted in the theme's colour.
-    scroll->viewport()->setAutoFillBackground(false);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
-
-    auto* canvas = new QWidget;
-    canvas->setAutoFillBackground(false);
-    auto* centring = new QHBoxLayout(canvas);
-    centring->setContentsMargins(0, 0, 0, 0);
-    auto* pageWidget = new QWidget;
-    pageWidget->setMaximumWidth(maximumPageWidth);
-    centring->addWidget(pageWidget);
-    scroll->setWidget(canvas);
-
-    page_ = new QVBoxLayout(pageWidget);
-    page_->setContentsMargins(24, 24, 24, 24);
-    page_->setSpacing(pageSpacing);
+    page_ = scrollingPage(this, maximumPageWidth, pageSpacing);
 
     header_ = new ModuleHeader(viewModel_, AgentModule::heatRadar);
     periodPicker_ = new SegmentedControl(periodSegments(l10n));
@@ -355,7 +333,7 @@ void HeatRadarView::refreshTrend(const L10nStrings& l10n)
 SectionCard* HeatRadarView::listCard(const QString& title, std::vector<Point> points, const RankOf& rank,
                                      const L10nStrings& l10n, bool expanded, CollapsibleListView*& list) const
 {
-    auto* rows = ScreenParts::list<Point>(
+    auto* rows = ScreenWidgets::list<Point>(
         std::move(points), [this, rank](const Point& point) -> QWidget* { return row(point, rank(point)); },
         P::rankedListLimit, l10n, expanded);
     list = rows;
@@ -405,7 +383,7 @@ SectionCard* HeatRadarView::anomaliesCard(const HeatRadarReport& report, const L
         stack->addWidget(reason);
         return result;
     };
-    anomalyList_ = ScreenParts::list<AnomalyItem>(report.anomalies, anomalyRow, P::anomalyListLimit, l10n,
+    anomalyList_ = ScreenWidgets::list<AnomalyItem>(report.anomalies, anomalyRow, P::anomalyListLimit, l10n,
                                                   anomaliesExpanded_);
     auto* result = card(P::anomaliesTitle(report.anomalies.size(), l10n), anomalyList_);
     result->setObjectName(QStringLiteral("anomaliesCard"));

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "models/L10nStrings.h"
 #include "ui/CollapsibleList.h"
 #include "ui/TextStyles.h"
 #include "ui/Theme.h"
@@ -13,21 +12,30 @@
 #include <optional>
 #include <vector>
 
+class QVBoxLayout;
+class QWidget;
+
 namespace vantrel {
 
 class FittedText;
 class SectionCard;
 class ThemedLabel;
+struct L10nStrings;
 
-// The small building blocks the module screens assemble their cards from.
-namespace ScreenParts {
+// The small builders the module screens assemble their pages from.
+namespace ScreenWidgets {
 
-// The gap between two cards side by side.
-inline constexpr int rowSpacing = 14;
+// The spacing of two cards side by side.
+constexpr int rowSpacing = 14;
 
-// Children in a row; with `filler` they keep their natural widths and a stretch takes the rest,
-// otherwise they share the width equally.
+// Fills `screen` with a vertical scroll area holding a page column centred across the width, at most
+// `maximumWidth` wide, 24 points of padding around; returns the page's vertical stack.
+QVBoxLayout* scrollingPage(QWidget* screen, int maximumWidth, int spacing);
+
+// The children in a row; with `filler` they keep their own widths and a stretch takes the rest,
+// without it they share the width.
 QWidget* hstack(std::initializer_list<QWidget*> children, int spacing, Qt::Alignment alignment, bool filler);
+
 // Two cards (or columns) side by side, top-aligned, sharing the width.
 QWidget* pair(QWidget* left, QWidget* right);
 
@@ -39,10 +47,10 @@ ThemedLabel* label(const QString& text, TextStyle style, Tint color, QFont::Weig
 FittedText* line(const QString& text, TextStyle style, Tint color, std::optional<int> width = std::nullopt,
                  Qt::Alignment alignment = Qt::AlignLeft, Digits digits = Digits::proportional);
 
-// A card whose body holds `content`.
+// A card with a title and one content widget.
 SectionCard* card(const QString& title, QWidget* content);
 
-// A collapsible list of records identified by their ids.
+// A folded list of records identified by their `id()`, with the list's own texts of `l10n`.
 template <class Record>
 CollapsibleList<Record>* list(std::vector<Record> items, std::function<QWidget*(const Record&)> row, int limit,
                               const L10nStrings& l10n, bool expanded)
@@ -54,6 +62,6 @@ CollapsibleList<Record>* list(std::vector<Record> items, std::function<QWidget*(
     return result;
 }
 
-} // namespace ScreenParts
+} // namespace ScreenWidgets
 
 } // namespace vantrel
