@@ -118,7 +118,7 @@ std::vector<Tile> selectionTiles(const FlowGraph::Node& node, const L10nStrings&
 {
     std::vector<Tile> tiles{{uiText(l10n.netBuy), yuan(node.net), signColor(node.net)}};
     if (node.change)
-        tiles.push_back({uiText(l10n.change), uiText(NumberFormat::percent(*node.change)), signColor(*node.change)});
+        tiles.push_back({uiText(l10n.change), uiText(NumberFormat::percent(*node.change * 100)), signColor(*node.change)});
     return tiles;
 }
 

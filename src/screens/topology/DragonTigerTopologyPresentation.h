@@ -79,8 +79,8 @@ int canvasHeight(const FlowGraph& graph);
 // The graph as the canvas draws it.
 TopologyGraph canvasGraph(const FlowGraph& graph);
 
-// The net tile, and the change tile when the node has a change. A stock's change is the day's change
-// in percent, as the dragon-tiger list delivers it (10.01 for a stock up 10.01 %).
+// The net tile, and the change tile when the node has a change. A stock's change is a fraction
+// (0.0523 for a rise of 5.23 %).
 std::vector<Tile> selectionTiles(const FlowGraph::Node& node, const L10nStrings& l10n);
 
 // The node's flows of largest absolute amount, at most 20, equal amounts in graph order.

@@ -146,14 +146,14 @@ TEST(DragonTigerTopologyPresentation, SelectionTilesShowNetAndChange)
     FlowGraph::Node node = stock("600519.SH", 12'345'678);
     EXPECT_EQ(P::selectionTiles(node, zh), (std::vector<P::Tile>{{text("净买入"), text("1235万"), ThemeColor::up}}))
         << "tiles carry no sign for positive amounts";
-    node.change = -3.1;
+    node.change = -0.031;
     node.net = 0;
     EXPECT_EQ(P::selectionTiles(node, en), (std::vector<P::Tile>{{"Net buy", "0", ThemeColor::text},
                                                                  {"Change", "-3.1%", ThemeColor::down}}));
-    node.change = 5.23;
+    node.change = 0.0523;
     EXPECT_EQ(P::selectionTiles(node, zh)[1], (P::Tile{text("涨跌幅"), "+5.23%", ThemeColor::up}));
-    node.change = 10.01;
-    EXPECT_EQ(P::selectionTiles(node, zh)[1].value, "+10.01%") << "a limit-up day, in percent as listed";
+    node.change = 0.1001;
+    EXPECT_EQ(P::selectionTiles(node, zh)[1].value, "+10.01%") << "a limit-up day";
     node.change = 0;
     EXPECT_EQ(P::selectionTiles(node, zh)[1].color, Tint(ThemeColor::text));
 }

@@ -62,10 +62,10 @@ DragonTigerData allBoard(std::optional<std::string> day)
     DragonTigerData board;
     board.trade_date = std::move(day);
     DragonTigerStock moutai = listed("600519.SH", "贵州茅台", 1.5e8, 5e7, {"白酒", "消费"});
-    moutai.change = 5.23;
+    moutai.change = 0.0523;
     moutai.limit_reason = "日涨幅偏离值达7%";
     DragonTigerStock wuliangye = listed("000858.SZ", "五粮液", -3.5e7, -2e7, {"白酒", "消费"});
-    wuliangye.change = -3.1;
+    wuliangye.change = -0.031;
     board.stock_items = {moutai, wuliangye, listed("300750.SZ", "宁德时代", 2e4, std::nullopt, {"锂电池"})};
     return board;
 }
