@@ -3,6 +3,7 @@
 #include "analyzers/LimitUpPulseReport.h"
 #include "data/LimitPoolRecords.h"
 #include "models/L10nStrings.h"
+#include "ui/KPITile.h"
 #include "ui/Theme.h"
 #include "ui/charts/BarCharts.h"
 #include "ui/charts/LineCharts.h"
@@ -33,13 +34,7 @@ struct ScoreRow {
     std::vector<Stat> stats;
 };
 
-struct Tile {
-    QString label;
-    QString value;
-    Tint color;
-    std::optional<QString> caption;
-    bool operator==(const Tile&) const = default;
-};
+using Tile = KPITileValues;
 
 struct LadderSeries {
     std::vector<LinePoint> height;
@@ -55,9 +50,6 @@ QString boardsText(std::int64_t boards, const L10nStrings& l10n);
 QString tierLabel(std::int64_t boards, const L10nStrings& l10n);
 // The caption, " · " and the number of rows.
 QString poolTitle(const std::string& caption, std::size_t count);
-
-// How many equal columns of at least `minimum` points, `gap` apart, fit in `width`; at least one.
-int adaptiveColumns(int width, int minimum, int gap);
 
 Tint ringColor(std::int64_t score);
 ScoreRow scoreRow(const LimitUpPulseReport& report, const L10nStrings& l10n);
