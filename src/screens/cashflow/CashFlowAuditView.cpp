@@ -46,6 +46,8 @@ constexpr int nameColumn = 130;
 constexpr int periodColumn = 70;
 constexpr int metricColumn = 92;
 constexpr int columnSpacing = 8;
+// The fixed columns' texts shrink a little before they are cut, for the longer English captions.
+constexpr qreal cellMinimumScale = 0.8;
 const QString dayPattern = QStringLiteral("yyyy-MM-dd");
 
 QHBoxLayout* rowLayout(QWidget* owner, int spacing)
@@ -120,9 +122,13 @@ QWidget* screeningHeader(const L10nStrings& l10n)
     auto* layout = rowLayout(header, columnSpacing);
     layout->addWidget(wrapping(captions[0], TextStyle::caption2, ThemeColor::muted, nameColumn, Qt::AlignLeft));
     layout->addWidget(wrapping(captions[1], TextStyle::caption2, ThemeColor::muted, periodColumn, Qt::AlignLeft));
-    for (int i = 2; i < 9; ++i)
-        layout->addWidget(line(captions[i], TextStyle::caption2, ThemeColor::muted, metricColumn, Qt::AlignRight));
+    for (int i = 2; i < 9; ++i) {
+        auto* caption = line(captions[i], TextStyle::caption2, ThemeColor::muted, metricColumn, Qt::AlignRight);
+        caption->setMinimumScale(cellMinimumScale);
+        layout->addWidget(caption);
+    }
     layout->addWidget(wrapping(captions[9], TextStyle::caption2, ThemeColor::muted, metricColumn, Qt::AlignRight));
+    layout->addStretch(1); // the columns stay at the leading edge, over the rows' columns
     return header;
 }
 
@@ -151,6 +157,7 @@ void fillScreeningRow(ScreeningRow* row, const P::ScreeningLine& entry)
         text->setFont(TextStyles::font(TextStyle::caption, Digits::tabular));
         text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         text->setFixedWidth(metricColumn);
+        text->setMinimumScale(cellMinimumScale);
         layout->addWidget(text);
     }
     layout->addStretch(1);
@@ -205,13 +212,11 @@ CashFlowAuditView::CashFlowAuditView(AppViewModel& viewModel, CashFlowAuditModel
     datePicker_->setCalendarPopup(true);
     datePicker_->setDisplayFormat(dayPattern);
     TextStyles::apply(datePicker_, TextStyle::caption, Digits::tabular);
+    datePicker_->setFixedWidth(QFontMetrics(datePicker_->font()).horizontalAdvance(QStringLiteral("8888-88-88")) + 40);
     reload_ = new SmallButton(QStringLiteral("arrow.clockwise"));
     cancel_ = new SmallButton;
-    auto* dateGroup = new QWidget;
-    auto* dateRow = rowLayout(dateGroup, 6);
-    dateRow->addWidget(dateLabel_);
-    dateRow->addWidget(datePicker_);
-    header_->addTrailing(dateGroup);
+    header_->addTrailing(dateLabel_);
+    header_->addTrailing(datePicker_);
     header_->addTrailing(reload_);
     header_->addTrailing(cancel_);
     connect(datePicker_, &QDateEdit::dateChanged, this, &CashFlowAuditView::pickDay);
@@ -433,7 +438,10 @@ void CashFlowAuditView::fillTable(const CashFlowAuditReport& report, const L10nS
         fillScreeningRow(row, entry);
         connect(row, &QAbstractButton::clicked, this, [this, code = entry.thscode] { model_.setSelectedCode(code); });
         layout->addWidget(row);
+        row->show(); // at once, so that the table's height counts it now
     }
+    if (QWidget* header = layout->itemAt(0)->widget())
+        header->show();
     table_->adjustSize();
     tableScroller_->updateGeometry();
     shownSortKey_ = key;

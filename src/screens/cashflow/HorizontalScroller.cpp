@@ -1,5 +1,6 @@
 #include "screens/cashflow/HorizontalScroller.h"
 
+#include <QEvent>
 #include <QScrollBar>
 
 namespace vantrel {
@@ -20,6 +21,13 @@ QSize HorizontalScroller::sizeHint() const
 {
     const QSize content = widget() ? widget()->sizeHint() : QSize();
     return {content.width(), content.height() + horizontalScrollBar()->sizeHint().height()};
+}
+
+bool HorizontalScroller::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == widget() && event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QScrollArea::eventFilter(watched, event);
 }
 
 QSize HorizontalScroller::minimumSizeHint() const

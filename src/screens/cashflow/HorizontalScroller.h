@@ -13,6 +13,10 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+
+protected:
+    // The content's new layout changes the height the area asks for.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 } // namespace vantrel

@@ -2,7 +2,6 @@
 
 #include "ui/TextStyles.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -18,7 +17,6 @@ PoolTextField::PoolTextField(QWidget* parent) : QPlainTextEdit(parent)
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setTabChangesFocus(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     document()->setDocumentMargin(3);
@@ -47,15 +45,37 @@ void PoolTextField::resizeEvent(QResizeEvent* event)
     fitHeight();
 }
 
+std::vector<qreal> PoolTextField::wrappedLineHeights() const
+{
+    const qreal width = std::max<qreal>(1, viewport()->width() - 2 * document()->documentMargin());
+    QTextOption option;
+    option.setWrapMode(wordWrapMode());
+    std::vector<qreal> heights;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        QTextLayout layout(block.text(), font());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            heights.push_back(line.height());
+        }
+        layout.endLayout();
+    }
+    return heights;
+}
+
 void PoolTextField::fitHeight()
 {
-    int lines = 0;
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
-        lines += block.layout() ? std::max(1, block.layout()->lineCount()) : 1;
-    shownLines_ = std::clamp(lines, 1, maximumLines);
-    const int lineHeight = fontMetrics().lineSpacing();
-    const int margins = static_cast<int>(std::ceil(2 * document()->documentMargin())) + 2 * frameWidth();
-    setFixedHeight(shownLines_ * lineHeight + margins);
+    const std::vector<qreal> heights = wrappedLineHeights();
+    const std::size_t lines = std::max<std::size_t>(1, heights.size());
+    shownLines_ = static_cast<int>(std::min<std::size_t>(lines, maximumLines));
+    setVerticalScrollBarPolicy(lines > maximumLines ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    // An empty text is one line of the font; a wrapped one as tall as its first lines.
+    qreal content = heights.empty() ? QFontMetricsF(font()).height() : 0;
+    for (std::size_t i = 0; i < heights.size() && i < maximumLines; ++i)
+        content += heights[i];
+    const qreal margins = 2 * document()->documentMargin() + 2 * frameWidth();
+    setFixedHeight(static_cast<int>(std::ceil(content + margins)) + 1);
 }
 
 } // namespace vantrel

@@ -2,6 +2,8 @@
 
 #include <QPlainTextEdit>
 
+#include <vector>
+
 namespace vantrel {
 
 // The watch-pool editor's text field: plain text that wraps onto at most three lines (a longer text
@@ -26,6 +28,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The heights of the lines the text takes at the current width.
+    std::vector<qreal> wrappedLineHeights() const;
     void fitHeight();
 
     int shownLines_ = 1;

@@ -58,7 +58,9 @@ protected:
     void screenshot(const QString& name, int width = 1280)
     {
         view.resize(width, 2900);
-        QApplication::processEvents(); // the layouts the last change asked for
+        // The layouts the last change asked for, then those that the fields growing to fit asked for.
+        QApplication::processEvents();
+        QApplication::processEvents();
         const QString folder = QDir::temp().filePath(QStringLiteral("vantrel-screens"));
         QDir().mkpath(folder);
         EXPECT_TRUE(view.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
