@@ -20,6 +20,7 @@
 #include "ui/SegmentedControl.h"
 #include "ui/SmallButton.h"
 #include "ui/ThemedLabel.h"
+#include "ui/charts/BarCharts.h"
 #include "ui/charts/PeriodBarChart.h"
 #include "ui/charts/WaterfallChart.h"
 
@@ -298,6 +299,40 @@ TEST_F(CashFlowAuditViewTest, RowsSelectAndTheSortKeyReorders)
     EXPECT_EQ(markedCodes(), Codes{"000858.SZ"}) << "the mark follows the company, not the position";
     EXPECT_FALSE(model.isLoading());
     EXPECT_EQ(cashFlowCalls(), calls);
+}
+
+QStringList tileTexts(QWidget* card)
+{
+    QStringList texts;
+    for (auto* tile : card->findChildren<KPITile*>())
+        texts << tile->labelText()->text() + QLatin1Char('=') + tile->valueText()->text();
+    return texts;
+}
+
+TEST_F(CashFlowAuditViewTest, CardsShowTheSelectedCompanysFigures)
+{
+    showAndSettle();
+    // 贵州茅台: net profit 100, operating cash flow 60, capex 30, revenue 1000, assets 2000 every year.
+    auto* bridge = part("bridgeCard");
+    std::vector<std::optional<double>> amounts;
+    for (const auto& step : bridge->findChild<WaterfallChart*>()->steps())
+        amounts.push_back(step.amount);
+    EXPECT_EQ(amounts, (std::vector<std::optional<double>>{100, -40, 60, -30, 30}));
+    EXPECT_EQ(tileTexts(bridge), (QStringList{"现金转化率=0.6×", "自由现金流率=3%", "应计利润率=2%"}));
+    EXPECT_EQ(bridge->subtitleText()->text(),
+              QStringLiteral("披露日 2025-04-30 · 应计项 = 应计项(利润 − 经营现金流) · 购建支出 = 购建固定资产等支付"));
+    EXPECT_EQ(tileTexts(part("evidenceCard")),
+              (QStringList{"5 年均值=0.6×", "现金覆盖利润年数=0 / 5", "净现金比例=-25%", "应收压力=5%"}));
+
+    auto* fields = part("fieldAuditCard");
+    auto* bars = fields->findChild<HorizontalBars*>();
+    ASSERT_NE(bars, nullptr);
+    ASSERT_EQ(bars->items().size(), 8U);
+    EXPECT_EQ(bars->valueText(0), QStringLiteral("15/15"));
+    QStringList first;
+    for (auto* text : fields->findChild<QWidget*>(QStringLiteral("companyLines"))->findChildren<FittedText*>())
+        first << text->text();
+    EXPECT_EQ(first.mid(0, 4), (QStringList{"贵州茅台", "5 报告期", "缺失 0/40 字段", "2025-04-30"}));
 }
 
 TEST_F(CashFlowAuditViewTest, FailedCompaniesStayInTheReportAsFailures)
