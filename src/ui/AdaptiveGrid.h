@@ -22,6 +22,7 @@ public:
                  QWidget* parent = nullptr);
 
     int columns() const { return columns_; }
+    const std::vector<QWidget*>& cells() const { return cells_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

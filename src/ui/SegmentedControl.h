@@ -1,48 +1,56 @@
 #pragma once
 
-#include <QStringList>
-#include <QWidget>
+#include "ui/RoundedPanel.h"
 
-#include <optional>
+#include <QAbstractButton>
+#include <QStringList>
+
 #include <vector>
+
+class QHBoxLayout;
 
 namespace vantrel {
 
-// A picker of one value out of a few, drawn as a row of joined segments of the small control size. It
-// keeps its natural size. Only a click on another segment than the selected one reports a choice; the
-// owner then stores it in its model and sets the selection back from there.
-class SegmentedControl : public QWidget {
+// One segment of a segmented control: its caption, filled while it is the chosen one.
+class Segment : public QAbstractButton {
     Q_OBJECT
 public:
-    explicit SegmentedControl(QStringList segments = {}, QWidget* parent = nullptr);
-
-    void setSegments(const QStringList& segments);
-    const QStringList& segments() const { return segments_; }
-    // Out of range: no segment is selected.
-    void setCurrentIndex(int index);
-    int currentIndex() const { return current_; }
-
-    // Where each segment sits, for drawing and hit testing.
-    QRect segmentRect(int index) const;
+    explicit Segment(const QString& caption, QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
-signals:
-    void chosen(int index);
-
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+// A row of mutually exclusive segments at the small control size, one of which is always chosen: the
+// picker of a view order. A click on a segment calls `picked` with its index; the control shows the
+// choice the caller sets, so a model stays the one owner of the value.
+class SegmentedControl : public RoundedPanel {
+    Q_OBJECT
+public:
+    explicit SegmentedControl(QWidget* parent = nullptr);
+
+    // Replaces the captions, keeping the chosen index when it is still one of them.
+    void setSegments(const QStringList& captions);
+    void setCurrentIndex(int index);
+    int currentIndex() const { return current_; }
+
+    int count() const { return static_cast<int>(segments_.size()); }
+    Segment* segment(int index) const { return segments_.at(static_cast<std::size_t>(index)); }
+
+signals:
+    // A segment was clicked (also the chosen one); the control changes its choice only by
+    // setCurrentIndex.
+    void picked(int index);
 
 private:
-    std::optional<int> segmentAt(QPoint position) const;
-    std::vector<int> segmentWidths() const;
+    void refresh();
 
-    QStringList segments_;
-    int current_ = -1;
-    std::optional<int> pressed_;
+    QHBoxLayout* row_;
+    std::vector<Segment*> segments_;
+    int current_ = 0;
 };
 
 } // namespace vantrel

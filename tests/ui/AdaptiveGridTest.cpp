@@ -1,5 +1,7 @@
 #include "ui/AdaptiveGrid.h"
 
+#include <QGridLayout>
+
 #include <gtest/gtest.h>
 
 namespace vantrel {
@@ -37,6 +39,23 @@ TEST(AdaptiveGrid, FollowsItsWidth)
     capped.show();
     capped.resize(200, 100);
     EXPECT_EQ(capped.columns(), 1);
+}
+
+TEST(AdaptiveGrid, RearrangesItsCellsRowByRowWhenResized)
+{
+    std::vector<QWidget*> cells;
+    for (int i = 0; i < 4; ++i)
+        cells.push_back(new QWidget);
+    AdaptiveGrid grid(cells, 150, 10, 1192);
+    EXPECT_EQ(grid.columns(), 7);
+    grid.show();
+    grid.resize(320, 200);
+    EXPECT_EQ(grid.columns(), 2);
+    auto* layout = static_cast<QGridLayout*>(grid.layout());
+    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+    layout->getItemPosition(layout->indexOf(cells[3]), &row, &column, &rowSpan, &columnSpan);
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(column, 1);
 }
 
 } // namespace

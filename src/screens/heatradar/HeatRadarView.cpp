@@ -96,8 +96,8 @@ HeatRadarView::HeatRadarView(AppViewModel& viewModel, HeatRadarModel& model, QWi
     page_ = scrollingPage(this, maximumPageWidth, pageSpacing);
 
     header_ = new ModuleHeader(viewModel_, AgentModule::heatRadar);
-    periodPicker_ = new SegmentedControl(periodSegments(l10n));
-    connect(periodPicker_, &SegmentedControl::chosen, this, &HeatRadarView::choosePeriod);
+    periodPicker_ = new SegmentedControl;
+    connect(periodPicker_, &SegmentedControl::picked, this, &HeatRadarView::choosePeriod);
     reload_ = new SmallButton(QStringLiteral("arrow.clockwise"));
     connect(reload_, &QAbstractButton::clicked, this, [this] { model_.load(); });
     header_->addTrailing(periodPicker_);
@@ -233,7 +233,7 @@ QWidget* HeatRadarView::radarRow(const HeatRadarReport& report, const L10nString
     });
     radarCard->body()->addWidget(radar_);
 
-    QWidget* side = column({resonanceCard(report, l10n), climbersCard(report, l10n), buildTrendCard()}, rowSpacing);
+    QWidget* side = column({resonanceCard(report, l10n), climbersCard(report, l10n), buildTrendCard(l10n)}, rowSpacing);
     side->setFixedWidth(sideColumnWidth);
 
     auto* row = new QWidget;
@@ -275,19 +275,20 @@ SectionCard* HeatRadarView::climbersCard(const HeatRadarReport& report, const L1
     return result;
 }
 
-SectionCard* HeatRadarView::buildTrendCard()
+SectionCard* HeatRadarView::buildTrendCard(const L10nStrings& l10n)
 {
     trendCard_ = new SectionCard(QString());
     trendCard_->setObjectName(QStringLiteral("trendCard"));
     trendPicker_ = new SegmentedControl;
-    connect(trendPicker_, &SegmentedControl::chosen, this, [this](int index) {
+    trendPicker_->setSegments(trendSegments(l10n));
+    connect(trendPicker_, &SegmentedControl::picked, this, [this](int index) {
         model_.setTrendDays(HeatRadarModel::trendDayOptions.at(static_cast<std::size_t>(index)));
     });
     auto* pickerRow = new QWidget;
     auto* pickerLayout = new QHBoxLayout(pickerRow);
     pickerLayout->setContentsMargins(0, 0, 0, 0);
     pickerLayout->setSpacing(8);
-    trendRangeLabel_ = label(QString(), TextStyle::caption, ThemeColor::muted);
+    trendRangeLabel_ = label(uiText(l10n.rankRange), TextStyle::caption, ThemeColor::muted);
     pickerLayout->addWidget(trendRangeLabel_);
     pickerLayout->addWidget(trendPicker_);
     pickerLayout->addStretch(1);
@@ -299,8 +300,6 @@ void HeatRadarView::refreshTrend(const L10nStrings& l10n)
 {
     trendCard_->setTitle(P::trendTitle(model_.trendDays(), l10n));
     trendCard_->setSubtitle(P::trendSubtitle(model_.report(), model_.selectedCode()));
-    trendRangeLabel_->setText(uiText(l10n.rankRange));
-    trendPicker_->setSegments(trendSegments(l10n));
     trendPicker_->setCurrentIndex(trendIndex(model_.trendDays()));
 
     TrendShown shown{model_.isLoadingTrend(), model_.rankTrend(), viewModel_.settings().language};

@@ -82,7 +82,7 @@ private:
     QWidget* radarRow(const HeatRadarReport& report, const L10nStrings& l10n);
     SectionCard* resonanceCard(const HeatRadarReport& report, const L10nStrings& l10n) const;
     SectionCard* climbersCard(const HeatRadarReport& report, const L10nStrings& l10n) const;
-    SectionCard* buildTrendCard();
+    SectionCard* buildTrendCard(const L10nStrings& l10n);
     QWidget* listsRow(const HeatRadarReport& report, const L10nStrings& l10n);
     using RankOf = std::function<std::optional<std::int64_t>(const HeatRadarReport::RadarPoint&)>;
     // The card of one ranked list; `list` receives the card's list.

@@ -116,7 +116,15 @@ protected:
 
     static void clickSegment(SegmentedControl* control, int index)
     {
-        QTest::mouseClick(control, Qt::LeftButton, {}, control->segmentRect(index).center());
+        QTest::mouseClick(control->segment(index), Qt::LeftButton);
+    }
+
+    static QStringList segments(SegmentedControl* control)
+    {
+        QStringList result;
+        for (int index = 0; index < control->count(); ++index)
+            result << control->segment(index)->text();
+        return result;
     }
 
     void setLanguage(AppLanguage language)
@@ -139,7 +147,7 @@ TEST_F(HeatRadarViewTest, FirstShowLoadsOnceAndShowsEveryCard)
     EXPECT_EQ(view.reportBlock(), nullptr);
     EXPECT_FALSE(view.reportBar()->isVisibleTo(&view));
     EXPECT_FALSE(view.provenanceCard()->isVisibleTo(&view));
-    EXPECT_EQ(view.periodPicker()->segments(), (QStringList{"日榜", "小时榜"}));
+    EXPECT_EQ(segments(view.periodPicker()), (QStringList{"日榜", "小时榜"}));
     EXPECT_EQ(view.periodPicker()->currentIndex(), 0);
     EXPECT_EQ(view.reloadButton()->toolTip(), QStringLiteral("刷新"));
 
@@ -411,7 +419,7 @@ TEST_F(HeatRadarViewTest, TrendWindowPickerReloadsTheSelectedHistory)
 {
     HeatRadarView view(app, model);
     showLoaded(view);
-    EXPECT_EQ(view.trendPicker()->segments(), (QStringList{"近 7 日", "近 14 日", "近 30 日"}));
+    EXPECT_EQ(segments(view.trendPicker()), (QStringList{"近 7 日", "近 14 日", "近 30 日"}));
     EXPECT_EQ(view.trendPicker()->currentIndex(), 2);
 
     clickSegment(view.trendPicker(), 2);
@@ -509,13 +517,13 @@ TEST_F(HeatRadarViewTest, EnglishTexts)
     HeatRadarView view(app, model);
     showLoaded(view);
     setLanguage(AppLanguage::en);
-    EXPECT_EQ(view.periodPicker()->segments(), (QStringList{"Daily", "Hourly"}));
+    EXPECT_EQ(segments(view.periodPicker()), (QStringList{"Daily", "Hourly"}));
     EXPECT_EQ(view.reloadButton()->toolTip(), QStringLiteral("Reload"));
     EXPECT_EQ(qobject_cast<ThemedLabel*>(view.provenanceCard()->row(0).value)->text(),
               QStringLiteral("Daily · Generated 2025-01-02 00:30"));
     EXPECT_EQ(card(view, "radarCard")->titleText()->text(), QStringLiteral("Heat & Surge Radar"));
     EXPECT_EQ(view.trendCard()->titleText()->text(), QStringLiteral("Last 30 days · Hot-list rank history"));
-    EXPECT_EQ(view.trendPicker()->segments(), (QStringList{"Last 7 days", "Last 14 days", "Last 30 days"}));
+    EXPECT_EQ(segments(view.trendPicker()), (QStringList{"Last 7 days", "Last 14 days", "Last 30 days"}));
     EXPECT_EQ(card(view, "anomaliesCard")->titleText()->text(), QStringLiteral("Anomaly reasons · 2"));
     EXPECT_EQ(card(view, "tagCard")->titleText()->text(), QStringLiteral("Anomaly tags"));
     EXPECT_EQ(card(view, "surgeCard")->titleText()->text(), QStringLiteral("Surge list"));
