@@ -4,6 +4,7 @@
 #include "models/AppViewModel.h"
 #include "models/LimitUpPulseModel.h"
 #include "screens/limitup/LimitUpPulsePresentation.h"
+#include "ui/AdaptiveGrid.h"
 #include "ui/Chip.h"
 #include "ui/CollapsibleList.h"
 #include "ui/DateNavigator.h"
@@ -15,6 +16,7 @@
 #include "ui/ModuleStatusBar.h"
 #include "ui/ReportBar.h"
 #include "ui/RoundedPanel.h"
+#include "ui/ScreenParts.h"
 #include "ui/SectionCard.h"
 #include "ui/SmallButton.h"
 #include "ui/TextStyles.h"
@@ -73,111 +75,15 @@ private:
     Tint color_;
 };
 
-// Cells in as many equal columns of at least 150 points as the width holds, filled row by row.
-class AdaptiveGrid : public QWidget {
-public:
-    explicit AdaptiveGrid(std::vector<QWidget*> cells) : cells_(std::move(cells)), grid_(new QGridLayout(this))
-    {
-        grid_->setContentsMargins(0, 0, 0, 0);
-        grid_->setSpacing(gap);
-        for (QWidget* cell : cells_)
-            cell->setParent(this);
-        // As wide as the page's widest content, the usual case, until the first resize says otherwise.
-        arrange(P::adaptiveColumns(maximumPageWidth - 48, minimumColumn, gap));
-    }
-    int columns() const { return columns_; }
+using ScreenParts::card;
+using ScreenParts::hstack;
+using ScreenParts::label;
+using ScreenParts::line;
+using ScreenParts::list;
 
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QWidget::resizeEvent(event);
-        arrange(P::adaptiveColumns(width(), minimumColumn, gap));
-    }
-
-private:
-    static constexpr int minimumColumn = 150;
-    static constexpr int gap = 10;
-
-    void arrange(int columns)
-    {
-        if (columns == columns_)
-            return;
-        for (QWidget* cell : cells_)
-            grid_->removeWidget(cell);
-        for (int column = 0; column < std::max(columns, columns_); ++column)
-            grid_->setColumnStretch(column, column < columns ? 1 : 0);
-        columns_ = columns;
-        for (std::size_t i = 0; i < cells_.size(); ++i)
-            grid_->addWidget(cells_[i], static_cast<int>(i) / columns, static_cast<int>(i) % columns);
-    }
-
-    std::vector<QWidget*> cells_;
-    QGridLayout* grid_;
-    int columns_ = 0;
-};
-
-QWidget* hstack(std::initializer_list<QWidget*> children, int spacing, Qt::Alignment alignment, bool filler)
-{
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    for (QWidget* child : children)
-        layout->addWidget(child, filler ? 0 : 1, alignment);
-    if (filler)
-        layout->addStretch(1);
-    return row;
-}
-
-// Two cards (or columns) side by side, top-aligned, sharing the width.
 QWidget* pair(QWidget* left, QWidget* right)
 {
-    return hstack({left, right}, rowSpacing, Qt::AlignTop, false);
-}
-
-ThemedLabel* label(const QString& text, TextStyle style, Tint color, QFont::Weight weight, Digits digits = Digits::proportional)
-{
-    auto* result = new ThemedLabel(text, style, color);
-    result->setFont(TextStyles::font(style, weight, digits));
-    return result;
-}
-
-ThemedLabel* label(const QString& text, TextStyle style, Tint color)
-{
-    return new ThemedLabel(text, style, color);
-}
-
-// One line that is cut when it does not fit; with a width, exactly that wide.
-FittedText* line(const QString& text, TextStyle style, Tint color, std::optional<int> width = std::nullopt,
-                 Qt::Alignment alignment = Qt::AlignLeft, Digits digits = Digits::proportional)
-{
-    auto* result = new FittedText(color);
-    result->setFont(TextStyles::font(style, digits));
-    result->setDigits(digits);
-    result->setMinimumScale(1.0);
-    result->setAlignment(alignment | Qt::AlignVCenter);
-    result->setText(text);
-    if (width)
-        result->setFixedWidth(*width);
-    return result;
-}
-
-SectionCard* card(const QString& title, QWidget* content)
-{
-    auto* result = new SectionCard(title);
-    result->body()->addWidget(content);
-    return result;
-}
-
-template <class Record>
-CollapsibleList<Record>* list(std::vector<Record> items, std::function<QWidget*(const Record&)> row, int limit,
-                              const L10nStrings& l10n, bool expanded)
-{
-    auto* result = new CollapsibleList<Record>([](const Record& record) { return uiText(record.id()); }, std::move(row),
-                                               {}, limit, CollapsibleListView::texts(l10n));
-    result->setItems(std::move(items));
-    result->setExpanded(expanded);
-    return result;
+    return ScreenParts::pair(left, right, rowSpacing);
 }
 
 } // namespace
@@ -340,7 +246,8 @@ QWidget* LimitUpPulseView::kpiGrid(const LimitUpPulseReport& report, const L10nS
     std::vector<QWidget*> tiles;
     for (const P::Tile& tile : P::kpiTiles(report, l10n))
         tiles.push_back(new KPITile(tile.label, tile.value, tile.color, tile.caption));
-    auto* grid = new AdaptiveGrid(std::move(tiles));
+    // As wide as the page's widest content, the usual case, until the first resize says otherwise.
+    auto* grid = new AdaptiveGrid(std::move(tiles), 150, 10, maximumPageWidth - 48);
     grid->setObjectName(QStringLiteral("kpiGrid"));
     return grid;
 }
