@@ -106,7 +106,8 @@ QWidget* tileRow(const std::vector<P::Tile>& tiles)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
     for (const P::Tile& tile : tiles)
-        layout->addWidget(new KPITile(tile.label, tile.value, tile.color, tile.caption), 1, Qt::AlignVCenter);
+        // Top-aligned: the captioned tile is the taller one, and the figures line up with it.
+        layout->addWidget(new KPITile(tile.label, tile.value, tile.color, tile.caption), 1, Qt::AlignTop);
     return row;
 }
 
