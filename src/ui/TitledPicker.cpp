@@ -14,6 +14,7 @@ TitledPicker::TitledPicker(QString title, std::vector<Option> options, QWidget* 
 {
     TextStyles::apply(combo_, TextStyle::callout);
     combo_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    combo_->setFixedHeight(22); // the small control size of the header's buttons
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);

@@ -161,6 +161,7 @@ DragonTigerWatchView::DragonTigerWatchView(AppViewModel& viewModel, DragonTigerW
     page_->addWidget(status_);
 
     reportBar_ = new ReportBar(ReportBar::texts(l10n));
+    reportBar_->hide(); // until a report comes
     page_->addWidget(reportBar_);
     page_->addStretch(1);
     page_->addSpacing(20);
@@ -199,6 +200,10 @@ void DragonTigerWatchView::redraw()
     }
 
     const auto& report = model_.report();
+    if (report != shownReport_) {
+        reportBar_->setVisible(report.has_value());
+        reportBar_->setReport(report ? std::optional<QString>(uiText(report->promptText())) : std::nullopt);
+    }
     if (report != shownReport_ || language != shownLanguage_ || model_.selectedPlayer() != shownPlayer_
         || model_.selectedStock() != shownStock_) {
         shownReport_ = report;
@@ -211,8 +216,6 @@ void DragonTigerWatchView::redraw()
             dropBlock();
     }
     shownLanguage_ = language;
-    reportBar_->setVisible(report.has_value());
-    reportBar_->setReport(report ? std::optional<QString>(uiText(report->promptText())) : std::nullopt);
 }
 
 void DragonTigerWatchView::retranslate(const L10nStrings& l10n)

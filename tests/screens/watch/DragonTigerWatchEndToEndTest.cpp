@@ -61,7 +61,8 @@ protected:
     void screenshot(const QString& name)
     {
         view.resize(1280, 2600);
-        QApplication::processEvents(); // the layouts the last change asked for
+        for (int pass = 0; pass < 3; ++pass) // the layouts the last change asked for, inner ones first
+            QApplication::processEvents();
         const QString folder = QDir::temp().filePath(QStringLiteral("vantrel-screens"));
         QDir().mkpath(folder);
         EXPECT_TRUE(view.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
