@@ -209,7 +209,6 @@ void DragonTigerWatchView::redraw()
         shownReport_ = report;
         shownPlayer_ = model_.selectedPlayer();
         shownStock_ = model_.selectedStock();
-        shownLanguage_ = language;
         if (report)
             rebuildBlock(*report, l10n);
         else
@@ -263,11 +262,6 @@ void DragonTigerWatchView::rebuildBlock(const DragonTigerWatchReport& report, co
     block_->show(); // at once, not when the layout's queued show comes round
 }
 
-void DragonTigerWatchView::keepList(ListKey key, CollapsibleListView* list)
-{
-    lists_[key] = list;
-}
-
 QWidget* DragonTigerWatchView::headlineGrid(const DragonTigerWatchReport& report, const L10nStrings& l10n) const
 {
     std::vector<QWidget*> tiles;
@@ -310,7 +304,7 @@ SectionCard* DragonTigerWatchView::stockList(const P::StockListSpec& spec, ListK
             return stockLine(stock, value, showOrg, viewModel_.interfaceTexts());
         },
         10, l10n, expanded_[key]);
-    keepList(key, list);
+    lists_[key] = list;
     return ScreenParts::card(spec.title, list);
 }
 
@@ -344,7 +338,7 @@ SectionCard* DragonTigerWatchView::playersCard(const DragonTigerWatchReport& rep
         report.players,
         [this](const PlayerRecord& player) { return playerLine(player, viewModel_.interfaceTexts()); }, 12, l10n,
         expanded_[ListKey::players]);
-    keepList(ListKey::players, list);
+    lists_[ListKey::players] = list;
     auto* result = ScreenParts::card(uiText(l10n.activePlayers), list);
     result->setObjectName(QStringLiteral("playersCard"));
     return result;
@@ -422,7 +416,7 @@ SectionCard* DragonTigerWatchView::rowsCard(const DragonTigerWatchReport& report
                           amount(entry.net, TextStyle::callout));
     };
     auto* list = ScreenParts::list<DailyRow>(report.rows, row, 12, l10n, expanded_[ListKey::rows]);
-    keepList(ListKey::rows, list);
+    lists_[ListKey::rows] = list;
     auto* result = ScreenParts::card(uiText(l10n.dailyRows), list);
     result->setObjectName(QStringLiteral("rowsCard"));
     return result;

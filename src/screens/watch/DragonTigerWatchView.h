@@ -70,7 +70,6 @@ private:
     QWidget* stockLine(const StockRecord& stock, double (*value)(const StockRecord&), bool showOrg,
                        const L10nStrings& l10n);
     QWidget* playerLine(const PlayerRecord& player, const L10nStrings& l10n);
-    void keepList(ListKey key, CollapsibleListView* list);
 
     AppViewModel& viewModel_;
     DragonTigerWatchModel& model_;
@@ -88,6 +87,7 @@ private:
     std::optional<std::string> shownStock_;
     // The window last seen, so that only a change of it reloads.
     std::int64_t shownDays_;
+    // Which lists are unfolded, and the lists on show, read back before the cards are rebuilt.
     std::map<ListKey, bool> expanded_;
     std::map<ListKey, CollapsibleListView*> lists_;
 };
