@@ -127,6 +127,12 @@ TEST_F(DragonTigerWatchEndToEndTest, ShowsTheWindowOfTheServedListsAndItsDetails
     ASSERT_TRUE(settle());
     EXPECT_EQ(model.report()->dates.size(), 10U);
     EXPECT_EQ(market.requests(path).size(), 12U) << "the latest pair again and five new pairs";
+
+    market.clearRequests();
+    app.setWatchDays(5);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(market.requests(path).size(), 2U) << "back to five days: only the latest pair again";
+    EXPECT_EQ(model.report()->dates.size(), 5U);
 }
 
 TEST_F(DragonTigerWatchEndToEndTest, AFailingListShowsTheErrorAndRefreshRecovers)

@@ -22,7 +22,9 @@
 #include "ui/ThemedLabel.h"
 #include "ui/TitledPicker.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QLayout>
 
 #include <algorithm>
 #include <cstdio>
@@ -269,6 +271,28 @@ TEST_F(DragonTigerWatchViewTest, FirstShowLoadsOnceAndShowsEveryCard)
     view.hide();
     view.show();
     EXPECT_FALSE(model.isLoading()) << "a held report is shown again without a request";
+}
+
+TEST_F(DragonTigerWatchViewTest, ThePageIsAtMost1200WideAndCentred)
+{
+    DragonTigerWatchView view(app, model);
+    view.show();
+    settle();
+    auto* page = view.findChild<QWidget*>(QStringLiteral("page"));
+    ASSERT_NE(page, nullptr);
+    const struct {
+        int window;
+        bool capped;
+    } rows[] = {{1600, true}, {900, false}};
+    for (const auto& row : rows) {
+        view.resize(row.window, 800);
+        for (int pass = 0; pass < 3; ++pass)
+            QApplication::processEvents();
+        const int available = page->parentWidget()->width();
+        EXPECT_EQ(page->width(), row.capped ? 1200 : available) << row.window;
+        EXPECT_EQ(page->x(), (available - page->width()) / 2) << row.window;
+        EXPECT_EQ(page->layout()->contentsMargins(), QMargins(24, 24, 24, 24));
+    }
 }
 
 TEST_F(DragonTigerWatchViewTest, AFailedLoadShowsTheErrorAndShowingAgainRetries)
