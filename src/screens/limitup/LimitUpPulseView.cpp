@@ -80,11 +80,7 @@ using ScreenParts::hstack;
 using ScreenParts::label;
 using ScreenParts::line;
 using ScreenParts::list;
-
-QWidget* pair(QWidget* left, QWidget* right)
-{
-    return ScreenParts::pair(left, right, rowSpacing);
-}
+using ScreenParts::pair;
 
 } // namespace
 
