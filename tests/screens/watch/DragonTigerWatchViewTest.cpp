@@ -271,6 +271,12 @@ TEST_F(DragonTigerWatchViewTest, FirstShowLoadsOnceAndShowsEveryCard)
     view.hide();
     view.show();
     EXPECT_FALSE(model.isLoading()) << "a held report is shown again without a request";
+
+    DragonTigerWatchView again(app, model); // the module left and chosen again
+    EXPECT_NE(again.reportBlock(), nullptr);
+    again.show();
+    EXPECT_FALSE(model.isLoading());
+    EXPECT_EQ(boardRequests(), 10U);
 }
 
 TEST_F(DragonTigerWatchViewTest, ThePageIsAtMost1200WideAndCentred)
