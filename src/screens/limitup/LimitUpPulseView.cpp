@@ -16,7 +16,7 @@
 #include "ui/ModuleStatusBar.h"
 #include "ui/ReportBar.h"
 #include "ui/RoundedPanel.h"
-#include "ui/ScreenParts.h"
+#include "ui/ScreenWidgets.h"
 #include "ui/SectionCard.h"
 #include "ui/SmallButton.h"
 #include "ui/TextStyles.h"
@@ -26,21 +26,19 @@
 #include "ui/charts/BarCharts.h"
 #include "ui/charts/LineCharts.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QResizeEvent>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace vantrel {
 
 namespace P = LimitUpPulsePresentation;
 
+using namespace ScreenWidgets;
+
 namespace {
 
 constexpr int pageSpacing = 16;
-constexpr int rowSpacing = 14;
 constexpr int maximumPageWidth = 1100;
 
 // The score ring: a track circle and, over it, the arc of the score from twelve o'clock clockwise.
@@ -75,41 +73,13 @@ private:
     Tint color_;
 };
 
-using ScreenParts::card;
-using ScreenParts::hstack;
-using ScreenParts::label;
-using ScreenParts::line;
-using ScreenParts::list;
-using ScreenParts::pair;
-
 } // namespace
 
 LimitUpPulseView::LimitUpPulseView(AppViewModel& viewModel, LimitUpPulseModel& model, QWidget* parent)
     : QWidget(parent), viewModel_(viewModel), model_(model)
 {
     const L10nStrings& l10n = viewModel_.interfaceTexts();
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // The page shows the screen's own background, painted in the theme's colour.
-    scroll->viewport()->setAutoFillBackground(false);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
-
-    auto* canvas = new QWidget;
-    canvas->setAutoFillBackground(false);
-    auto* centring = new QHBoxLayout(canvas);
-    centring->setContentsMargins(0, 0, 0, 0);
-    auto* pageWidget = new QWidget;
-    pageWidget->setMaximumWidth(maximumPageWidth);
-    centring->addWidget(pageWidget);
-    scroll->setWidget(canvas);
-
-    page_ = new QVBoxLayout(pageWidget);
-    page_->setContentsMargins(24, 24, 24, 24);
-    page_->setSpacing(pageSpacing);
+    page_ = scrollingPage(this, maximumPageWidth, pageSpacing);
 
     header_ = new ModuleHeader(viewModel_, AgentModule::limitUpPulse);
     navigator_ = new DateNavigator(

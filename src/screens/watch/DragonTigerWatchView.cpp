@@ -13,7 +13,7 @@
 #include "ui/ModuleStatusBar.h"
 #include "ui/ReportBar.h"
 #include "ui/RowButton.h"
-#include "ui/ScreenParts.h"
+#include "ui/ScreenWidgets.h"
 #include "ui/SectionCard.h"
 #include "ui/SmallButton.h"
 #include "ui/ThemedLabel.h"
@@ -23,20 +23,17 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace vantrel {
 
 namespace P = DragonTigerWatchPresentation;
-using ScreenParts::hstack;
-using ScreenParts::label;
-using ScreenParts::line;
+using ScreenWidgets::label;
+using ScreenWidgets::line;
 
 namespace {
 
 constexpr int pageSpacing = 16;
-constexpr int rowSpacing = 14;
 constexpr int maximumPageWidth = 1200;
 constexpr int pagePadding = 24;
 
@@ -122,28 +119,7 @@ DragonTigerWatchView::DragonTigerWatchView(AppViewModel& viewModel, DragonTigerW
     : QWidget(parent), viewModel_(viewModel), model_(model), shownDays_(model.days())
 {
     const L10nStrings& l10n = viewModel_.interfaceTexts();
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    scroll->viewport()->setAutoFillBackground(false);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
-
-    auto* canvas = new QWidget;
-    canvas->setAutoFillBackground(false);
-    auto* centring = new QHBoxLayout(canvas);
-    centring->setContentsMargins(0, 0, 0, 0);
-    auto* pageWidget = new QWidget;
-    pageWidget->setObjectName(QStringLiteral("page"));
-    pageWidget->setMaximumWidth(maximumPageWidth);
-    centring->addWidget(pageWidget);
-    scroll->setWidget(canvas);
-
-    page_ = new QVBoxLayout(pageWidget);
-    page_->setContentsMargins(pagePadding, pagePadding, pagePadding, pagePadding);
-    page_->setSpacing(pageSpacing);
+    page_ = ScreenWidgets::scrollingPage(this, maximumPageWidth, pageSpacing);
 
     header_ = new ModuleHeader(viewModel_, AgentModule::dragonTigerWatch);
     picker_ = new TitledPicker(uiText(l10n.watchWindow), windowOptions(l10n));
@@ -279,7 +255,7 @@ QWidget* DragonTigerWatchView::institutionRow(const DragonTigerWatchReport& repo
     buying->setObjectName(QStringLiteral("orgBuysCard"));
     auto* selling = stockList(lists[1], ListKey::orgSells, l10n);
     selling->setObjectName(QStringLiteral("orgSellsCard"));
-    return ScreenParts::pair(buying, selling, rowSpacing);
+    return ScreenWidgets::pair(buying, selling);
 }
 
 QWidget* DragonTigerWatchView::seatRow(const DragonTigerWatchReport& report, const L10nStrings& l10n)
@@ -292,20 +268,20 @@ QWidget* DragonTigerWatchView::seatRow(const DragonTigerWatchReport& report, con
         right = stockList(P::repeatedList(report, l10n), ListKey::repeated, l10n);
         right->setObjectName(QStringLiteral("repeatedCard"));
     }
-    return ScreenParts::pair(playersCard(report, l10n), right, rowSpacing);
+    return ScreenWidgets::pair(playersCard(report, l10n), right);
 }
 
 SectionCard* DragonTigerWatchView::stockList(const P::StockListSpec& spec, ListKey key, const L10nStrings& l10n)
 {
     // Rows are built when they first show, which may be after this build: they read the table then.
-    auto* list = ScreenParts::list<StockRecord>(
+    auto* list = ScreenWidgets::list<StockRecord>(
         spec.items,
         [this, value = spec.value, showOrg = spec.showOrg](const StockRecord& stock) {
             return stockLine(stock, value, showOrg, viewModel_.interfaceTexts());
         },
         10, l10n, expanded_[key]);
     lists_[key] = list;
-    return ScreenParts::card(spec.title, list);
+    return ScreenWidgets::card(spec.title, list);
 }
 
 QWidget* DragonTigerWatchView::stockLine(const StockRecord& stock, double (*value)(const StockRecord&), bool showOrg,
@@ -334,12 +310,12 @@ QWidget* DragonTigerWatchView::stockLine(const StockRecord& stock, double (*valu
 
 SectionCard* DragonTigerWatchView::playersCard(const DragonTigerWatchReport& report, const L10nStrings& l10n)
 {
-    auto* list = ScreenParts::list<PlayerRecord>(
+    auto* list = ScreenWidgets::list<PlayerRecord>(
         report.players,
         [this](const PlayerRecord& player) { return playerLine(player, viewModel_.interfaceTexts()); }, 12, l10n,
         expanded_[ListKey::players]);
     lists_[ListKey::players] = list;
-    auto* result = ScreenParts::card(uiText(l10n.activePlayers), list);
+    auto* result = ScreenWidgets::card(uiText(l10n.activePlayers), list);
     result->setObjectName(QStringLiteral("playersCard"));
     return result;
 }
@@ -415,9 +391,9 @@ SectionCard* DragonTigerWatchView::rowsCard(const DragonTigerWatchReport& report
                            line(uiText(entry.stock), TextStyle::callout, ThemeColor::text, 84), change(entry.change, 60)},
                           amount(entry.net, TextStyle::callout));
     };
-    auto* list = ScreenParts::list<DailyRow>(report.rows, row, 12, l10n, expanded_[ListKey::rows]);
+    auto* list = ScreenWidgets::list<DailyRow>(report.rows, row, 12, l10n, expanded_[ListKey::rows]);
     lists_[ListKey::rows] = list;
-    auto* result = ScreenParts::card(uiText(l10n.dailyRows), list);
+    auto* result = ScreenWidgets::card(uiText(l10n.dailyRows), list);
     result->setObjectName(QStringLiteral("rowsCard"));
     return result;
 }

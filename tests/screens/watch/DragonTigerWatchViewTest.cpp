@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLayout>
+#include <QScrollArea>
 
 #include <algorithm>
 #include <cstdio>
@@ -284,7 +285,7 @@ TEST_F(DragonTigerWatchViewTest, ThePageIsAtMost1200WideAndCentred)
     DragonTigerWatchView view(app, model);
     view.show();
     settle();
-    auto* page = view.findChild<QWidget*>(QStringLiteral("page"));
+    QWidget* page = view.findChild<QScrollArea*>()->widget()->layout()->itemAt(0)->widget();
     ASSERT_NE(page, nullptr);
     const struct {
         int window;

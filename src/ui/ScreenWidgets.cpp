@@ -1,13 +1,42 @@
-#include "ui/ScreenParts.h"
+#include "ui/ScreenWidgets.h"
 
 #include "ui/FittedText.h"
 #include "ui/SectionCard.h"
 #include "ui/ThemedLabel.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace vantrel::ScreenParts {
+namespace vantrel::ScreenWidgets {
+
+QVBoxLayout* scrollingPage(QWidget* screen, int maximumWidth, int spacing)
+{
+    auto* scroll = new QScrollArea(screen);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The page shows the screen's own background, painted in the theme's colour.
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* outer = new QVBoxLayout(screen);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+
+    auto* canvas = new QWidget;
+    canvas->setAutoFillBackground(false);
+    auto* centring = new QHBoxLayout(canvas);
+    centring->setContentsMargins(0, 0, 0, 0);
+    auto* pageWidget = new QWidget;
+    pageWidget->setMaximumWidth(maximumWidth);
+    centring->addWidget(pageWidget);
+    scroll->setWidget(canvas);
+
+    auto* page = new QVBoxLayout(pageWidget);
+    page->setContentsMargins(24, 24, 24, 24);
+    page->setSpacing(spacing);
+    return page;
+}
 
 QWidget* hstack(std::initializer_list<QWidget*> children, int spacing, Qt::Alignment alignment, bool filler)
 {
@@ -22,9 +51,9 @@ QWidget* hstack(std::initializer_list<QWidget*> children, int spacing, Qt::Align
     return row;
 }
 
-QWidget* pair(QWidget* left, QWidget* right, int spacing)
+QWidget* pair(QWidget* left, QWidget* right)
 {
-    return hstack({left, right}, spacing, Qt::AlignTop, false);
+    return hstack({left, right}, rowSpacing, Qt::AlignTop, false);
 }
 
 ThemedLabel* label(const QString& text, TextStyle style, Tint color, QFont::Weight weight, Digits digits)
@@ -60,4 +89,4 @@ SectionCard* card(const QString& title, QWidget* content)
     return result;
 }
 
-} // namespace vantrel::ScreenParts
+} // namespace vantrel::ScreenWidgets

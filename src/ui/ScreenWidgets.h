@@ -1,6 +1,5 @@
 #pragma once
 
-#include "models/L10nStrings.h"
 #include "ui/CollapsibleList.h"
 #include "ui/TextStyles.h"
 #include "ui/Theme.h"
@@ -13,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+class QVBoxLayout;
 class QWidget;
 
 namespace vantrel {
@@ -20,16 +20,24 @@ namespace vantrel {
 class FittedText;
 class SectionCard;
 class ThemedLabel;
+struct L10nStrings;
 
-// The small builders a screen lays its cards out with.
-namespace ScreenParts {
+// The small builders the module screens assemble their pages from.
+namespace ScreenWidgets {
 
-// A row of `children`, `spacing` apart, each aligned by `alignment`. With `filler` the children keep
-// their widths and a stretch after them takes the rest; without it they share the width.
+// The spacing of two cards side by side.
+constexpr int rowSpacing = 14;
+
+// Fills `screen` with a vertical scroll area holding a page column centred across the width, at most
+// `maximumWidth` wide, 24 points of padding around; returns the page's vertical stack.
+QVBoxLayout* scrollingPage(QWidget* screen, int maximumWidth, int spacing);
+
+// The children in a row; with `filler` they keep their own widths and a stretch takes the rest,
+// without it they share the width.
 QWidget* hstack(std::initializer_list<QWidget*> children, int spacing, Qt::Alignment alignment, bool filler);
 
 // Two cards (or columns) side by side, top-aligned, sharing the width.
-QWidget* pair(QWidget* left, QWidget* right, int spacing = 14);
+QWidget* pair(QWidget* left, QWidget* right);
 
 ThemedLabel* label(const QString& text, TextStyle style, Tint color);
 ThemedLabel* label(const QString& text, TextStyle style, Tint color, QFont::Weight weight,
@@ -39,10 +47,10 @@ ThemedLabel* label(const QString& text, TextStyle style, Tint color, QFont::Weig
 FittedText* line(const QString& text, TextStyle style, Tint color, std::optional<int> width = std::nullopt,
                  Qt::Alignment alignment = Qt::AlignLeft, Digits digits = Digits::proportional);
 
-// A section card holding `content`.
+// A card with a title and one content widget.
 SectionCard* card(const QString& title, QWidget* content);
 
-// A collapsible list of `items`, each row identified by its record's id.
+// A folded list of records identified by their `id()`, with the list's own texts of `l10n`.
 template <class Record>
 CollapsibleList<Record>* list(std::vector<Record> items, std::function<QWidget*(const Record&)> row, int limit,
                               const L10nStrings& l10n, bool expanded)
@@ -54,6 +62,6 @@ CollapsibleList<Record>* list(std::vector<Record> items, std::function<QWidget*(
     return result;
 }
 
-} // namespace ScreenParts
+} // namespace ScreenWidgets
 
 } // namespace vantrel

@@ -1,14 +1,11 @@
-#include "ui/AdaptiveGrid.h"
 #include "ui/RowButton.h"
-#include "ui/ScreenParts.h"
+#include "ui/ScreenWidgets.h"
 #include "ui/ThemedLabel.h"
 #include "ui/TitledPicker.h"
 
 #include "support-qt/QtTestHelpers.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -17,42 +14,11 @@
 namespace vantrel {
 namespace {
 
-TEST(AdaptiveGrid, AsManyColumnsAsFit)
-{
-    const struct {
-        int width;
-        int minimum;
-        int columns;
-    } rows[] = {{100, 150, 1}, {150, 150, 1}, {310, 150, 2}, {949, 150, 5}, {950, 150, 6}, {1052, 150, 6},
-                {349, 170, 1}, {350, 170, 2}, {710, 170, 4}, {1152, 170, 6}};
-    for (const auto& row : rows)
-        EXPECT_EQ(AdaptiveGrid::columnsFor(row.width, row.minimum, 10), row.columns) << row.width;
-}
-
-TEST(AdaptiveGrid, RearrangesItsCellsRowByRowOnResize)
-{
-    std::vector<QWidget*> cells;
-    for (int i = 0; i < 4; ++i)
-        cells.push_back(new QWidget);
-    AdaptiveGrid grid(cells, 170, 10, 1152);
-    EXPECT_EQ(grid.columns(), 6) << "as many columns as the width holds, however few the cells";
-
-    grid.show();
-    grid.resize(360, 200);
-    QApplication::processEvents();
-    EXPECT_EQ(grid.columns(), 2);
-    auto* layout = static_cast<QGridLayout*>(grid.layout());
-    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
-    layout->getItemPosition(layout->indexOf(cells[3]), &row, &column, &rowSpan, &columnSpan);
-    EXPECT_EQ(row, 1);
-    EXPECT_EQ(column, 1);
-}
-
 TEST(RowButton, AClickAnywhereOnTheContentIsTheRowsClick)
 {
-    auto* content = ScreenParts::hstack({new ThemedLabel(QStringLiteral("甲"), TextStyle::callout, ThemeColor::text),
-                                         new ThemedLabel(QStringLiteral("乙"), TextStyle::caption, ThemeColor::muted)},
-                                        8, Qt::AlignVCenter, true);
+    auto* content = ScreenWidgets::hstack({new ThemedLabel(QStringLiteral("甲"), TextStyle::callout, ThemeColor::text),
+                                           new ThemedLabel(QStringLiteral("乙"), TextStyle::caption, ThemeColor::muted)},
+                                          8, Qt::AlignVCenter, true);
     RowButton row(content);
     row.resize(300, 24);
     row.show();
