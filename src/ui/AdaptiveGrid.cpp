@@ -47,7 +47,8 @@ void AdaptiveGrid::arrange(int width)
         grid_->setColumnStretch(column, column < columns ? 1 : 0);
     columns_ = columns;
     for (std::size_t i = 0; i < cells_.size(); ++i)
-        grid_->addWidget(cells_[i], static_cast<int>(i) / columns, static_cast<int>(i) % columns);
+        // Top-aligned, so that the labels and figures of a row line up when one cell is taller.
+        grid_->addWidget(cells_[i], static_cast<int>(i) / columns, static_cast<int>(i) % columns, Qt::AlignTop);
 }
 
 } // namespace vantrel

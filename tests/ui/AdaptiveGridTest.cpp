@@ -1,5 +1,6 @@
 #include "ui/AdaptiveGrid.h"
 
+#include <QApplication>
 #include <QGridLayout>
 
 #include <gtest/gtest.h>
@@ -56,6 +57,19 @@ TEST(AdaptiveGrid, RearrangesItsCellsRowByRowWhenResized)
     layout->getItemPosition(layout->indexOf(cells[3]), &row, &column, &rowSpan, &columnSpan);
     EXPECT_EQ(row, 1);
     EXPECT_EQ(column, 1);
+}
+
+TEST(AdaptiveGrid, CellsOfARowShareTheirTop)
+{
+    auto* tall = new QWidget;
+    tall->setFixedHeight(60);
+    auto* low = new QWidget;
+    low->setFixedHeight(40);
+    AdaptiveGrid grid({tall, low}, 160, 10, 400);
+    grid.show();
+    grid.resize(400, 100);
+    QApplication::processEvents();
+    EXPECT_EQ(low->y(), tall->y());
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "ui/ModuleStatusBar.h"
 #include "ui/ProvenanceCard.h"
 #include "ui/ReportBar.h"
+#include "ui/ScreenWidgets.h"
 #include "ui/SectionCard.h"
 #include "ui/SegmentedControl.h"
 #include "ui/SmallButton.h"
@@ -66,20 +67,7 @@ QVBoxLayout* columnLayout(QWidget* owner, int spacing)
     return layout;
 }
 
-// One line that is cut when it does not fit; with a width, exactly that wide.
-FittedText* line(const QString& text, TextStyle style, Tint color, std::optional<int> width = std::nullopt,
-                 Qt::Alignment alignment = Qt::AlignLeft, Digits digits = Digits::proportional)
-{
-    auto* result = new FittedText(color);
-    result->setFont(TextStyles::font(style, digits));
-    result->setDigits(digits);
-    result->setMinimumScale(1.0);
-    result->setAlignment(alignment | Qt::AlignVCenter);
-    result->setText(text);
-    if (width)
-        result->setFixedWidth(*width);
-    return result;
-}
+using ScreenWidgets::line;
 
 // A text that wraps onto as many lines as its fixed width needs.
 ThemedLabel* wrapping(const QString& text, TextStyle style, Tint color, int width, Qt::Alignment alignment)
