@@ -23,7 +23,7 @@ Tint nameColor(bool selected)
 
 HeatRadarPointRow::HeatRadarPointRow(const HeatRadarReport::RadarPoint& point, std::optional<std::int64_t> rank,
                                      bool selected, QWidget* parent)
-    : QAbstractButton(parent),
+    : RowButton(new QWidget, parent),
       thscode_(uiText(point.thscode)),
       selected_(selected),
       rank_(line(P::rankText(rank), TextStyle::caption, ThemeColor::muted, 30, Qt::AlignLeft, Digits::tabular)),
@@ -31,10 +31,7 @@ HeatRadarPointRow::HeatRadarPointRow(const HeatRadarReport::RadarPoint& point, s
       heat_(line(P::heatText(point.heat), TextStyle::caption, ThemeColor::muted, std::nullopt, Qt::AlignRight,
                  Digits::tabular))
 {
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    auto* row = new QHBoxLayout(this);
+    auto* row = new QHBoxLayout(content());
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     row->addWidget(rank_, 0, Qt::AlignVCenter);
@@ -53,9 +50,6 @@ HeatRadarPointRow::HeatRadarPointRow(const HeatRadarReport::RadarPoint& point, s
     for (QWidget* whole : std::initializer_list<QWidget*>{change_, tag_, heat_})
         if (whole)
             whole->setMinimumWidth(whole->sizeHint().width());
-    // Clicks anywhere on the row, its texts and chip included, belong to the row.
-    for (QWidget* child : findChildren<QWidget*>())
-        child->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 void HeatRadarPointRow::setSelected(bool selected)
@@ -64,11 +58,6 @@ void HeatRadarPointRow::setSelected(bool selected)
         return;
     selected_ = selected;
     name_->setColor(nameColor(selected));
-}
-
-void HeatRadarPointRow::paintEvent(QPaintEvent*)
-{
-    // Borderless: the row is drawn by its texts alone.
 }
 
 } // namespace vantrel

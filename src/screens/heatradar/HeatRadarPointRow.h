@@ -2,7 +2,7 @@
 
 #include "analyzers/HeatRadarReport.h"
 
-#include <QAbstractButton>
+#include "ui/RowButton.h"
 
 #include <cstdint>
 #include <optional>
@@ -13,8 +13,8 @@ class Chip;
 class FittedText;
 
 // One stock of the heat radar's lists: rank, name, rank change, anomaly tag and, at the trailing
-// edge, the heat. The whole row is one borderless button; the selected stock shows by its name's colour.
-class HeatRadarPointRow : public QAbstractButton {
+// edge, the heat. The whole row is one plain button; the selected stock shows by its name's colour.
+class HeatRadarPointRow : public RowButton {
     Q_OBJECT
 public:
     HeatRadarPointRow(const HeatRadarReport::RadarPoint& point, std::optional<std::int64_t> rank, bool selected,
@@ -30,9 +30,6 @@ public:
     FittedText* changeText() const { return change_; }
     Chip* tagChip() const { return tag_; }
     FittedText* heatText() const { return heat_; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     QString thscode_;
