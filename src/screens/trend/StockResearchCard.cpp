@@ -147,6 +147,7 @@ void StockResearchCard::rebuildGrid(const std::vector<P::Tile>& tiles)
     grid_ = new AdaptiveGrid(std::move(cells), minimumTileWidth, rowSpacing, expectedGridWidth);
     grid_->setObjectName(QStringLiteral("kpiGrid"));
     resultsLayout_->insertWidget(0, grid_);
+    grid_->show(); // at once, not when the layout's queued show comes round
 }
 
 void StockResearchCard::rebuildFactorRow(const std::optional<std::vector<QString>>& chips)
@@ -165,6 +166,7 @@ void StockResearchCard::rebuildFactorRow(const std::optional<std::vector<QString
         layout->addWidget(new Chip(text, ThemeColor::accentSoft, ThemeColor::text), 0, Qt::AlignVCenter);
     layout->addStretch(1);
     resultsLayout_->insertWidget(resultsLayout_->indexOf(reportBar_), factorRow_);
+    factorRow_->show();
 }
 
 } // namespace vantrel
