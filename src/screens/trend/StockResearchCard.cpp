@@ -103,7 +103,8 @@ void StockResearchCard::retranslate()
 void StockResearchCard::redraw()
 {
     const AppLanguage language = viewModel_.settings().language;
-    if (shownLanguage_ != language)
+    const bool relabel = shownLanguage_ != language;
+    if (relabel)
         retranslate();
     shownLanguage_ = language;
 
@@ -117,13 +118,14 @@ void StockResearchCard::redraw()
     error_->setText(uiText(model_.stockError().value_or(std::string())));
     error_->setVisible(model_.stockError().has_value());
 
-    const auto results = P::results(model_, viewModel_.interfaceTexts());
-    if (results != shown_) {
-        if (results)
+    if (relabel || !shownInputs_.sameAs(model_)) {
+        auto results = P::results(model_, viewModel_.interfaceTexts());
+        if (results && results != shown_)
             showResults(*results);
-        shown_ = results;
+        shown_ = std::move(results);
+        shownInputs_ = P::ResearchInputs::of(model_);
     }
-    results_->setVisible(results.has_value());
+    results_->setVisible(shown_.has_value());
 }
 
 void StockResearchCard::showResults(const P::Results& results)
