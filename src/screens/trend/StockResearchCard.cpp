@@ -4,6 +4,7 @@
 #include "models/MarketTrendModel.h"
 #include "ui/AdaptiveGrid.h"
 #include "ui/Chip.h"
+#include "ui/FittedText.h"
 #include "ui/KPITile.h"
 #include "ui/ModelLink.h"
 #include "ui/ReportBar.h"
@@ -143,8 +144,12 @@ void StockResearchCard::rebuildGrid(const std::vector<P::Tile>& tiles)
 {
     std::vector<QWidget*> cells;
     cells.reserve(tiles.size());
-    for (const P::Tile& tile : tiles)
-        cells.push_back(new KPITile(tile.label, tile.value, tile.color, tile.caption));
+    for (const P::Tile& tile : tiles) {
+        auto* cell = new KPITile(tile.label, tile.value, tile.color, tile.caption);
+        // The English captions of the narrowest tiles keep their figure by shrinking a little first.
+        cell->captionText()->setMinimumScale(0.8);
+        cells.push_back(cell);
+    }
     delete grid_;
     grid_ = new AdaptiveGrid(std::move(cells), minimumTileWidth, rowSpacing, expectedGridWidth);
     grid_->setObjectName(QStringLiteral("kpiGrid"));
