@@ -68,10 +68,11 @@ protected:
 
     MarketTrendModel& model() { return app.marketTrend(); }
 
-    void screenshot(const QString& name)
+    void screenshot(const QString& name, int width = 1100)
     {
-        column.resize(1100, column.heightForWidth(1100) > 0 ? column.heightForWidth(1100) : 900);
-        column.resize(1100, column.sizeHint().height());
+        column.resize(width, 2000);
+        QApplication::processEvents();
+        column.resize(width, column.packs->geometry().bottom() + 24); // down to the last card
         QApplication::processEvents();
         const QString folder = QDir::temp().filePath(QStringLiteral("vantrel-screens"));
         QDir().mkpath(folder);
@@ -133,6 +134,8 @@ TEST_F(TrendCardsEndToEndTest, ResearchesAServedStockAndReportsAnUnusablePackAdd
     EXPECT_TRUE(column.research->resultsBlock()->isVisible());
     std::cout << "[ status ] " << column.research->errorText()->text().toStdString() << "\n";
     screenshot(QStringLiteral("cards-error"));
+    screenshot(QStringLiteral("cards-narrow"), 560);
+    EXPECT_LE(column.research->minimumSizeHint().width(), 560 - 48) << "the card fits a narrow window";
 }
 
 } // namespace
