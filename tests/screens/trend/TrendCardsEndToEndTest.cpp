@@ -14,6 +14,7 @@
 #include "ui/FittedText.h"
 #include "ui/KPITile.h"
 #include "ui/SmallButton.h"
+#include "ui/Spinner.h"
 #include "ui/ThemedLabel.h"
 #include "ui/charts/LineCharts.h"
 
@@ -125,6 +126,16 @@ TEST_F(TrendCardsEndToEndTest, ResearchesAServedStockAndReportsAnUnusablePackAdd
                            .arg(language == AppLanguage::zh ? QStringLiteral("zh") : QStringLiteral("en"),
                                 appearance == Appearance::dark ? QStringLiteral("dark") : QStringLiteral("light")));
         }
+
+    // A research under way: the indicator beside the disabled button, the last results still shown.
+    market.setFault("/api/a-share/prices/historical", {.delay = std::chrono::milliseconds(400), .times = 1});
+    setLanguage(AppLanguage::zh);
+    column.research->researchButton()->click();
+    EXPECT_TRUE(column.research->progressIndicator()->isVisible());
+    EXPECT_FALSE(column.research->researchButton()->isEnabled());
+    screenshot(QStringLiteral("cards-computing"));
+    ASSERT_TRUE(executor->runUntil([this] { return !model().isLoadingStock(); }, std::chrono::seconds(30)));
+    market.clearFaults();
 
     // A failed second research: its error above the first stock's results.
     market.setFault("/api/a-share/prices/historical", {.httpStatus = 404}); // not retried
