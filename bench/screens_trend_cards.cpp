@@ -24,7 +24,7 @@ namespace {
 QApplication& application()
 {
     static int argc = 1;
-    static char name[] = "bench_screens_trend";
+    static char name[] = "bench_screens_trend_cards";
     static char* argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QApplication app(argc, argv);
