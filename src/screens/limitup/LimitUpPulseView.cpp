@@ -4,12 +4,14 @@
 #include "models/AppViewModel.h"
 #include "models/LimitUpPulseModel.h"
 #include "screens/limitup/LimitUpPulsePresentation.h"
+#include "ui/AdaptiveGrid.h"
 #include "ui/Chip.h"
 #include "ui/CollapsibleList.h"
 #include "ui/DateNavigator.h"
 #include "ui/FittedText.h"
 #include "ui/Glyphs.h"
 #include "ui/KPITile.h"
+#include "ui/LayoutHelpers.h"
 #include "ui/ModelLink.h"
 #include "ui/ModuleHeader.h"
 #include "ui/ModuleStatusBar.h"
@@ -24,10 +26,8 @@
 #include "ui/charts/BarCharts.h"
 #include "ui/charts/LineCharts.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -73,62 +73,6 @@ private:
     Tint color_;
 };
 
-// Cells in as many equal columns of at least 150 points as the width holds, filled row by row.
-class AdaptiveGrid : public QWidget {
-public:
-    explicit AdaptiveGrid(std::vector<QWidget*> cells) : cells_(std::move(cells)), grid_(new QGridLayout(this))
-    {
-        grid_->setContentsMargins(0, 0, 0, 0);
-        grid_->setSpacing(gap);
-        for (QWidget* cell : cells_)
-            cell->setParent(this);
-        // As wide as the page's widest content, the usual case, until the first resize says otherwise.
-        arrange(P::adaptiveColumns(maximumPageWidth - 48, minimumColumn, gap));
-    }
-    int columns() const { return columns_; }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QWidget::resizeEvent(event);
-        arrange(P::adaptiveColumns(width(), minimumColumn, gap));
-    }
-
-private:
-    static constexpr int minimumColumn = 150;
-    static constexpr int gap = 10;
-
-    void arrange(int columns)
-    {
-        if (columns == columns_)
-            return;
-        for (QWidget* cell : cells_)
-            grid_->removeWidget(cell);
-        for (int column = 0; column < std::max(columns, columns_); ++column)
-            grid_->setColumnStretch(column, column < columns ? 1 : 0);
-        columns_ = columns;
-        for (std::size_t i = 0; i < cells_.size(); ++i)
-            grid_->addWidget(cells_[i], static_cast<int>(i) / columns, static_cast<int>(i) % columns);
-    }
-
-    std::vector<QWidget*> cells_;
-    QGridLayout* grid_;
-    int columns_ = 0;
-};
-
-QWidget* hstack(std::initializer_list<QWidget*> children, int spacing, Qt::Alignment alignment, bool filler)
-{
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    for (QWidget* child : children)
-        layout->addWidget(child, filler ? 0 : 1, alignment);
-    if (filler)
-        layout->addStretch(1);
-    return row;
-}
-
 // Two cards (or columns) side by side, top-aligned, sharing the width.
 QWidget* pair(QWidget* left, QWidget* right)
 {
@@ -145,21 +89,6 @@ ThemedLabel* label(const QString& text, TextStyle style, Tint color, QFont::Weig
 ThemedLabel* label(const QString& text, TextStyle style, Tint color)
 {
     return new ThemedLabel(text, style, color);
-}
-
-// One line that is cut when it does not fit; with a width, exactly that wide.
-FittedText* line(const QString& text, TextStyle style, Tint color, std::optional<int> width = std::nullopt,
-                 Qt::Alignment alignment = Qt::AlignLeft, Digits digits = Digits::proportional)
-{
-    auto* result = new FittedText(color);
-    result->setFont(TextStyles::font(style, digits));
-    result->setDigits(digits);
-    result->setMinimumScale(1.0);
-    result->setAlignment(alignment | Qt::AlignVCenter);
-    result->setText(text);
-    if (width)
-        result->setFixedWidth(*width);
-    return result;
 }
 
 SectionCard* card(const QString& title, QWidget* content)
@@ -340,7 +269,7 @@ QWidget* LimitUpPulseView::kpiGrid(const LimitUpPulseReport& report, const L10nS
     std::vector<QWidget*> tiles;
     for (const P::Tile& tile : P::kpiTiles(report, l10n))
         tiles.push_back(new KPITile(tile.label, tile.value, tile.color, tile.caption));
-    auto* grid = new AdaptiveGrid(std::move(tiles));
+    auto* grid = new AdaptiveGrid(std::move(tiles), maximumPageWidth - 48);
     grid->setObjectName(QStringLiteral("kpiGrid"));
     return grid;
 }
@@ -396,7 +325,7 @@ QWidget* LimitUpPulseView::ladderMatrix(const LadderDay& day, const L10nStrings&
         for (const LadderStock& stock : tier.stocks) {
             auto* entry = new QHBoxLayout;
             entry->setSpacing(3);
-            entry->addWidget(line(uiText(stock.name), TextStyle::caption, ThemeColor::text), 0, Qt::AlignVCenter);
+            entry->addWidget(fittedLine(uiText(stock.name), TextStyle::caption, ThemeColor::text), 0, Qt::AlignVCenter);
             if (stock.seal_nextday)
                 entry->addWidget(*stock.seal_nextday ? new GlyphView(QStringLiteral("arrow.up.circle.fill"), ThemeColor::up, 9)
                                                      : new GlyphView(QStringLiteral("xmark.circle"), ThemeColor::down, 9),
@@ -416,12 +345,12 @@ QWidget* LimitUpPulseView::themeCard(const LimitUpPulseReport& report, const L10
 {
     using Cluster = LimitUpPulseReport::ThemeCluster;
     const auto row = [&l10n](const Cluster& cluster) -> QWidget* {
-        auto* name = line(uiText(cluster.name), TextStyle::callout, ThemeColor::text, 120);
+        auto* name = fittedLine(uiText(cluster.name), TextStyle::callout, ThemeColor::text, 120);
         name->setFont(TextStyles::font(TextStyle::callout, QFont::Medium));
         return hstack({name,
                        new Chip(QString::number(cluster.stocks.size()), Tint(ThemeColor::up, 0.15), ThemeColor::up),
                        new Chip(P::boardsText(cluster.maxBoards(), l10n), ThemeColor::accentSoft, ThemeColor::text),
-                       line(P::themeMembers(cluster), TextStyle::caption, ThemeColor::muted)},
+                       fittedLine(P::themeMembers(cluster), TextStyle::caption, ThemeColor::muted)},
                       8, Qt::AlignTop, true);
     };
     auto* result = card(uiText(l10n.themeClusters), list<Cluster>(report.themes, row, 10, l10n, false));
@@ -432,13 +361,13 @@ QWidget* LimitUpPulseView::themeCard(const LimitUpPulseReport& report, const L10
 QWidget* LimitUpPulseView::leadersCard(const LimitUpPulseReport& report, const L10nStrings& l10n) const
 {
     const auto row = [&l10n](const LimitUpItem& item) -> QWidget* {
-        return hstack({line(uiText(item.name), TextStyle::callout, ThemeColor::text, 80),
+        return hstack({fittedLine(uiText(item.name), TextStyle::callout, ThemeColor::text, 80),
                        new Chip(P::leaderChip(item, l10n), Tint(ThemeColor::up, 0.15), ThemeColor::up),
-                       line(uiText(item.limit_up_time.value_or("")), TextStyle::caption, ThemeColor::muted, std::nullopt,
+                       fittedLine(uiText(item.limit_up_time.value_or("")), TextStyle::caption, ThemeColor::muted, std::nullopt,
                             Qt::AlignLeft, Digits::tabular),
-                       line(P::sealText(item.seal_money), TextStyle::caption, ThemeColor::muted, std::nullopt,
+                       fittedLine(P::sealText(item.seal_money), TextStyle::caption, ThemeColor::muted, std::nullopt,
                             Qt::AlignLeft, Digits::tabular),
-                       line(uiText(item.limit_up_reason.value_or("")), TextStyle::caption, ThemeColor::muted)},
+                       fittedLine(uiText(item.limit_up_reason.value_or("")), TextStyle::caption, ThemeColor::muted)},
                       8, Qt::AlignVCenter, true);
     };
     auto* result = card(uiText(l10n.leaders), list<LimitUpItem>(report.leaders, row, 10, l10n, false));
@@ -449,13 +378,13 @@ QWidget* LimitUpPulseView::leadersCard(const LimitUpPulseReport& report, const L
 QWidget* LimitUpPulseView::poolsCard(const L10nStrings& l10n)
 {
     const auto limitUpRow = [](const LimitUpItem& item) -> QWidget* {
-        return hstack({line(uiText(item.name), TextStyle::callout, ThemeColor::text, 84),
-                       line(uiText(item.continue_day_text.value_or("")), TextStyle::caption, ThemeColor::up, 44),
-                       line(uiText(item.limit_up_time.value_or("")), TextStyle::caption, ThemeColor::muted, std::nullopt,
+        return hstack({fittedLine(uiText(item.name), TextStyle::callout, ThemeColor::text, 84),
+                       fittedLine(uiText(item.continue_day_text.value_or("")), TextStyle::caption, ThemeColor::up, 44),
+                       fittedLine(uiText(item.limit_up_time.value_or("")), TextStyle::caption, ThemeColor::muted, std::nullopt,
                             Qt::AlignLeft, Digits::tabular),
-                       line(P::sealText(item.seal_money), TextStyle::caption, ThemeColor::muted, 60, Qt::AlignRight,
+                       fittedLine(P::sealText(item.seal_money), TextStyle::caption, ThemeColor::muted, 60, Qt::AlignRight,
                             Digits::tabular),
-                       line(uiText(item.limit_up_reason.value_or("")), TextStyle::caption, ThemeColor::muted)},
+                       fittedLine(uiText(item.limit_up_reason.value_or("")), TextStyle::caption, ThemeColor::muted)},
                       8, Qt::AlignVCenter, true);
     };
     const auto change = [](std::optional<double> value) {
@@ -464,13 +393,13 @@ QWidget* LimitUpPulseView::poolsCard(const L10nStrings& l10n)
         return text;
     };
     const auto breakRow = [&l10n, change](const LimitBreakItem& item) -> QWidget* {
-        return hstack({line(uiText(item.name), TextStyle::callout, ThemeColor::text, 84), change(item.price_change_ratio_pct),
-                       line(P::opensText(item, l10n), TextStyle::caption, ThemeColor::muted)},
+        return hstack({fittedLine(uiText(item.name), TextStyle::callout, ThemeColor::text, 84), change(item.price_change_ratio_pct),
+                       fittedLine(P::opensText(item, l10n), TextStyle::caption, ThemeColor::muted)},
                       8, Qt::AlignVCenter, true);
     };
     const auto downRow = [change](const LimitDownItem& item) -> QWidget* {
-        return hstack({line(uiText(item.name), TextStyle::callout, ThemeColor::text, 84), change(item.price_change_ratio_pct),
-                       line(uiText(item.last_limit_time.value_or("")), TextStyle::caption, ThemeColor::muted,
+        return hstack({fittedLine(uiText(item.name), TextStyle::callout, ThemeColor::text, 84), change(item.price_change_ratio_pct),
+                       fittedLine(uiText(item.last_limit_time.value_or("")), TextStyle::caption, ThemeColor::muted,
                             std::nullopt, Qt::AlignLeft, Digits::tabular)},
                       8, Qt::AlignVCenter, true);
     };
