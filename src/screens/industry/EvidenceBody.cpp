@@ -1,9 +1,9 @@
 #include "screens/industry/EvidenceBody.h"
 
 #include "screens/industry/IndustryMatrixPresentation.h"
+#include "screens/industry/TileGrid.h"
 #include "ui/AdaptiveGrid.h"
 #include "ui/FittedText.h"
-#include "ui/KPITile.h"
 #include "ui/LayoutHelpers.h"
 #include "ui/ThemedLabel.h"
 #include "ui/UiText.h"
@@ -43,12 +43,8 @@ QWidget* memberRow(const IndustryConstituentEvidence::Member& member)
 EvidenceBody::EvidenceBody(const IndustryConstituentEvidence& evidence, const L10nStrings& l10n, QWidget* parent)
     : QWidget(parent)
 {
-    std::vector<QWidget*> cells;
-    for (const P::Tile& tile : P::evidenceTiles(evidence, l10n)) {
-        tiles_.push_back(new KPITile(tile.label, tile.value, tile.color, tile.caption));
-        cells.push_back(tiles_.back());
-    }
-    auto* grid = new AdaptiveGrid(std::move(cells), expectedWidth);
+    AdaptiveGrid* grid = tileGrid(P::evidenceTiles(evidence, l10n), expectedWidth);
+    tiles_ = tilesOf(*grid);
     grid->setObjectName(QStringLiteral("evidenceTiles"));
 
     caveat_ = new ThemedLabel(uiText(l10n.equalWeightCaveat), TextStyle::caption, ThemeColor::accentStrong);

@@ -6,9 +6,9 @@
 #include "screens/industry/EvidenceBody.h"
 #include "screens/industry/IndustryMatrixPresentation.h"
 #include "screens/industry/IndustryRowView.h"
+#include "screens/industry/TileGrid.h"
 #include "ui/AdaptiveGrid.h"
 #include "ui/FittedText.h"
-#include "ui/KPITile.h"
 #include "ui/LayoutHelpers.h"
 #include "ui/ModelLink.h"
 #include "ui/ModuleHeader.h"
@@ -233,10 +233,7 @@ void IndustryMatrixView::rebuildBlock(const IndustryStrengthReport& report, cons
 
 QWidget* IndustryMatrixView::kpiRow(const IndustryStrengthReport& report, const L10nStrings& l10n) const
 {
-    std::vector<QWidget*> tiles;
-    for (const P::Tile& tile : P::kpiTiles(report, model_.lastUpdated(), l10n))
-        tiles.push_back(new KPITile(tile.label, tile.value, tile.color, tile.caption));
-    auto* grid = new AdaptiveGrid(std::move(tiles), maximumPageWidth - 2 * pagePadding);
+    auto* grid = tileGrid(P::kpiTiles(report, model_.lastUpdated(), l10n), maximumPageWidth - 2 * pagePadding);
     grid->setObjectName(QStringLiteral("kpiRow"));
     return grid;
 }

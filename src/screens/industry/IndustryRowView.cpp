@@ -32,6 +32,7 @@ IndustryRowView::IndustryRowView(const IndustryStrengthReport::Row& row, bool is
     strength_->setFixedWidth(60);
     pulse_ = fittedLine(P::pulseText(row.turnoverPulse), TextStyle::caption, ThemeColor::muted, 44, Qt::AlignRight,
                         Digits::tabular);
+    pulse_->setMinimumScale(0.8); // four significant digits and the sign just fit the column
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

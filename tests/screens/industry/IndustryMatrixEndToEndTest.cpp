@@ -59,7 +59,9 @@ protected:
     void screenshot(const QString& name, int height = 2900, int width = 1240)
     {
         view.resize(width, height);
-        QApplication::processEvents(); // the layouts the last change asked for
+        // The layouts the last change asked for, and those the tile grids ask for once they know their widths.
+        for (int pass = 0; pass < 4; ++pass)
+            QApplication::processEvents();
         const QString folder = QDir::temp().filePath(QStringLiteral("vantrel-screens"));
         QDir().mkpath(folder);
         EXPECT_TRUE(view.grab().save(folder + QStringLiteral("/industry-") + name + QStringLiteral(".png")));

@@ -1,0 +1,30 @@
+#include "screens/industry/TileGrid.h"
+
+#include "ui/AdaptiveGrid.h"
+#include "ui/FittedText.h"
+#include "ui/KPITile.h"
+
+namespace vantrel {
+
+AdaptiveGrid* tileGrid(const std::vector<IndustryMatrixPresentation::Tile>& tiles, int expectedWidth)
+{
+    std::vector<QWidget*> cells;
+    for (const auto& tile : tiles) {
+        auto* cell = new KPITile(tile.label, tile.value, tile.color, tile.caption);
+        cell->captionText()->setMinimumScale(0.85);
+        if (tile.caption)
+            cell->setToolTip(*tile.caption);
+        cells.push_back(cell);
+    }
+    return new AdaptiveGrid(std::move(cells), expectedWidth);
+}
+
+std::vector<KPITile*> tilesOf(const AdaptiveGrid& grid)
+{
+    std::vector<KPITile*> tiles;
+    for (QWidget* cell : grid.cells())
+        tiles.push_back(static_cast<KPITile*>(cell));
+    return tiles;
+}
+
+} // namespace vantrel
