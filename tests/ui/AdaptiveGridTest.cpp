@@ -26,6 +26,7 @@ TEST(AdaptiveGrid, NarrowingReflowsTheCellsRowByRowInTheirOrder)
     EXPECT_EQ(grid.columns(), 6);
 
     grid.resize(480, 200); // three columns
+    grid.show();           // a hidden widget hears of its new size only when shown
     auto* layout = static_cast<QGridLayout*>(grid.layout());
     ASSERT_EQ(grid.columns(), 3);
     for (int i = 0; i < 6; ++i) {
