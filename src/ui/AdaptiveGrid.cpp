@@ -7,29 +7,38 @@
 
 namespace vantrel {
 
-int AdaptiveGrid::columnsFor(int width, int minimum, int spacing)
+int AdaptiveGrid::columnsFitting(int width, int minimum, int gap)
 {
-    return std::max(1, (width + spacing) / (minimum + spacing));
+    return std::max(1, (width + gap) / (minimum + gap));
 }
 
-AdaptiveGrid::AdaptiveGrid(std::vector<QWidget*> cells, int expectedWidth, QWidget* parent)
-    : QWidget(parent), cells_(std::move(cells)), grid_(new QGridLayout(this))
+AdaptiveGrid::AdaptiveGrid(std::vector<QWidget*> cells, int minimumColumn, int gap, int expectedWidth, int maximumColumns,
+                           QWidget* parent)
+    : QWidget(parent),
+      cells_(std::move(cells)),
+      minimumColumn_(minimumColumn),
+      gap_(gap),
+      maximumColumns_(maximumColumns),
+      grid_(new QGridLayout(this))
 {
     grid_->setContentsMargins(0, 0, 0, 0);
-    grid_->setSpacing(gap);
+    grid_->setSpacing(gap_);
     for (QWidget* cell : cells_)
         cell->setParent(this);
-    arrange(columnsFor(expectedWidth));
+    arrange(expectedWidth);
 }
 
 void AdaptiveGrid::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    arrange(columnsFor(width()));
+    arrange(width());
 }
 
-void AdaptiveGrid::arrange(int columns)
+void AdaptiveGrid::arrange(int width)
 {
+    int columns = columnsFitting(width, minimumColumn_, gap_);
+    if (maximumColumns_ > 0)
+        columns = std::min(columns, maximumColumns_);
     if (columns == columns_)
         return;
     for (QWidget* cell : cells_)

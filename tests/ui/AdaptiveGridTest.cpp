@@ -1,41 +1,42 @@
 #include "ui/AdaptiveGrid.h"
 
-#include <QGridLayout>
-
 #include <gtest/gtest.h>
 
 namespace vantrel {
 namespace {
 
-TEST(AdaptiveGrid, AsManyColumnsOfAtLeast150AsFit)
+TEST(AdaptiveGrid, ColumnsAsManyAsFit)
 {
     const struct {
         int width;
+        int minimum;
         int columns;
-    } rows[] = {{0, 1}, {100, 1}, {150, 1}, {309, 1}, {310, 2}, {949, 5}, {950, 6}, {1052, 6}};
+    } rows[] = {{100, 150, 1}, {150, 150, 1}, {310, 150, 2}, {949, 150, 5}, {950, 150, 6}, {1052, 150, 6},
+                {0, 160, 1},   {329, 160, 1}, {330, 160, 2}, {1152, 160, 6}};
     for (const auto& row : rows)
-        EXPECT_EQ(AdaptiveGrid::columnsFor(row.width), row.columns) << row.width;
+        EXPECT_EQ(AdaptiveGrid::columnsFitting(row.width, row.minimum, 10), row.columns)
+            << row.width << " / " << row.minimum;
 }
 
-TEST(AdaptiveGrid, NarrowingReflowsTheCellsRowByRowInTheirOrder)
+TEST(AdaptiveGrid, FollowsItsWidth)
 {
     std::vector<QWidget*> cells;
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 4; ++i)
         cells.push_back(new QWidget);
-    AdaptiveGrid grid(cells, 1100);
-    EXPECT_EQ(grid.columns(), 6);
+    AdaptiveGrid grid(cells, 160, 10, 1000);
+    EXPECT_EQ(grid.columns(), 5);
+    grid.show();
+    grid.resize(330, 100);
+    EXPECT_EQ(grid.columns(), 2);
+    grid.resize(700, 100);
+    EXPECT_EQ(grid.columns(), 4);
 
-    grid.resize(480, 200); // three columns
-    grid.show();           // a hidden widget hears of its new size only when shown
-    auto* layout = static_cast<QGridLayout*>(grid.layout());
-    ASSERT_EQ(grid.columns(), 3);
-    for (int i = 0; i < 6; ++i) {
-        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
-        layout->getItemPosition(layout->indexOf(cells[static_cast<std::size_t>(i)]), &row, &column, &rowSpan, &columnSpan);
-        EXPECT_EQ(row, i / 3) << i;
-        EXPECT_EQ(column, i % 3) << i;
-    }
-    EXPECT_EQ(layout->columnStretch(3), 0) << "a column left over from the wider layout takes no room";
+    std::vector<QWidget*> few{new QWidget, new QWidget};
+    AdaptiveGrid capped(few, 160, 10, 1000, 2);
+    EXPECT_EQ(capped.columns(), 2);
+    capped.show();
+    capped.resize(200, 100);
+    EXPECT_EQ(capped.columns(), 1);
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "screens/industry/TileGrid.h"
 #include "ui/AdaptiveGrid.h"
 #include "ui/FittedText.h"
-#include "ui/LayoutHelpers.h"
+#include "ui/ScreenWidgets.h"
 #include "ui/ThemedLabel.h"
 #include "ui/UiText.h"
 #include "ui/ValueTexts.h"
@@ -15,6 +15,7 @@
 namespace vantrel {
 
 namespace P = IndustryMatrixPresentation;
+using ScreenWidgets::line;
 
 namespace {
 
@@ -28,11 +29,11 @@ QWidget* memberRow(const IndustryConstituentEvidence::Member& member)
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    layout->addWidget(fittedLine(uiText(member.name), TextStyle::caption, ThemeColor::text), 1, Qt::AlignVCenter);
+    layout->addWidget(line(uiText(member.name), TextStyle::caption, ThemeColor::text), 1, Qt::AlignVCenter);
     auto* change = new ChangeText(member.change, true);
     change->setFont(TextStyles::font(TextStyle::caption, Digits::tabular));
     layout->addWidget(change, 0, Qt::AlignVCenter);
-    layout->addWidget(fittedLine(P::turnoverText(member.turnover), TextStyle::caption, ThemeColor::muted, 56,
+    layout->addWidget(line(P::turnoverText(member.turnover), TextStyle::caption, ThemeColor::muted, 56,
                                  Qt::AlignRight, Digits::tabular),
                       0, Qt::AlignVCenter);
     return row;

@@ -9,7 +9,7 @@
 #include "screens/industry/TileGrid.h"
 #include "ui/AdaptiveGrid.h"
 #include "ui/FittedText.h"
-#include "ui/LayoutHelpers.h"
+#include "ui/ScreenWidgets.h"
 #include "ui/ModelLink.h"
 #include "ui/ModuleHeader.h"
 #include "ui/ModuleStatusBar.h"
@@ -28,7 +28,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace vantrel {
@@ -38,7 +37,7 @@ namespace P = IndustryMatrixPresentation;
 namespace {
 
 constexpr int pageSpacing = 16;
-constexpr int rowSpacing = 14;
+constexpr int rowSpacing = ScreenWidgets::rowSpacing;
 constexpr int pagePadding = 24;
 constexpr int maximumPageWidth = 1240;
 constexpr int listColumnWidth = 400;
@@ -69,28 +68,7 @@ IndustryMatrixView::IndustryMatrixView(AppViewModel& viewModel, IndustryMatrixMo
     : QWidget(parent), viewModel_(viewModel), model_(model)
 {
     const L10nStrings& l10n = viewModel_.interfaceTexts();
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    scroll->viewport()->setAutoFillBackground(false);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
-
-    auto* canvas = new QWidget;
-    canvas->setAutoFillBackground(false);
-    auto* centring = new QHBoxLayout(canvas);
-    centring->setContentsMargins(0, 0, 0, 0);
-    auto* pageWidget = new QWidget;
-    pageWidget->setObjectName(QStringLiteral("pageColumn"));
-    pageWidget->setMaximumWidth(maximumPageWidth);
-    centring->addWidget(pageWidget);
-    scroll->setWidget(canvas);
-
-    page_ = new QVBoxLayout(pageWidget);
-    page_->setContentsMargins(pagePadding, pagePadding, pagePadding, pagePadding);
-    page_->setSpacing(pageSpacing);
+    page_ = ScreenWidgets::scrollingPage(this, maximumPageWidth, pageSpacing);
 
     header_ = new ModuleHeader(viewModel_, AgentModule::industryMatrix);
     refresh_ = new SmallButton;
@@ -297,7 +275,7 @@ SectionCard* IndustryMatrixView::heatBandCard(const IndustryStrengthReport& repo
 
     const std::size_t days = report.recentDates.size();
     for (std::size_t day = 0; day < days; ++day) {
-        auto* date = fittedLine(P::dateLabel(report.recentDates[day]), TextStyle::caption2, ThemeColor::muted,
+        auto* date = ScreenWidgets::line(P::dateLabel(report.recentDates[day]), TextStyle::caption2, ThemeColor::muted,
                                 std::nullopt, Qt::AlignHCenter);
         date->setFont(ChartText::system(8));
         grid->addWidget(date, 0, static_cast<int>(day) + 1);
@@ -305,7 +283,7 @@ SectionCard* IndustryMatrixView::heatBandCard(const IndustryStrengthReport& repo
     }
     int line = 1;
     for (const auto& row : P::bandRows(report.rows)) {
-        auto* name = fittedLine(uiText(row.name), TextStyle::caption,
+        auto* name = ScreenWidgets::line(uiText(row.name), TextStyle::caption,
                                 model_.selectedCode() == row.thscode ? ThemeColor::accentStrong : ThemeColor::text,
                                 bandLabelWidth);
         grid->addWidget(name, line, 0);
@@ -327,9 +305,8 @@ SectionCard* IndustryMatrixView::heatBandCard(const IndustryStrengthReport& repo
 
 QWidget* IndustryMatrixView::secondRow(const IndustryStrengthReport& report, const L10nStrings& l10n)
 {
-    return hstack({industryList(uiText(l10n.weakestIndustries), P::weakest(report), l10n),
-                   industryList(uiText(l10n.rankFallers), P::topFallers(report), l10n)},
-                  rowSpacing, Qt::AlignTop, false);
+    return ScreenWidgets::pair(industryList(uiText(l10n.weakestIndustries), P::weakest(report), l10n),
+                               industryList(uiText(l10n.rankFallers), P::topFallers(report), l10n));
 }
 
 void IndustryMatrixView::redrawEvidence(const L10nStrings& l10n)

@@ -3,7 +3,7 @@
 #include "screens/industry/IndustryMatrixPresentation.h"
 #include "ui/Chip.h"
 #include "ui/FittedText.h"
-#include "ui/LayoutHelpers.h"
+#include "ui/ScreenWidgets.h"
 #include "ui/UiText.h"
 #include "ui/ValueTexts.h"
 
@@ -12,6 +12,7 @@
 namespace vantrel {
 
 namespace P = IndustryMatrixPresentation;
+using ScreenWidgets::line;
 
 IndustryRowView::IndustryRowView(const IndustryStrengthReport::Row& row, bool isSelected, const L10nStrings& l10n,
                                  QWidget* parent)
@@ -22,15 +23,15 @@ IndustryRowView::IndustryRowView(const IndustryStrengthReport::Row& row, bool is
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setToolTip(P::rowHelp(row, l10n));
 
-    rank_ = fittedLine(P::rankText(row.rank), TextStyle::caption, ThemeColor::muted, 34, Qt::AlignLeft, Digits::tabular);
-    name_ = fittedLine(uiText(row.name), TextStyle::callout, ThemeColor::text, 96);
+    rank_ = line(P::rankText(row.rank), TextStyle::caption, ThemeColor::muted, 34, Qt::AlignLeft, Digits::tabular);
+    name_ = line(uiText(row.name), TextStyle::callout, ThemeColor::text, 96);
     const P::ScoreTone tone = P::scoreTone(row.score);
     score_ = new Chip(QString::number(row.score), tone.fill, tone.text);
     strength_ = new ChangeText(P::rs20Percent(row), true);
     strength_->setFont(TextStyles::font(TextStyle::caption, Digits::tabular));
     strength_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     strength_->setFixedWidth(60);
-    pulse_ = fittedLine(P::pulseText(row.turnoverPulse), TextStyle::caption, ThemeColor::muted, 44, Qt::AlignRight,
+    pulse_ = line(P::pulseText(row.turnoverPulse), TextStyle::caption, ThemeColor::muted, 44, Qt::AlignRight,
                         Digits::tabular);
     pulse_->setMinimumScale(0.8); // four significant digits and the sign just fit the column
 
@@ -40,7 +41,7 @@ IndustryRowView::IndustryRowView(const IndustryStrengthReport::Row& row, bool is
     for (QWidget* part : std::initializer_list<QWidget*>{rank_, name_, score_, strength_, pulse_})
         layout->addWidget(part, 0, Qt::AlignVCenter);
     if (const auto shift = P::rankShift(row)) {
-        shift_ = fittedLine(shift->text, TextStyle::caption, shift->color, std::nullopt, Qt::AlignLeft, Digits::tabular);
+        shift_ = line(shift->text, TextStyle::caption, shift->color, std::nullopt, Qt::AlignLeft, Digits::tabular);
         layout->addWidget(shift_, 0, Qt::AlignVCenter);
     }
     layout->addStretch(1);

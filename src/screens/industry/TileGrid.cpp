@@ -6,6 +6,13 @@
 
 namespace vantrel {
 
+namespace {
+
+constexpr int minimumColumn = 150;
+constexpr int gap = 10;
+
+} // namespace
+
 AdaptiveGrid* tileGrid(const std::vector<IndustryMatrixPresentation::Tile>& tiles, int expectedWidth)
 {
     std::vector<QWidget*> cells;
@@ -16,15 +23,13 @@ AdaptiveGrid* tileGrid(const std::vector<IndustryMatrixPresentation::Tile>& tile
             cell->setToolTip(*tile.caption);
         cells.push_back(cell);
     }
-    return new AdaptiveGrid(std::move(cells), expectedWidth);
+    return new AdaptiveGrid(std::move(cells), minimumColumn, gap, expectedWidth);
 }
 
 std::vector<KPITile*> tilesOf(const AdaptiveGrid& grid)
 {
-    std::vector<KPITile*> tiles;
-    for (QWidget* cell : grid.cells())
-        tiles.push_back(static_cast<KPITile*>(cell));
-    return tiles;
+    const auto children = grid.findChildren<KPITile*>(QString(), Qt::FindDirectChildrenOnly);
+    return {children.begin(), children.end()};
 }
 
 } // namespace vantrel

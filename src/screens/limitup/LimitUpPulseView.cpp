@@ -11,12 +11,12 @@
 #include "ui/FittedText.h"
 #include "ui/Glyphs.h"
 #include "ui/KPITile.h"
-#include "ui/LayoutHelpers.h"
 #include "ui/ModelLink.h"
 #include "ui/ModuleHeader.h"
 #include "ui/ModuleStatusBar.h"
 #include "ui/ReportBar.h"
 #include "ui/RoundedPanel.h"
+#include "ui/ScreenWidgets.h"
 #include "ui/SectionCard.h"
 #include "ui/SmallButton.h"
 #include "ui/TextStyles.h"
@@ -28,17 +28,17 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace vantrel {
 
 namespace P = LimitUpPulsePresentation;
 
+using namespace ScreenWidgets;
+
 namespace {
 
 constexpr int pageSpacing = 16;
-constexpr int rowSpacing = 14;
 constexpr int maximumPageWidth = 1100;
 
 // The score ring: a track circle and, over it, the arc of the score from twelve o'clock clockwise.
@@ -73,70 +73,13 @@ private:
     Tint color_;
 };
 
-// Two cards (or columns) side by side, top-aligned, sharing the width.
-QWidget* pair(QWidget* left, QWidget* right)
-{
-    return hstack({left, right}, rowSpacing, Qt::AlignTop, false);
-}
-
-ThemedLabel* label(const QString& text, TextStyle style, Tint color, QFont::Weight weight, Digits digits = Digits::proportional)
-{
-    auto* result = new ThemedLabel(text, style, color);
-    result->setFont(TextStyles::font(style, weight, digits));
-    return result;
-}
-
-ThemedLabel* label(const QString& text, TextStyle style, Tint color)
-{
-    return new ThemedLabel(text, style, color);
-}
-
-SectionCard* card(const QString& title, QWidget* content)
-{
-    auto* result = new SectionCard(title);
-    result->body()->addWidget(content);
-    return result;
-}
-
-template <class Record>
-CollapsibleList<Record>* list(std::vector<Record> items, std::function<QWidget*(const Record&)> row, int limit,
-                              const L10nStrings& l10n, bool expanded)
-{
-    auto* result = new CollapsibleList<Record>([](const Record& record) { return uiText(record.id()); }, std::move(row),
-                                               {}, limit, CollapsibleListView::texts(l10n));
-    result->setItems(std::move(items));
-    result->setExpanded(expanded);
-    return result;
-}
-
 } // namespace
 
 LimitUpPulseView::LimitUpPulseView(AppViewModel& viewModel, LimitUpPulseModel& model, QWidget* parent)
     : QWidget(parent), viewModel_(viewModel), model_(model)
 {
     const L10nStrings& l10n = viewModel_.interfaceTexts();
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // The page shows the screen's own background, painted in the theme's colour.
-    scroll->viewport()->setAutoFillBackground(false);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
-
-    auto* canvas = new QWidget;
-    canvas->setAutoFillBackground(false);
-    auto* centring = new QHBoxLayout(canvas);
-    centring->setContentsMargins(0, 0, 0, 0);
-    auto* pageWidget = new QWidget;
-    pageWidget->setMaximumWidth(maximumPageWidth);
-    centring->addWidget(pageWidget);
-    scroll->setWidget(canvas);
-
-    page_ = new QVBoxLayout(pageWidget);
-    page_->setContentsMargins(24, 24, 24, 24);
-    page_->setSpacing(pageSpacing);
+    page_ = scrollingPage(this, maximumPageWidth, pageSpacing);
 
     header_ = new ModuleHeader(viewModel_, AgentModule::limitUpPulse);
     navigator_ = new DateNavigator(
@@ -269,7 +212,8 @@ QWidget* LimitUpPulseView::kpiGrid(const LimitUpPulseReport& report, const L10nS
     std::vector<QWidget*> tiles;
     for (const P::Tile& tile : P::kpiTiles(report, l10n))
         tiles.push_back(new KPITile(tile.label, tile.value, tile.color, tile.caption));
-    auto* grid = new AdaptiveGrid(std::move(tiles), maximumPageWidth - 48);
+    // As wide as the page's widest content, the usual case, until the first resize says otherwise.
+    auto* grid = new AdaptiveGrid(std::move(tiles), 150, 10, maximumPageWidth - 48);
     grid->setObjectName(QStringLiteral("kpiGrid"));
     return grid;
 }
@@ -325,7 +269,7 @@ QWidget* LimitUpPulseView::ladderMatrix(const LadderDay& day, const L10nStrings&
         for (const LadderStock& stock : tier.stocks) {
             auto* entry = new QHBoxLayout;
             entry->setSpacing(3);
-            entry->addWidget(fittedLine(uiText(stock.name), TextStyle::caption, ThemeColor::text), 0, Qt::AlignVCenter);
+            entry->addWidget(line(uiText(stock.name), TextStyle::caption, ThemeColor::text), 0, Qt::AlignVCenter);
             if (stock.seal_nextday)
                 entry->addWidget(*stock.seal_nextday ? new GlyphView(QStringLiteral("arrow.up.circle.fill"), ThemeColor::up, 9)
                                                      : new GlyphView(QStringLiteral("xmark.circle"), ThemeColor::down, 9),
@@ -345,12 +289,12 @@ QWidget* LimitUpPulseView::themeCard(const LimitUpPulseReport& report, const L10
 {
     using Cluster = LimitUpPulseReport::ThemeCluster;
     const auto row = [&l10n](const Cluster& cluster) -> QWidget* {
-        auto* name = fittedLine(uiText(cluster.name), TextStyle::callout, ThemeColor::text, 120);
+        auto* name = line(uiText(cluster.name), TextStyle::callout, ThemeColor::text, 120);
         name->setFont(TextStyles::font(TextStyle::callout, QFont::Medium));
         return hstack({name,
                        new Chip(QString::number(cluster.stocks.size()), Tint(ThemeColor::up, 0.15), ThemeColor::up),
                        new Chip(P::boardsText(cluster.maxBoards(), l10n), ThemeColor::accentSoft, ThemeColor::text),
-                       fittedLine(P::themeMembers(cluster), TextStyle::caption, ThemeColor::muted)},
+                       line(P::themeMembers(cluster), TextStyle::caption, ThemeColor::muted)},
                       8, Qt::AlignTop, true);
     };
     auto* result = card(uiText(l10n.themeClusters), list<Cluster>(report.themes, row, 10, l10n, false));
@@ -361,13 +305,13 @@ QWidget* LimitUpPulseView::themeCard(const LimitUpPulseReport& report, const L10
 QWidget* LimitUpPulseView::leadersCard(const LimitUpPulseReport& report, const L10nStrings& l10n) const
 {
     const auto row = [&l10n](const LimitUpItem& item) -> QWidget* {
-        return hstack({fittedLine(uiText(item.name), TextStyle::callout, ThemeColor::text, 80),
+        return hstack({line(uiText(item.name), TextStyle::callout, ThemeColor::text, 80),
                        new Chip(P::leaderChip(item, l10n), Tint(ThemeColor::up, 0.15), ThemeColor::up),
-                       fittedLine(uiText(item.limit_up_time.value_or("")), TextStyle::caption, ThemeColor::muted, std::nullopt,
+                       line(uiText(item.limit_up_time.value_or("")), TextStyle::caption, ThemeColor::muted, std::nullopt,
                             Qt::AlignLeft, Digits::tabular),
-                       fittedLine(P::sealText(item.seal_money), TextStyle::caption, ThemeColor::muted, std::nullopt,
+                       line(P::sealText(item.seal_money), TextStyle::caption, ThemeColor::muted, std::nullopt,
                             Qt::AlignLeft, Digits::tabular),
-                       fittedLine(uiText(item.limit_up_reason.value_or("")), TextStyle::caption, ThemeColor::muted)},
+                       line(uiText(item.limit_up_reason.value_or("")), TextStyle::caption, ThemeColor::muted)},
                       8, Qt::AlignVCenter, true);
     };
     auto* result = card(uiText(l10n.leaders), list<LimitUpItem>(report.leaders, row, 10, l10n, false));
@@ -378,13 +322,13 @@ QWidget* LimitUpPulseView::leadersCard(const LimitUpPulseReport& report, const L
 QWidget* LimitUpPulseView::poolsCard(const L10nStrings& l10n)
 {
     const auto limitUpRow = [](const LimitUpItem& item) -> QWidget* {
-        return hstack({fittedLine(uiText(item.name), TextStyle::callout, ThemeColor::text, 84),
-                       fittedLine(uiText(item.continue_day_text.value_or("")), TextStyle::caption, ThemeColor::up, 44),
-                       fittedLine(uiText(item.limit_up_time.value_or("")), TextStyle::caption, ThemeColor::muted, std::nullopt,
+        return hstack({line(uiText(item.name), TextStyle::callout, ThemeColor::text, 84),
+                       line(uiText(item.continue_day_text.value_or("")), TextStyle::caption, ThemeColor::up, 44),
+                       line(uiText(item.limit_up_time.value_or("")), TextStyle::caption, ThemeColor::muted, std::nullopt,
                             Qt::AlignLeft, Digits::tabular),
-                       fittedLine(P::sealText(item.seal_money), TextStyle::caption, ThemeColor::muted, 60, Qt::AlignRight,
+                       line(P::sealText(item.seal_money), TextStyle::caption, ThemeColor::muted, 60, Qt::AlignRight,
                             Digits::tabular),
-                       fittedLine(uiText(item.limit_up_reason.value_or("")), TextStyle::caption, ThemeColor::muted)},
+                       line(uiText(item.limit_up_reason.value_or("")), TextStyle::caption, ThemeColor::muted)},
                       8, Qt::AlignVCenter, true);
     };
     const auto change = [](std::optional<double> value) {
@@ -393,13 +337,13 @@ QWidget* LimitUpPulseView::poolsCard(const L10nStrings& l10n)
         return text;
     };
     const auto breakRow = [&l10n, change](const LimitBreakItem& item) -> QWidget* {
-        return hstack({fittedLine(uiText(item.name), TextStyle::callout, ThemeColor::text, 84), change(item.price_change_ratio_pct),
-                       fittedLine(P::opensText(item, l10n), TextStyle::caption, ThemeColor::muted)},
+        return hstack({line(uiText(item.name), TextStyle::callout, ThemeColor::text, 84), change(item.price_change_ratio_pct),
+                       line(P::opensText(item, l10n), TextStyle::caption, ThemeColor::muted)},
                       8, Qt::AlignVCenter, true);
     };
     const auto downRow = [change](const LimitDownItem& item) -> QWidget* {
-        return hstack({fittedLine(uiText(item.name), TextStyle::callout, ThemeColor::text, 84), change(item.price_change_ratio_pct),
-                       fittedLine(uiText(item.last_limit_time.value_or("")), TextStyle::caption, ThemeColor::muted,
+        return hstack({line(uiText(item.name), TextStyle::callout, ThemeColor::text, 84), change(item.price_change_ratio_pct),
+                       line(uiText(item.last_limit_time.value_or("")), TextStyle::caption, ThemeColor::muted,
                             std::nullopt, Qt::AlignLeft, Digits::tabular)},
                       8, Qt::AlignVCenter, true);
     };
