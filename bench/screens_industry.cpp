@@ -124,3 +124,23 @@ BENCHMARK(BM_RebuildAfterPublish)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+// Only the paint of the whole page, 1240 × 2600, nothing changed: what the two redraws above include.
+void BM_PaintWholePage(benchmark::State& state)
+{
+    application();
+    Screen screen;
+    screen.view = std::make_unique<IndustryMatrixView>(screen.app, screen.app.industryMatrix());
+    screen.view->resize(1240, 2600);
+    screen.view->show();
+    screen.paint();
+    for (auto _ : state)
+        screen.paint();
+}
+BENCHMARK(BM_PaintWholePage)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace vantrel
