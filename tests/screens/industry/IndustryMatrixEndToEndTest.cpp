@@ -82,7 +82,10 @@ TEST_F(IndustryMatrixEndToEndTest, RefreshesTheServedIndustriesAndShowsTheSelect
 {
     view.show();
     EXPECT_TRUE(view.emptyHint()->isVisible());
-    screenshot(QStringLiteral("empty-zh-dark"), 700);
+    {
+        const testing::ScopedAppearance dark(Appearance::dark);
+        screenshot(QStringLiteral("empty-zh-dark"), 700);
+    }
 
     view.refreshButton()->click();
     ASSERT_TRUE(settle());
