@@ -2,59 +2,30 @@
 // screening table's lines (filtered, sorted and formatted again at every rebuild), a change of the
 // selection or the order (the table and the two selected-company cards redrawn) and a new report (the
 // whole report block rebuilt).
-#include "data/CurlTransport.h"
-#include "fake-market/FakeMarket.h"
-#include "models/AppViewModel.h"
+#include "ScreenBench.h"
 #include "models/CashFlowAuditModel.h"
 #include "models/L10nStrings.h"
 #include "screens/cashflow/CashFlowAuditPresentation.h"
 #include "screens/cashflow/CashFlowAuditView.h"
-#include "support/ManualExecutor.h"
-#include "support/TemporaryDirectory.h"
-
-#include <QApplication>
-#include <QPixmap>
-
-#include <benchmark/benchmark.h>
 
 namespace vantrel {
 namespace {
 
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "bench_screens_cashflow";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
+using bench::application;
 
-struct Screen {
-    Screen()
+// The screen over a pool of 20 codes, shown, loaded and painted once.
+struct Screen : bench::ServedApp, bench::ScreenBench<CashFlowAuditView> {
+    Screen() : ScreenBench(*executor, [this] { return model().isLoading(); })
     {
-        market.start();
-        temporary.write("deployment.json",
-                        R"({"apiBaseURL": ")" + market.baseURL() + R"(", "defaultAPIKey": "bench-key"})");
-        app = std::make_unique<AppViewModel>(temporary.path(), executor, std::make_shared<CurlTransport>());
         std::vector<std::string> pool;
         for (int i = 0; i < 20; ++i)
             pool.push_back(std::to_string(600000 + 3 * i) + ".SH");
         app->setCashFlowPool(pool);
-        view = std::make_unique<CashFlowAuditView>(*app, app->cashFlowAudit());
-        view->resize(1280, 2900);
-        view->show();
-        executor->runUntil([this] { return !model().isLoading(); }, std::chrono::seconds(60));
-        QApplication::processEvents();
+        open(std::make_unique<CashFlowAuditView>(*app, model()), {1280, 2900});
+        ready(std::chrono::seconds(60));
     }
 
     CashFlowAuditModel& model() const { return app->cashFlowAudit(); }
-
-    fakemarket::FakeMarket market{{.apiKey = "bench-key", .today = "2024-06-14"}};
-    testing::TemporaryDirectory temporary;
-    std::shared_ptr<testing::ManualExecutor> executor = std::make_shared<testing::ManualExecutor>();
-    std::unique_ptr<AppViewModel> app;
-    std::unique_ptr<CashFlowAuditView> view;
 };
 
 void BM_ScreeningLines(benchmark::State& state)

@@ -1,70 +1,22 @@
 // The heat radar screen over the fake market on loopback: the first show up to the painted page, the
 // update after a selection (rows, radar and rank-history card refreshed in place) and a full rebuild
 // of the report's cards.
-#include "data/CurlTransport.h"
-#include "fake-market/FakeMarket.h"
-#include "models/AppViewModel.h"
+#include "ScreenBench.h"
 #include "models/HeatRadarModel.h"
 #include "screens/heatradar/HeatRadarView.h"
-#include "support/ManualExecutor.h"
-#include "support/TemporaryDirectory.h"
-
-#include <QApplication>
-#include <QPixmap>
-
-#include <benchmark/benchmark.h>
 
 namespace vantrel {
 namespace {
 
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "bench_screens_heatradar";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
+using bench::application;
 
-struct Screen {
-    Screen()
+struct Screen : bench::ServedApp, bench::ScreenBench<HeatRadarView> {
+    Screen() : ScreenBench(*executor, [this] { return model().isLoading() || model().isLoadingTrend(); })
     {
-        market.start();
-        temporary.write("deployment.json",
-                        R"({"apiBaseURL": ")" + market.baseURL() + R"(", "defaultAPIKey": "bench-key"})");
-        app = std::make_unique<AppViewModel>(temporary.path(), executor, std::make_shared<CurlTransport>());
-        view = std::make_unique<HeatRadarView>(*app, app->heatRadar());
-        view->resize(1240, 2600);
+        open(std::make_unique<HeatRadarView>(*app, model()), {1240, 2600});
     }
 
     HeatRadarModel& model() const { return app->heatRadar(); }
-
-    void settle()
-    {
-        executor->runUntil([this] { return !model().isLoading() && !model().isLoadingTrend(); },
-                           std::chrono::seconds(30));
-    }
-
-    void paint()
-    {
-        QApplication::processEvents();
-        benchmark::DoNotOptimize(view->grab());
-    }
-
-    // The shown page, its report loaded.
-    void ready()
-    {
-        view->show();
-        settle();
-        paint();
-    }
-
-    fakemarket::FakeMarket market{{.apiKey = "bench-key", .today = "2024-06-14"}};
-    testing::TemporaryDirectory temporary;
-    std::shared_ptr<testing::ManualExecutor> executor = std::make_shared<testing::ManualExecutor>();
-    std::unique_ptr<AppViewModel> app;
-    std::unique_ptr<HeatRadarView> view;
 };
 
 // From showing the screen to the painted page: the three lists over loopback, the analysis, the cards

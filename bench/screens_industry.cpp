@@ -1,35 +1,18 @@
 // The industry strength screen over a research cache of 90 industries: the first show (the cache read,
 // the analysis and every card), the redraw after a click on an industry line (selection marks and the
 // evidence card's spinner, no rebuild) and the rebuild after a publish (here the language).
-#include "models/AppViewModel.h"
+#include "ScreenBench.h"
 #include "models/IndustryMatrixModel.h"
-#include "models/SettingsStore.h"
 #include "research/MarketResearchStore.h"
 #include "screens/industry/IndustryMatrixView.h"
 #include "screens/industry/IndustryRowView.h"
-#include "support/FakeDataProvider.h"
-#include "support/ManualExecutor.h"
-#include "support/TemporaryDirectory.h"
-
-#include <QApplication>
-#include <QPixmap>
-
-#include <benchmark/benchmark.h>
 
 #include <cmath>
 
 namespace vantrel {
 namespace {
 
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "bench_screens_industry";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
+using bench::application;
 
 std::vector<PriceBar> bars(int seed, double drift)
 {
@@ -46,8 +29,9 @@ std::vector<PriceBar> bars(int seed, double drift)
     return result;
 }
 
-struct Screen {
-    Screen()
+// The screen over the saved cache, not shown yet.
+struct Screen : bench::ProvidedApp, bench::ScreenBench<IndustryMatrixView> {
+    Screen() : ScreenBench(*executor)
     {
         std::vector<SectorSeries> industries;
         for (int i = 0; i < 90; ++i)
@@ -56,21 +40,10 @@ struct Screen {
         app.researchStore()->saveSeries({{"000300.SH", "沪深300", bars(99, 0.0002)}},
                                         std::string(MarketResearchStore::indicesTag));
         provider->script.indexConstituents.hold(); // a selection stays loading: only the screen's work is measured
+        open(std::make_unique<IndustryMatrixView>(app, app.industryMatrix()), {1240, 2600});
     }
 
     ~Screen() { provider->script.indexConstituents.release(); }
-
-    void paint()
-    {
-        QApplication::processEvents();
-        benchmark::DoNotOptimize(view->grab());
-    }
-
-    testing::TemporaryDirectory temporary;
-    std::shared_ptr<testing::FakeDataProvider> provider = std::make_shared<testing::FakeDataProvider>();
-    std::shared_ptr<testing::ManualExecutor> executor = std::make_shared<testing::ManualExecutor>();
-    AppViewModel app{SettingsStore(temporary.path()), provider, executor};
-    std::unique_ptr<IndustryMatrixView> view;
 };
 
 void BM_FirstShowToPaintedDashboard(benchmark::State& state)
@@ -79,11 +52,8 @@ void BM_FirstShowToPaintedDashboard(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         Screen screen;
-        screen.view = std::make_unique<IndustryMatrixView>(screen.app, screen.app.industryMatrix());
-        screen.view->resize(1240, 2600);
         state.ResumeTiming();
-        screen.view->show();
-        screen.paint();
+        screen.ready();
     }
 }
 BENCHMARK(BM_FirstShowToPaintedDashboard)->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -92,10 +62,7 @@ void BM_SelectionClickToPaint(benchmark::State& state)
 {
     application();
     Screen screen;
-    screen.view = std::make_unique<IndustryMatrixView>(screen.app, screen.app.industryMatrix());
-    screen.view->resize(1240, 2600);
-    screen.view->show();
-    screen.paint();
+    screen.ready();
     const auto& rows = screen.view->industryRows();
     std::size_t next = 0;
     for (auto _ : state) {
@@ -109,10 +76,7 @@ void BM_RebuildAfterPublish(benchmark::State& state)
 {
     application();
     Screen screen;
-    screen.view = std::make_unique<IndustryMatrixView>(screen.app, screen.app.industryMatrix());
-    screen.view->resize(1240, 2600);
-    screen.view->show();
-    screen.paint();
+    screen.ready();
     AppSettings settings = screen.app.settings();
     for (auto _ : state) {
         settings.language = settings.language == AppLanguage::zh ? AppLanguage::en : AppLanguage::zh;
@@ -122,21 +86,12 @@ void BM_RebuildAfterPublish(benchmark::State& state)
 }
 BENCHMARK(BM_RebuildAfterPublish)->Unit(benchmark::kMillisecond);
 
-} // namespace
-} // namespace vantrel
-
-namespace vantrel {
-namespace {
-
 // Only the paint of the whole page, 1240 × 2600, nothing changed: what the two redraws above include.
 void BM_PaintWholePage(benchmark::State& state)
 {
     application();
     Screen screen;
-    screen.view = std::make_unique<IndustryMatrixView>(screen.app, screen.app.industryMatrix());
-    screen.view->resize(1240, 2600);
-    screen.view->show();
-    screen.paint();
+    screen.ready();
     for (auto _ : state)
         screen.paint();
 }

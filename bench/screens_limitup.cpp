@@ -1,61 +1,22 @@
 // The limit-up pulse screen over the fake market on loopback: the first show up to the painted
 // dashboard, and the screen's update after a publish (a full rebuild of the report's cards).
-#include "data/CurlTransport.h"
+#include "ScreenBench.h"
 #include "data/TradingCalendar.h"
-#include "fake-market/FakeMarket.h"
-#include "models/AppViewModel.h"
 #include "models/LimitUpPulseModel.h"
 #include "screens/limitup/LimitUpPulseView.h"
-#include "support/FakeDataProvider.h"
-#include "support/ManualExecutor.h"
-#include "support/TemporaryDirectory.h"
-
-#include <QApplication>
-#include <QPixmap>
-
-#include <benchmark/benchmark.h>
 
 namespace vantrel {
 namespace {
 
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "bench_screens_limitup";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
+using bench::application;
 
-struct Screen {
-    Screen()
+struct Screen : bench::ServedApp, bench::ScreenBench<LimitUpPulseView> {
+    Screen() : ScreenBench(*executor, [this] { return model().isLoading(); })
     {
-        market.start();
-        temporary.write("deployment.json",
-                        R"({"apiBaseURL": ")" + market.baseURL() + R"(", "defaultAPIKey": "bench-key"})");
-        app = std::make_unique<AppViewModel>(temporary.path(), executor, std::make_shared<CurlTransport>());
-        calendar = std::make_shared<TradingCalendar>(app->data(), executor);
-        model = std::make_unique<LimitUpPulseModel>(ModuleModel::Services{app->data(), calendar, executor});
-        view = std::make_unique<LimitUpPulseView>(*app, *model);
-        view->resize(1180, 2200);
+        open(std::make_unique<LimitUpPulseView>(*app, model()), {1180, 2200});
     }
 
-    void settle() { executor->runUntil([this] { return !model->isLoading(); }, std::chrono::seconds(30)); }
-
-    void paint()
-    {
-        QApplication::processEvents();
-        benchmark::DoNotOptimize(view->grab());
-    }
-
-    fakemarket::FakeMarket market{{.apiKey = "bench-key", .today = "2024-06-14"}};
-    testing::TemporaryDirectory temporary;
-    std::shared_ptr<testing::ManualExecutor> executor = std::make_shared<testing::ManualExecutor>();
-    std::unique_ptr<AppViewModel> app;
-    std::shared_ptr<TradingCalendar> calendar;
-    std::unique_ptr<LimitUpPulseModel> model;
-    std::unique_ptr<LimitUpPulseView> view;
+    LimitUpPulseModel& model() const { return app->limitUpPulse(); }
 };
 
 // From showing the screen to the painted dashboard: the four requests over loopback, the analysis,
@@ -67,9 +28,7 @@ void BM_FirstShowToPaintedDashboard(benchmark::State& state)
         state.PauseTiming();
         Screen screen;
         state.ResumeTiming();
-        screen.view->show();
-        screen.settle();
-        screen.paint();
+        screen.ready();
     }
 }
 BENCHMARK(BM_FirstShowToPaintedDashboard)->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -80,9 +39,7 @@ void BM_UpdateAfterPublish(benchmark::State& state)
 {
     application();
     Screen screen;
-    screen.view->show();
-    screen.settle();
-    screen.paint();
+    screen.ready();
     AppSettings settings = screen.app->settings();
     for (auto _ : state) {
         settings.language = settings.language == AppLanguage::zh ? AppLanguage::en : AppLanguage::zh;
@@ -97,9 +54,7 @@ void BM_RebuildAfterPublish(benchmark::State& state)
 {
     application();
     Screen screen;
-    screen.view->show();
-    screen.settle();
-    screen.paint();
+    screen.ready();
     AppSettings settings = screen.app->settings();
     for (auto _ : state) {
         settings.language = settings.language == AppLanguage::zh ? AppLanguage::en : AppLanguage::zh;
@@ -157,9 +112,7 @@ void BM_PaintWholePage(benchmark::State& state)
 {
     application();
     Screen screen;
-    screen.view->show();
-    screen.settle();
-    screen.paint();
+    screen.ready();
     for (auto _ : state)
         screen.paint();
 }

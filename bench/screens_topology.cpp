@@ -1,69 +1,22 @@
 // The dragon-tiger topology screen over the fake market on loopback: the first show up to the painted
 // page, a node selected on the canvas (the selection card and the canvas highlight redone) and a
 // language switch (every card of the graph rebuilt).
-#include "data/CurlTransport.h"
-#include "data/TradingCalendar.h"
-#include "fake-market/FakeMarket.h"
-#include "models/AppViewModel.h"
+#include "ScreenBench.h"
 #include "models/DragonTigerTopologyModel.h"
 #include "screens/topology/DragonTigerTopologyView.h"
-#include "support/ManualExecutor.h"
-#include "support/TemporaryDirectory.h"
-
-#include <QApplication>
-#include <QPixmap>
-
-#include <benchmark/benchmark.h>
 
 namespace vantrel {
 namespace {
 
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "bench_screens_topology";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
+using bench::application;
 
-struct Screen {
-    Screen()
+struct Screen : bench::ServedApp, bench::ScreenBench<DragonTigerTopologyView> {
+    Screen() : ScreenBench(*executor, [this] { return model().isLoading(); })
     {
-        market.start();
-        temporary.write("deployment.json",
-                        R"({"apiBaseURL": ")" + market.baseURL() + R"(", "defaultAPIKey": "bench-key"})");
-        app = std::make_unique<AppViewModel>(temporary.path(), executor, std::make_shared<CurlTransport>());
-        calendar = std::make_shared<TradingCalendar>(app->data(), executor);
-        model = std::make_unique<DragonTigerTopologyModel>(ModuleModel::Services{app->data(), calendar, executor});
-        view = std::make_unique<DragonTigerTopologyView>(*app, *model);
-        view->resize(1240, 2600);
+        open(std::make_unique<DragonTigerTopologyView>(*app, model()), {1240, 2600});
     }
 
-    void settle() { executor->runUntil([this] { return !model->isLoading(); }, std::chrono::seconds(30)); }
-
-    void paint()
-    {
-        QApplication::processEvents();
-        benchmark::DoNotOptimize(view->grab());
-    }
-
-    // Shown, loaded and painted once.
-    void ready()
-    {
-        view->show();
-        settle();
-        paint();
-    }
-
-    fakemarket::FakeMarket market{{.apiKey = "bench-key", .today = "2024-06-14"}};
-    testing::TemporaryDirectory temporary;
-    std::shared_ptr<testing::ManualExecutor> executor = std::make_shared<testing::ManualExecutor>();
-    std::unique_ptr<AppViewModel> app;
-    std::shared_ptr<TradingCalendar> calendar;
-    std::unique_ptr<DragonTigerTopologyModel> model;
-    std::unique_ptr<DragonTigerTopologyView> view;
+    DragonTigerTopologyModel& model() const { return app->dragonTigerTopology(); }
 };
 
 // From showing the screen to the painted page: both boards over loopback, the graph, the cards and
@@ -86,11 +39,11 @@ void BM_SelectAndClearNode(benchmark::State& state)
     application();
     Screen screen;
     screen.ready();
-    const std::string id = screen.model->graph()->nodesOf(FlowGraph::NodeKind::stock).front().id;
+    const std::string id = screen.model().graph()->nodesOf(FlowGraph::NodeKind::stock).front().id;
     for (auto _ : state) {
-        screen.model->setSelectedNodeID(id);
+        screen.model().setSelectedNodeID(id);
         screen.paint();
-        screen.model->setSelectedNodeID(std::nullopt);
+        screen.model().setSelectedNodeID(std::nullopt);
         screen.paint();
     }
 }

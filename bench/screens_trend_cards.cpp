@@ -2,34 +2,17 @@
 // click to the painted card (the quant tools run on the main thread), the card's work on a publish
 // of the model that changes nothing it shows (the market refresh publishes many), and the
 // presentation of a research alone.
-#include "models/AppViewModel.h"
+#include "ScreenBench.h"
 #include "models/MarketTrendModel.h"
-#include "models/SettingsStore.h"
 #include "screens/trend/StockResearchCard.h"
 #include "screens/trend/StockResearchPresentation.h"
-#include "support/FakeDataProvider.h"
-#include "support/ManualExecutor.h"
-#include "support/TemporaryDirectory.h"
-
-#include <QApplication>
-#include <QPixmap>
-
-#include <benchmark/benchmark.h>
 
 #include <cmath>
 
 namespace vantrel {
 namespace {
 
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "bench_screens_trend_cards";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
+using bench::application;
 
 // About 400 calendar days of trading: 275 bars.
 std::vector<PriceBar> bars()
@@ -44,7 +27,7 @@ std::vector<PriceBar> bars()
     return result;
 }
 
-struct Card {
+struct Card : bench::ProvidedApp {
     Card()
     {
         provider->script.tradingDays.answer({});
@@ -63,16 +46,8 @@ struct Card {
         executor->runUntil([this] { return !model().isLoadingStock(); });
     }
 
-    void paint()
-    {
-        QApplication::processEvents();
-        benchmark::DoNotOptimize(card.grab());
-    }
+    void paint() { bench::paint(card); }
 
-    testing::TemporaryDirectory temporary;
-    std::shared_ptr<testing::FakeDataProvider> provider = std::make_shared<testing::FakeDataProvider>();
-    std::shared_ptr<testing::ManualExecutor> executor = std::make_shared<testing::ManualExecutor>();
-    AppViewModel app{SettingsStore(temporary.path()), provider, executor};
     StockResearchCard card{app, app.marketTrend()};
 };
 

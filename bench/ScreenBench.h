@@ -1,0 +1,112 @@
+// What the screen benchmarks share: the offscreen application, the application model over the fake
+// market on loopback or over the scripted fake provider, and a screen view with the steps a benchmark
+// is made of (the load awaited, one full paint).
+#pragma once
+
+#include "data/CurlTransport.h"
+#include "fake-market/FakeMarket.h"
+#include "models/AppViewModel.h"
+#include "models/SettingsStore.h"
+#include "support/FakeDataProvider.h"
+#include "support/ManualExecutor.h"
+#include "support/TemporaryDirectory.h"
+
+#include <QApplication>
+#include <QPixmap>
+#include <QSize>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <cerrno>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <utility>
+
+namespace vantrel::bench {
+
+// The one QApplication of the program, on the offscreen platform, named after the program.
+inline QApplication& application()
+{
+    static int argc = 1;
+    static char* argv[] = {program_invocation_short_name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
+    return app;
+}
+
+// The application model wired as the app wires itself, over the fake market on loopback: a
+// deployment.json naming the market's address and key, requests through curl.
+struct ServedApp {
+    ServedApp()
+    {
+        market.start();
+        temporary.write("deployment.json",
+                        R"({"apiBaseURL": ")" + market.baseURL() + R"(", "defaultAPIKey": "bench-key"})");
+        app = std::make_unique<AppViewModel>(temporary.path(), executor, std::make_shared<CurlTransport>());
+    }
+
+    fakemarket::FakeMarket market{{.apiKey = "bench-key", .today = "2024-06-14"}};
+    testing::TemporaryDirectory temporary;
+    std::shared_ptr<testing::ManualExecutor> executor = std::make_shared<testing::ManualExecutor>();
+    std::unique_ptr<AppViewModel> app;
+};
+
+// The application model over the scripted fake provider, its settings in a temporary folder.
+struct ProvidedApp {
+    testing::TemporaryDirectory temporary;
+    std::shared_ptr<testing::FakeDataProvider> provider = std::make_shared<testing::FakeDataProvider>();
+    std::shared_ptr<testing::ManualExecutor> executor = std::make_shared<testing::ManualExecutor>();
+    AppViewModel app{SettingsStore(temporary.path()), provider, executor};
+};
+
+// The pending events handled (the layout among them) and the whole widget painted once.
+inline void paint(QWidget& widget)
+{
+    QApplication::processEvents();
+    benchmark::DoNotOptimize(widget.grab());
+}
+
+// A screen view and the steps its benchmarks are made of. `loading` tells whether the screen's model
+// is still at work (none: nothing to await, the executor left alone); the view is made by `open` once
+// what it shows first is in place.
+template <class View>
+class ScreenBench {
+public:
+    explicit ScreenBench(testing::ManualExecutor& executor, std::function<bool()> loading = {})
+        : executor_(executor), loading_(std::move(loading))
+    {
+    }
+
+    void open(std::unique_ptr<View> made, QSize size)
+    {
+        view = std::move(made);
+        view->resize(size);
+    }
+
+    // Runs the main executor until the screen's model has finished its work.
+    void settle(std::chrono::seconds limit = std::chrono::seconds(30))
+    {
+        if (loading_)
+            executor_.runUntil([this] { return !loading_(); }, limit);
+    }
+
+    void paint() { bench::paint(*view); }
+
+    // Shown, loaded and painted once.
+    void ready(std::chrono::seconds limit = std::chrono::seconds(30))
+    {
+        view->show();
+        settle(limit);
+        paint();
+    }
+
+    std::unique_ptr<View> view;
+
+private:
+    testing::ManualExecutor& executor_;
+    std::function<bool()> loading_;
+};
+
+} // namespace vantrel::bench
