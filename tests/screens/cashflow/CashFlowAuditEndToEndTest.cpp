@@ -1,13 +1,8 @@
 #include "screens/cashflow/CashFlowAuditView.h"
 
-#include "data/CurlTransport.h"
-#include "fake-market/FakeMarket.h"
-#include "models/AppViewModel.h"
 #include "models/CashFlowAuditModel.h"
-#include "support-qt/PrivateBus.h"
 #include "support-qt/QtTestHelpers.h"
-#include "support/ManualExecutor.h"
-#include "support/TemporaryDirectory.h"
+#include "support-qt/ServedApp.h"
 #include "ui/FittedText.h"
 #include "ui/KPITile.h"
 #include "ui/ModuleStatusBar.h"
@@ -15,7 +10,6 @@
 #include "ui/ThemedLabel.h"
 
 #include <QApplication>
-#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -26,34 +20,14 @@ namespace {
 
 // The real data client and service over the fake market on loopback, the application's own
 // cash-flow audit model and the screen.
-class CashFlowAuditEndToEndTest : public ::testing::Test {
+class CashFlowAuditEndToEndTest : public ::testing::Test, protected testing::ServedApp {
 protected:
-    // Before the application model, which reads the deployment when it is built.
-    bool deploy()
-    {
-        qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8()); // no desktop keychain answers
-        market.start();
-        temporary.write("deployment.json",
-                        R"({"apiBaseURL": ")" + market.baseURL() + R"(", "defaultAPIKey": "test-key"})");
-        return true;
-    }
-
     bool settle()
     {
         return executor->runUntil([this] { return !model.isLoading(); }, std::chrono::seconds(60));
     }
 
-    SectionCard* card(const char* name) const
-    {
-        return view.reportBlock() ? view.reportBlock()->findChild<SectionCard*>(QString::fromLatin1(name)) : nullptr;
-    }
-
-    void setLanguage(AppLanguage language)
-    {
-        AppSettings settings = app.settings();
-        settings.language = language;
-        app.setSettings(settings);
-    }
+    SectionCard* card(const char* name) const { return testing::namedCard(view.reportBlock(), name); }
 
     void screenshot(const QString& name, int width = 1280)
     {
@@ -61,17 +35,9 @@ protected:
         // The layouts the last change asked for, then those that the fields growing to fit asked for.
         QApplication::processEvents();
         QApplication::processEvents();
-        const QString folder = QDir::temp().filePath(QStringLiteral("vantrel-screens"));
-        QDir().mkpath(folder);
-        EXPECT_TRUE(view.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
+        testing::saveScreenshot(view, name);
     }
 
-    testing::PrivateBus bus;
-    fakemarket::FakeMarket market{{.apiKey = "test-key", .today = "2024-06-14"}};
-    testing::TemporaryDirectory temporary;
-    bool deployed = deploy();
-    std::shared_ptr<testing::ManualExecutor> executor = std::make_shared<testing::ManualExecutor>();
-    AppViewModel app{temporary.path(), executor, std::make_shared<CurlTransport>()};
     CashFlowAuditModel& model = app.cashFlowAudit();
     CashFlowAuditView view{app, model};
 };
@@ -91,14 +57,7 @@ TEST_F(CashFlowAuditEndToEndTest, AuditsTheDefaultPoolFromTheServedStatements)
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(card("bridgeCard")->titleText()->text().contains(QString::fromStdString(first->name)));
 
-    for (const auto appearance : {Appearance::light, Appearance::dark})
-        for (const auto language : {AppLanguage::zh, AppLanguage::en}) {
-            testing::ScopedAppearance forced(appearance);
-            setLanguage(language);
-            screenshot(QStringLiteral("cashflow-%1-%2")
-                           .arg(language == AppLanguage::zh ? QStringLiteral("zh") : QStringLiteral("en"),
-                                appearance == Appearance::dark ? QStringLiteral("dark") : QStringLiteral("light")));
-        }
+    testing::inEveryLook(app, [this](const QString& look) { screenshot(QStringLiteral("cashflow-") + look); });
     setLanguage(AppLanguage::zh);
     screenshot(QStringLiteral("cashflow-narrow"), 760);
 }

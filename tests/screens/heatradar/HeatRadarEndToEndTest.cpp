@@ -1,15 +1,10 @@
 #include "screens/heatradar/HeatRadarView.h"
 
 #include "data/AShareDataProvider.h"
-#include "data/CurlTransport.h"
-#include "fake-market/FakeMarket.h"
-#include "models/AppViewModel.h"
 #include "models/HeatRadarModel.h"
 #include "screens/heatradar/HeatRadarPointRow.h"
-#include "support-qt/PrivateBus.h"
 #include "support-qt/QtTestHelpers.h"
-#include "support/ManualExecutor.h"
-#include "support/TemporaryDirectory.h"
+#include "support-qt/ServedApp.h"
 #include "ui/CollapsibleList.h"
 #include "ui/FittedText.h"
 #include "ui/ModuleStatusBar.h"
@@ -19,7 +14,6 @@
 #include "ui/charts/LineCharts.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QPixmap>
 #include <QTest>
 
@@ -32,44 +26,23 @@ namespace {
 
 // The real data client and service over the fake market on loopback, the application's heat radar
 // model and the screen.
-class HeatRadarEndToEndTest : public ::testing::Test {
+class HeatRadarEndToEndTest : public ::testing::Test, protected testing::ServedApp {
 protected:
-    // Before the application model, which reads the deployment when it is built.
-    bool deploy()
-    {
-        qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8()); // no desktop keychain answers
-        market.start();
-        temporary.write("deployment.json",
-                        R"({"apiBaseURL": ")" + market.baseURL() + R"(", "defaultAPIKey": "test-key"})");
-        return true;
-    }
-
     bool settle()
     {
         return executor->runUntil([this] { return !model.isLoading() && !model.isLoadingTrend(); },
                                   std::chrono::seconds(30));
     }
 
-    SectionCard* card(const char* name) const
-    {
-        return view.reportBlock() ? view.reportBlock()->findChild<SectionCard*>(QString::fromLatin1(name)) : nullptr;
-    }
+    SectionCard* card(const char* name) const { return testing::namedCard(view.reportBlock(), name); }
 
     void screenshot(const QString& name)
     {
         view.resize(1240, 2600);
         QApplication::processEvents(); // the layouts the last change asked for
-        const QString folder = QDir::temp().filePath(QStringLiteral("vantrel-screens"));
-        QDir().mkpath(folder);
-        EXPECT_TRUE(view.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
+        testing::saveScreenshot(view, name);
     }
 
-    testing::PrivateBus bus;
-    fakemarket::FakeMarket market{{.apiKey = "test-key", .today = "2024-06-14"}};
-    testing::TemporaryDirectory temporary;
-    bool deployed = deploy();
-    std::shared_ptr<testing::ManualExecutor> executor = std::make_shared<testing::ManualExecutor>();
-    AppViewModel app{temporary.path(), executor, std::make_shared<CurlTransport>()};
     HeatRadarModel& model = app.heatRadar();
     HeatRadarView view{app, model};
 };
@@ -97,16 +70,7 @@ TEST_F(HeatRadarEndToEndTest, ShowsTheServedListsAndASelectedStocksHistory)
     ASSERT_NE(view.trendChart(), nullptr) << "the fake market serves a history for every stock";
     EXPECT_FALSE(view.trendChart()->points().empty());
 
-    for (const auto appearance : {Appearance::light, Appearance::dark})
-        for (const auto language : {AppLanguage::zh, AppLanguage::en}) {
-            testing::ScopedAppearance forced(appearance);
-            AppSettings settings = app.settings();
-            settings.language = language;
-            app.setSettings(settings);
-            screenshot(QStringLiteral("heatradar-%1-%2")
-                           .arg(language == AppLanguage::zh ? QStringLiteral("zh") : QStringLiteral("en"),
-                                appearance == Appearance::dark ? QStringLiteral("dark") : QStringLiteral("light")));
-        }
+    testing::inEveryLook(app, [this](const QString& look) { screenshot(QStringLiteral("heatradar-") + look); });
 }
 
 TEST_F(HeatRadarEndToEndTest, FailingHotListShowsTheErrorAndReloadRecovers)

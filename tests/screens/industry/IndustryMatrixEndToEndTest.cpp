@@ -1,16 +1,11 @@
 #include "screens/industry/IndustryMatrixView.h"
 
 #include "data/AShareDataProvider.h"
-#include "data/CurlTransport.h"
-#include "fake-market/FakeMarket.h"
-#include "models/AppViewModel.h"
 #include "models/IndustryMatrixModel.h"
 #include "screens/industry/EvidenceBody.h"
 #include "screens/industry/IndustryRowView.h"
-#include "support-qt/PrivateBus.h"
 #include "support-qt/QtTestHelpers.h"
-#include "support/ManualExecutor.h"
-#include "support/TemporaryDirectory.h"
+#include "support-qt/ServedApp.h"
 #include "ui/KPITile.h"
 #include "ui/FittedText.h"
 #include "ui/ModuleStatusBar.h"
@@ -20,7 +15,6 @@
 #include "ui/charts/BubbleChart.h"
 
 #include <QApplication>
-#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -31,29 +25,15 @@ namespace {
 
 // The real data client and service over the fake market on loopback, the application's industry
 // model and the screen.
-class IndustryMatrixEndToEndTest : public ::testing::Test {
+class IndustryMatrixEndToEndTest : public ::testing::Test, protected testing::ServedApp {
 protected:
-    // Before the application model, which reads the deployment when it is built.
-    bool deploy()
-    {
-        qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8()); // no desktop keychain answers
-        market.start();
-        temporary.write("deployment.json",
-                        R"({"apiBaseURL": ")" + market.baseURL() + R"(", "defaultAPIKey": "test-key"})");
-        return true;
-    }
+    // The market at the clock's day, so that the refresh's window of the last 400 days holds its bars.
+    IndustryMatrixEndToEndTest() : ServedApp({.apiKey = "test-key"}) {}
 
     bool settle()
     {
         return executor->runUntil([this] { return !model.isLoading() && !model.isLoadingEvidence(); },
                                   std::chrono::seconds(60));
-    }
-
-    void setLanguage(AppLanguage language)
-    {
-        AppSettings settings = app.settings();
-        settings.language = language;
-        app.setSettings(settings);
     }
 
     void screenshot(const QString& name, int height = 2900, int width = 1240)
@@ -62,18 +42,9 @@ protected:
         // The layouts the last change asked for, and those the tile grids ask for once they know their widths.
         for (int pass = 0; pass < 4; ++pass)
             QApplication::processEvents();
-        const QString folder = QDir::temp().filePath(QStringLiteral("vantrel-screens"));
-        QDir().mkpath(folder);
-        EXPECT_TRUE(view.grab().save(folder + QStringLiteral("/industry-") + name + QStringLiteral(".png")));
+        testing::saveScreenshot(view, QStringLiteral("industry-") + name);
     }
 
-    testing::PrivateBus bus;
-    // The market at the clock's day, so that the refresh's window of the last 400 days holds its bars.
-    fakemarket::FakeMarket market{{.apiKey = "test-key"}};
-    testing::TemporaryDirectory temporary;
-    bool deployed = deploy();
-    std::shared_ptr<testing::ManualExecutor> executor = std::make_shared<testing::ManualExecutor>();
-    AppViewModel app{temporary.path(), executor, std::make_shared<CurlTransport>()};
     IndustryMatrixModel& model = app.industryMatrix();
     IndustryMatrixView view{app, model};
 };
@@ -104,14 +75,7 @@ TEST_F(IndustryMatrixEndToEndTest, RefreshesTheServedIndustriesAndShowsTheSelect
     EXPECT_EQ(body->tiles()[0]->valueText()->text(), QString::number(members.size()));
     EXPECT_TRUE(view.evidenceCard()->titleText()->text().endsWith(QString::fromStdString(top.name)));
 
-    for (const auto appearance : {Appearance::dark, Appearance::light})
-        for (const auto language : {AppLanguage::zh, AppLanguage::en}) {
-            const testing::ScopedAppearance forced(appearance);
-            setLanguage(language);
-            screenshot(QStringLiteral("%1-%2").arg(language == AppLanguage::zh ? QStringLiteral("zh") : QStringLiteral("en"),
-                                                   appearance == Appearance::dark ? QStringLiteral("dark")
-                                                                                  : QStringLiteral("light")));
-        }
+    testing::inEveryLook(app, [this](const QString& look) { screenshot(look); });
     screenshot(QStringLiteral("narrow"), 3000, 900);
 }
 

@@ -10,12 +10,10 @@
 #include "app/VantrelApp.h"
 #include "data/AShareDataProvider.h"
 #include "data/CurlTransport.h"
-#include "fake-market/FakeMarket.h"
 #include "models/AppViewModel.h"
 #include "models/LimitUpPulseModel.h"
-#include "support-qt/PrivateBus.h"
 #include "support-qt/QtTestHelpers.h"
-#include "support/TemporaryDirectory.h"
+#include "support-qt/ServedApp.h"
 #include "ui/DateNavigator.h"
 #include "ui/FittedText.h"
 #include "ui/KPITile.h"
@@ -26,7 +24,6 @@
 #include "ui/ThemedLabel.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QTest>
@@ -44,18 +41,8 @@ using namespace std::chrono_literals;
 // Generous: the machine running the tests may be slow and busy.
 constexpr auto loadTimeout = 60s;
 
-class LimitUpPulseEndToEndTest : public ::testing::Test {
+class LimitUpPulseEndToEndTest : public ::testing::Test, protected testing::ServedDeployment {
 protected:
-    // Before the application model, which reads the deployment when it is built.
-    bool deploy()
-    {
-        qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8()); // no desktop keychain answers
-        market.start();
-        temporary.write("deployment.json",
-                        R"({"apiBaseURL": ")" + market.baseURL() + R"(", "defaultAPIKey": "test-key"})");
-        return true;
-    }
-
     void openModuleFromTheSidebar()
     {
         app.mainWindow().resize(1440, 960);
@@ -78,31 +65,14 @@ protected:
         return testing::waitUntil([this] { return screen() && !model().isLoading(); }, loadTimeout);
     }
 
-    SectionCard* card(const char* name) const
-    {
-        QWidget* block = screen()->reportBlock();
-        return block ? block->findChild<SectionCard*>(QString::fromLatin1(name)) : nullptr;
-    }
-
-    void setLanguage(AppLanguage language) const
-    {
-        AppSettings settings = app.viewModel().settings();
-        settings.language = language;
-        app.viewModel().setSettings(settings);
-    }
+    SectionCard* card(const char* name) const { return testing::namedCard(screen()->reportBlock(), name); }
 
     void screenshot(const QString& name) const
     {
         QApplication::processEvents(); // the layouts the last change asked for
-        const QString folder = QDir::temp().filePath(QStringLiteral("vantrel-screens"));
-        QDir().mkpath(folder);
-        EXPECT_TRUE(app.mainWindow().grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
+        testing::saveScreenshot(app.mainWindow(), name);
     }
 
-    testing::PrivateBus bus;
-    fakemarket::FakeMarket market{{.apiKey = "test-key", .today = "2024-06-14"}};
-    testing::TemporaryDirectory temporary;
-    bool deployed = deploy();
     VantrelApp app{std::make_unique<AppViewModel>(temporary.path(), std::make_shared<QtMainExecutor>(),
                                                   std::make_shared<CurlTransport>())};
 };
@@ -128,14 +98,7 @@ TEST_F(LimitUpPulseEndToEndTest, ShowsTheReportOfTheServedPools)
     EXPECT_EQ(tiles[1]->valueText()->text(), QString::number(static_cast<qsizetype>(limitUp.size()) - firstBoards));
     EXPECT_EQ(card("limitUpPool")->titleText()->text(), QStringLiteral("涨停池 · ") + QString::number(limitUp.size()));
 
-    for (const auto appearance : {Appearance::light, Appearance::dark})
-        for (const auto language : {AppLanguage::zh, AppLanguage::en}) {
-            const testing::ScopedAppearance forced(appearance);
-            setLanguage(language);
-            screenshot(QStringLiteral("limitup-%1-%2")
-                           .arg(language == AppLanguage::zh ? QStringLiteral("zh") : QStringLiteral("en"),
-                                appearance == Appearance::dark ? QStringLiteral("dark") : QStringLiteral("light")));
-        }
+    testing::inEveryLook(app.viewModel(), [this](const QString& look) { screenshot(QStringLiteral("limitup-") + look); });
 
     timer.restart();
     screen()->navigator()->previousButton()->click();

@@ -1,15 +1,10 @@
 #include "screens/topology/DragonTigerTopologyView.h"
 
 #include "data/AShareDataProvider.h"
-#include "data/CurlTransport.h"
 #include "data/TradingCalendar.h"
-#include "fake-market/FakeMarket.h"
-#include "models/AppViewModel.h"
 #include "models/DragonTigerTopologyModel.h"
-#include "support-qt/PrivateBus.h"
 #include "support-qt/QtTestHelpers.h"
-#include "support/ManualExecutor.h"
-#include "support/TemporaryDirectory.h"
+#include "support-qt/ServedApp.h"
 #include "ui/CollapsibleList.h"
 #include "ui/DateNavigator.h"
 #include "ui/KPITile.h"
@@ -20,7 +15,6 @@
 #include "ui/charts/TopologyCanvas.h"
 
 #include <QApplication>
-#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -30,18 +24,8 @@ namespace vantrel {
 namespace {
 
 // The real data client and service over the fake market on loopback, the topology model and the screen.
-class DragonTigerTopologyEndToEndTest : public ::testing::Test {
+class DragonTigerTopologyEndToEndTest : public ::testing::Test, protected testing::ServedApp {
 protected:
-    // Before the application model, which reads the deployment when it is built.
-    bool deploy()
-    {
-        qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8()); // no desktop keychain answers
-        market.start();
-        temporary.write("deployment.json",
-                        R"({"apiBaseURL": ")" + market.baseURL() + R"(", "defaultAPIKey": "test-key"})");
-        return true;
-    }
-
     bool settle()
     {
         return executor->runUntil([this] { return !model.isLoading(); }, std::chrono::seconds(30));
@@ -51,24 +35,9 @@ protected:
     {
         view.resize(width, 2600);
         QApplication::processEvents(); // the layouts the last change asked for
-        const QString folder = QDir::temp().filePath(QStringLiteral("vantrel-screens"));
-        QDir().mkpath(folder);
-        EXPECT_TRUE(view.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
+        testing::saveScreenshot(view, name);
     }
 
-    void setLanguage(AppLanguage language)
-    {
-        AppSettings settings = app.settings();
-        settings.language = language;
-        app.setSettings(settings);
-    }
-
-    testing::PrivateBus bus;
-    fakemarket::FakeMarket market{{.apiKey = "test-key", .today = "2024-06-14"}};
-    testing::TemporaryDirectory temporary;
-    bool deployed = deploy();
-    std::shared_ptr<testing::ManualExecutor> executor = std::make_shared<testing::ManualExecutor>();
-    AppViewModel app{temporary.path(), executor, std::make_shared<CurlTransport>()};
     std::shared_ptr<TradingCalendar> calendar = std::make_shared<TradingCalendar>(app.data(), executor);
     DragonTigerTopologyModel model{{app.data(), calendar, executor}};
     DragonTigerTopologyView view{app, model};
@@ -90,14 +59,7 @@ TEST_F(DragonTigerTopologyEndToEndTest, ShowsTheServedDayAndSelectsANode)
     ASSERT_NE(view.selectionCard(), nullptr);
     EXPECT_EQ(view.selectionCard()->titleText()->text(), QString::fromStdString(stocks.front().label));
 
-    for (const auto appearance : {Appearance::light, Appearance::dark})
-        for (const auto language : {AppLanguage::zh, AppLanguage::en}) {
-            testing::ScopedAppearance forced(appearance);
-            setLanguage(language);
-            screenshot(QStringLiteral("topology-%1-%2")
-                           .arg(language == AppLanguage::zh ? QStringLiteral("zh") : QStringLiteral("en"),
-                                appearance == Appearance::dark ? QStringLiteral("dark") : QStringLiteral("light")));
-        }
+    testing::inEveryLook(app, [this](const QString& look) { screenshot(QStringLiteral("topology-") + look); });
     EXPECT_NE(view.selectionCard(), nullptr) << "the selection outlives the language switches";
     screenshot(QStringLiteral("topology-en-narrow"), 760);
 

@@ -1,15 +1,10 @@
 #include "screens/trend/DataPackDownloadCard.h"
 #include "screens/trend/StockResearchCard.h"
 
-#include "data/CurlTransport.h"
-#include "models/AppViewModel.h"
 #include "models/MarketTrendModel.h"
-#include "support-qt/PrivateBus.h"
 #include "support-qt/QtTestHelpers.h"
+#include "support-qt/ServedApp.h"
 #include "support/FakeSaveLocationChooser.h"
-#include "support/ManualExecutor.h"
-#include "support/TemporaryDirectory.h"
-#include "fake-market/FakeMarket.h"
 #include "ui/AdaptiveGrid.h"
 #include "ui/FittedText.h"
 #include "ui/KPITile.h"
@@ -19,7 +14,6 @@
 #include "ui/charts/LineCharts.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -56,16 +50,9 @@ protected:
 
 // The real data client and service over the fake market on loopback, at today's date so that the
 // research's window of the last 400 days holds the market's bars.
-class TrendCardsEndToEndTest : public ::testing::Test {
+class TrendCardsEndToEndTest : public ::testing::Test, protected testing::ServedApp {
 protected:
-    bool deploy()
-    {
-        qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8()); // no desktop keychain answers
-        market.start();
-        temporary.write("deployment.json",
-                        R"({"apiBaseURL": ")" + market.baseURL() + R"(", "defaultAPIKey": "test-key"})");
-        return true;
-    }
+    TrendCardsEndToEndTest() : ServedApp({.apiKey = "test-key"}) {}
 
     MarketTrendModel& model() { return app.marketTrend(); }
 
@@ -75,24 +62,9 @@ protected:
         QApplication::processEvents();
         column.resize(width, column.packs->geometry().bottom() + 24); // down to the last card
         QApplication::processEvents();
-        const QString folder = QDir::temp().filePath(QStringLiteral("vantrel-screens"));
-        QDir().mkpath(folder);
-        EXPECT_TRUE(column.grab().save(folder + QStringLiteral("/trend-") + name + QStringLiteral(".png")));
+        testing::saveScreenshot(column, QStringLiteral("trend-") + name);
     }
 
-    void setLanguage(AppLanguage language)
-    {
-        AppSettings settings = app.settings();
-        settings.language = language;
-        app.setSettings(settings);
-    }
-
-    testing::PrivateBus bus;
-    fakemarket::FakeMarket market{{.apiKey = "test-key"}};
-    testing::TemporaryDirectory temporary;
-    bool deployed = deploy();
-    std::shared_ptr<testing::ManualExecutor> executor = std::make_shared<testing::ManualExecutor>();
-    AppViewModel app{temporary.path(), executor, std::make_shared<CurlTransport>()};
     CardColumn column{app, app.marketTrend()};
 };
 
@@ -118,14 +90,7 @@ TEST_F(TrendCardsEndToEndTest, ResearchesAServedStockAndReportsAnUnusablePackAdd
     EXPECT_EQ(column.packs->statusText()->text(), QStringLiteral("数据解析失败:下载链接无效"));
     EXPECT_TRUE(chooser->proposed.empty());
 
-    for (const auto appearance : {Appearance::light, Appearance::dark})
-        for (const auto language : {AppLanguage::zh, AppLanguage::en}) {
-            testing::ScopedAppearance forced(appearance);
-            setLanguage(language);
-            screenshot(QStringLiteral("cards-%1-%2")
-                           .arg(language == AppLanguage::zh ? QStringLiteral("zh") : QStringLiteral("en"),
-                                appearance == Appearance::dark ? QStringLiteral("dark") : QStringLiteral("light")));
-        }
+    testing::inEveryLook(app, [this](const QString& look) { screenshot(QStringLiteral("cards-") + look); });
 
     // A research under way: the indicator beside the disabled button, the last results still shown.
     market.setFault("/api/a-share/prices/historical", {.delay = std::chrono::milliseconds(400), .times = 1});

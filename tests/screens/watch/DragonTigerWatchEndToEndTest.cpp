@@ -1,13 +1,8 @@
 #include "screens/watch/DragonTigerWatchView.h"
 
 #include "data/AShareDataProvider.h"
-#include "data/CurlTransport.h"
-#include "fake-market/FakeMarket.h"
-#include "models/AppViewModel.h"
 #include "models/DragonTigerWatchModel.h"
-#include "support-qt/PrivateBus.h"
-#include "support/ManualExecutor.h"
-#include "support/TemporaryDirectory.h"
+#include "support-qt/ServedApp.h"
 #include "ui/CollapsibleList.h"
 #include "ui/FittedText.h"
 #include "ui/KPITile.h"
@@ -19,7 +14,6 @@
 #include "ui/ThemedLabel.h"
 
 #include <QApplication>
-#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -30,27 +24,14 @@ namespace {
 
 // The real data client and service over the fake market on loopback, the application's watch model
 // and the screen.
-class DragonTigerWatchEndToEndTest : public ::testing::Test {
+class DragonTigerWatchEndToEndTest : public ::testing::Test, protected testing::ServedApp {
 protected:
-    // Before the application model, which reads the deployment when it is built.
-    bool deploy()
-    {
-        qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8()); // no desktop keychain answers
-        market.start();
-        temporary.write("deployment.json",
-                        R"({"apiBaseURL": ")" + market.baseURL() + R"(", "defaultAPIKey": "test-key"})");
-        return true;
-    }
-
     bool settle()
     {
         return executor->runUntil([this] { return !model.isLoading(); }, std::chrono::seconds(30));
     }
 
-    SectionCard* card(const char* name) const
-    {
-        return view.reportBlock() ? view.reportBlock()->findChild<SectionCard*>(QString::fromLatin1(name)) : nullptr;
-    }
+    SectionCard* card(const char* name) const { return testing::namedCard(view.reportBlock(), name); }
 
     RowButton* firstLine(const char* name) const
     {
@@ -63,24 +44,9 @@ protected:
         view.resize(1280, 2600);
         for (int pass = 0; pass < 3; ++pass) // the layouts the last change asked for, inner ones first
             QApplication::processEvents();
-        const QString folder = QDir::temp().filePath(QStringLiteral("vantrel-screens"));
-        QDir().mkpath(folder);
-        EXPECT_TRUE(view.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
+        testing::saveScreenshot(view, name);
     }
 
-    void setLanguage(AppLanguage language)
-    {
-        AppSettings settings = app.settings();
-        settings.language = language;
-        app.setSettings(settings);
-    }
-
-    testing::PrivateBus bus;
-    fakemarket::FakeMarket market{{.apiKey = "test-key", .today = "2024-06-14"}};
-    testing::TemporaryDirectory temporary;
-    bool deployed = deploy();
-    std::shared_ptr<testing::ManualExecutor> executor = std::make_shared<testing::ManualExecutor>();
-    AppViewModel app{temporary.path(), executor, std::make_shared<CurlTransport>()};
     DragonTigerWatchModel& model = app.dragonTigerWatch();
     DragonTigerWatchView view{app, model};
 };
@@ -98,14 +64,7 @@ TEST_F(DragonTigerWatchEndToEndTest, ShowsTheWindowOfTheServedListsAndItsDetails
     EXPECT_EQ(tiles[0]->captionText()->text(), QString::fromStdString(report.dates.front() + " ~ 2024-06-14"));
     EXPECT_EQ(tiles[2]->valueText()->text(), QString::number(report.players.size()));
 
-    for (const auto appearance : {Appearance::light, Appearance::dark})
-        for (const auto language : {AppLanguage::zh, AppLanguage::en}) {
-            Theme::forceAppearance(appearance);
-            setLanguage(language);
-            screenshot(QStringLiteral("watch-%1-%2")
-                           .arg(language == AppLanguage::zh ? QStringLiteral("zh") : QStringLiteral("en"),
-                                appearance == Appearance::dark ? QStringLiteral("dark") : QStringLiteral("light")));
-        }
+    testing::inEveryLook(app, [this](const QString& look) { screenshot(QStringLiteral("watch-") + look); });
 
     // The details of the first seat and the first institution-bought stock.
     ASSERT_NE(firstLine("playersCard"), nullptr);
@@ -114,6 +73,7 @@ TEST_F(DragonTigerWatchEndToEndTest, ShowsTheWindowOfTheServedListsAndItsDetails
     ASSERT_NE(firstLine("orgBuysCard"), nullptr);
     firstLine("orgBuysCard")->click();
     ASSERT_NE(card("stockDetailCard"), nullptr);
+    Theme::forceAppearance(Appearance::dark);
     screenshot(QStringLiteral("watch-details-en-dark"));
     Theme::forceAppearance(Appearance::light);
     setLanguage(AppLanguage::zh);
