@@ -18,9 +18,7 @@ using ViewFactory = std::function<QWidget*(AppViewModel& viewModel)>;
 // the one that implements the screen (the program links every GUI file; a test program links the
 // file, and so the registration, when it uses the screen):
 //
-//     const ScreenRegistration registration(AgentModule::heatRadar, [](AppViewModel& app) {
-//         return new HeatRadarView(app, app.heatRadar());
-//     });
+//     const ScreenRegistration registration(AgentModule::heatRadar, screenOver<HeatRadarView>(&AppViewModel::heatRadar));
 //
 // A registration lasts as long as its object. While two registrations for one module live (a test's
 // stand-in over the real screen), the newer one is used; when it goes, the older one is back. A
@@ -47,6 +45,14 @@ public:
     SettingsViewRegistration(const SettingsViewRegistration&) = delete;
     SettingsViewRegistration& operator=(const SettingsViewRegistration&) = delete;
 };
+
+// The factory of a screen built over the application model and one of its module models, `module`
+// being the application model's accessor of that model.
+template <class View, class Model>
+ViewFactory screenOver(Model& (AppViewModel::*module)() const)
+{
+    return [module](AppViewModel& viewModel) -> QWidget* { return new View(viewModel, (viewModel.*module)()); };
+}
 
 // The factory of the module's screen; empty while none is registered.
 ViewFactory screenFactory(AgentModule module);

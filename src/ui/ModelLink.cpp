@@ -26,6 +26,13 @@ void followModel(QObject* owner, Observable& model, std::function<void()> onChan
     new SubscriptionHolder(owner, model.observe(std::move(onChange)));
 }
 
+void followScreen(QObject* owner, Observable& model, AppViewModel& viewModel, const std::function<void()>& redraw)
+{
+    followModel(owner, model, redraw);
+    followModel(owner, viewModel, redraw);
+    redraw();
+}
+
 void followLanguage(QObject* owner, AppViewModel& viewModel, std::function<void(const L10nStrings&)> apply)
 {
     apply(viewModel.interfaceTexts());

@@ -1,6 +1,9 @@
 #include "ui/ScreenWidgets.h"
 
 #include "ui/FittedText.h"
+#include "ui/ModuleHeader.h"
+#include "ui/ModuleStatusBar.h"
+#include "ui/ReportBar.h"
 #include "ui/SectionCard.h"
 #include "ui/ThemedLabel.h"
 
@@ -36,6 +39,38 @@ QVBoxLayout* scrollingPage(QWidget* screen, int maximumWidth, int spacing)
     page->setContentsMargins(24, 24, 24, 24);
     page->setSpacing(spacing);
     return page;
+}
+
+ModuleHeader* header(QVBoxLayout* page, AppViewModel& viewModel, AgentModule module,
+                     std::initializer_list<QWidget*> trailing)
+{
+    auto* result = new ModuleHeader(viewModel, module);
+    for (QWidget* control : trailing)
+        result->addTrailing(control);
+    page->addWidget(result);
+    return result;
+}
+
+ModuleStatusBar* statusBar(QVBoxLayout* page, ModuleModel& model, const L10nStrings& l10n)
+{
+    auto* result = new ModuleStatusBar(ModuleStatusBar::loadingText(l10n));
+    result->setSpacing(page->spacing());
+    result->follow(model);
+    page->addWidget(result);
+    return result;
+}
+
+ReportBar* reportBar(QVBoxLayout* page, const L10nStrings& l10n)
+{
+    auto* result = new ReportBar(ReportBar::texts(l10n));
+    page->addWidget(result);
+    return result;
+}
+
+void endPage(QVBoxLayout* page)
+{
+    page->addStretch(1);
+    page->addSpacing(20);
 }
 
 QWidget* hstack(std::initializer_list<QWidget*> children, int spacing, Qt::Alignment alignment, bool filler)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/AgentModule.h"
 #include "ui/CollapsibleList.h"
 #include "ui/TextStyles.h"
 #include "ui/Theme.h"
@@ -17,7 +18,12 @@ class QWidget;
 
 namespace vantrel {
 
+class AppViewModel;
 class FittedText;
+class ModuleHeader;
+class ModuleModel;
+class ModuleStatusBar;
+class ReportBar;
 class SectionCard;
 class ThemedLabel;
 struct L10nStrings;
@@ -31,6 +37,20 @@ constexpr int rowSpacing = 14;
 // Fills `screen` with a vertical scroll area holding a page column centred across the width, at most
 // `maximumWidth` wide, 24 points of padding around; returns the page's vertical stack.
 QVBoxLayout* scrollingPage(QWidget* screen, int maximumWidth, int spacing);
+
+// The module's header, its `trailing` controls in order after the title, added to the page.
+ModuleHeader* header(QVBoxLayout* page, AppViewModel& viewModel, AgentModule module,
+                     std::initializer_list<QWidget*> trailing);
+
+// The status bar of the module's loading and error, following the model, added to the page; its
+// banners keep the page's spacing.
+ModuleStatusBar* statusBar(QVBoxLayout* page, ModuleModel& model, const L10nStrings& l10n);
+
+// The report bar, added to the page.
+ReportBar* reportBar(QVBoxLayout* page, const L10nStrings& l10n);
+
+// The foot of the page: what is left of the height below the content, and a margin.
+void endPage(QVBoxLayout* page);
 
 // The children in a row; with `filler` they keep their own widths and a stretch takes the rest,
 // without it they share the width.

@@ -29,8 +29,6 @@
 
 #include <QDateEdit>
 #include <QHBoxLayout>
-#include <QPainter>
-#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -171,30 +169,11 @@ void ScreeningRow::paintEvent(QPaintEvent*)
 }
 
 CashFlowAuditView::CashFlowAuditView(AppViewModel& viewModel, CashFlowAuditModel& model, QWidget* parent)
-    : QWidget(parent), viewModel_(viewModel), model_(model)
+    : ScreenPage(parent), viewModel_(viewModel), model_(model)
 {
     const L10nStrings& l10n = viewModel_.interfaceTexts();
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    scroll->viewport()->setAutoFillBackground(false);
-    auto* outer = columnLayout(this, 0);
-    outer->addWidget(scroll);
+    page_ = ScreenWidgets::scrollingPage(this, maximumPageWidth, pageSpacing);
 
-    auto* canvas = new QWidget;
-    canvas->setAutoFillBackground(false);
-    auto* centring = rowLayout(canvas, 0);
-    auto* pageWidget = new QWidget;
-    pageWidget->setMaximumWidth(maximumPageWidth);
-    centring->addWidget(pageWidget);
-    scroll->setWidget(canvas);
-
-    page_ = new QVBoxLayout(pageWidget);
-    page_->setContentsMargins(24, 24, 24, 24);
-    page_->setSpacing(pageSpacing);
-
-    header_ = new ModuleHeader(viewModel_, AgentModule::cashFlowAudit);
     dateLabel_ = new ThemedLabel(TextStyle::caption, ThemeColor::muted);
     datePicker_ = new QDateEdit;
     datePicker_->setCalendarPopup(true);
@@ -203,14 +182,11 @@ CashFlowAuditView::CashFlowAuditView(AppViewModel& viewModel, CashFlowAuditModel
     datePicker_->setFixedWidth(QFontMetrics(datePicker_->font()).horizontalAdvance(QStringLiteral("8888-88-88")) + 40);
     reload_ = new SmallButton(QStringLiteral("arrow.clockwise"));
     cancel_ = new SmallButton;
-    header_->addTrailing(dateLabel_);
-    header_->addTrailing(datePicker_);
-    header_->addTrailing(reload_);
-    header_->addTrailing(cancel_);
+    header_ = ScreenWidgets::header(page_, viewModel_, AgentModule::cashFlowAudit,
+                                    {dateLabel_, datePicker_, reload_, cancel_});
     connect(datePicker_, &QDateEdit::dateChanged, this, &CashFlowAuditView::pickDay);
     connect(reload_, &QAbstractButton::clicked, this, [this] { model_.load(true); });
     connect(cancel_, &QAbstractButton::clicked, this, [this] { model_.cancel(); });
-    page_->addWidget(header_);
 
     poolCard_ = new SectionCard(QString(), QString());
     poolCard_->setObjectName(QStringLiteral("poolCard"));
@@ -228,34 +204,21 @@ CashFlowAuditView::CashFlowAuditView(AppViewModel& viewModel, CashFlowAuditModel
     connect(loadPool_, &QAbstractButton::clicked, this, [this] { model_.load(false); });
     page_->addWidget(poolCard_);
 
-    status_ = new ModuleStatusBar(ModuleStatusBar::loadingText(l10n));
-    status_->setSpacing(pageSpacing);
-    status_->follow(model_);
-    page_->addWidget(status_);
+    status_ = ScreenWidgets::statusBar(page_, model_, l10n);
 
-    reportBar_ = new ReportBar(ReportBar::texts(l10n));
-    page_->addWidget(reportBar_);
+    reportBar_ = ScreenWidgets::reportBar(page_, l10n);
     provenance_ = new ProvenanceCard(ProvenanceCard::texts(l10n));
     provenance_->setObjectName(QStringLiteral("provenanceCard"));
     page_->addWidget(provenance_);
-    page_->addStretch(1);
-    page_->addSpacing(20);
+    ScreenWidgets::endPage(page_);
 
-    Theme::onAppearanceChanged(this, [this] { update(); });
-    followModel(this, model_, [this] { redraw(); });
-    followModel(this, viewModel_, [this] { redraw(); });
-    redraw();
+    followScreen(this, model_, viewModel_, [this] { redraw(); });
 }
 
 void CashFlowAuditView::setClock(WallClock clock)
 {
     clock_ = std::move(clock);
     refreshControls();
-}
-
-void CashFlowAuditView::paintEvent(QPaintEvent*)
-{
-    QPainter(this).fillRect(rect(), Theme::color(ThemeColor::background));
 }
 
 void CashFlowAuditView::showEvent(QShowEvent* event)
@@ -517,9 +480,7 @@ QWidget* CashFlowAuditView::fieldAuditCard(const CashFlowAuditReport& report, co
 
 namespace {
 
-const ScreenRegistration registration(AgentModule::cashFlowAudit, [](AppViewModel& app) {
-    return new CashFlowAuditView(app, app.cashFlowAudit());
-});
+const ScreenRegistration registration(AgentModule::cashFlowAudit, screenOver<CashFlowAuditView>(&AppViewModel::cashFlowAudit));
 
 } // namespace
 

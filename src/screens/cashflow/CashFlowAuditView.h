@@ -3,6 +3,7 @@
 #include "analyzers/CashFlowAuditReport.h"
 #include "models/AppLanguage.h"
 #include "models/WallClock.h"
+#include "ui/ScreenPage.h"
 
 #include <QAbstractButton>
 #include <QWidget>
@@ -50,7 +51,7 @@ private:
 // the screening table, the selected company's bridge and cash evidence, the field completeness, the
 // report bar and the provenance card. It fetches nothing itself: every load, re-analysis, order and
 // selection is the model's.
-class CashFlowAuditView : public QWidget {
+class CashFlowAuditView : public ScreenPage {
     Q_OBJECT
 public:
     CashFlowAuditView(AppViewModel& viewModel, CashFlowAuditModel& model, QWidget* parent = nullptr);
@@ -75,7 +76,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     void redraw();

@@ -26,7 +26,6 @@
 #include "ui/charts/RadarCanvas.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace vantrel {
@@ -90,41 +89,25 @@ Chip* tagChip(const QString& tag)
 } // namespace
 
 HeatRadarView::HeatRadarView(AppViewModel& viewModel, HeatRadarModel& model, QWidget* parent)
-    : QWidget(parent), viewModel_(viewModel), model_(model)
+    : ScreenPage(parent), viewModel_(viewModel), model_(model)
 {
     const L10nStrings& l10n = viewModel_.interfaceTexts();
     page_ = scrollingPage(this, maximumPageWidth, pageSpacing);
 
-    header_ = new ModuleHeader(viewModel_, AgentModule::heatRadar);
     periodPicker_ = new SegmentedControl;
     connect(periodPicker_, &SegmentedControl::picked, this, &HeatRadarView::choosePeriod);
     reload_ = new SmallButton(QStringLiteral("arrow.clockwise"));
     connect(reload_, &QAbstractButton::clicked, this, [this] { model_.load(); });
-    header_->addTrailing(periodPicker_);
-    header_->addTrailing(reload_);
-    page_->addWidget(header_);
+    header_ = ScreenWidgets::header(page_, viewModel_, AgentModule::heatRadar, {periodPicker_, reload_});
 
-    status_ = new ModuleStatusBar(ModuleStatusBar::loadingText(l10n));
-    status_->setSpacing(pageSpacing);
-    status_->follow(model_);
-    page_->addWidget(status_);
+    status_ = ScreenWidgets::statusBar(page_, model_, l10n);
 
-    reportBar_ = new ReportBar(ReportBar::texts(l10n));
-    page_->addWidget(reportBar_);
+    reportBar_ = ScreenWidgets::reportBar(page_, l10n);
     provenance_ = new ProvenanceCard(ProvenanceCard::texts(l10n));
     page_->addWidget(provenance_);
-    page_->addStretch(1);
-    page_->addSpacing(20);
+    ScreenWidgets::endPage(page_);
 
-    Theme::onAppearanceChanged(this, [this] { update(); });
-    followModel(this, model_, [this] { redraw(); });
-    followModel(this, viewModel_, [this] { redraw(); });
-    redraw();
-}
-
-void HeatRadarView::paintEvent(QPaintEvent*)
-{
-    QPainter(this).fillRect(rect(), Theme::color(ThemeColor::background));
+    followScreen(this, model_, viewModel_, [this] { redraw(); });
 }
 
 void HeatRadarView::showEvent(QShowEvent* event)
@@ -391,9 +374,7 @@ SectionCard* HeatRadarView::anomaliesCard(const HeatRadarReport& report, const L
 
 namespace {
 
-const ScreenRegistration registration(AgentModule::heatRadar, [](AppViewModel& app) {
-    return new HeatRadarView(app, app.heatRadar());
-});
+const ScreenRegistration registration(AgentModule::heatRadar, screenOver<HeatRadarView>(&AppViewModel::heatRadar));
 
 } // namespace
 

@@ -2,8 +2,8 @@
 
 #include "analyzers/HeatRadarReport.h"
 #include "models/AppLanguage.h"
+#include "ui/ScreenPage.h"
 
-#include <QWidget>
 
 #include <cstdint>
 #include <functional>
@@ -35,7 +35,7 @@ struct L10nStrings;
 // while the model holds a report, the radar with its side cards, the hot and surge lists, the anomaly
 // charts and reasons, the report bar and the provenance card. It fetches nothing itself; loads and the
 // selection of a stock are the model's.
-class HeatRadarView : public QWidget {
+class HeatRadarView : public ScreenPage {
     Q_OBJECT
 public:
     HeatRadarView(AppViewModel& viewModel, HeatRadarModel& model, QWidget* parent = nullptr);
@@ -60,7 +60,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     // What the trend card's body was last built from.

@@ -27,7 +27,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace vantrel {
@@ -65,27 +64,20 @@ std::optional<QString> selectedId(const std::optional<std::string>& code)
 } // namespace
 
 IndustryMatrixView::IndustryMatrixView(AppViewModel& viewModel, IndustryMatrixModel& model, QWidget* parent)
-    : QWidget(parent), viewModel_(viewModel), model_(model)
+    : ScreenPage(parent), viewModel_(viewModel), model_(model)
 {
     const L10nStrings& l10n = viewModel_.interfaceTexts();
     page_ = ScreenWidgets::scrollingPage(this, maximumPageWidth, pageSpacing);
 
-    header_ = new ModuleHeader(viewModel_, AgentModule::industryMatrix);
     refresh_ = new SmallButton;
     rebuild_ = new SmallButton;
     cancel_ = new SmallButton;
     connect(refresh_, &QAbstractButton::clicked, this, [this] { model_.refresh(false); });
     connect(rebuild_, &QAbstractButton::clicked, this, [this] { model_.refresh(true); });
     connect(cancel_, &QAbstractButton::clicked, this, [this] { model_.cancel(); });
-    header_->addTrailing(refresh_);
-    header_->addTrailing(rebuild_);
-    header_->addTrailing(cancel_);
-    page_->addWidget(header_);
+    header_ = ScreenWidgets::header(page_, viewModel_, AgentModule::industryMatrix, {refresh_, rebuild_, cancel_});
 
-    status_ = new ModuleStatusBar(ModuleStatusBar::loadingText(l10n));
-    status_->setSpacing(pageSpacing);
-    status_->follow(model_);
-    page_->addWidget(status_);
+    status_ = ScreenWidgets::statusBar(page_, model_, l10n);
 
     hint_ = new RoundedPanel(ThemeColor::surface, std::nullopt, 8);
     hint_->setObjectName(QStringLiteral("emptyHint"));
@@ -100,22 +92,12 @@ IndustryMatrixView::IndustryMatrixView(AppViewModel& viewModel, IndustryMatrixMo
     evidenceCard_->setObjectName(QStringLiteral("evidenceCard"));
     page_->addWidget(evidenceCard_);
 
-    reportBar_ = new ReportBar(ReportBar::texts(l10n));
-    page_->addWidget(reportBar_);
+    reportBar_ = ScreenWidgets::reportBar(page_, l10n);
     provenance_ = new ProvenanceCard(ProvenanceCard::texts(l10n));
     page_->addWidget(provenance_);
-    page_->addStretch(1);
-    page_->addSpacing(20);
+    ScreenWidgets::endPage(page_);
 
-    Theme::onAppearanceChanged(this, [this] { update(); });
-    followModel(this, model_, [this] { redraw(); });
-    followModel(this, viewModel_, [this] { redraw(); });
-    redraw();
-}
-
-void IndustryMatrixView::paintEvent(QPaintEvent*)
-{
-    QPainter(this).fillRect(rect(), Theme::color(ThemeColor::background));
+    followScreen(this, model_, viewModel_, [this] { redraw(); });
 }
 
 void IndustryMatrixView::showEvent(QShowEvent* event)
@@ -344,9 +326,7 @@ void IndustryMatrixView::redrawEvidence(const L10nStrings& l10n)
 
 namespace {
 
-const ScreenRegistration registration(AgentModule::industryMatrix, [](AppViewModel& app) {
-    return new IndustryMatrixView(app, app.industryMatrix());
-});
+const ScreenRegistration registration(AgentModule::industryMatrix, screenOver<IndustryMatrixView>(&AppViewModel::industryMatrix));
 
 } // namespace
 

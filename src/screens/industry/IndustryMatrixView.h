@@ -3,8 +3,8 @@
 #include "models/AppLanguage.h"
 #include "research/IndustryConstituentAnalyzer.h"
 #include "research/IndustryStrengthReport.h"
+#include "ui/ScreenPage.h"
 
-#include <QWidget>
 
 #include <chrono>
 #include <optional>
@@ -37,7 +37,7 @@ struct L10nStrings;
 // constituent evidence of the selected industry, the report bar and the provenance card. Without a
 // report and without a refresh running it shows the hint to refresh. Showing it reads the research
 // cache when the model has no report; only the refresh buttons and a selection reach the network.
-class IndustryMatrixView : public QWidget {
+class IndustryMatrixView : public ScreenPage {
     Q_OBJECT
 public:
     IndustryMatrixView(AppViewModel& viewModel, IndustryMatrixModel& model, QWidget* parent = nullptr);
@@ -62,7 +62,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     // What the evidence card was built from, so that a publish that changes none of it leaves it alone.

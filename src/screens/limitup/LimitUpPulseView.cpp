@@ -76,40 +76,24 @@ private:
 } // namespace
 
 LimitUpPulseView::LimitUpPulseView(AppViewModel& viewModel, LimitUpPulseModel& model, QWidget* parent)
-    : QWidget(parent), viewModel_(viewModel), model_(model)
+    : ScreenPage(parent), viewModel_(viewModel), model_(model)
 {
     const L10nStrings& l10n = viewModel_.interfaceTexts();
     page_ = scrollingPage(this, maximumPageWidth, pageSpacing);
 
-    header_ = new ModuleHeader(viewModel_, AgentModule::limitUpPulse);
     navigator_ = new DateNavigator(
         uiText(model_.displayDate()), DateNavigator::texts(l10n), [this] { model_.stepDay(-1); },
         [this] { model_.stepDay(1); }, [this] { model_.load(shanghaiToday(clock_)); });
     reload_ = new SmallButton(QStringLiteral("arrow.clockwise"));
     connect(reload_, &QAbstractButton::clicked, this, [this] { model_.load(); });
-    header_->addTrailing(navigator_);
-    header_->addTrailing(reload_);
-    page_->addWidget(header_);
+    header_ = ScreenWidgets::header(page_, viewModel_, AgentModule::limitUpPulse, {navigator_, reload_});
 
-    status_ = new ModuleStatusBar(ModuleStatusBar::loadingText(l10n));
-    status_->setSpacing(pageSpacing);
-    status_->follow(model_);
-    page_->addWidget(status_);
+    status_ = ScreenWidgets::statusBar(page_, model_, l10n);
 
-    reportBar_ = new ReportBar(ReportBar::texts(l10n));
-    page_->addWidget(reportBar_);
-    page_->addStretch(1);
-    page_->addSpacing(20);
+    reportBar_ = ScreenWidgets::reportBar(page_, l10n);
+    ScreenWidgets::endPage(page_);
 
-    Theme::onAppearanceChanged(this, [this] { update(); });
-    followModel(this, model_, [this] { redraw(); });
-    followModel(this, viewModel_, [this] { redraw(); });
-    redraw();
-}
-
-void LimitUpPulseView::paintEvent(QPaintEvent*)
-{
-    QPainter(this).fillRect(rect(), Theme::color(ThemeColor::background));
+    followScreen(this, model_, viewModel_, [this] { redraw(); });
 }
 
 void LimitUpPulseView::showEvent(QShowEvent* event)
@@ -370,9 +354,7 @@ QWidget* LimitUpPulseView::poolsCard(const L10nStrings& l10n)
 
 namespace {
 
-const ScreenRegistration registration(AgentModule::limitUpPulse, [](AppViewModel& app) {
-    return new LimitUpPulseView(app, app.limitUpPulse());
-});
+const ScreenRegistration registration(AgentModule::limitUpPulse, screenOver<LimitUpPulseView>(&AppViewModel::limitUpPulse));
 
 } // namespace
 

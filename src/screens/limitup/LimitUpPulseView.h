@@ -3,8 +3,8 @@
 #include "analyzers/LimitUpPulseReport.h"
 #include "models/AppLanguage.h"
 #include "models/WallClock.h"
+#include "ui/ScreenPage.h"
 
-#include <QWidget>
 
 #include <optional>
 
@@ -25,7 +25,7 @@ struct L10nStrings;
 // The limit-up sentiment dashboard: header with the day navigator and reload, the module's status,
 // and, while the model holds a report, the report's cards and the report bar. It fetches nothing
 // itself; every load and day step is the model's.
-class LimitUpPulseView : public QWidget {
+class LimitUpPulseView : public ScreenPage {
     Q_OBJECT
 public:
     LimitUpPulseView(AppViewModel& viewModel, LimitUpPulseModel& model, QWidget* parent = nullptr);
@@ -43,7 +43,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     void redraw();

@@ -24,7 +24,6 @@
 #include "ui/charts/TopologyCanvas.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -91,40 +90,24 @@ SectionCard* barsCard(const QString& title, std::vector<BarItem> items)
 } // namespace
 
 DragonTigerTopologyView::DragonTigerTopologyView(AppViewModel& viewModel, DragonTigerTopologyModel& model, QWidget* parent)
-    : QWidget(parent), viewModel_(viewModel), model_(model)
+    : ScreenPage(parent), viewModel_(viewModel), model_(model)
 {
     const L10nStrings& l10n = viewModel_.interfaceTexts();
     page_ = scrollingPage(this, maximumPageWidth, pageSpacing);
 
-    header_ = new ModuleHeader(viewModel_, AgentModule::dragonTigerTopology);
     navigator_ = new DateNavigator(
         P::dateText(model_.displayDate()), DateNavigator::texts(l10n), [this] { model_.stepDay(-1); },
         [this] { model_.stepDay(1); }, [this] { model_.load(model_.date()); });
     reload_ = new SmallButton(QStringLiteral("arrow.clockwise"));
     connect(reload_, &QAbstractButton::clicked, this, [this] { model_.load(model_.date()); });
-    header_->addTrailing(navigator_);
-    header_->addTrailing(reload_);
-    page_->addWidget(header_);
+    header_ = ScreenWidgets::header(page_, viewModel_, AgentModule::dragonTigerTopology, {navigator_, reload_});
 
-    status_ = new ModuleStatusBar(ModuleStatusBar::loadingText(l10n));
-    status_->setSpacing(pageSpacing);
-    status_->follow(model_);
-    page_->addWidget(status_);
+    status_ = ScreenWidgets::statusBar(page_, model_, l10n);
 
-    reportBar_ = new ReportBar(ReportBar::texts(l10n));
-    page_->addWidget(reportBar_);
-    page_->addStretch(1);
-    page_->addSpacing(20);
+    reportBar_ = ScreenWidgets::reportBar(page_, l10n);
+    ScreenWidgets::endPage(page_);
 
-    Theme::onAppearanceChanged(this, [this] { update(); });
-    followModel(this, model_, [this] { redraw(); });
-    followModel(this, viewModel_, [this] { redraw(); });
-    redraw();
-}
-
-void DragonTigerTopologyView::paintEvent(QPaintEvent*)
-{
-    QPainter(this).fillRect(rect(), Theme::color(ThemeColor::background));
+    followScreen(this, model_, viewModel_, [this] { redraw(); });
 }
 
 void DragonTigerTopologyView::showEvent(QShowEvent* event)
@@ -282,9 +265,7 @@ SectionCard* DragonTigerTopologyView::edgesCard(const FlowGraph& graph, const L1
 
 namespace {
 
-const ScreenRegistration registration(AgentModule::dragonTigerTopology, [](AppViewModel& app) {
-    return new DragonTigerTopologyView(app, app.dragonTigerTopology());
-});
+const ScreenRegistration registration(AgentModule::dragonTigerTopology, screenOver<DragonTigerTopologyView>(&AppViewModel::dragonTigerTopology));
 
 } // namespace
 

@@ -2,8 +2,8 @@
 
 #include "analyzers/FlowGraph.h"
 #include "models/AppLanguage.h"
+#include "ui/ScreenPage.h"
 
-#include <QWidget>
 
 #include <optional>
 #include <string>
@@ -28,7 +28,7 @@ struct L10nStrings;
 // and, while the model holds a graph, its summary, the topology canvas, the selected node's card, the
 // seat and concept bars, the largest flows and the report bar. It fetches nothing itself; every load,
 // day step and selection is the model's.
-class DragonTigerTopologyView : public QWidget {
+class DragonTigerTopologyView : public ScreenPage {
     Q_OBJECT
 public:
     DragonTigerTopologyView(AppViewModel& viewModel, DragonTigerTopologyModel& model, QWidget* parent = nullptr);
@@ -47,7 +47,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     void redraw();

@@ -22,7 +22,6 @@
 #include "ui/ValueTexts.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace vantrel {
@@ -112,41 +111,25 @@ Tint nameColor(bool selected)
 } // namespace
 
 DragonTigerWatchView::DragonTigerWatchView(AppViewModel& viewModel, DragonTigerWatchModel& model, QWidget* parent)
-    : QWidget(parent), viewModel_(viewModel), model_(model), shownDays_(model.days())
+    : ScreenPage(parent), viewModel_(viewModel), model_(model), shownDays_(model.days())
 {
     const L10nStrings& l10n = viewModel_.interfaceTexts();
     page_ = ScreenWidgets::scrollingPage(this, maximumPageWidth, pageSpacing);
 
-    header_ = new ModuleHeader(viewModel_, AgentModule::dragonTigerWatch);
     picker_ = new TitledPicker(uiText(l10n.watchWindow), windowOptions(l10n));
     picker_->setCurrentValue(model_.days());
     connect(picker_, &TitledPicker::picked, this, [this](std::int64_t days) { viewModel_.setWatchDays(days); });
     refresh_ = new SmallButton(QStringLiteral("arrow.clockwise"));
     connect(refresh_, &QAbstractButton::clicked, this, [this] { model_.load(); });
-    header_->addTrailing(picker_);
-    header_->addTrailing(refresh_);
-    page_->addWidget(header_);
+    header_ = ScreenWidgets::header(page_, viewModel_, AgentModule::dragonTigerWatch, {picker_, refresh_});
 
-    status_ = new ModuleStatusBar(ModuleStatusBar::loadingText(l10n));
-    status_->setSpacing(pageSpacing);
-    status_->follow(model_);
-    page_->addWidget(status_);
+    status_ = ScreenWidgets::statusBar(page_, model_, l10n);
 
-    reportBar_ = new ReportBar(ReportBar::texts(l10n));
+    reportBar_ = ScreenWidgets::reportBar(page_, l10n);
     reportBar_->hide(); // until a report comes
-    page_->addWidget(reportBar_);
-    page_->addStretch(1);
-    page_->addSpacing(20);
+    ScreenWidgets::endPage(page_);
 
-    Theme::onAppearanceChanged(this, [this] { update(); });
-    followModel(this, model_, [this] { redraw(); });
-    followModel(this, viewModel_, [this] { redraw(); });
-    redraw();
-}
-
-void DragonTigerWatchView::paintEvent(QPaintEvent*)
-{
-    QPainter(this).fillRect(rect(), Theme::color(ThemeColor::background));
+    followScreen(this, model_, viewModel_, [this] { redraw(); });
 }
 
 void DragonTigerWatchView::showEvent(QShowEvent* event)
@@ -396,9 +379,7 @@ SectionCard* DragonTigerWatchView::rowsCard(const DragonTigerWatchReport& report
 
 namespace {
 
-const ScreenRegistration registration(AgentModule::dragonTigerWatch, [](AppViewModel& app) {
-    return new DragonTigerWatchView(app, app.dragonTigerWatch());
-});
+const ScreenRegistration registration(AgentModule::dragonTigerWatch, screenOver<DragonTigerWatchView>(&AppViewModel::dragonTigerWatch));
 
 } // namespace
 

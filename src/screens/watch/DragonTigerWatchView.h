@@ -3,8 +3,8 @@
 #include "analyzers/DragonTigerWatchReport.h"
 #include "models/AppLanguage.h"
 #include "screens/watch/DragonTigerWatchPresentation.h"
+#include "ui/ScreenPage.h"
 
-#include <QWidget>
 
 #include <cstdint>
 #include <map>
@@ -31,7 +31,7 @@ struct L10nStrings;
 // and selling lists, the seats beside the selected seat's detail or the repeat listings, the selected
 // stock's detail, the daily rows and the report bar. The screen keeps only view state (which lists
 // are unfolded); the window and both selections are the model's.
-class DragonTigerWatchView : public QWidget {
+class DragonTigerWatchView : public ScreenPage {
     Q_OBJECT
 public:
     DragonTigerWatchView(AppViewModel& viewModel, DragonTigerWatchModel& model, QWidget* parent = nullptr);
@@ -46,7 +46,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     // The lists whose unfolded state outlives a rebuild of the cards.
