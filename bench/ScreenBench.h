@@ -109,4 +109,67 @@ private:
     std::function<bool()> loading_;
 };
 
+inline AppViewModel& appOf(ServedApp& served)
+{
+    return *served.app;
+}
+
+inline AppViewModel& appOf(ProvidedApp& provided)
+{
+    return provided.app;
+}
+
+// The interface language switched over: a publish of the application model that changes what every
+// card of a screen shows.
+inline void switchLanguage(AppViewModel& app)
+{
+    AppSettings settings = app.settings();
+    settings.language = settings.language == AppLanguage::zh ? AppLanguage::en : AppLanguage::zh;
+    app.setSettings(settings);
+}
+
+// The benchmarks that several screens take, over a `Screen` that is a ScreenBench and one of the apps
+// above.
+
+// From showing a new screen to its painted page; making the screen and the app under it is left out.
+template <class Screen>
+void firstShowToPaintedPage(benchmark::State& state)
+{
+    application();
+    for (auto _ : state) {
+        state.PauseTiming();
+        Screen screen;
+        state.ResumeTiming();
+        screen.ready();
+    }
+}
+
+// A language switch on the shown screen: its cards rebuilt and laid out, and with `painted` the
+// whole page painted too.
+template <class Screen>
+void languageSwitch(benchmark::State& state, bool painted)
+{
+    application();
+    Screen screen;
+    screen.ready();
+    for (auto _ : state) {
+        switchLanguage(appOf(screen));
+        if (painted)
+            screen.paint();
+        else
+            QApplication::processEvents();
+    }
+}
+
+// Only the paint of the whole shown page, nothing changed.
+template <class Screen>
+void paintWholePage(benchmark::State& state)
+{
+    application();
+    Screen screen;
+    screen.ready();
+    for (auto _ : state)
+        screen.paint();
+}
+
 } // namespace vantrel::bench

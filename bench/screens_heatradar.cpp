@@ -23,13 +23,7 @@ struct Screen : bench::ServedApp, bench::ScreenBench<HeatRadarView> {
 // and one full paint.
 void BM_FirstShowToPaintedPage(benchmark::State& state)
 {
-    application();
-    for (auto _ : state) {
-        state.PauseTiming();
-        Screen screen;
-        state.ResumeTiming();
-        screen.ready();
-    }
+    bench::firstShowToPaintedPage<Screen>(state);
 }
 BENCHMARK(BM_FirstShowToPaintedPage)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -56,26 +50,14 @@ BENCHMARK(BM_SelectionUpdate)->Unit(benchmark::kMicrosecond);
 // laid out, without the paint.
 void BM_RebuildAfterPublish(benchmark::State& state)
 {
-    application();
-    Screen screen;
-    screen.ready();
-    AppSettings settings = screen.app->settings();
-    for (auto _ : state) {
-        settings.language = settings.language == AppLanguage::zh ? AppLanguage::en : AppLanguage::zh;
-        screen.app->setSettings(settings);
-        QApplication::processEvents();
-    }
+    bench::languageSwitch<Screen>(state, false);
 }
 BENCHMARK(BM_RebuildAfterPublish)->Unit(benchmark::kMillisecond);
 
 // Only the paint of the whole page, 1240 × 2600, nothing changed.
 void BM_PaintWholePage(benchmark::State& state)
 {
-    application();
-    Screen screen;
-    screen.ready();
-    for (auto _ : state)
-        screen.paint();
+    bench::paintWholePage<Screen>(state);
 }
 BENCHMARK(BM_PaintWholePage)->Unit(benchmark::kMillisecond);
 

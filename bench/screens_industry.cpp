@@ -48,13 +48,7 @@ struct Screen : bench::ProvidedApp, bench::ScreenBench<IndustryMatrixView> {
 
 void BM_FirstShowToPaintedDashboard(benchmark::State& state)
 {
-    application();
-    for (auto _ : state) {
-        state.PauseTiming();
-        Screen screen;
-        state.ResumeTiming();
-        screen.ready();
-    }
+    bench::firstShowToPaintedPage<Screen>(state);
 }
 BENCHMARK(BM_FirstShowToPaintedDashboard)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -74,26 +68,14 @@ BENCHMARK(BM_SelectionClickToPaint)->Unit(benchmark::kMillisecond);
 
 void BM_RebuildAfterPublish(benchmark::State& state)
 {
-    application();
-    Screen screen;
-    screen.ready();
-    AppSettings settings = screen.app.settings();
-    for (auto _ : state) {
-        settings.language = settings.language == AppLanguage::zh ? AppLanguage::en : AppLanguage::zh;
-        screen.app.setSettings(settings);
-        screen.paint();
-    }
+    bench::languageSwitch<Screen>(state, true);
 }
 BENCHMARK(BM_RebuildAfterPublish)->Unit(benchmark::kMillisecond);
 
 // Only the paint of the whole page, 1240 × 2600, nothing changed: what the two redraws above include.
 void BM_PaintWholePage(benchmark::State& state)
 {
-    application();
-    Screen screen;
-    screen.ready();
-    for (auto _ : state)
-        screen.paint();
+    bench::paintWholePage<Screen>(state);
 }
 BENCHMARK(BM_PaintWholePage)->Unit(benchmark::kMillisecond);
 

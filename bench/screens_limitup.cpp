@@ -23,13 +23,7 @@ struct Screen : bench::ServedApp, bench::ScreenBench<LimitUpPulseView> {
 // the cards and one full paint.
 void BM_FirstShowToPaintedDashboard(benchmark::State& state)
 {
-    application();
-    for (auto _ : state) {
-        state.PauseTiming();
-        Screen screen;
-        state.ResumeTiming();
-        screen.ready();
-    }
+    bench::firstShowToPaintedPage<Screen>(state);
 }
 BENCHMARK(BM_FirstShowToPaintedDashboard)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -37,30 +31,14 @@ BENCHMARK(BM_FirstShowToPaintedDashboard)->Unit(benchmark::kMillisecond)->Iterat
 // report rebuilt, laid out and painted.
 void BM_UpdateAfterPublish(benchmark::State& state)
 {
-    application();
-    Screen screen;
-    screen.ready();
-    AppSettings settings = screen.app->settings();
-    for (auto _ : state) {
-        settings.language = settings.language == AppLanguage::zh ? AppLanguage::en : AppLanguage::zh;
-        screen.app->setSettings(settings);
-        screen.paint();
-    }
+    bench::languageSwitch<Screen>(state, true);
 }
 BENCHMARK(BM_UpdateAfterPublish)->Unit(benchmark::kMillisecond);
 
 // The same update without the paint: the cards rebuilt and laid out.
 void BM_RebuildAfterPublish(benchmark::State& state)
 {
-    application();
-    Screen screen;
-    screen.ready();
-    AppSettings settings = screen.app->settings();
-    for (auto _ : state) {
-        settings.language = settings.language == AppLanguage::zh ? AppLanguage::en : AppLanguage::zh;
-        screen.app->setSettings(settings);
-        QApplication::processEvents();
-    }
+    bench::languageSwitch<Screen>(state, false);
 }
 BENCHMARK(BM_RebuildAfterPublish)->Unit(benchmark::kMillisecond);
 
@@ -110,11 +88,7 @@ BENCHMARK(BM_PublishOfAnotherDay)->Unit(benchmark::kMillisecond);
 // Only the paint of the whole page, 1180 × 2200, nothing changed.
 void BM_PaintWholePage(benchmark::State& state)
 {
-    application();
-    Screen screen;
-    screen.ready();
-    for (auto _ : state)
-        screen.paint();
+    bench::paintWholePage<Screen>(state);
 }
 BENCHMARK(BM_PaintWholePage)->Unit(benchmark::kMillisecond);
 

@@ -23,13 +23,7 @@ struct Screen : bench::ServedApp, bench::ScreenBench<DragonTigerTopologyView> {
 // one full paint.
 void BM_FirstShowToPaintedPage(benchmark::State& state)
 {
-    application();
-    for (auto _ : state) {
-        state.PauseTiming();
-        Screen screen;
-        state.ResumeTiming();
-        screen.ready();
-    }
+    bench::firstShowToPaintedPage<Screen>(state);
 }
 BENCHMARK(BM_FirstShowToPaintedPage)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -52,15 +46,7 @@ BENCHMARK(BM_SelectAndClearNode)->Unit(benchmark::kMillisecond);
 // A language switch: every card of the graph rebuilt, laid out and painted.
 void BM_LanguageSwitch(benchmark::State& state)
 {
-    application();
-    Screen screen;
-    screen.ready();
-    AppSettings settings = screen.app->settings();
-    for (auto _ : state) {
-        settings.language = settings.language == AppLanguage::zh ? AppLanguage::en : AppLanguage::zh;
-        screen.app->setSettings(settings);
-        screen.paint();
-    }
+    bench::languageSwitch<Screen>(state, true);
 }
 BENCHMARK(BM_LanguageSwitch)->Unit(benchmark::kMillisecond);
 

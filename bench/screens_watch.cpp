@@ -23,18 +23,12 @@ struct Screen : bench::ServedApp, bench::ScreenBench<DragonTigerWatchView> {
 // after another but the two boards of a day together, the analysis, the cards and one full paint.
 void BM_FirstShowToPaintedDashboard(benchmark::State& state)
 {
-    application();
-    for (auto _ : state) {
-        state.PauseTiming();
-        Screen screen;
-        state.ResumeTiming();
-        screen.ready();
-    }
+    bench::firstShowToPaintedPage<Screen>(state);
 }
 BENCHMARK(BM_FirstShowToPaintedDashboard)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// A seat selected and cleared again: each of the two publishes rebuilds and lays out every card.
-void BM_RebuildAfterSelection(benchmark::State& state)
+// The first seat selected and cleared again, in turns; with `painted` each publish also paints the page.
+void seatSelections(benchmark::State& state, bool painted)
 {
     application();
     Screen screen;
@@ -43,23 +37,24 @@ void BM_RebuildAfterSelection(benchmark::State& state)
     const std::string seat = model.report()->players.front().name;
     for (auto _ : state) {
         model.setSelectedPlayer(model.selectedPlayer() ? std::nullopt : std::optional<std::string>(seat));
-        QApplication::processEvents();
+        if (painted)
+            screen.paint();
+        else
+            QApplication::processEvents();
     }
+}
+
+// A seat selected and cleared again: each of the two publishes rebuilds and lays out every card.
+void BM_RebuildAfterSelection(benchmark::State& state)
+{
+    seatSelections(state, false);
 }
 BENCHMARK(BM_RebuildAfterSelection)->Unit(benchmark::kMillisecond);
 
 // The same with the paint of the whole page, 1280 × 2600.
 void BM_UpdateAfterSelection(benchmark::State& state)
 {
-    application();
-    Screen screen;
-    screen.ready();
-    auto& model = screen.model();
-    const std::string seat = model.report()->players.front().name;
-    for (auto _ : state) {
-        model.setSelectedPlayer(model.selectedPlayer() ? std::nullopt : std::optional<std::string>(seat));
-        screen.paint();
-    }
+    seatSelections(state, true);
 }
 BENCHMARK(BM_UpdateAfterSelection)->Unit(benchmark::kMillisecond);
 
