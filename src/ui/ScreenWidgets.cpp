@@ -3,6 +3,7 @@
 #include "ui/FittedText.h"
 #include "ui/ModuleHeader.h"
 #include "ui/ModuleStatusBar.h"
+#include "ui/ProvenanceCard.h"
 #include "ui/ReportBar.h"
 #include "ui/SectionCard.h"
 #include "ui/ThemedLabel.h"
@@ -63,6 +64,13 @@ ModuleStatusBar* statusBar(QVBoxLayout* page, ModuleModel& model, const L10nStri
 ReportBar* reportBar(QVBoxLayout* page, const L10nStrings& l10n)
 {
     auto* result = new ReportBar(ReportBar::texts(l10n));
+    page->addWidget(result);
+    return result;
+}
+
+ProvenanceCard* provenance(QVBoxLayout* page, const L10nStrings& l10n)
+{
+    auto* result = new ProvenanceCard(ProvenanceCard::texts(l10n));
     page->addWidget(result);
     return result;
 }

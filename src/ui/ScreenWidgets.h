@@ -23,6 +23,7 @@ class FittedText;
 class ModuleHeader;
 class ModuleModel;
 class ModuleStatusBar;
+class ProvenanceCard;
 class ReportBar;
 class SectionCard;
 class ThemedLabel;
@@ -48,6 +49,9 @@ ModuleStatusBar* statusBar(QVBoxLayout* page, ModuleModel& model, const L10nStri
 
 // The report bar, added to the page.
 ReportBar* reportBar(QVBoxLayout* page, const L10nStrings& l10n);
+
+// The card of where the report's data comes from, added to the page.
+ProvenanceCard* provenance(QVBoxLayout* page, const L10nStrings& l10n);
 
 // The foot of the page: what is left of the height below the content, and a margin.
 void endPage(QVBoxLayout* page);

@@ -46,6 +46,16 @@ private:
     QString text_ = QStringLiteral("earlier content");
 };
 
+// An in-memory clipboard that keeps what was written last, nothing at first.
+class RecordingClipboard : public TextClipboard {
+public:
+    void setText(const QString& text) override { text_ = text; }
+    QString text() const override { return text_; }
+
+private:
+    QString text_;
+};
+
 // Lays the widget out at `width` (its own size hint when 0, height from height-for-width) and paints it.
 QImage render(QWidget& widget, int width = 0);
 

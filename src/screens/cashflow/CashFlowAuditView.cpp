@@ -207,9 +207,8 @@ CashFlowAuditView::CashFlowAuditView(AppViewModel& viewModel, CashFlowAuditModel
     status_ = ScreenWidgets::statusBar(page_, model_, l10n);
 
     reportBar_ = ScreenWidgets::reportBar(page_, l10n);
-    provenance_ = new ProvenanceCard(ProvenanceCard::texts(l10n));
+    provenance_ = ScreenWidgets::provenance(page_, l10n);
     provenance_->setObjectName(QStringLiteral("provenanceCard"));
-    page_->addWidget(provenance_);
     ScreenWidgets::endPage(page_);
 
     followScreen(this, model_, viewModel_, [this] { redraw(); });

@@ -103,8 +103,7 @@ HeatRadarView::HeatRadarView(AppViewModel& viewModel, HeatRadarModel& model, QWi
     status_ = ScreenWidgets::statusBar(page_, model_, l10n);
 
     reportBar_ = ScreenWidgets::reportBar(page_, l10n);
-    provenance_ = new ProvenanceCard(ProvenanceCard::texts(l10n));
-    page_->addWidget(provenance_);
+    provenance_ = ScreenWidgets::provenance(page_, l10n);
     ScreenWidgets::endPage(page_);
 
     followScreen(this, model_, viewModel_, [this] { redraw(); });

@@ -93,8 +93,7 @@ IndustryMatrixView::IndustryMatrixView(AppViewModel& viewModel, IndustryMatrixMo
     page_->addWidget(evidenceCard_);
 
     reportBar_ = ScreenWidgets::reportBar(page_, l10n);
-    provenance_ = new ProvenanceCard(ProvenanceCard::texts(l10n));
-    page_->addWidget(provenance_);
+    provenance_ = ScreenWidgets::provenance(page_, l10n);
     ScreenWidgets::endPage(page_);
 
     followScreen(this, model_, viewModel_, [this] { redraw(); });

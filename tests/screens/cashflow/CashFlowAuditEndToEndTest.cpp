@@ -2,7 +2,7 @@
 
 #include "models/CashFlowAuditModel.h"
 #include "support-qt/QtTestHelpers.h"
-#include "support-qt/ServedApp.h"
+#include "support-qt/AppFixtures.h"
 #include "ui/FittedText.h"
 #include "ui/KPITile.h"
 #include "ui/ModuleStatusBar.h"

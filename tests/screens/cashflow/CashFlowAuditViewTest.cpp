@@ -8,6 +8,7 @@
 #include "models/SettingsStore.h"
 #include "screens/cashflow/CashFlowAuditPresentation.h"
 #include "screens/cashflow/PoolTextField.h"
+#include "support-qt/AppFixtures.h"
 #include "support/FakeDataProvider.h"
 #include "support/ManualExecutor.h"
 #include "support/TemporaryDirectory.h"
@@ -62,7 +63,7 @@ std::vector<Statement> fiveYears(Make make)
     return list;
 }
 
-class CashFlowAuditViewTest : public ::testing::Test {
+class CashFlowAuditViewTest : public ::testing::Test, protected testing::ProvidedApp {
 protected:
     CashFlowAuditViewTest()
     {
@@ -149,13 +150,6 @@ protected:
         return nullptr;
     }
 
-    void setLanguage(AppLanguage language)
-    {
-        AppSettings settings = app.settings();
-        settings.language = language;
-        app.setSettings(settings);
-    }
-
     void submitPool(const QString& text)
     {
         view.poolField()->setText(text);
@@ -166,10 +160,6 @@ protected:
 
     std::size_t cashFlowCalls() const { return provider->script.cashFlowStatements.callCount(); }
 
-    TemporaryDirectory temporary;
-    std::shared_ptr<FakeDataProvider> provider = std::make_shared<FakeDataProvider>();
-    std::shared_ptr<ManualExecutor> executor = std::make_shared<ManualExecutor>();
-    AppViewModel app{SettingsStore(temporary.path()), provider, executor};
     CashFlowAuditModel& model = app.cashFlowAudit();
     CashFlowAuditView view{app, model};
 };

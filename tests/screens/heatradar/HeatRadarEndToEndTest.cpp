@@ -4,7 +4,7 @@
 #include "models/HeatRadarModel.h"
 #include "screens/heatradar/HeatRadarPointRow.h"
 #include "support-qt/QtTestHelpers.h"
-#include "support-qt/ServedApp.h"
+#include "support-qt/AppFixtures.h"
 #include "ui/CollapsibleList.h"
 #include "ui/FittedText.h"
 #include "ui/ModuleStatusBar.h"

@@ -4,6 +4,7 @@
 #include "models/HeatRadarModel.h"
 #include "models/SettingsStore.h"
 #include "screens/heatradar/HeatRadarPointRow.h"
+#include "support-qt/AppFixtures.h"
 #include "support-qt/QtTestHelpers.h"
 #include "support/FakeDataProvider.h"
 #include "support/ManualExecutor.h"
@@ -56,7 +57,7 @@ QStringList texts(const std::vector<HeatRadarPointRow*>& rows, FittedText* (Heat
     return result;
 }
 
-class HeatRadarViewTest : public ::testing::Test {
+class HeatRadarViewTest : public ::testing::Test, protected testing::ProvidedApp {
 protected:
     HeatRadarViewTest()
     {
@@ -127,17 +128,6 @@ protected:
         return result;
     }
 
-    void setLanguage(AppLanguage language)
-    {
-        AppSettings settings = app.settings();
-        settings.language = language;
-        app.setSettings(settings);
-    }
-
-    testing::TemporaryDirectory temporary;
-    std::shared_ptr<testing::FakeDataProvider> provider = std::make_shared<testing::FakeDataProvider>();
-    std::shared_ptr<testing::ManualExecutor> executor = std::make_shared<testing::ManualExecutor>();
-    AppViewModel app{SettingsStore(temporary.path()), provider, executor};
     HeatRadarModel& model = app.heatRadar();
 };
 

@@ -5,7 +5,7 @@
 #include "screens/industry/EvidenceBody.h"
 #include "screens/industry/IndustryRowView.h"
 #include "support-qt/QtTestHelpers.h"
-#include "support-qt/ServedApp.h"
+#include "support-qt/AppFixtures.h"
 #include "ui/KPITile.h"
 #include "ui/FittedText.h"
 #include "ui/ModuleStatusBar.h"

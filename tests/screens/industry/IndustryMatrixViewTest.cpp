@@ -8,6 +8,7 @@
 #include "research/MarketResearchStore.h"
 #include "screens/industry/EvidenceBody.h"
 #include "screens/industry/IndustryRowView.h"
+#include "support-qt/AppFixtures.h"
 #include "support-qt/QtTestHelpers.h"
 #include "support/FakeDataProvider.h"
 #include "support/ManualExecutor.h"
@@ -77,7 +78,7 @@ std::vector<SectorSeries> benchmark()
     return {{"000300.SH", "沪深300", bars(90, 0.0005)}};
 }
 
-class IndustryMatrixViewTest : public ::testing::Test {
+class IndustryMatrixViewTest : public ::testing::Test, protected testing::ProvidedApp {
 protected:
     IndustryMatrixViewTest() { model.setDescribe(describeErrorPlainly); }
 
@@ -131,13 +132,6 @@ protected:
         ASSERT_TRUE(executor->runUntil([this] { return !model.isLoading() && !model.isLoadingEvidence(); }));
     }
 
-    void setLanguage(AppLanguage language)
-    {
-        AppSettings settings = app.settings();
-        settings.language = language;
-        app.setSettings(settings);
-    }
-
     static SectionCard* card(IndustryMatrixView& view, const char* name)
     {
         return view.reportBlock() ? view.reportBlock()->findChild<SectionCard*>(QString::fromLatin1(name)) : nullptr;
@@ -161,10 +155,6 @@ protected:
         return lines;
     }
 
-    testing::TemporaryDirectory temporary;
-    std::shared_ptr<testing::FakeDataProvider> provider = std::make_shared<testing::FakeDataProvider>();
-    std::shared_ptr<testing::ManualExecutor> executor = std::make_shared<testing::ManualExecutor>();
-    AppViewModel app{SettingsStore(temporary.path()), provider, executor};
     IndustryMatrixModel& model = app.industryMatrix();
 };
 

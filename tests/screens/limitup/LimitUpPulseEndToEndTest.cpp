@@ -13,7 +13,7 @@
 #include "models/AppViewModel.h"
 #include "models/LimitUpPulseModel.h"
 #include "support-qt/QtTestHelpers.h"
-#include "support-qt/ServedApp.h"
+#include "support-qt/AppFixtures.h"
 #include "ui/DateNavigator.h"
 #include "ui/FittedText.h"
 #include "ui/KPITile.h"

@@ -5,6 +5,8 @@
 #include "models/AppViewModel.h"
 #include "models/LimitUpPulseModel.h"
 #include "models/SettingsStore.h"
+#include "support-qt/AppFixtures.h"
+#include "support-qt/QtTestHelpers.h"
 #include "support/FakeDataProvider.h"
 #include "support/ManualExecutor.h"
 #include "support/TemporaryDirectory.h"
@@ -40,16 +42,7 @@ LimitUpItem limitUp(std::string name, std::int64_t boards, std::string time, dou
     return item;
 }
 
-class RecordingClipboard : public TextClipboard {
-public:
-    void setText(const QString& text) override { text_ = text; }
-    QString text() const override { return text_; }
-
-private:
-    QString text_;
-};
-
-class LimitUpPulseViewTest : public ::testing::Test {
+class LimitUpPulseViewTest : public ::testing::Test, protected testing::ProvidedApp {
 protected:
     LimitUpPulseViewTest()
     {
@@ -84,17 +77,6 @@ protected:
         return view.reportBlock() ? view.reportBlock()->findChild<SectionCard*>(QString::fromLatin1(name)) : nullptr;
     }
 
-    void setLanguage(AppLanguage language)
-    {
-        AppSettings settings = app.settings();
-        settings.language = language;
-        app.setSettings(settings);
-    }
-
-    testing::TemporaryDirectory temporary;
-    std::shared_ptr<testing::FakeDataProvider> provider = std::make_shared<testing::FakeDataProvider>();
-    std::shared_ptr<testing::ManualExecutor> executor = std::make_shared<testing::ManualExecutor>();
-    AppViewModel app{SettingsStore(temporary.path()), provider, executor};
     std::shared_ptr<TradingCalendar> calendar = std::make_shared<TradingCalendar>(provider, executor);
     LimitUpPulseModel model{{provider, calendar, executor}};
 };
@@ -178,7 +160,7 @@ namespace {
 
 TEST_F(LimitUpPulseViewTest, CopiesTheReportText)
 {
-    RecordingClipboard clipboard;
+    testing::RecordingClipboard clipboard;
     LimitUpPulseView view(app, model);
     view.reportBar()->setClipboard(&clipboard);
     view.show();

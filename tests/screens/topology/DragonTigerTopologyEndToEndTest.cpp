@@ -4,7 +4,7 @@
 #include "data/TradingCalendar.h"
 #include "models/DragonTigerTopologyModel.h"
 #include "support-qt/QtTestHelpers.h"
-#include "support-qt/ServedApp.h"
+#include "support-qt/AppFixtures.h"
 #include "ui/CollapsibleList.h"
 #include "ui/DateNavigator.h"
 #include "ui/KPITile.h"

@@ -5,6 +5,7 @@
 #include "models/AppViewModel.h"
 #include "models/DragonTigerTopologyModel.h"
 #include "models/SettingsStore.h"
+#include "support-qt/AppFixtures.h"
 #include "support/FakeDataProvider.h"
 #include "support/ManualExecutor.h"
 #include "support/TemporaryDirectory.h"
@@ -102,7 +103,7 @@ QStringList texts(QWidget* parent)
     return result;
 }
 
-class DragonTigerTopologyViewTest : public ::testing::Test {
+class DragonTigerTopologyViewTest : public ::testing::Test, protected testing::ProvidedApp {
 protected:
     DragonTigerTopologyViewTest()
     {
@@ -137,13 +138,6 @@ protected:
         return view.graphBlock() ? view.graphBlock()->findChild<SectionCard*>(QString::fromLatin1(name)) : nullptr;
     }
 
-    void setLanguage(AppLanguage language)
-    {
-        AppSettings settings = app.settings();
-        settings.language = language;
-        app.setSettings(settings);
-    }
-
     // Clicks the canvas on the node with that id.
     void clickNode(DragonTigerTopologyView& view, const QString& id)
     {
@@ -159,10 +153,6 @@ protected:
     std::size_t boardCalls() const { return provider->script.dragonTiger.callCount(); }
     std::optional<std::string> lastDate() const { return std::get<1>(provider->script.dragonTiger.calls().back()); }
 
-    testing::TemporaryDirectory temporary;
-    std::shared_ptr<testing::FakeDataProvider> provider = std::make_shared<testing::FakeDataProvider>();
-    std::shared_ptr<testing::ManualExecutor> executor = std::make_shared<testing::ManualExecutor>();
-    AppViewModel app{SettingsStore(temporary.path()), provider, executor};
     std::shared_ptr<TradingCalendar> calendar = std::make_shared<TradingCalendar>(provider, executor);
     DragonTigerTopologyModel model{{provider, calendar, executor}};
 };

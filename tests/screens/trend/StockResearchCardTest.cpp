@@ -4,6 +4,7 @@
 #include "models/AppViewModel.h"
 #include "models/MarketTrendModel.h"
 #include "models/SettingsStore.h"
+#include "support-qt/AppFixtures.h"
 #include "support-qt/QtTestHelpers.h"
 #include "support/FakeDataProvider.h"
 #include "support/ManualExecutor.h"
@@ -47,7 +48,7 @@ std::vector<PriceBar> bars(int count)
     return result;
 }
 
-class StockResearchCardTest : public ::testing::Test {
+class StockResearchCardTest : public ::testing::Test, protected testing::ProvidedApp {
 protected:
     StockResearchCardTest()
     {
@@ -71,13 +72,6 @@ protected:
         settle();
     }
 
-    void setLanguage(AppLanguage language)
-    {
-        AppSettings settings = app.settings();
-        settings.language = language;
-        app.setSettings(settings);
-    }
-
     static QStringList texts(const QList<KPITile*>& tiles, FittedText* (KPITile::*part)() const)
     {
         QStringList result;
@@ -86,10 +80,6 @@ protected:
         return result;
     }
 
-    testing::TemporaryDirectory temporary;
-    std::shared_ptr<testing::FakeDataProvider> provider = std::make_shared<testing::FakeDataProvider>();
-    std::shared_ptr<testing::ManualExecutor> executor = std::make_shared<testing::ManualExecutor>();
-    AppViewModel app{SettingsStore(temporary.path()), provider, executor};
 };
 
 TEST_F(StockResearchCardTest, AFreshStartShowsOnlyTheInputRow)

@@ -3,7 +3,7 @@
 
 #include "models/MarketTrendModel.h"
 #include "support-qt/QtTestHelpers.h"
-#include "support-qt/ServedApp.h"
+#include "support-qt/AppFixtures.h"
 #include "support/FakeSaveLocationChooser.h"
 #include "ui/AdaptiveGrid.h"
 #include "ui/FittedText.h"

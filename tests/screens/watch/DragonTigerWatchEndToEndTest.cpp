@@ -2,7 +2,7 @@
 
 #include "data/AShareDataProvider.h"
 #include "models/DragonTigerWatchModel.h"
-#include "support-qt/ServedApp.h"
+#include "support-qt/AppFixtures.h"
 #include "ui/CollapsibleList.h"
 #include "ui/FittedText.h"
 #include "ui/KPITile.h"

@@ -5,6 +5,7 @@
 #include "models/AppViewModel.h"
 #include "models/DragonTigerWatchModel.h"
 #include "models/SettingsStore.h"
+#include "support-qt/AppFixtures.h"
 #include "support-qt/QtTestHelpers.h"
 #include "support/FakeDataProvider.h"
 #include "support/ManualExecutor.h"
@@ -116,16 +117,7 @@ DragonTigerData boards(DragonTigerBoard board, const std::string& day, bool crow
     return data;
 }
 
-class RecordingClipboard : public TextClipboard {
-public:
-    void setText(const QString& text) override { text_ = text; }
-    QString text() const override { return text_; }
-
-private:
-    QString text_;
-};
-
-class DragonTigerWatchViewTest : public ::testing::Test {
+class DragonTigerWatchViewTest : public ::testing::Test, protected testing::ProvidedApp {
 protected:
     DragonTigerWatchViewTest()
     {
@@ -183,13 +175,6 @@ protected:
         return nullptr;
     }
 
-    void setLanguage(AppLanguage language)
-    {
-        AppSettings settings = app.settings();
-        settings.language = language;
-        app.setSettings(settings);
-    }
-
     static void choose(DragonTigerWatchView& view, std::int64_t days)
     {
         QComboBox* combo = view.windowPicker()->comboBox();
@@ -212,10 +197,6 @@ protected:
         return false;
     }
 
-    testing::TemporaryDirectory temporary;
-    std::shared_ptr<testing::FakeDataProvider> provider = std::make_shared<testing::FakeDataProvider>();
-    std::shared_ptr<testing::ManualExecutor> executor = std::make_shared<testing::ManualExecutor>();
-    AppViewModel app{SettingsStore(temporary.path()), provider, executor};
     DragonTigerWatchModel& model = app.dragonTigerWatch();
 };
 
@@ -532,7 +513,7 @@ TEST_F(DragonTigerWatchViewTest, AnEmptyWindowShowsTheNoDataLines)
 
 TEST_F(DragonTigerWatchViewTest, LanguageSwitchRelabelsAndCopyTakesTheReportText)
 {
-    RecordingClipboard clipboard;
+    testing::RecordingClipboard clipboard;
     DragonTigerWatchView view(app, model);
     view.reportBar()->setClipboard(&clipboard);
     view.show();

@@ -2,6 +2,8 @@
 
 #include "fake-market/FakeMarket.h"
 #include "models/AppViewModel.h"
+#include "models/SettingsStore.h"
+#include "support/FakeDataProvider.h"
 #include "support-qt/PrivateBus.h"
 #include "support/ManualExecutor.h"
 #include "support/TemporaryDirectory.h"
@@ -38,6 +40,17 @@ struct ServedApp : ServedDeployment {
 
     std::shared_ptr<ManualExecutor> executor = std::make_shared<ManualExecutor>();
     AppViewModel app;
+};
+
+// The application model over the scripted fake provider, its settings in a temporary folder, the
+// main executor run by the test.
+struct ProvidedApp {
+    void setLanguage(AppLanguage language);
+
+    TemporaryDirectory temporary;
+    std::shared_ptr<FakeDataProvider> provider = std::make_shared<FakeDataProvider>();
+    std::shared_ptr<ManualExecutor> executor = std::make_shared<ManualExecutor>();
+    AppViewModel app{SettingsStore(temporary.path()), provider, executor};
 };
 
 // The language of the interface texts, saved as the settings screen saves it.

@@ -1,4 +1,4 @@
-#include "ServedApp.h"
+#include "AppFixtures.h"
 
 #include "data/CurlTransport.h"
 #include "support-qt/QtTestHelpers.h"
@@ -25,6 +25,11 @@ ServedApp::ServedApp(fakemarket::FakeMarketOptions options)
 }
 
 void ServedApp::setLanguage(AppLanguage language)
+{
+    testing::setLanguage(app, language);
+}
+
+void ProvidedApp::setLanguage(AppLanguage language)
 {
     testing::setLanguage(app, language);
 }
