@@ -38,11 +38,6 @@ QString poolTitle(const std::string& caption, std::size_t count)
     return uiText(caption) + QStringLiteral(" \u00B7 ") + QString::number(count);
 }
 
-int adaptiveColumns(int width, int minimum, int gap)
-{
-    return std::max(1, (width + gap) / (minimum + gap));
-}
-
 Tint ringColor(std::int64_t score)
 {
     if (score > 59)

@@ -56,9 +56,6 @@ QString tierLabel(std::int64_t boards, const L10nStrings& l10n);
 // The caption, " · " and the number of rows.
 QString poolTitle(const std::string& caption, std::size_t count);
 
-// How many equal columns of at least `minimum` points, `gap` apart, fit in `width`; at least one.
-int adaptiveColumns(int width, int minimum, int gap);
-
 Tint ringColor(std::int64_t score);
 ScoreRow scoreRow(const LimitUpPulseReport& report, const L10nStrings& l10n);
 // Five tiles and, when some ladder day has a promotion rate, the latest such day's tile.

@@ -4,6 +4,7 @@
 #include "models/AppViewModel.h"
 #include "models/LimitUpPulseModel.h"
 #include "screens/limitup/LimitUpPulsePresentation.h"
+#include "ui/AdaptiveGrid.h"
 #include "ui/Chip.h"
 #include "ui/CollapsibleList.h"
 #include "ui/DateNavigator.h"
@@ -24,10 +25,8 @@
 #include "ui/charts/BarCharts.h"
 #include "ui/charts/LineCharts.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -71,49 +70,6 @@ protected:
 private:
     double fraction_;
     Tint color_;
-};
-
-// Cells in as many equal columns of at least 150 points as the width holds, filled row by row.
-class AdaptiveGrid : public QWidget {
-public:
-    explicit AdaptiveGrid(std::vector<QWidget*> cells) : cells_(std::move(cells)), grid_(new QGridLayout(this))
-    {
-        grid_->setContentsMargins(0, 0, 0, 0);
-        grid_->setSpacing(gap);
-        for (QWidget* cell : cells_)
-            cell->setParent(this);
-        // As wide as the page's widest content, the usual case, until the first resize says otherwise.
-        arrange(P::adaptiveColumns(maximumPageWidth - 48, minimumColumn, gap));
-    }
-    int columns() const { return columns_; }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QWidget::resizeEvent(event);
-        arrange(P::adaptiveColumns(width(), minimumColumn, gap));
-    }
-
-private:
-    static constexpr int minimumColumn = 150;
-    static constexpr int gap = 10;
-
-    void arrange(int columns)
-    {
-        if (columns == columns_)
-            return;
-        for (QWidget* cell : cells_)
-            grid_->removeWidget(cell);
-        for (int column = 0; column < std::max(columns, columns_); ++column)
-            grid_->setColumnStretch(column, column < columns ? 1 : 0);
-        columns_ = columns;
-        for (std::size_t i = 0; i < cells_.size(); ++i)
-            grid_->addWidget(cells_[i], static_cast<int>(i) / columns, static_cast<int>(i) % columns);
-    }
-
-    std::vector<QWidget*> cells_;
-    QGridLayout* grid_;
-    int columns_ = 0;
 };
 
 QWidget* hstack(std::initializer_list<QWidget*> children, int spacing, Qt::Alignment alignment, bool filler)
@@ -340,7 +296,7 @@ QWidget* LimitUpPulseView::kpiGrid(const LimitUpPulseReport& report, const L10nS
     std::vector<QWidget*> tiles;
     for (const P::Tile& tile : P::kpiTiles(report, l10n))
         tiles.push_back(new KPITile(tile.label, tile.value, tile.color, tile.caption));
-    auto* grid = new AdaptiveGrid(std::move(tiles));
+    auto* grid = new AdaptiveGrid(std::move(tiles), 150, 10, maximumPageWidth - 48);
     grid->setObjectName(QStringLiteral("kpiGrid"));
     return grid;
 }

@@ -30,16 +30,6 @@ TEST(LimitUpPulsePresentation, RingColourFollowsTheScoreBands)
         EXPECT_EQ(P::ringColor(row.score), Tint(row.color)) << row.score;
 }
 
-TEST(LimitUpPulsePresentation, KpiColumnsAsManyAsFit)
-{
-    const struct {
-        int width;
-        int columns;
-    } rows[] = {{100, 1}, {150, 1}, {310, 2}, {949, 5}, {950, 6}, {1052, 6}};
-    for (const auto& row : rows)
-        EXPECT_EQ(P::adaptiveColumns(row.width, 150, 10), row.columns) << row.width;
-}
-
 TEST(LimitUpPulsePresentation, PerCentTextsArePlainNumbers)
 {
     const struct {
