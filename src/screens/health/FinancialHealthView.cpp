@@ -206,10 +206,8 @@ FinancialHealthView::FinancialHealthView(AppViewModel& viewModel, FinancialHealt
     connect(search_, &QAbstractButton::clicked, this, [this] { model_.search(); });
     auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
     shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(shortcut, &QShortcut::activated, this, [this] {
-        if (search_->isEnabled())
-            model_.search();
-    });
+    connect(shortcut, &QShortcut::activated, this, [this] { searchFromButton(); });
+    query_->installEventFilter(this);
     header_->addTrailing(query_);
     header_->addTrailing(search_);
     page_->addWidget(header_);
@@ -246,6 +244,15 @@ void FinancialHealthView::showEvent(QShowEvent* event)
 
 bool FinancialHealthView::eventFilter(QObject* watched, QEvent* event)
 {
+    // Command-Return in the field is the button's shortcut, not a submit of the field: it does
+    // nothing while the button is disabled.
+    if (watched == query_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers().testFlag(Qt::ControlModifier)) {
+            searchFromButton();
+            return true;
+        }
+    }
     if (watched == chart_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Left || key == Qt::Key_Right) {
@@ -254,6 +261,12 @@ bool FinancialHealthView::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void FinancialHealthView::searchFromButton()
+{
+    if (search_->isEnabled())
+        model_.search();
 }
 
 void FinancialHealthView::stepHovered(int step)

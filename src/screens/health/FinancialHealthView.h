@@ -135,6 +135,7 @@ private:
     void refreshSeries(const FinancialHealthReport& report, const L10nStrings& l10n);
     void refreshHover(const FinancialHealthReport& report, const L10nStrings& l10n);
     void stepHovered(int step);
+    void searchFromButton();
 
     QWidget* headline(const FinancialHealthReport& report, const L10nStrings& l10n) const;
     QWidget* factGrid(const FinancialHealthReport& report, const L10nStrings& l10n) const;
