@@ -69,7 +69,11 @@ std::optional<QString> pointChange(const L10nStrings& l10n, std::optional<double
 {
     if (!latest || !previous)
         return std::nullopt;
-    const double points = (*latest - *previous) * 100;
+    // Equal ratios computed along different paths differ in their last bits; that is no change.
+    constexpr double noise = 1e-9;
+    double points = (*latest - *previous) * 100;
+    if (std::fabs(points) < noise)
+        points = 0;
     return uiText(l10n.vsPrevious) + QLatin1Char(' ') + (points >= 0 ? QStringLiteral("+") : QString()) + number(points) +
            QStringLiteral(" pp");
 }

@@ -30,6 +30,8 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vantrel {
 
 namespace P = FinancialHealthPresentation;
@@ -94,9 +96,13 @@ FactRow::FactRow(const P::Fact& fact, QWidget* parent)
     : QWidget(parent), label_(textLabel(fact.label, TextStyle::caption, ThemeColor::muted)),
       value_(valueText(fact.value, fact.tone.value_or(ThemeColor::text), TextStyle::callout, Qt::AlignRight, QFont::Medium))
 {
+    // At most two lines in its 150 points; the row is as tall as the wrapped label needs.
+    constexpr int labelWidth = 150;
     label_->setWrapping(true);
-    label_->setFixedWidth(150);
-    label_->setMaximumHeight(2 * QFontMetrics(label_->font()).lineSpacing());
+    label_->setFixedWidth(labelWidth);
+    const QFontMetrics metrics(label_->font());
+    const int wrapped = metrics.boundingRect(QRect(0, 0, labelWidth, 1000), Qt::TextWordWrap, fact.label).height();
+    label_->setFixedHeight(std::min(wrapped, 2 * metrics.lineSpacing()));
     auto* layout = row(this, 8);
     layout->addWidget(label_, 0, Qt::AlignTop);
     layout->addStretch(1);
@@ -449,7 +455,6 @@ SectionCard* FinancialHealthView::periodsCard(const FinancialHealthReport& repor
     auto* card = new SectionCard(uiText(l10n.periodsTable));
     card->setObjectName(QStringLiteral("periodsCard"));
     auto* table = new QWidget;
-    table->setAutoFillBackground(false);
     auto* stack = new QVBoxLayout(table);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(4);
@@ -460,6 +465,7 @@ SectionCard* FinancialHealthView::periodsCard(const FinancialHealthReport& repor
     const QStringList columns = P::periodColumns(l10n);
     for (int index = 0; index < columns.size(); ++index) {
         auto* caption = line(columns[index], TextStyle::caption2, ThemeColor::muted);
+        caption->setMinimumScale(0.75); // the long English captions keep to one line
         caption->setFixedWidth(index == 0 ? 70 : index == 1 ? 80 : periodCellWidth);
         caption->setAlignment((index < 2 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
         captions->addWidget(caption);
@@ -481,6 +487,7 @@ SectionCard* FinancialHealthView::periodsCard(const FinancialHealthReport& repor
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidget(table);
+    table->setAutoFillBackground(false); // the card's surface shows through
     table->setMinimumWidth(table->sizeHint().width());
     scroll->setFixedHeight(table->sizeHint().height() + scroll->horizontalScrollBar()->sizeHint().height());
     card->body()->addWidget(scroll);

@@ -209,6 +209,14 @@ TEST(FinancialHealthPresentation, ProfitabilityCard)
 
     Period same = latest;
     EXPECT_EQ(P::profitabilityFacts(latest, &same, "CNY", zh)[0].caption, oq("环比上期 +0 pp"));
+    // 30% both times, though (7 − 4.9) ÷ 7 falls a few bits short of (1.1 − 0.77) ÷ 1.1.
+    Period before = period(2024, 2);
+    before.revenue = 1.1;
+    before.income = income(0.77);
+    Period after = period(2024, 3);
+    after.revenue = 7;
+    after.income = income(4.9);
+    EXPECT_EQ(P::profitabilityFacts(after, &before, "CNY", en)[0].caption, oq("vs prior period +0 pp"));
 
     // Inputs that remove a margin or only its caption.
     Period noCosts = latest;
