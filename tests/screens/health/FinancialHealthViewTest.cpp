@@ -13,6 +13,7 @@
 #include "ui/KPITile.h"
 #include "ui/ModuleStatusBar.h"
 #include "ui/ProvenanceCard.h"
+#include "ui/RoundedPanel.h"
 #include "ui/ReportBar.h"
 #include "ui/SectionCard.h"
 #include "ui/SegmentedControl.h"
@@ -444,6 +445,75 @@ TEST_F(FinancialHealthViewTest, LanguageSwitchRetitlesEverything)
     ASSERT_EQ(header.size(), 10);
     EXPECT_EQ(header[6]->text(), QStringLiteral("Operating cash flow"));
     EXPECT_EQ(view.periodRows()[3]->marker()->findChild<FittedText*>()->text(), QStringLiteral("Fetch failed"));
+}
+
+} // namespace
+} // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+TEST(FinancialHealthFactRow, ValueToneAndCaption)
+{
+    using Fact = FinancialHealthPresentation::Fact;
+    const struct {
+        Fact fact;
+        QString shown;
+        Tint color;
+        std::optional<QString> caption;
+    } rows[] = {
+        {{"营业收入", "1亿", "同比 5%", Tint(ThemeColor::up)}, "1亿", ThemeColor::up, "同比 5%"},
+        {{"净利润", std::nullopt, "同比 -5%", Tint(ThemeColor::down)}, "—", ThemeColor::disabled, "同比 -5%"},
+        {{"资产总计", "10亿", std::nullopt, std::nullopt}, "10亿", ThemeColor::text, std::nullopt},
+        {{"股东权益", std::nullopt, std::nullopt, std::nullopt}, "—", ThemeColor::disabled, std::nullopt},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.fact.label.toStdString());
+        FactRow fact(row.fact);
+        EXPECT_EQ(fact.label()->text(), row.fact.label);
+        EXPECT_EQ(fact.label()->color(), Tint(ThemeColor::muted)) << "a tone colours only the value";
+        EXPECT_EQ(fact.value()->text(), row.shown);
+        EXPECT_EQ(fact.value()->color(), row.color);
+        EXPECT_EQ(fact.caption() ? std::optional(fact.caption()->text()) : std::nullopt, row.caption);
+        if (fact.caption())
+            EXPECT_EQ(fact.caption()->color(), Tint(ThemeColor::muted));
+    }
+    // A label too long for one line takes two, and no more.
+    FactRow twoLines(Fact{"Operating cash flow(Single quarter (derived))", "1亿", std::nullopt, std::nullopt});
+    FactRow oneLine(Fact{"Cash", "1亿", std::nullopt, std::nullopt});
+    EXPECT_GT(twoLines.label()->height(), oneLine.label()->height());
+    EXPECT_LE(twoLines.label()->height(), 2 * QFontMetrics(twoLines.label()->font()).lineSpacing());
+}
+
+TEST_F(FinancialHealthViewTest, IndicatorPanelsInTheirOrder)
+{
+    provider->script.financialIndicators.answerWith([](const std::string& code, const std::string& report) {
+        return FinancialIndicatorsData{code, report,
+                                       {{"solvency", {{"current_ratio", "n/a"}, {"quick_ratio", std::nullopt}}},
+                                        {"growth", {}},
+                                        {"made_up", {{"made_up_id", " 12.3456 "}}}}};
+    });
+    FinancialHealthView view(app, model);
+    view.show();
+    settle();
+    auto* card = part(view, "indicatorsCard");
+    ASSERT_NE(card, nullptr);
+    const auto panels = card->findChildren<RoundedPanel*>();
+    ASSERT_EQ(panels.size(), 3);
+    const auto texts = [](QWidget* panel) {
+        QStringList result;
+        for (auto* text : panel->findChildren<FittedText*>())
+            result << text->text();
+        return result;
+    };
+    EXPECT_EQ(panels[0]->findChild<ThemedLabel*>()->text(), QStringLiteral("偿债能力"));
+    EXPECT_EQ(texts(panels[0]), (QStringList{"流动比率", "—", "速动比率", "—"}));
+    const auto values = panels[0]->findChildren<ValueText*>();
+    EXPECT_EQ(values[0]->color(), Tint(ThemeColor::text)) << "a value that is no number";
+    EXPECT_EQ(values[1]->color(), Tint(ThemeColor::disabled)) << "no value at all";
+    EXPECT_TRUE(texts(panels[1]).isEmpty()) << "an empty ability keeps its tile";
+    EXPECT_EQ(panels[2]->findChild<ThemedLabel*>()->text(), QStringLiteral("made_up"));
+    EXPECT_EQ(texts(panels[2]), (QStringList{"made_up_id", "12.35"}));
 }
 
 } // namespace
