@@ -54,7 +54,10 @@ protected:
     void screenshot(const QString& name, int height = 2300)
     {
         view.resize(1180, height);
-        QApplication::processEvents(); // the layouts the last change asked for
+        // The layouts the last change asked for; the adaptive grids reflow once they know their width,
+        // which asks for one more pass.
+        for (int pass = 0; pass < 3; ++pass)
+            QApplication::processEvents();
         const QString folder = QDir::temp().filePath(QStringLiteral("vantrel-screens"));
         QDir().mkpath(folder);
         EXPECT_TRUE(view.grab().save(folder + QStringLiteral("/health-") + name + QStringLiteral(".png")));
