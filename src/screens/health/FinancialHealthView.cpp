@@ -318,19 +318,21 @@ void FinancialHealthView::redraw()
         readout_ = nullptr;
         periodRows_.clear();
         shownSeries_.reset();
-        if (report)
+        if (report) {
             rebuildBlock(*report, l10n);
+            provenance_->setFacts(P::dataTimeLine(*report, l10n), P::endpoints(), uiText(l10n.financialHealthMethod));
+        }
+        reportBar_->setVisible(report.has_value());
+        provenance_->setVisible(report.has_value());
+        reportBar_->setReport(report ? std::optional<QString>(uiText(report->promptText())) : std::nullopt);
         shownReport_ = report;
     }
     shownLanguage_ = language;
+    // The chart's kind, mode and hovered period change in place: the hover follows every pointer move.
     if (report) {
         refreshSeries(*report, l10n);
         refreshHover(*report, l10n);
-        provenance_->setFacts(P::dataTimeLine(*report, l10n), P::endpoints(), uiText(l10n.financialHealthMethod));
     }
-    reportBar_->setVisible(report.has_value());
-    provenance_->setVisible(report.has_value());
-    reportBar_->setReport(report ? std::optional<QString>(uiText(report->promptText())) : std::nullopt);
 }
 
 void FinancialHealthView::rebuildCandidates(const L10nStrings& l10n)
