@@ -3,6 +3,8 @@
 #include "app/MainWindow.h"
 #include "app/SettingsWindow.h"
 #include "models/AppViewModel.h"
+#include "models/MarketTrendModel.h"
+#include "ui/SaveFileDialog.h"
 
 namespace vantrel {
 
@@ -11,6 +13,7 @@ VantrelApp::VantrelApp(std::unique_ptr<AppViewModel> viewModel, QObject* parent)
       viewModel_(std::move(viewModel)),
       mainWindow_(std::make_unique<MainWindow>(*viewModel_, [this] { openSettings(); }))
 {
+    viewModel_->marketTrend().setSaveLocationChooser(std::make_shared<SaveFileDialog>(mainWindow_.get()));
 }
 
 VantrelApp::~VantrelApp() = default;

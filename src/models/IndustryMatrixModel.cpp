@@ -94,18 +94,25 @@ void IndustryMatrixModel::select(std::optional<std::string> code)
 {
     if (evidenceTask_)
         evidenceTask_->cancel();
+    // Every selection supersedes the load before it, so that a cancelled load's ending writes nothing.
+    const std::uint64_t selection = ++selections_;
     assign(selectedCode_, code);
     assign(evidence_, std::nullopt);
     assign(evidenceError_, std::nullopt);
-    if (!code || !report_)
+    const IndustryStrengthReport::Row* row = nullptr;
+    if (code && report_) {
+        const auto& rows = report_->rows;
+        const auto found = std::find_if(rows.begin(), rows.end(), [&](const auto& entry) { return entry.thscode == *code; });
+        if (found != rows.end())
+            row = &*found;
+    }
+    if (!row) {
+        // Nothing to load: no spinner for the load just cancelled.
+        assign(isLoadingEvidence_, false);
         return;
-    const auto& rows = report_->rows;
-    const auto row = std::find_if(rows.begin(), rows.end(), [&](const auto& entry) { return entry.thscode == *code; });
-    if (row == rows.end())
-        return;
+    }
 
     assign(isLoadingEvidence_, true);
-    const std::uint64_t selection = ++selections_;
     evidenceTask_ = launch(
         [data = data(), code = *code](const LoadContext& load) {
             Constituents constituents;

@@ -4,6 +4,7 @@
 #include "data/AShareSymbol.h"
 #include "data/NumberFormat.h"
 #include "data/TolvaError.h"
+#include "data/UnicodeText.h"
 #include "models/RequestGroup.h"
 #include "quant/QuantError.h"
 
@@ -16,14 +17,6 @@ constexpr int backtestSlow = 20;
 constexpr int forecastTrees = 120;
 constexpr int forecastDepth = 3;
 const std::string researchSource = "A股";
-
-std::string_view trimmedBlanks(std::string_view text)
-{
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 // The closes the research runs on: present and positive, in bar order.
 std::vector<double> positiveCloses(const std::vector<PriceBar>& bars)
@@ -71,6 +64,11 @@ struct MarketTrendModel::StockHistory {
     std::vector<TickerSearchItem> names;
 };
 
+std::string_view MarketTrendModel::trimmedStockSymbol(std::string_view symbol)
+{
+    return UnicodeText::trimmedBlanks(symbol);
+}
+
 void MarketTrendModel::setStockSymbol(std::string symbol)
 {
     assign(stockSymbol_, std::move(symbol));
@@ -78,7 +76,7 @@ void MarketTrendModel::setStockSymbol(std::string symbol)
 
 void MarketTrendModel::researchStock()
 {
-    const std::string_view trimmed = trimmedBlanks(stockSymbol_);
+    const std::string_view trimmed = trimmedStockSymbol(stockSymbol_);
     if (trimmed.empty() || isLoadingStock_)
         return;
     assign(isLoadingStock_, true);

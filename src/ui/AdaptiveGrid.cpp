@@ -1,44 +1,107 @@
 #include "ui/AdaptiveGrid.h"
 
-#include <QGridLayout>
 #include <QResizeEvent>
 
 #include <algorithm>
 
 namespace vantrel {
 
-int adaptiveColumns(int width, int minimum, int gap)
+int AdaptiveGrid::columnsFitting(int width, int minimum, int gap)
 {
     return std::max(1, (width + gap) / (minimum + gap));
 }
 
-AdaptiveGrid::AdaptiveGrid(std::vector<QWidget*> cells, int minimumColumn, int gap, int expectedWidth, QWidget* parent)
-    : QWidget(parent), cells_(std::move(cells)), minimumColumn_(minimumColumn), gap_(gap), grid_(new QGridLayout(this))
+AdaptiveGrid::AdaptiveGrid(std::vector<QWidget*> cells, int minimumColumn, int gap, int expectedWidth, int maximumColumns,
+                           QWidget* parent)
+    : QWidget(parent),
+      cells_(std::move(cells)),
+      minimumColumn_(minimumColumn),
+      gap_(gap),
+      maximumColumns_(maximumColumns),
+      columns_(columnsAt(expectedWidth))
 {
-    grid_->setContentsMargins(0, 0, 0, 0);
-    grid_->setSpacing(gap_);
     for (QWidget* cell : cells_)
         cell->setParent(this);
-    arrange(adaptiveColumns(expectedWidth, minimumColumn_, gap_));
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+int AdaptiveGrid::columnsAt(int width) const
+{
+    const int columns = columnsFitting(width, minimumColumn_, gap_);
+    return maximumColumns_ > 0 ? std::min(columns, maximumColumns_) : columns;
+}
+
+int AdaptiveGrid::cellHeight(const QWidget* cell, int width)
+{
+    return cell->hasHeightForWidth() ? cell->heightForWidth(width) : cell->sizeHint().height();
+}
+
+std::vector<AdaptiveGrid::Row> AdaptiveGrid::rows(int width) const
+{
+    const int columns = columnsAt(width);
+    const int cellWidth = std::max(0, (width - gap_ * (columns - 1)) / columns);
+    const auto step = static_cast<std::size_t>(columns);
+    std::vector<Row> result;
+    for (std::size_t first = 0; first < cells_.size(); first += step) {
+        Row row{first, std::min(cells_.size(), first + step), 0};
+        for (std::size_t i = row.first; i < row.end; ++i)
+            row.height = std::max(row.height, cellHeight(cells_[i], cellWidth));
+        result.push_back(row);
+    }
+    return result;
+}
+
+int AdaptiveGrid::heightForWidth(int width) const
+{
+    int height = 0;
+    for (const Row& row : rows(width))
+        height += (row.first > 0 ? gap_ : 0) + row.height;
+    return height;
+}
+
+QSize AdaptiveGrid::sizeHint() const
+{
+    const int width = columns_ * (minimumColumn_ + gap_) - gap_;
+    return {width, heightForWidth(width)};
+}
+
+QSize AdaptiveGrid::minimumSizeHint() const
+{
+    // The height the layout around works with comes from heightForWidth; the least of it, every cell
+    // in as few rows as the grid allows, keeps a minimum taken at the narrowest width from growing the page.
+    const int widest = static_cast<int>(std::max<std::size_t>(cells_.size(), 1)) * (minimumColumn_ + gap_);
+    return {minimumColumn_, heightForWidth(widest)};
 }
 
 void AdaptiveGrid::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    arrange(adaptiveColumns(width(), minimumColumn_, gap_));
+    arrange();
 }
 
-void AdaptiveGrid::arrange(int columns)
+void AdaptiveGrid::arrange()
 {
-    if (columns == columns_)
-        return;
-    for (QWidget* cell : cells_)
-        grid_->removeWidget(cell);
-    for (int column = 0; column < std::max(columns, columns_); ++column)
-        grid_->setColumnStretch(column, column < columns ? 1 : 0);
-    columns_ = columns;
-    for (std::size_t i = 0; i < cells_.size(); ++i)
-        grid_->addWidget(cells_[i], static_cast<int>(i) / columns, static_cast<int>(i) % columns);
+    const int columns = columnsAt(width());
+    if (columns != columns_) {
+        columns_ = columns;
+        updateGeometry();
+    }
+    // Column edges spread the width's remainder, so that the last column ends flush at the right.
+    const auto edge = [&](int column) { return column * (width() + gap_) / columns; };
+    int top = 0;
+    for (const Row& row : rows(width())) {
+        for (std::size_t i = row.first; i < row.end; ++i) {
+            const int column = static_cast<int>(i - row.first);
+            const int left = edge(column);
+            const int cellWidth = edge(column + 1) - gap_ - left;
+            const int height = std::min(row.height, cellHeight(cells_[i], cellWidth));
+            // Top-aligned, so that the labels and figures of a row line up when one cell is lower.
+            cells_[i]->setGeometry(left, top, cellWidth, height);
+        }
+        top += row.height + gap_;
+    }
 }
 
 } // namespace vantrel

@@ -4,34 +4,50 @@
 
 #include <vector>
 
-class QGridLayout;
-
 namespace vantrel {
 
-// How many equal columns of at least `minimum` points, `gap` apart, fit in `width`; at least one.
-int adaptiveColumns(int width, int minimum, int gap);
-
-// Cells in as many equal columns of at least `minimumColumn` points as the width holds, `gap` apart in
-// both directions, filled row by row. Until its first resize it lays the cells out for `expectedWidth`.
+// Cells in as many equal columns of at least `minimumColumn` points, `gap` apart, as the width holds,
+// filled row by row, left to right; each row as tall as its tallest cell, the shorter cells centred
+// in it. The grid re-flows on every resize, and its height follows its width (height for width), so
+// that the layout around it makes room for the rows a narrower width adds.
 class AdaptiveGrid : public QWidget {
     Q_OBJECT
 public:
-    AdaptiveGrid(std::vector<QWidget*> cells, int minimumColumn, int gap, int expectedWidth, QWidget* parent = nullptr);
+    // How many equal columns of at least `minimum` points, `gap` apart, fit in `width`; at least one.
+    static int columnsFitting(int width, int minimum, int gap);
+
+    // Laid out for `expectedWidth` until the first resize gives the real one; never more than
+    // `maximumColumns` columns when that is above 0.
+    AdaptiveGrid(std::vector<QWidget*> cells, int minimumColumn, int gap, int expectedWidth, int maximumColumns = 0,
+                 QWidget* parent = nullptr);
 
     int columns() const { return columns_; }
     const std::vector<QWidget*>& cells() const { return cells_; }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void arrange(int columns);
+    struct Row {
+        std::size_t first = 0;
+        std::size_t end = 0;
+        int height = 0;
+    };
+    int columnsAt(int width) const;
+    std::vector<Row> rows(int width) const;
+    static int cellHeight(const QWidget* cell, int width);
+    void arrange();
 
     std::vector<QWidget*> cells_;
     int minimumColumn_;
     int gap_;
-    QGridLayout* grid_;
-    int columns_ = 0;
+    int maximumColumns_;
+    int columns_;
 };
 
 } // namespace vantrel

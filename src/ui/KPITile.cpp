@@ -30,6 +30,11 @@ KPITile::KPITile(QString label, QString value, Tint color, std::optional<QString
     setCaption(std::move(caption));
 }
 
+KPITile::KPITile(const KPITileValues& values, QWidget* parent)
+    : KPITile(values.label, values.value, values.color, values.caption, parent)
+{
+}
+
 void KPITile::setLabel(const QString& label)
 {
     label_->setText(label);

@@ -10,12 +10,22 @@ namespace vantrel {
 
 class FittedText;
 
+// What one tile shows; screens derive these from their reports.
+struct KPITileValues {
+    QString label;
+    QString value;
+    Tint color;
+    std::optional<QString> caption;
+    bool operator==(const KPITileValues&) const = default;
+};
+
 // One labelled key figure with an optional caption line, on the background colour.
 class KPITile : public RoundedPanel {
     Q_OBJECT
 public:
     KPITile(QString label, QString value, Tint color = ThemeColor::text, std::optional<QString> caption = std::nullopt,
             QWidget* parent = nullptr);
+    explicit KPITile(const KPITileValues& values, QWidget* parent = nullptr);
 
     void setLabel(const QString& label);
     void setValue(const QString& value);

@@ -1,106 +1,97 @@
 #include "ui/SegmentedControl.h"
 
-#include "ui/SmallButton.h"
 #include "ui/TextStyles.h"
-#include "ui/Theme.h"
 
-#include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QPainter>
 
 namespace vantrel {
-
-SegmentedControl::SegmentedControl(QStringList titles, QWidget* parent)
-    : QWidget(parent), group_(new QButtonGroup(this))
-{
-    group_->setExclusive(true);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    for (int index = 0; index < titles.size(); ++index) {
-        auto* segment = new SmallButton;
-        segment->setText(titles[index]);
-        segment->setCheckable(true);
-        group_->addButton(segment, index);
-        row->addWidget(segment);
-        segments_.push_back(segment);
-    }
-    connect(group_, &QButtonGroup::idClicked, this, &SegmentedControl::selected);
-}
-
-void SegmentedControl::setTitles(const QStringList& titles)
-{
-    for (std::size_t index = 0; index < segments_.size() && index < static_cast<std::size_t>(titles.size()); ++index) {
-        segments_[index]->setText(titles[static_cast<int>(index)]);
-        segments_[index]->updateGeometry();
-    }
-}
-
-void SegmentedControl::setSelectedIndex(int index)
-{
-    if (QAbstractButton* button = segment(index))
-        button->setChecked(true);
-}
-
-int SegmentedControl::selectedIndex() const
-{
-    return group_->checkedId();
-}
-
-QAbstractButton* SegmentedControl::segment(int index) const
-{
-    return index >= 0 && index < count() ? segments_[static_cast<std::size_t>(index)] : nullptr;
-}
-
 namespace {
-constexpr int trackWidth = 26;
-constexpr int trackHeight = 15;
-constexpr int titleGap = 6;
+constexpr int segmentHeight = 20;
+constexpr int sidePadding = 10;
+constexpr int inset = 2;
 } // namespace
 
-ToggleSwitch::ToggleSwitch(const QString& title, QWidget* parent) : QAbstractButton(parent)
+Segment::Segment(const QString& caption, QWidget* parent) : QAbstractButton(parent)
 {
-    setText(title);
+    setText(caption);
     setCheckable(true);
+    setAutoExclusive(false);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    TextStyles::apply(this, TextStyle::callout);
+    TextStyles::apply(this, TextStyle::caption);
     Theme::onAppearanceChanged(this, [this] { update(); });
 }
 
-QSize ToggleSwitch::sizeHint() const
+QSize Segment::sizeHint() const
 {
-    const QFontMetrics metrics(font());
-    const int title = text().isEmpty() ? 0 : titleGap + metrics.horizontalAdvance(text());
-    return {trackWidth + title, std::max(trackHeight, metrics.height())};
+    return {QFontMetrics(font()).horizontalAdvance(text()) + 2 * sidePadding, segmentHeight};
 }
 
-void ToggleSwitch::paintEvent(QPaintEvent*)
+void Segment::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF track(0.5, (height() - trackHeight) / 2.0 + 0.5, trackWidth - 1, trackHeight - 1);
-    const qreal opacity = isEnabled() ? 1.0 : 0.5;
-    painter.setOpacity(opacity);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Theme::color(isChecked() ? Tint(ThemeColor::accent) : Tint(ThemeColor::elevated)));
-    painter.drawRoundedRect(track, track.height() / 2, track.height() / 2);
-    painter.setPen(QPen(Theme::color(ThemeColor::border), 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(track, track.height() / 2, track.height() / 2);
-    const qreal knob = track.height() - 4;
-    const qreal x = isChecked() ? track.right() - 2 - knob : track.left() + 2;
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(Qt::white));
-    painter.drawEllipse(QRectF(x, track.top() + 2, knob, knob));
-    if (text().isEmpty())
-        return;
-    painter.setPen(Theme::color(ThemeColor::text));
+    if (isChecked()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Theme::color(ThemeColor::elevated));
+        painter.drawRoundedRect(QRectF(rect()), 5, 5);
+    }
+    QColor color = Theme::color(!isEnabled() ? ThemeColor::disabled : isChecked() ? ThemeColor::text : ThemeColor::muted);
+    if (isDown())
+        color.setAlphaF(color.alphaF() * 0.55f);
+    painter.setPen(color);
     painter.setFont(font());
-    painter.drawText(QRect(trackWidth + titleGap, 0, width() - trackWidth - titleGap, height()),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
+    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
+}
+
+SegmentedControl::SegmentedControl(QWidget* parent)
+    : RoundedPanel(ThemeColor::surface2, ThemeColor::border, 7, parent), row_(new QHBoxLayout(this))
+{
+    row_->setContentsMargins(inset, inset, inset, inset);
+    row_->setSpacing(0);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void SegmentedControl::setSegments(const QStringList& captions)
+{
+    if (static_cast<int>(segments_.size()) == captions.size()) {
+        for (int i = 0; i < captions.size(); ++i)
+            segments_[static_cast<std::size_t>(i)]->setText(captions[i]);
+    } else {
+        for (Segment* segment : segments_)
+            delete segment;
+        segments_.clear();
+        for (int i = 0; i < captions.size(); ++i) {
+            auto* segment = new Segment(captions[i], this);
+            connect(segment, &QAbstractButton::clicked, this, [this, i] {
+                refresh(); // a click toggles the button itself; the choice stays the caller's
+                emit picked(i);
+            });
+            row_->addWidget(segment);
+            segments_.push_back(segment);
+        }
+        if (current_ >= count())
+            current_ = 0;
+    }
+    for (Segment* segment : segments_)
+        segment->updateGeometry();
+    refresh();
+}
+
+void SegmentedControl::setCurrentIndex(int index)
+{
+    if (index < 0 || index >= count())
+        return;
+    current_ = index;
+    refresh();
+}
+
+void SegmentedControl::refresh()
+{
+    for (int i = 0; i < count(); ++i)
+        segments_[static_cast<std::size_t>(i)]->setChecked(i == current_);
 }
 
 } // namespace vantrel

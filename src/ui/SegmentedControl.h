@@ -1,48 +1,56 @@
 #pragma once
 
+#include "ui/RoundedPanel.h"
+
 #include <QAbstractButton>
 #include <QStringList>
-#include <QWidget>
 
 #include <vector>
 
-class QButtonGroup;
+class QHBoxLayout;
 
 namespace vantrel {
 
-// A row of joined segments of which exactly one is selected, at the small control size and its
-// natural width. A click selects a segment and reports it; setting the selection reports nothing.
-class SegmentedControl : public QWidget {
+// One segment of a segmented control: its caption, filled while it is the chosen one.
+class Segment : public QAbstractButton {
     Q_OBJECT
 public:
-    explicit SegmentedControl(QStringList titles = {}, QWidget* parent = nullptr);
-
-    // New segment titles, keeping the selection by position.
-    void setTitles(const QStringList& titles);
-    void setSelectedIndex(int index);
-    int selectedIndex() const;
-    QAbstractButton* segment(int index) const;
-    int count() const { return static_cast<int>(segments_.size()); }
-
-signals:
-    void selected(int index);
-
-private:
-    QButtonGroup* group_;
-    std::vector<QAbstractButton*> segments_;
-};
-
-// A switch-style toggle: a sliding knob in a track, on (the accent colour) or off, with its title after it.
-class ToggleSwitch : public QAbstractButton {
-    Q_OBJECT
-public:
-    explicit ToggleSwitch(const QString& title = {}, QWidget* parent = nullptr);
+    explicit Segment(const QString& caption, QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+};
+
+// A row of mutually exclusive segments at the small control size, one of which is always chosen: the
+// picker of a view order. A click on a segment calls `picked` with its index; the control shows the
+// choice the caller sets, so a model stays the one owner of the value.
+class SegmentedControl : public RoundedPanel {
+    Q_OBJECT
+public:
+    explicit SegmentedControl(QWidget* parent = nullptr);
+
+    // Replaces the captions, keeping the chosen index when it is still one of them.
+    void setSegments(const QStringList& captions);
+    void setCurrentIndex(int index);
+    int currentIndex() const { return current_; }
+
+    int count() const { return static_cast<int>(segments_.size()); }
+    Segment* segment(int index) const { return segments_.at(static_cast<std::size_t>(index)); }
+
+signals:
+    // A segment was clicked (also the chosen one); the control changes its choice only by
+    // setCurrentIndex.
+    void picked(int index);
+
+private:
+    void refresh();
+
+    QHBoxLayout* row_;
+    std::vector<Segment*> segments_;
+    int current_ = 0;
 };
 
 } // namespace vantrel

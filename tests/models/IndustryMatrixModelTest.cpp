@@ -183,10 +183,13 @@ TEST_F(IndustryMatrixModelTest, ANewSelectionCancelsTheEvidenceLoadAndOnlyTheCur
     world.main->drain();
     EXPECT_TRUE(model.isLoadingEvidence());
 
-    // Deselecting cancels the second; its ending turns the flag off without an error.
+    // Deselecting cancels the second and turns the flag off at once; its ending writes nothing.
     model.select(std::nullopt);
     EXPECT_EQ(model.selectedCode(), std::nullopt);
-    ASSERT_TRUE(world.main->runUntil([&] { return !model.isLoadingEvidence(); }));
+    EXPECT_FALSE(model.isLoadingEvidence());
+    ASSERT_TRUE(world.pumpUntil([&] { return world.data->script.indexConstituents.waiting() == 0; }));
+    world.main->drain();
+    EXPECT_FALSE(model.isLoadingEvidence());
     EXPECT_FALSE(model.evidence());
     EXPECT_EQ(model.evidenceError(), std::nullopt);
     world.data->script.indexConstituents.release();

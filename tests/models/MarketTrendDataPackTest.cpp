@@ -2,6 +2,7 @@
 
 #include "data/TolvaError.h"
 
+#include "support/FakeSaveLocationChooser.h"
 #include "support/LoopbackServer.h"
 #include "support/TestCertificate.h"
 
@@ -17,26 +18,7 @@ using testing::ScriptedAnswer;
 using testing::TextRecorder;
 using Strings = std::vector<std::string>;
 
-// The save dialog: proposes into a folder of the test's, or is cancelled.
-class FakeSaveDialog : public SaveLocationChooser {
-public:
-    explicit FakeSaveDialog(std::filesystem::path folder) : folder_(std::move(folder)) {}
-
-    std::optional<std::filesystem::path> chooseSaveLocation(const std::string& fileName) override
-    {
-        proposed.push_back(fileName);
-        if (cancel)
-            return std::nullopt;
-        return folder_ / (chosenName.empty() ? fileName : chosenName);
-    }
-
-    bool cancel = false;
-    std::string chosenName; // empty: the proposed one
-    Strings proposed;
-
-private:
-    std::filesystem::path folder_;
-};
+using FakeSaveDialog = testing::FakeSaveLocationChooser;
 
 class MarketTrendDataPackTest : public ::testing::Test {
 protected:

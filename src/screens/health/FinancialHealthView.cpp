@@ -14,6 +14,7 @@
 #include "ui/RoundedPanel.h"
 #include "ui/SectionCard.h"
 #include "ui/SegmentedControl.h"
+#include "ui/ToggleSwitch.h"
 #include "ui/SmallButton.h"
 #include "ui/TextStyles.h"
 #include "ui/ThemedLabel.h"
@@ -404,8 +405,9 @@ SectionCard* FinancialHealthView::seriesCard(const L10nStrings& l10n)
     QStringList kinds;
     for (const FinancialSeriesKind kind : allFinancialSeriesKinds)
         kinds << P::kindName(kind, l10n);
-    picker_ = new SegmentedControl(kinds);
-    connect(picker_, &SegmentedControl::selected, this,
+    picker_ = new SegmentedControl;
+    picker_->setSegments(kinds);
+    connect(picker_, &SegmentedControl::picked, this,
             [this](int index) { model_.setSeriesKind(allFinancialSeriesKinds[static_cast<std::size_t>(index)]); });
     switch_ = new ToggleSwitch(uiText(l10n.singleQuarterNote));
     TextStyles::apply(switch_, TextStyle::caption);
@@ -434,7 +436,7 @@ void FinancialHealthView::refreshSeries(const FinancialHealthReport& report, con
     shownSeries_ = series;
     const auto index = std::find(allFinancialSeriesKinds.begin(), allFinancialSeriesKinds.end(), series.first) -
                        allFinancialSeriesKinds.begin();
-    picker_->setSelectedIndex(static_cast<int>(index));
+    picker_->setCurrentIndex(static_cast<int>(index));
     switch_->setChecked(series.second);
     seriesCard_->setTitle(P::seriesTitle(series.first, series.second, l10n));
     P::SeriesData data = P::seriesPoints(report, series.first, series.second, l10n);

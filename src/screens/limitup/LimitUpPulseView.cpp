@@ -16,6 +16,7 @@
 #include "ui/ModuleStatusBar.h"
 #include "ui/ReportBar.h"
 #include "ui/RoundedPanel.h"
+#include "ui/ScreenWidgets.h"
 #include "ui/SectionCard.h"
 #include "ui/SmallButton.h"
 #include "ui/TextStyles.h"
@@ -27,17 +28,17 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace vantrel {
 
 namespace P = LimitUpPulsePresentation;
 
+using namespace ScreenWidgets;
+
 namespace {
 
 constexpr int pageSpacing = 16;
-constexpr int rowSpacing = 14;
 constexpr int maximumPageWidth = 1100;
 
 // The score ring: a track circle and, over it, the arc of the score from twelve o'clock clockwise.
@@ -72,98 +73,13 @@ private:
     Tint color_;
 };
 
-QWidget* hstack(std::initializer_list<QWidget*> children, int spacing, Qt::Alignment alignment, bool filler)
-{
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    for (QWidget* child : children)
-        layout->addWidget(child, filler ? 0 : 1, alignment);
-    if (filler)
-        layout->addStretch(1);
-    return row;
-}
-
-// Two cards (or columns) side by side, top-aligned, sharing the width.
-QWidget* pair(QWidget* left, QWidget* right)
-{
-    return hstack({left, right}, rowSpacing, Qt::AlignTop, false);
-}
-
-ThemedLabel* label(const QString& text, TextStyle style, Tint color, QFont::Weight weight, Digits digits = Digits::proportional)
-{
-    auto* result = new ThemedLabel(text, style, color);
-    result->setFont(TextStyles::font(style, weight, digits));
-    return result;
-}
-
-ThemedLabel* label(const QString& text, TextStyle style, Tint color)
-{
-    return new ThemedLabel(text, style, color);
-}
-
-// One line that is cut when it does not fit; with a width, exactly that wide.
-FittedText* line(const QString& text, TextStyle style, Tint color, std::optional<int> width = std::nullopt,
-                 Qt::Alignment alignment = Qt::AlignLeft, Digits digits = Digits::proportional)
-{
-    auto* result = new FittedText(color);
-    result->setFont(TextStyles::font(style, digits));
-    result->setDigits(digits);
-    result->setMinimumScale(1.0);
-    result->setAlignment(alignment | Qt::AlignVCenter);
-    result->setText(text);
-    if (width)
-        result->setFixedWidth(*width);
-    return result;
-}
-
-SectionCard* card(const QString& title, QWidget* content)
-{
-    auto* result = new SectionCard(title);
-    result->body()->addWidget(content);
-    return result;
-}
-
-template <class Record>
-CollapsibleList<Record>* list(std::vector<Record> items, std::function<QWidget*(const Record&)> row, int limit,
-                              const L10nStrings& l10n, bool expanded)
-{
-    auto* result = new CollapsibleList<Record>([](const Record& record) { return uiText(record.id()); }, std::move(row),
-                                               {}, limit, CollapsibleListView::texts(l10n));
-    result->setItems(std::move(items));
-    result->setExpanded(expanded);
-    return result;
-}
-
 } // namespace
 
 LimitUpPulseView::LimitUpPulseView(AppViewModel& viewModel, LimitUpPulseModel& model, QWidget* parent)
     : QWidget(parent), viewModel_(viewModel), model_(model)
 {
     const L10nStrings& l10n = viewModel_.interfaceTexts();
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // The page shows the screen's own background, painted in the theme's colour.
-    scroll->viewport()->setAutoFillBackground(false);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
-
-    auto* canvas = new QWidget;
-    canvas->setAutoFillBackground(false);
-    auto* centring = new QHBoxLayout(canvas);
-    centring->setContentsMargins(0, 0, 0, 0);
-    auto* pageWidget = new QWidget;
-    pageWidget->setMaximumWidth(maximumPageWidth);
-    centring->addWidget(pageWidget);
-    scroll->setWidget(canvas);
-
-    page_ = new QVBoxLayout(pageWidget);
-    page_->setContentsMargins(24, 24, 24, 24);
-    page_->setSpacing(pageSpacing);
+    page_ = scrollingPage(this, maximumPageWidth, pageSpacing);
 
     header_ = new ModuleHeader(viewModel_, AgentModule::limitUpPulse);
     navigator_ = new DateNavigator(
@@ -296,6 +212,7 @@ QWidget* LimitUpPulseView::kpiGrid(const LimitUpPulseReport& report, const L10nS
     std::vector<QWidget*> tiles;
     for (const P::Tile& tile : P::kpiTiles(report, l10n))
         tiles.push_back(new KPITile(tile.label, tile.value, tile.color, tile.caption));
+    // As wide as the page's widest content, the usual case, until the first resize says otherwise.
     auto* grid = new AdaptiveGrid(std::move(tiles), 150, 10, maximumPageWidth - 48);
     grid->setObjectName(QStringLiteral("kpiGrid"));
     return grid;

@@ -16,6 +16,7 @@ namespace vantrel {
 struct LinePoint {
     QString x;
     double y = 0.0;
+    bool operator==(const LinePoint&) const = default;
 };
 
 // Where a line chart's points, ticks and baseline fall inside its plot rectangle. The x axis is

@@ -17,6 +17,7 @@
 #include "ui/ReportBar.h"
 #include "ui/SectionCard.h"
 #include "ui/SegmentedControl.h"
+#include "ui/ToggleSwitch.h"
 #include "ui/SmallButton.h"
 #include "ui/ThemedLabel.h"
 #include "ui/ValueTexts.h"
@@ -354,7 +355,7 @@ TEST_F(FinancialHealthViewTest, SeriesControlsAndArrowKeys)
     view.show();
     settle();
     ASSERT_NE(view.seriesPicker(), nullptr);
-    EXPECT_EQ(view.seriesPicker()->selectedIndex(), 0);
+    EXPECT_EQ(view.seriesPicker()->currentIndex(), 0);
 
     view.seriesPicker()->segment(2)->click();
     EXPECT_EQ(model.seriesKind(), FinancialSeriesKind::cashFlow);
@@ -396,7 +397,7 @@ TEST_F(FinancialHealthViewTest, SeriesControlsAndArrowKeys)
     settle();
     EXPECT_EQ(model.hoveredPeriodID(), std::nullopt);
     EXPECT_FALSE(view.hoverReadout()->isVisibleTo(&view));
-    EXPECT_EQ(view.seriesPicker()->selectedIndex(), 2);
+    EXPECT_EQ(view.seriesPicker()->currentIndex(), 2);
 }
 
 TEST_F(FinancialHealthViewTest, ArrowKeysWithoutPeriodsChangeNothing)

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "analyzers/CashFlowAuditReport.h"
+#include "models/L10nStrings.h"
+#include "ui/KPITile.h"
+#include "ui/Theme.h"
+#include "ui/charts/BarCharts.h"
+#include "ui/charts/PeriodBarChart.h"
+#include "ui/charts/WaterfallChart.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantrel {
+
+// What the cash-flow audit screen shows of the model and its report, apart from the widgets that lay
+// it out.
+namespace CashFlowAuditPresentation {
+
+using Company = CashFlowAuditReport::Company;
+using Period = CashFlowAuditReport::Period;
+using Tile = KPITileValues;
+using Instant = std::chrono::system_clock::time_point;
+
+// The pool limit shown beside the pool's size.
+inline constexpr std::size_t poolLimit = 20;
+
+// A ratio as a multiple ("1.5×"), and a ratio as a per-cent ("12.34%"); none for a missing ratio.
+std::optional<QString> multipleText(std::optional<double> ratio);
+std::optional<QString> percentText(std::optional<double> ratio);
+// The Shanghai day of epoch milliseconds, "yyyy-MM-dd"; "—" for a time no calendar can show.
+QString dayText(std::int64_t epochMs);
+QString dayText(Instant instant);
+
+// ---- Page and header
+
+// "观察池 · 12/20": the applied pool's size against the limit.
+QString poolTitle(std::size_t poolSize, const L10nStrings& l10n);
+// The pool as the editor shows it: codes joined by ", ".
+QString poolText(const std::vector<std::string>& pool);
+// The caption of a sort key's picker segment.
+QString sortKeyCaption(CashFlowAuditSortKey key, const L10nStrings& l10n);
+// The cut-off moved to the Shanghai day `day` ("yyyy-MM-dd"), keeping its time of day, but never past
+// `now`; the previous cut-off when `day` names no day.
+Instant movedToDay(Instant previous, const std::string& day, Instant now);
+
+// The provenance card's data time: latest periods, cut-off day and generation day.
+QString dataTime(const CashFlowAuditReport& report, const L10nStrings& l10n);
+// The requests a load makes, as the provenance card lists them.
+QStringList endpoints();
+
+// The four key figures: audited companies, periods, completeness, cut-off.
+std::vector<Tile> kpiTiles(const CashFlowAuditReport& report, const L10nStrings& l10n);
+
+// ---- Screening table
+
+// The column captions, company to completeness.
+QStringList headerCaptions(const L10nStrings& l10n);
+
+struct Cell {
+    std::optional<QString> text{}; // none: the dash in the disabled colour
+    Tint color{};
+    bool operator==(const Cell&) const = default;
+};
+
+// One company line of the table.
+struct ScreeningLine {
+    std::string thscode{};
+    QString name{};
+    QString code{};
+    bool isSelected = false;
+    std::optional<QString> failure{}; // "取数失败:" and the error, instead of the label and the cells
+    QString periodLabel{};
+    std::vector<Cell> cells{}; // eight, under header captions 3 to 10
+    bool operator==(const ScreeningLine&) const = default;
+};
+
+ScreeningLine screeningLine(const Company& company, bool isSelected, const L10nStrings& l10n);
+// The table's lines in the key's order; the line of the selected company (if any) marked.
+std::vector<ScreeningLine> screeningLines(const CashFlowAuditReport& report, CashFlowAuditSortKey key,
+                                          const Company* selected, const L10nStrings& l10n);
+
+// ---- Field completeness
+
+std::vector<BarItem> fieldBars(const CashFlowAuditReport& report);
+// The counts ("37/40") of the field whose bar has the value; a per-cent text for any other value.
+QString fieldBarLabel(const CashFlowAuditReport& report, double value);
+
+struct CompanyAuditLine {
+    QString name{};
+    std::optional<QString> error{}; // a failed company shows only this
+    QString periods{};
+    QString missing{};
+    Tint missingColor{};
+    QString reportDay{}; // of its latest period; "—" when it has none
+    bool operator==(const CompanyAuditLine&) const = default;
+};
+
+CompanyAuditLine companyAuditLine(const Company& company, const L10nStrings& l10n);
+
+// ---- Bridge and evidence cards of the selected company
+
+// The company's latest period; null without a company or periods.
+const Period* latestPeriod(const Company* company);
+
+QString bridgeTitle(const Company* company, const L10nStrings& l10n);
+QString bridgeSubtitle(const Period* period, const L10nStrings& l10n);
+// Net profit, accruals, operating cash flow, capex and free cash flow, always all five.
+std::vector<WaterfallChart::Step> bridgeSteps(const Period& period, const L10nStrings& l10n);
+std::vector<Tile> bridgeTiles(const Period& period, const L10nStrings& l10n);
+
+QString evidenceTitle(const Company* company, const L10nStrings& l10n);
+std::vector<PeriodBarChart::Series> evidenceSeries(const L10nStrings& l10n);
+// One point per period, oldest first: net profit, operating cash flow, free cash flow.
+std::vector<PeriodBarChart::Point> evidencePoints(const Company& company);
+std::vector<Tile> evidenceTiles(const Company& company, const L10nStrings& l10n);
+
+} // namespace CashFlowAuditPresentation
+
+} // namespace vantrel

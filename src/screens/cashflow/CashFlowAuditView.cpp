@@ -1,0 +1,526 @@
+#include "screens/cashflow/CashFlowAuditView.h"
+
+#include "app/ScreenRegistry.h"
+#include "data/AShareSymbol.h"
+#include "models/AppViewModel.h"
+#include "models/CashFlowAuditModel.h"
+#include "screens/cashflow/CashFlowAuditPresentation.h"
+#include "screens/cashflow/HorizontalScroller.h"
+#include "screens/cashflow/PoolTextField.h"
+#include "ui/AdaptiveGrid.h"
+#include "ui/FittedText.h"
+#include "ui/KPITile.h"
+#include "ui/ModelLink.h"
+#include "ui/ModuleHeader.h"
+#include "ui/ModuleStatusBar.h"
+#include "ui/ProvenanceCard.h"
+#include "ui/ReportBar.h"
+#include "ui/ScreenWidgets.h"
+#include "ui/SectionCard.h"
+#include "ui/SegmentedControl.h"
+#include "ui/SmallButton.h"
+#include "ui/TextStyles.h"
+#include "ui/ThemedLabel.h"
+#include "ui/UiText.h"
+#include "ui/ValueTexts.h"
+#include "ui/charts/BarCharts.h"
+#include "ui/charts/PeriodBarChart.h"
+#include "ui/charts/WaterfallChart.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace vantrel {
+
+namespace P = CashFlowAuditPresentation;
+
+namespace {
+
+constexpr int pageSpacing = 16;
+constexpr int rowSpacing = 14;
+constexpr int maximumPageWidth = 1240;
+constexpr int nameColumn = 130;
+constexpr int periodColumn = 70;
+constexpr int metricColumn = 92;
+constexpr int columnSpacing = 8;
+// The fixed columns' texts shrink a little before they are cut, for the longer English captions.
+constexpr qreal cellMinimumScale = 0.8;
+const QString dayPattern = QStringLiteral("yyyy-MM-dd");
+
+QHBoxLayout* rowLayout(QWidget* owner, int spacing)
+{
+    auto* layout = new QHBoxLayout(owner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+QVBoxLayout* columnLayout(QWidget* owner, int spacing)
+{
+    auto* layout = new QVBoxLayout(owner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+using ScreenWidgets::line;
+
+// A text that wraps onto as many lines as its fixed width needs.
+ThemedLabel* wrapping(const QString& text, TextStyle style, Tint color, int width, Qt::Alignment alignment)
+{
+    auto* result = new ThemedLabel(text, style, color);
+    result->setWrapping(true);
+    result->setAlignment(alignment | Qt::AlignVCenter);
+    result->setFixedWidth(width);
+    return result;
+}
+
+ThemedLabel* noDataLine(const L10nStrings& l10n)
+{
+    auto* result = new ThemedLabel(uiText(l10n.noData), TextStyle::caption, ThemeColor::muted);
+    result->setObjectName(QStringLiteral("noData"));
+    return result;
+}
+
+QWidget* tileRow(const std::vector<P::Tile>& tiles)
+{
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("tileRow"));
+    auto* layout = rowLayout(row, 10);
+    for (const P::Tile& tile : tiles)
+        layout->addWidget(new KPITile(tile), 1, Qt::AlignVCenter);
+    return row;
+}
+
+QDate qtDay(std::chrono::system_clock::time_point instant)
+{
+    return QDate::fromString(P::dayText(instant), dayPattern);
+}
+
+// The column captions of the screening table, in the table's column widths.
+QWidget* screeningHeader(const L10nStrings& l10n)
+{
+    const QStringList captions = P::headerCaptions(l10n);
+    auto* header = new QWidget;
+    header->setObjectName(QStringLiteral("screeningHeader"));
+    auto* layout = rowLayout(header, columnSpacing);
+    layout->addWidget(wrapping(captions[0], TextStyle::caption2, ThemeColor::muted, nameColumn, Qt::AlignLeft));
+    layout->addWidget(wrapping(captions[1], TextStyle::caption2, ThemeColor::muted, periodColumn, Qt::AlignLeft));
+    for (int i = 2; i < 9; ++i) {
+        auto* caption = line(captions[i], TextStyle::caption2, ThemeColor::muted, metricColumn, Qt::AlignRight);
+        caption->setMinimumScale(cellMinimumScale);
+        layout->addWidget(caption);
+    }
+    layout->addWidget(wrapping(captions[9], TextStyle::caption2, ThemeColor::muted, metricColumn, Qt::AlignRight));
+    layout->addStretch(1); // the columns stay at the leading edge, over the rows' columns
+    return header;
+}
+
+void fillScreeningRow(ScreeningRow* row, const P::ScreeningLine& entry)
+{
+    auto* layout = rowLayout(row, columnSpacing);
+    layout->setContentsMargins(0, 3, 0, 3);
+    auto* names = new QWidget;
+    names->setFixedWidth(nameColumn);
+    auto* stack = columnLayout(names, 0);
+    auto* name = line(entry.name, TextStyle::callout, entry.isSelected ? ThemeColor::accentStrong : ThemeColor::text);
+    name->setObjectName(QStringLiteral("name"));
+    stack->addWidget(name);
+    stack->addWidget(line(entry.code, TextStyle::caption2, ThemeColor::muted, std::nullopt, Qt::AlignLeft, Digits::tabular));
+    layout->addWidget(names);
+    if (entry.failure) {
+        auto* failure = line(*entry.failure, TextStyle::caption, ThemeColor::danger);
+        failure->setObjectName(QStringLiteral("failure"));
+        layout->addWidget(failure, 1);
+        return;
+    }
+    layout->addWidget(line(entry.periodLabel, TextStyle::caption, ThemeColor::muted, periodColumn, Qt::AlignLeft,
+                           Digits::tabular));
+    for (const P::Cell& cell : entry.cells) {
+        auto* text = new ValueText(cell.text, cell.color);
+        text->setFont(TextStyles::font(TextStyle::caption, Digits::tabular));
+        text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        text->setFixedWidth(metricColumn);
+        text->setMinimumScale(cellMinimumScale);
+        layout->addWidget(text);
+    }
+    layout->addStretch(1);
+}
+
+} // namespace
+
+ScreeningRow::ScreeningRow(std::string thscode, QWidget* parent) : QAbstractButton(parent), thscode_(std::move(thscode))
+{
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+QSize ScreeningRow::sizeHint() const
+{
+    return layout() ? layout()->sizeHint() : QAbstractButton::sizeHint();
+}
+
+void ScreeningRow::paintEvent(QPaintEvent*)
+{
+    // Plain: the line's texts are its only marks.
+}
+
+CashFlowAuditView::CashFlowAuditView(AppViewModel& viewModel, CashFlowAuditModel& model, QWidget* parent)
+    : QWidget(parent), viewModel_(viewModel), model_(model)
+{
+    const L10nStrings& l10n = viewModel_.interfaceTexts();
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* outer = columnLayout(this, 0);
+    outer->addWidget(scroll);
+
+    auto* canvas = new QWidget;
+    canvas->setAutoFillBackground(false);
+    auto* centring = rowLayout(canvas, 0);
+    auto* pageWidget = new QWidget;
+    pageWidget->setMaximumWidth(maximumPageWidth);
+    centring->addWidget(pageWidget);
+    scroll->setWidget(canvas);
+
+    page_ = new QVBoxLayout(pageWidget);
+    page_->setContentsMargins(24, 24, 24, 24);
+    page_->setSpacing(pageSpacing);
+
+    header_ = new ModuleHeader(viewModel_, AgentModule::cashFlowAudit);
+    dateLabel_ = new ThemedLabel(TextStyle::caption, ThemeColor::muted);
+    datePicker_ = new QDateEdit;
+    datePicker_->setCalendarPopup(true);
+    datePicker_->setDisplayFormat(dayPattern);
+    TextStyles::apply(datePicker_, TextStyle::caption, Digits::tabular);
+    datePicker_->setFixedWidth(QFontMetrics(datePicker_->font()).horizontalAdvance(QStringLiteral("8888-88-88")) + 40);
+    reload_ = new SmallButton(QStringLiteral("arrow.clockwise"));
+    cancel_ = new SmallButton;
+    header_->addTrailing(dateLabel_);
+    header_->addTrailing(datePicker_);
+    header_->addTrailing(reload_);
+    header_->addTrailing(cancel_);
+    connect(datePicker_, &QDateEdit::dateChanged, this, &CashFlowAuditView::pickDay);
+    connect(reload_, &QAbstractButton::clicked, this, [this] { model_.load(true); });
+    connect(cancel_, &QAbstractButton::clicked, this, [this] { model_.cancel(); });
+    page_->addWidget(header_);
+
+    poolCard_ = new SectionCard(QString(), QString());
+    poolCard_->setObjectName(QStringLiteral("poolCard"));
+    poolField_ = new PoolTextField;
+    apply_ = new SmallButton;
+    loadPool_ = new SmallButton;
+    auto* poolRow = new QWidget;
+    auto* poolLayout = rowLayout(poolRow, 8);
+    poolLayout->addWidget(poolField_, 1, Qt::AlignVCenter);
+    poolLayout->addWidget(apply_, 0, Qt::AlignVCenter);
+    poolLayout->addWidget(loadPool_, 0, Qt::AlignVCenter);
+    poolCard_->body()->addWidget(poolRow);
+    connect(poolField_, &PoolTextField::submitted, this, &CashFlowAuditView::applyPool);
+    connect(apply_, &QAbstractButton::clicked, this, &CashFlowAuditView::applyPool);
+    connect(loadPool_, &QAbstractButton::clicked, this, [this] { model_.load(false); });
+    page_->addWidget(poolCard_);
+
+    status_ = new ModuleStatusBar(ModuleStatusBar::loadingText(l10n));
+    status_->setSpacing(pageSpacing);
+    status_->follow(model_);
+    page_->addWidget(status_);
+
+    reportBar_ = new ReportBar(ReportBar::texts(l10n));
+    page_->addWidget(reportBar_);
+    provenance_ = new ProvenanceCard(ProvenanceCard::texts(l10n));
+    provenance_->setObjectName(QStringLiteral("provenanceCard"));
+    page_->addWidget(provenance_);
+    page_->addStretch(1);
+    page_->addSpacing(20);
+
+    Theme::onAppearanceChanged(this, [this] { update(); });
+    followModel(this, model_, [this] { redraw(); });
+    followModel(this, viewModel_, [this] { redraw(); });
+    redraw();
+}
+
+void CashFlowAuditView::setClock(WallClock clock)
+{
+    clock_ = std::move(clock);
+    refreshControls();
+}
+
+void CashFlowAuditView::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), Theme::color(ThemeColor::background));
+}
+
+void CashFlowAuditView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (poolField_->text().isEmpty())
+        poolField_->setText(P::poolText(model_.pool()));
+    if (!model_.report() && !model_.isLoading())
+        model_.load(false);
+}
+
+void CashFlowAuditView::applyPool()
+{
+    viewModel_.setCashFlowPool(AShareSymbol::codes(poolField_->text().toStdString()));
+    poolField_->setText(P::poolText(model_.pool()));
+    model_.load(false);
+}
+
+void CashFlowAuditView::pickDay(const QDate& day)
+{
+    if (!day.isValid())
+        return;
+    model_.setAsOf(P::movedToDay(model_.asOf(), day.toString(dayPattern).toStdString(), clock_()));
+    model_.reanalyze();
+}
+
+void CashFlowAuditView::retranslate(const L10nStrings& l10n)
+{
+    dateLabel_->setText(uiText(l10n.asOfLabel));
+    dateLabel_->setToolTip(uiText(l10n.asOfHint));
+    datePicker_->setToolTip(uiText(l10n.asOfHint));
+    reload_->setToolTip(uiText(l10n.refresh));
+    cancel_->setText(uiText(l10n.cancel));
+    cancel_->updateGeometry();
+    poolCard_->setSubtitle(uiText(l10n.watchPoolHint));
+    poolField_->setPlaceholderText(uiText(l10n.aShareSymbolHint));
+    apply_->setText(uiText(l10n.applyPool));
+    apply_->updateGeometry();
+    loadPool_->setText(uiText(l10n.loadPool));
+    loadPool_->updateGeometry();
+    status_->retranslate(ModuleStatusBar::loadingText(l10n));
+    reportBar_->retranslate(ReportBar::texts(l10n));
+    provenance_->retranslate(ProvenanceCard::texts(l10n));
+}
+
+void CashFlowAuditView::refreshControls()
+{
+    const bool loading = model_.isLoading();
+    reload_->setEnabled(!loading);
+    cancel_->setVisible(loading);
+    apply_->setEnabled(!loading);
+    loadPool_->setEnabled(!loading);
+    const QSignalBlocker blocker(datePicker_);
+    datePicker_->setMaximumDate(qtDay(clock_()));
+    datePicker_->setDate(qtDay(model_.asOf()));
+}
+
+void CashFlowAuditView::redraw()
+{
+    const L10nStrings& l10n = viewModel_.interfaceTexts();
+    const AppLanguage language = viewModel_.settings().language;
+    if (shownLanguage_ != language)
+        retranslate(l10n);
+    poolCard_->setTitle(P::poolTitle(model_.pool().size(), l10n));
+    refreshControls();
+
+    const auto& report = model_.report();
+    if (report != shownReport_ || language != shownLanguage_) {
+        if (report)
+            rebuildBlock(*report, l10n);
+        else if (block_) {
+            delete block_;
+            block_ = nullptr;
+        }
+        shownReport_ = report;
+    } else if (report && (model_.sortKey() != shownSortKey_ || model_.selectedCode() != shownSelection_)) {
+        refreshSelection(*report, l10n);
+    }
+    shownLanguage_ = language;
+
+    reportBar_->setVisible(report.has_value());
+    reportBar_->setReport(report ? std::optional<QString>(uiText(report->promptText())) : std::nullopt);
+    provenance_->setVisible(report.has_value());
+    if (report)
+        provenance_->setFacts(P::dataTime(*report, l10n), P::endpoints(), uiText(l10n.cashFlowMethod));
+}
+
+void CashFlowAuditView::rebuildBlock(const CashFlowAuditReport& report, const L10nStrings& l10n)
+{
+    delete block_;
+    block_ = new QWidget;
+    auto* layout = columnLayout(block_, pageSpacing);
+    layout->addWidget(kpiRow(report, l10n));
+    layout->addWidget(screeningCard(l10n));
+    selectionRow_ = selectionRow(l10n);
+    layout->addWidget(selectionRow_);
+    layout->addWidget(fieldAuditCard(report, l10n));
+    fillTable(report, l10n);
+    page_->insertWidget(page_->indexOf(reportBar_), block_);
+    block_->show(); // at once, not when the layout's queued show comes round
+}
+
+// A new order or selection redraws the table's lines and the two cards of the selected company; the
+// rest of the block, and the table's sideways scroll, stay as they are.
+void CashFlowAuditView::refreshSelection(const CashFlowAuditReport& report, const L10nStrings& l10n)
+{
+    fillTable(report, l10n);
+    QWidget* replacement = selectionRow(l10n);
+    delete block_->layout()->replaceWidget(selectionRow_, replacement);
+    delete selectionRow_;
+    selectionRow_ = replacement;
+    selectionRow_->show();
+}
+
+QWidget* CashFlowAuditView::kpiRow(const CashFlowAuditReport& report, const L10nStrings& l10n) const
+{
+    std::vector<QWidget*> tiles;
+    for (const P::Tile& tile : P::kpiTiles(report, l10n))
+        tiles.push_back(new KPITile(tile));
+    auto* grid = new AdaptiveGrid(std::move(tiles), 150, 10, maximumPageWidth - 48);
+    grid->setObjectName(QStringLiteral("kpiRow"));
+    return grid;
+}
+
+QWidget* CashFlowAuditView::screeningCard(const L10nStrings& l10n)
+{
+    auto* card = new SectionCard(uiText(l10n.screeningTable));
+    card->setObjectName(QStringLiteral("screeningCard"));
+
+    sortPicker_ = new SegmentedControl;
+    sortPicker_->setObjectName(QStringLiteral("sortPicker"));
+    QStringList captions;
+    for (const auto key : allCashFlowAuditSortKeys)
+        captions << P::sortKeyCaption(key, l10n);
+    sortPicker_->setSegments(captions);
+    connect(sortPicker_, &SegmentedControl::picked, this,
+            [this](int index) { model_.setSortKey(allCashFlowAuditSortKeys.at(static_cast<std::size_t>(index))); });
+    auto* pickerRow = new QWidget;
+    auto* pickerLayout = rowLayout(pickerRow, 8);
+    pickerLayout->addWidget(new ThemedLabel(uiText(l10n.sortBy), TextStyle::caption, ThemeColor::muted), 0,
+                            Qt::AlignVCenter);
+    pickerLayout->addWidget(sortPicker_, 0, Qt::AlignVCenter);
+    pickerLayout->addStretch(1);
+    card->body()->addWidget(pickerRow);
+
+    table_ = new QWidget;
+    table_->setObjectName(QStringLiteral("screeningTable"));
+    columnLayout(table_, 4);
+    tableScroller_ = new HorizontalScroller(table_);
+    card->body()->addWidget(tableScroller_);
+    return card;
+}
+
+void CashFlowAuditView::fillTable(const CashFlowAuditReport& report, const L10nStrings& l10n)
+{
+    const CashFlowAuditSortKey key = model_.sortKey();
+    const auto position = std::find(allCashFlowAuditSortKeys.begin(), allCashFlowAuditSortKeys.end(), key);
+    sortPicker_->setCurrentIndex(static_cast<int>(position - allCashFlowAuditSortKeys.begin()));
+
+    auto* layout = table_->layout();
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    layout->addWidget(screeningHeader(l10n));
+    for (const P::ScreeningLine& entry : P::screeningLines(report, key, model_.selectedCompany(), l10n)) {
+        auto* row = new ScreeningRow(entry.thscode);
+        fillScreeningRow(row, entry);
+        connect(row, &QAbstractButton::clicked, this, [this, code = entry.thscode] { model_.setSelectedCode(code); });
+        layout->addWidget(row);
+        row->show(); // at once, so that the table's height counts it now
+    }
+    if (QWidget* header = layout->itemAt(0)->widget())
+        header->show();
+    table_->adjustSize();
+    tableScroller_->updateGeometry();
+    shownSortKey_ = key;
+    shownSelection_ = model_.selectedCode();
+}
+
+QWidget* CashFlowAuditView::selectionRow(const L10nStrings& l10n) const
+{
+    auto* row = new QWidget;
+    auto* layout = rowLayout(row, rowSpacing);
+    layout->addWidget(bridgeCard(l10n), 1, Qt::AlignTop);
+    layout->addWidget(evidenceCard(l10n), 1, Qt::AlignTop);
+    return row;
+}
+
+QWidget* CashFlowAuditView::bridgeCard(const L10nStrings& l10n) const
+{
+    const auto* company = model_.selectedCompany();
+    const auto* period = P::latestPeriod(company);
+    auto* card = new SectionCard(P::bridgeTitle(company, l10n), P::bridgeSubtitle(period, l10n));
+    card->setObjectName(QStringLiteral("bridgeCard"));
+    if (!period) {
+        card->body()->addWidget(noDataLine(l10n));
+        return card;
+    }
+    card->body()->addWidget(new WaterfallChart(P::bridgeSteps(*period, l10n), 220));
+    card->body()->addWidget(tileRow(P::bridgeTiles(*period, l10n)));
+    return card;
+}
+
+QWidget* CashFlowAuditView::evidenceCard(const L10nStrings& l10n) const
+{
+    const auto* company = model_.selectedCompany();
+    auto* card = new SectionCard(P::evidenceTitle(company, l10n), uiText(l10n.cashEvidenceHint));
+    card->setObjectName(QStringLiteral("evidenceCard"));
+    if (!P::latestPeriod(company)) {
+        card->body()->addWidget(noDataLine(l10n));
+        return card;
+    }
+    auto* chart = new PeriodBarChart(P::evidenceSeries(l10n), P::evidencePoints(*company), 220);
+    // The card highlights no period: the pointer over the chart changes nothing.
+    chart->setAttribute(Qt::WA_TransparentForMouseEvents);
+    card->body()->addWidget(chart);
+    card->body()->addWidget(tileRow(P::evidenceTiles(*company, l10n)));
+    return card;
+}
+
+QWidget* CashFlowAuditView::fieldAuditCard(const CashFlowAuditReport& report, const L10nStrings& l10n) const
+{
+    auto* card = new SectionCard(uiText(l10n.fieldAudit), uiText(l10n.fieldAuditHint));
+    card->setObjectName(QStringLiteral("fieldAuditCard"));
+    auto* content = new QWidget;
+    auto* layout = rowLayout(content, rowSpacing);
+
+    auto* bars = new HorizontalBars(P::fieldBars(report), ThemeColor::accent);
+    bars->setValueLabel([report](double value) { return P::fieldBarLabel(report, value); });
+    layout->addWidget(bars, 1, Qt::AlignTop);
+
+    auto* companies = new QWidget;
+    companies->setObjectName(QStringLiteral("companyLines"));
+    companies->setFixedWidth(360);
+    auto* list = columnLayout(companies, 4);
+    for (const auto& company : report.companies) {
+        const P::CompanyAuditLine entry = P::companyAuditLine(company, l10n);
+        auto* row = new QWidget;
+        auto* texts = rowLayout(row, 8);
+        texts->addWidget(line(entry.name, TextStyle::caption, ThemeColor::text, 84), 0, Qt::AlignVCenter);
+        if (entry.error) {
+            texts->addWidget(line(*entry.error, TextStyle::caption2, ThemeColor::danger), 1, Qt::AlignVCenter);
+        } else {
+            texts->addWidget(line(entry.periods, TextStyle::caption2, ThemeColor::muted), 0, Qt::AlignVCenter);
+            texts->addWidget(line(entry.missing, TextStyle::caption2, entry.missingColor), 0, Qt::AlignVCenter);
+            texts->addWidget(line(entry.reportDay, TextStyle::caption2, ThemeColor::muted, std::nullopt, Qt::AlignLeft,
+                                  Digits::tabular),
+                             0, Qt::AlignVCenter);
+            texts->addStretch(1);
+        }
+        list->addWidget(row);
+    }
+    list->addStretch(1);
+    layout->addWidget(companies, 0, Qt::AlignTop);
+    card->body()->addWidget(content);
+    return card;
+}
+
+namespace {
+
+const ScreenRegistration registration(AgentModule::cashFlowAudit, [](AppViewModel& app) {
+    return new CashFlowAuditView(app, app.cashFlowAudit());
+});
+
+} // namespace
+
+} // namespace vantrel

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "analyzers/CashFlowAuditReport.h"
+#include "models/AppLanguage.h"
+#include "models/WallClock.h"
+
+#include <QAbstractButton>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+class QDateEdit;
+class QVBoxLayout;
+
+namespace vantrel {
+
+class AppViewModel;
+class CashFlowAuditModel;
+class ModuleHeader;
+class ModuleStatusBar;
+class PoolTextField;
+class ProvenanceCard;
+class ReportBar;
+class SectionCard;
+class SegmentedControl;
+class SmallButton;
+class ThemedLabel;
+struct L10nStrings;
+
+// One company line of the screening table: the whole line is a plain button whose click selects it.
+class ScreeningRow : public QAbstractButton {
+    Q_OBJECT
+public:
+    ScreeningRow(std::string thscode, QWidget* parent = nullptr);
+    const std::string& thscode() const { return thscode_; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::string thscode_;
+};
+
+// The cash-flow quality audit dashboard: the header with the disclosure cut-off, reload and cancel;
+// the watch-pool editor; the module's status; and, while the model holds a report, its key figures,
+// the screening table, the selected company's bridge and cash evidence, the field completeness, the
+// report bar and the provenance card. It fetches nothing itself: every load, re-analysis, order and
+// selection is the model's.
+class CashFlowAuditView : public QWidget {
+    Q_OBJECT
+public:
+    CashFlowAuditView(AppViewModel& viewModel, CashFlowAuditModel& model, QWidget* parent = nullptr);
+
+    // The clock of the date picker's upper bound.
+    void setClock(WallClock clock);
+
+    ModuleHeader* header() const { return header_; }
+    QDateEdit* datePicker() const { return datePicker_; }
+    ThemedLabel* datePickerLabel() const { return dateLabel_; }
+    SmallButton* reloadButton() const { return reload_; }
+    SmallButton* cancelButton() const { return cancel_; }
+    SectionCard* poolCard() const { return poolCard_; }
+    PoolTextField* poolField() const { return poolField_; }
+    SmallButton* applyButton() const { return apply_; }
+    SmallButton* loadButton() const { return loadPool_; }
+    ModuleStatusBar* statusBar() const { return status_; }
+    ReportBar* reportBar() const { return reportBar_; }
+    ProvenanceCard* provenanceCard() const { return provenance_; }
+    // The report's cards; null while the model holds no report.
+    QWidget* reportBlock() const { return block_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void redraw();
+    void retranslate(const L10nStrings& l10n);
+    void refreshControls();
+    void applyPool();
+    void pickDay(const QDate& day);
+
+    void rebuildBlock(const CashFlowAuditReport& report, const L10nStrings& l10n);
+    void refreshSelection(const CashFlowAuditReport& report, const L10nStrings& l10n);
+    QWidget* kpiRow(const CashFlowAuditReport& report, const L10nStrings& l10n) const;
+    QWidget* screeningCard(const L10nStrings& l10n);
+    void fillTable(const CashFlowAuditReport& report, const L10nStrings& l10n);
+    QWidget* selectionRow(const L10nStrings& l10n) const;
+    QWidget* bridgeCard(const L10nStrings& l10n) const;
+    QWidget* evidenceCard(const L10nStrings& l10n) const;
+    QWidget* fieldAuditCard(const CashFlowAuditReport& report, const L10nStrings& l10n) const;
+
+    AppViewModel& viewModel_;
+    CashFlowAuditModel& model_;
+    WallClock clock_ = systemWallClock();
+    ModuleHeader* header_;
+    ThemedLabel* dateLabel_;
+    QDateEdit* datePicker_;
+    SmallButton* reload_;
+    SmallButton* cancel_;
+    SectionCard* poolCard_;
+    PoolTextField* poolField_;
+    SmallButton* apply_;
+    SmallButton* loadPool_;
+    ModuleStatusBar* status_;
+    ReportBar* reportBar_;
+    ProvenanceCard* provenance_;
+    QVBoxLayout* page_;
+
+    QWidget* block_ = nullptr;
+    SegmentedControl* sortPicker_ = nullptr;
+    QWidget* table_ = nullptr;
+    QWidget* tableScroller_ = nullptr;
+    QWidget* selectionRow_ = nullptr;
+
+    // What the block shows, so that a publish that changes none of it leaves the block alone.
+    std::optional<CashFlowAuditReport> shownReport_;
+    std::optional<AppLanguage> shownLanguage_;
+    std::optional<CashFlowAuditSortKey> shownSortKey_;
+    std::optional<std::string> shownSelection_;
+};
+
+} // namespace vantrel

@@ -1,0 +1,38 @@
+#include "screens/cashflow/HorizontalScroller.h"
+
+#include <QEvent>
+#include <QScrollBar>
+
+namespace vantrel {
+
+HorizontalScroller::HorizontalScroller(QWidget* content, QWidget* parent) : QScrollArea(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    setWidget(content);
+}
+
+QSize HorizontalScroller::sizeHint() const
+{
+    const QSize content = widget() ? widget()->sizeHint() : QSize();
+    return {content.width(), content.height() + horizontalScrollBar()->sizeHint().height()};
+}
+
+bool HorizontalScroller::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == widget() && event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QScrollArea::eventFilter(watched, event);
+}
+
+QSize HorizontalScroller::minimumSizeHint() const
+{
+    return {0, sizeHint().height()};
+}
+
+} // namespace vantrel

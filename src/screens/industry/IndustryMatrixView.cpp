@@ -1,0 +1,353 @@
+#include "screens/industry/IndustryMatrixView.h"
+
+#include "app/ScreenRegistry.h"
+#include "models/AppViewModel.h"
+#include "models/IndustryMatrixModel.h"
+#include "screens/industry/EvidenceBody.h"
+#include "screens/industry/IndustryMatrixPresentation.h"
+#include "screens/industry/IndustryRowView.h"
+#include "screens/industry/TileGrid.h"
+#include "ui/AdaptiveGrid.h"
+#include "ui/FittedText.h"
+#include "ui/ScreenWidgets.h"
+#include "ui/ModelLink.h"
+#include "ui/ModuleHeader.h"
+#include "ui/ModuleStatusBar.h"
+#include "ui/ProvenanceCard.h"
+#include "ui/ReportBar.h"
+#include "ui/RoundedPanel.h"
+#include "ui/SectionCard.h"
+#include "ui/SmallButton.h"
+#include "ui/Spinner.h"
+#include "ui/ThemedLabel.h"
+#include "ui/UiText.h"
+#include "ui/charts/BubbleChart.h"
+#include "ui/charts/ChartText.h"
+#include "ui/charts/HeatCell.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace vantrel {
+
+namespace P = IndustryMatrixPresentation;
+
+namespace {
+
+constexpr int pageSpacing = 16;
+constexpr int rowSpacing = ScreenWidgets::rowSpacing;
+constexpr int pagePadding = 24;
+constexpr int maximumPageWidth = 1240;
+constexpr int listColumnWidth = 400;
+constexpr int bubbleChartHeight = 380;
+constexpr int bandLabelWidth = 110;
+constexpr int bandSpacing = 3;
+constexpr int bandCellHeight = 18;
+
+QWidget* column(std::initializer_list<QWidget*> children, int spacing)
+{
+    auto* result = new QWidget;
+    auto* layout = new QVBoxLayout(result);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    for (QWidget* child : children)
+        layout->addWidget(child);
+    return result;
+}
+
+std::optional<QString> selectedId(const std::optional<std::string>& code)
+{
+    return code ? std::optional(uiText(*code)) : std::nullopt;
+}
+
+} // namespace
+
+IndustryMatrixView::IndustryMatrixView(AppViewModel& viewModel, IndustryMatrixModel& model, QWidget* parent)
+    : QWidget(parent), viewModel_(viewModel), model_(model)
+{
+    const L10nStrings& l10n = viewModel_.interfaceTexts();
+    page_ = ScreenWidgets::scrollingPage(this, maximumPageWidth, pageSpacing);
+
+    header_ = new ModuleHeader(viewModel_, AgentModule::industryMatrix);
+    refresh_ = new SmallButton;
+    rebuild_ = new SmallButton;
+    cancel_ = new SmallButton;
+    connect(refresh_, &QAbstractButton::clicked, this, [this] { model_.refresh(false); });
+    connect(rebuild_, &QAbstractButton::clicked, this, [this] { model_.refresh(true); });
+    connect(cancel_, &QAbstractButton::clicked, this, [this] { model_.cancel(); });
+    header_->addTrailing(refresh_);
+    header_->addTrailing(rebuild_);
+    header_->addTrailing(cancel_);
+    page_->addWidget(header_);
+
+    status_ = new ModuleStatusBar(ModuleStatusBar::loadingText(l10n));
+    status_->setSpacing(pageSpacing);
+    status_->follow(model_);
+    page_->addWidget(status_);
+
+    hint_ = new RoundedPanel(ThemeColor::surface, std::nullopt, 8);
+    hint_->setObjectName(QStringLiteral("emptyHint"));
+    hintText_ = new ThemedLabel(TextStyle::callout, ThemeColor::muted);
+    hintText_->setWrapping(true);
+    auto* hintLayout = new QVBoxLayout(hint_);
+    hintLayout->setContentsMargins(16, 16, 16, 16);
+    hintLayout->addWidget(hintText_);
+    page_->addWidget(hint_);
+
+    evidenceCard_ = new SectionCard(QString());
+    evidenceCard_->setObjectName(QStringLiteral("evidenceCard"));
+    page_->addWidget(evidenceCard_);
+
+    reportBar_ = new ReportBar(ReportBar::texts(l10n));
+    page_->addWidget(reportBar_);
+    provenance_ = new ProvenanceCard(ProvenanceCard::texts(l10n));
+    page_->addWidget(provenance_);
+    page_->addStretch(1);
+    page_->addSpacing(20);
+
+    Theme::onAppearanceChanged(this, [this] { update(); });
+    followModel(this, model_, [this] { redraw(); });
+    followModel(this, viewModel_, [this] { redraw(); });
+    redraw();
+}
+
+void IndustryMatrixView::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), Theme::color(ThemeColor::background));
+}
+
+void IndustryMatrixView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Showing the screen reads the cache only; the network waits for the refresh buttons.
+    if (!model_.report())
+        model_.loadFromCache();
+}
+
+void IndustryMatrixView::retranslate(const L10nStrings& l10n)
+{
+    refresh_->setText(uiText(l10n.refreshIncremental));
+    rebuild_->setText(uiText(l10n.rebuildAll));
+    cancel_->setText(uiText(l10n.cancel));
+    status_->retranslate(ModuleStatusBar::loadingText(l10n));
+    hintText_->setText(uiText(l10n.industryCacheEmptyHint));
+    evidenceCard_->setSubtitle(uiText(l10n.constituentHint));
+    reportBar_->retranslate(ReportBar::texts(l10n));
+    provenance_->retranslate(ProvenanceCard::texts(l10n));
+}
+
+void IndustryMatrixView::redraw()
+{
+    const L10nStrings& l10n = viewModel_.interfaceTexts();
+    const AppLanguage language = viewModel_.settings().language;
+    const bool languageChanged = shownLanguage_ != language;
+    if (languageChanged)
+        retranslate(l10n);
+
+    const bool loading = model_.isLoading();
+    refresh_->setEnabled(!loading);
+    rebuild_->setEnabled(!loading);
+    cancel_->setVisible(loading);
+
+    const auto& report = model_.report();
+    hint_->setVisible(P::pageContent(report.has_value(), loading) == P::PageContent::emptyHint);
+    if (languageChanged || report != shownReport_ || model_.lastUpdated() != shownLastUpdated_) {
+        if (report) {
+            rebuildBlock(*report, l10n);
+            reportBar_->setReport(uiText(report->promptText()));
+            provenance_->setFacts(P::dataTimeText(*report, l10n), P::endpoints(), uiText(l10n.industryMatrixMethod));
+        } else {
+            delete block_;
+            block_ = nullptr;
+            bubbles_ = nullptr;
+            rows_.clear();
+            bandLabels_.clear();
+            reportBar_->setReport(std::nullopt);
+        }
+        shownReport_ = report;
+        shownLastUpdated_ = model_.lastUpdated();
+    }
+    shownLanguage_ = language;
+    applySelection();
+    for (QWidget* part : std::initializer_list<QWidget*>{evidenceCard_, reportBar_, provenance_})
+        part->setVisible(report.has_value());
+    redrawEvidence(l10n);
+}
+
+void IndustryMatrixView::applySelection()
+{
+    const auto& selected = model_.selectedCode();
+    if (shownSelection_ && *shownSelection_ == selected)
+        return;
+    shownSelection_ = selected;
+    if (bubbles_)
+        bubbles_->setSelected(selectedId(selected));
+    for (IndustryRowView* row : rows_)
+        row->setSelected(selected == row->code());
+    for (const auto& [code, label] : bandLabels_)
+        label->setColor(selected == code ? ThemeColor::accentStrong : ThemeColor::text);
+}
+
+void IndustryMatrixView::rebuildBlock(const IndustryStrengthReport& report, const L10nStrings& l10n)
+{
+    delete block_;
+    rows_.clear();
+    bandLabels_.clear();
+    block_ = new QWidget;
+    block_->setObjectName(QStringLiteral("reportBlock"));
+    auto* layout = new QVBoxLayout(block_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(pageSpacing);
+    layout->addWidget(kpiRow(report, l10n));
+    layout->addWidget(firstRow(report, l10n));
+    layout->addWidget(heatBandCard(report, l10n));
+    layout->addWidget(secondRow(report, l10n));
+    page_->insertWidget(page_->indexOf(evidenceCard_), block_);
+    block_->show(); // at once, not when the layout's queued show comes round
+    shownSelection_.reset();
+}
+
+QWidget* IndustryMatrixView::kpiRow(const IndustryStrengthReport& report, const L10nStrings& l10n) const
+{
+    auto* grid = tileGrid(P::kpiTiles(report, model_.lastUpdated(), l10n), maximumPageWidth - 2 * pagePadding);
+    grid->setObjectName(QStringLiteral("kpiRow"));
+    return grid;
+}
+
+QWidget* IndustryMatrixView::firstRow(const IndustryStrengthReport& report, const L10nStrings& l10n)
+{
+    auto* lists = column({industryList(uiText(l10n.strongestIndustries), P::strongest(report), l10n),
+                          industryList(uiText(l10n.rankClimbers), P::topClimbers(report), l10n)},
+                         rowSpacing);
+    lists->setFixedWidth(listColumnWidth);
+    lists->layout()->setAlignment(Qt::AlignTop);
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(rowSpacing);
+    layout->addWidget(bubbleCard(report, l10n), 1, Qt::AlignTop);
+    layout->addWidget(lists, 0, Qt::AlignTop);
+    return row;
+}
+
+SectionCard* IndustryMatrixView::bubbleCard(const IndustryStrengthReport& report, const L10nStrings& l10n)
+{
+    auto* card = new SectionCard(uiText(l10n.industryMatrixName), uiText(l10n.matrixHint));
+    card->setObjectName(QStringLiteral("bubbleCard"));
+    bubbles_ = new BubbleChart(P::bubbles(report, l10n), selectedId(model_.selectedCode()), uiText(l10n.rs20),
+                               uiText(l10n.rs60), bubbleChartHeight);
+    // The chart always selects what it hits, the selected bubble included; a miss clears the selection.
+    connect(bubbles_, &BubbleChart::selectionRequested, this, [this](const std::optional<QString>& id) {
+        model_.select(id ? std::optional(id->toStdString()) : std::nullopt);
+    });
+    card->body()->addWidget(bubbles_);
+    return card;
+}
+
+SectionCard* IndustryMatrixView::industryList(const QString& title, const std::vector<IndustryStrengthReport::Row>& rows,
+                                              const L10nStrings& l10n)
+{
+    auto* card = new SectionCard(title);
+    if (rows.empty())
+        card->body()->addWidget(new ThemedLabel(uiText(l10n.noData), TextStyle::caption, ThemeColor::muted));
+    for (const auto& row : rows) {
+        auto* line = new IndustryRowView(row, model_.selectedCode() == row.thscode, l10n);
+        connect(line, &QAbstractButton::clicked, this,
+                [this, code = row.thscode] { model_.select(P::selectionAfterClick(model_.selectedCode(), code)); });
+        card->body()->addWidget(line);
+        rows_.push_back(line);
+    }
+    return card;
+}
+
+SectionCard* IndustryMatrixView::heatBandCard(const IndustryStrengthReport& report, const L10nStrings& l10n)
+{
+    auto* card = new SectionCard(uiText(l10n.heatBand), uiText(l10n.heatBandHint));
+    card->setObjectName(QStringLiteral("heatBandCard"));
+    auto* band = new QWidget;
+    band->setObjectName(QStringLiteral("heatBand"));
+    auto* grid = new QGridLayout(band);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(bandSpacing);
+    grid->setColumnMinimumWidth(0, bandLabelWidth);
+
+    const std::size_t days = report.recentDates.size();
+    for (std::size_t day = 0; day < days; ++day) {
+        auto* date = ScreenWidgets::line(P::dateLabel(report.recentDates[day]), TextStyle::caption2, ThemeColor::muted,
+                                std::nullopt, Qt::AlignHCenter);
+        date->setFont(ChartText::system(8));
+        grid->addWidget(date, 0, static_cast<int>(day) + 1);
+        grid->setColumnStretch(static_cast<int>(day) + 1, 1);
+    }
+    int line = 1;
+    for (const auto& row : P::bandRows(report.rows)) {
+        auto* name = ScreenWidgets::line(uiText(row.name), TextStyle::caption,
+                                model_.selectedCode() == row.thscode ? ThemeColor::accentStrong : ThemeColor::text,
+                                bandLabelWidth);
+        grid->addWidget(name, line, 0);
+        bandLabels_.emplace_back(row.thscode, name);
+        const auto cells = P::bandCells(row.recentReturns, days);
+        for (std::size_t day = 0; day < cells.size(); ++day) {
+            QWidget* cell = cells[day] ? static_cast<QWidget*>(new HeatCell(*cells[day], P::heatScale, P::cellText(*cells[day])))
+                                       : new RoundedPanel(ThemeColor::surface2, std::nullopt, 3);
+            cell->setFixedHeight(bandCellHeight);
+            cell->setMinimumWidth(0);
+            cell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+            grid->addWidget(cell, line, static_cast<int>(day) + 1);
+        }
+        ++line;
+    }
+    card->body()->addWidget(band);
+    return card;
+}
+
+QWidget* IndustryMatrixView::secondRow(const IndustryStrengthReport& report, const L10nStrings& l10n)
+{
+    return ScreenWidgets::pair(industryList(uiText(l10n.weakestIndustries), P::weakest(report), l10n),
+                               industryList(uiText(l10n.rankFallers), P::topFallers(report), l10n));
+}
+
+void IndustryMatrixView::redrawEvidence(const L10nStrings& l10n)
+{
+    EvidenceState state{model_.isLoadingEvidence(), model_.evidenceError(), model_.evidence(),
+                        viewModel_.settings().language};
+    if (state == shownEvidence_)
+        return;
+    evidenceCard_->setTitle(P::evidenceTitle(state.evidence, l10n));
+    delete evidenceContent_;
+    const P::EvidenceContent content = P::evidenceContent(state.isLoading, state.error.has_value(), state.evidence.has_value());
+    switch (content) {
+    case P::EvidenceContent::loading:
+        evidenceContent_ = new Spinner;
+        break;
+    case P::EvidenceContent::error: {
+        auto* error = new ThemedLabel(uiText(*state.error), TextStyle::callout, ThemeColor::danger);
+        error->setWrapping(true);
+        evidenceContent_ = error;
+        break;
+    }
+    case P::EvidenceContent::body:
+        evidenceContent_ = new EvidenceBody(*state.evidence, l10n);
+        break;
+    case P::EvidenceContent::empty:
+        evidenceContent_ = new ThemedLabel(uiText(l10n.noData), TextStyle::caption, ThemeColor::muted);
+        break;
+    }
+    evidenceContent_->setObjectName(QStringLiteral("evidenceContent"));
+    // The spinner keeps its own small size at the leading edge; everything else takes the card's width.
+    evidenceCard_->body()->addWidget(evidenceContent_, 0,
+                                     content == P::EvidenceContent::loading ? Qt::AlignLeft : Qt::Alignment());
+    shownEvidence_ = std::move(state);
+}
+
+namespace {
+
+const ScreenRegistration registration(AgentModule::industryMatrix, [](AppViewModel& app) {
+    return new IndustryMatrixView(app, app.industryMatrix());
+});
+
+} // namespace
+
+} // namespace vantrel

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "models/AppLanguage.h"
+#include "research/IndustryConstituentAnalyzer.h"
+#include "research/IndustryStrengthReport.h"
+
+#include <QWidget>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class QVBoxLayout;
+
+namespace vantrel {
+
+class AppViewModel;
+class BubbleChart;
+class FittedText;
+class IndustryMatrixModel;
+class IndustryRowView;
+class ModuleHeader;
+class ModuleStatusBar;
+class ProvenanceCard;
+class ReportBar;
+class RoundedPanel;
+class SectionCard;
+class SmallButton;
+class ThemedLabel;
+struct L10nStrings;
+
+// The industry strength dashboard: header with incremental refresh, full rebuild and cancel, the
+// module's status, and, while the model holds a report, its KPI row, the bubble matrix beside the
+// strongest and climbing industries, the heat band, the weakest and falling industries, the
+// constituent evidence of the selected industry, the report bar and the provenance card. Without a
+// report and without a refresh running it shows the hint to refresh. Showing it reads the research
+// cache when the model has no report; only the refresh buttons and a selection reach the network.
+class IndustryMatrixView : public QWidget {
+    Q_OBJECT
+public:
+    IndustryMatrixView(AppViewModel& viewModel, IndustryMatrixModel& model, QWidget* parent = nullptr);
+
+    ModuleHeader* header() const { return header_; }
+    SmallButton* refreshButton() const { return refresh_; }
+    SmallButton* rebuildButton() const { return rebuild_; }
+    SmallButton* cancelButton() const { return cancel_; }
+    ModuleStatusBar* statusBar() const { return status_; }
+    RoundedPanel* emptyHint() const { return hint_; }
+    ThemedLabel* emptyHintText() const { return hintText_; }
+    // The KPI row, the two rows of lists with the bubble card and the heat band; null without a report.
+    QWidget* reportBlock() const { return block_; }
+    BubbleChart* bubbleChart() const { return bubbles_; }
+    // Every industry line of the four lists, top to bottom and left to right.
+    const std::vector<IndustryRowView*>& industryRows() const { return rows_; }
+    SectionCard* evidenceCard() const { return evidenceCard_; }
+    // The content of the evidence card now: a spinner, the error text, the evidence or the no-data line.
+    QWidget* evidenceContent() const { return evidenceContent_; }
+    ReportBar* reportBar() const { return reportBar_; }
+    ProvenanceCard* provenanceCard() const { return provenance_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // What the evidence card was built from, so that a publish that changes none of it leaves it alone.
+    struct EvidenceState {
+        bool isLoading = false;
+        std::optional<std::string> error;
+        std::optional<IndustryConstituentEvidence> evidence;
+        AppLanguage language = AppLanguage::zh;
+        bool operator==(const EvidenceState&) const = default;
+    };
+
+    void retranslate(const L10nStrings& l10n);
+    void redraw();
+    void rebuildBlock(const IndustryStrengthReport& report, const L10nStrings& l10n);
+    void applySelection();
+    void redrawEvidence(const L10nStrings& l10n);
+
+    QWidget* kpiRow(const IndustryStrengthReport& report, const L10nStrings& l10n) const;
+    QWidget* firstRow(const IndustryStrengthReport& report, const L10nStrings& l10n);
+    SectionCard* bubbleCard(const IndustryStrengthReport& report, const L10nStrings& l10n);
+    SectionCard* heatBandCard(const IndustryStrengthReport& report, const L10nStrings& l10n);
+    QWidget* secondRow(const IndustryStrengthReport& report, const L10nStrings& l10n);
+    SectionCard* industryList(const QString& title, const std::vector<IndustryStrengthReport::Row>& rows,
+                              const L10nStrings& l10n);
+
+    AppViewModel& viewModel_;
+    IndustryMatrixModel& model_;
+    ModuleHeader* header_;
+    SmallButton* refresh_;
+    SmallButton* rebuild_;
+    SmallButton* cancel_;
+    ModuleStatusBar* status_;
+    RoundedPanel* hint_;
+    ThemedLabel* hintText_;
+    QVBoxLayout* page_;
+    QWidget* block_ = nullptr;
+    BubbleChart* bubbles_ = nullptr;
+    std::vector<IndustryRowView*> rows_;
+    std::vector<std::pair<std::string, FittedText*>> bandLabels_;
+    SectionCard* evidenceCard_;
+    QWidget* evidenceContent_ = nullptr;
+    ReportBar* reportBar_;
+    ProvenanceCard* provenance_;
+    std::optional<IndustryStrengthReport> shownReport_;
+    std::optional<std::chrono::system_clock::time_point> shownLastUpdated_;
+    std::optional<std::optional<std::string>> shownSelection_;
+    std::optional<AppLanguage> shownLanguage_;
+    std::optional<EvidenceState> shownEvidence_;
+};
+
+} // namespace vantrel

@@ -1,0 +1,65 @@
+#include "screens/industry/IndustryRowView.h"
+
+#include "screens/industry/IndustryMatrixPresentation.h"
+#include "ui/Chip.h"
+#include "ui/FittedText.h"
+#include "ui/ScreenWidgets.h"
+#include "ui/UiText.h"
+#include "ui/ValueTexts.h"
+
+#include <QHBoxLayout>
+
+namespace vantrel {
+
+namespace P = IndustryMatrixPresentation;
+using ScreenWidgets::line;
+
+IndustryRowView::IndustryRowView(const IndustryStrengthReport::Row& row, bool isSelected, const L10nStrings& l10n,
+                                 QWidget* parent)
+    : QAbstractButton(parent), code_(row.thscode)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setToolTip(P::rowHelp(row, l10n));
+
+    rank_ = line(P::rankText(row.rank), TextStyle::caption, ThemeColor::muted, 34, Qt::AlignLeft, Digits::tabular);
+    name_ = line(uiText(row.name), TextStyle::callout, ThemeColor::text, 96);
+    const P::ScoreTone tone = P::scoreTone(row.score);
+    score_ = new Chip(QString::number(row.score), tone.fill, tone.text);
+    strength_ = new ChangeText(P::rs20Percent(row), true);
+    strength_->setFont(TextStyles::font(TextStyle::caption, Digits::tabular));
+    strength_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    strength_->setFixedWidth(60);
+    pulse_ = line(P::pulseText(row.turnoverPulse), TextStyle::caption, ThemeColor::muted, 44, Qt::AlignRight,
+                        Digits::tabular);
+    pulse_->setMinimumScale(0.8); // four significant digits and the sign just fit the column
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    for (QWidget* part : std::initializer_list<QWidget*>{rank_, name_, score_, strength_, pulse_})
+        layout->addWidget(part, 0, Qt::AlignVCenter);
+    if (const auto shift = P::rankShift(row)) {
+        shift_ = line(shift->text, TextStyle::caption, shift->color, std::nullopt, Qt::AlignLeft, Digits::tabular);
+        layout->addWidget(shift_, 0, Qt::AlignVCenter);
+    }
+    layout->addStretch(1);
+    // The parts only draw; the line takes every click and hover.
+    for (QWidget* part : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        part->setAttribute(Qt::WA_TransparentForMouseEvents);
+    setSelected(isSelected);
+}
+
+void IndustryRowView::setSelected(bool selected)
+{
+    selected_ = selected;
+    name_->setColor(selected ? ThemeColor::accentStrong : ThemeColor::text);
+}
+
+void IndustryRowView::paintEvent(QPaintEvent*)
+{
+    // The parts draw the line; a plain button has no look of its own.
+}
+
+} // namespace vantrel

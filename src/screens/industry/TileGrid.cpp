@@ -1,0 +1,35 @@
+#include "screens/industry/TileGrid.h"
+
+#include "ui/AdaptiveGrid.h"
+#include "ui/FittedText.h"
+#include "ui/KPITile.h"
+
+namespace vantrel {
+
+namespace {
+
+constexpr int minimumColumn = 150;
+constexpr int gap = 10;
+
+} // namespace
+
+AdaptiveGrid* tileGrid(const std::vector<IndustryMatrixPresentation::Tile>& tiles, int expectedWidth)
+{
+    std::vector<QWidget*> cells;
+    for (const auto& tile : tiles) {
+        auto* cell = new KPITile(tile.label, tile.value, tile.color, tile.caption);
+        cell->captionText()->setMinimumScale(0.85);
+        if (tile.caption)
+            cell->setToolTip(*tile.caption);
+        cells.push_back(cell);
+    }
+    return new AdaptiveGrid(std::move(cells), minimumColumn, gap, expectedWidth);
+}
+
+std::vector<KPITile*> tilesOf(const AdaptiveGrid& grid)
+{
+    const auto children = grid.findChildren<KPITile*>(QString(), Qt::FindDirectChildrenOnly);
+    return {children.begin(), children.end()};
+}
+
+} // namespace vantrel

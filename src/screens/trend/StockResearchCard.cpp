@@ -1,0 +1,179 @@
+#include "screens/trend/StockResearchCard.h"
+
+#include "models/AppViewModel.h"
+#include "models/MarketTrendModel.h"
+#include "ui/AdaptiveGrid.h"
+#include "ui/Chip.h"
+#include "ui/FittedText.h"
+#include "ui/KPITile.h"
+#include "ui/ModelLink.h"
+#include "ui/ReportBar.h"
+#include "ui/Spinner.h"
+#include "ui/ThemedLabel.h"
+#include "ui/UiText.h"
+#include "ui/charts/LineCharts.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vantrel {
+
+namespace P = StockResearchPresentation;
+
+namespace {
+
+constexpr int rowSpacing = 10;
+constexpr int symbolFieldWidth = 180;
+constexpr int minimumTileWidth = 130;
+constexpr int closeLineHeight = 140;
+// The grid's width until its first resize: about a card on the widest page.
+constexpr int expectedGridWidth = 1020;
+
+QHBoxLayout* row(QWidget* owner, int spacing)
+{
+    auto* layout = new QHBoxLayout(owner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+} // namespace
+
+StockResearchCard::StockResearchCard(AppViewModel& viewModel, MarketTrendModel& model, QWidget* parent)
+    : SectionCard(QString(), QString(), parent),
+      viewModel_(viewModel),
+      model_(model),
+      field_(new QLineEdit),
+      button_(new QPushButton),
+      spinner_(new Spinner(16)),
+      name_(new ThemedLabel(TextStyle::callout, ThemeColor::muted)),
+      error_(new ThemedLabel(TextStyle::callout, ThemeColor::danger)),
+      results_(new QWidget),
+      resultsLayout_(new QVBoxLayout(results_)),
+      line_(new LineSeries({}, ThemeColor::text, closeLineHeight)),
+      reportBar_(new ReportBar(ReportBar::texts(viewModel.interfaceTexts())))
+{
+    setObjectName(QStringLiteral("stockResearchCard"));
+    body()->setSpacing(rowSpacing);
+
+    auto* input = new QWidget;
+    input->setObjectName(QStringLiteral("inputRow"));
+    QHBoxLayout* inputRow = row(input, 8);
+    field_->setFixedWidth(symbolFieldWidth);
+    inputRow->addWidget(field_, 0, Qt::AlignVCenter);
+    inputRow->addWidget(button_, 0, Qt::AlignVCenter);
+    inputRow->addWidget(spinner_, 0, Qt::AlignVCenter);
+    inputRow->addWidget(name_, 0, Qt::AlignVCenter);
+    inputRow->addStretch(1);
+    body()->addWidget(input);
+
+    error_->setWrapping(true);
+    error_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    body()->addWidget(error_);
+
+    resultsLayout_->setContentsMargins(0, 0, 0, 0);
+    resultsLayout_->setSpacing(rowSpacing);
+    resultsLayout_->addWidget(line_);
+    resultsLayout_->addWidget(reportBar_);
+    body()->addWidget(results_);
+
+    connect(field_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { model_.setStockSymbol(text.toStdString()); });
+    connect(field_, &QLineEdit::returnPressed, this, [this] { model_.researchStock(); });
+    connect(button_, &QPushButton::clicked, this, [this] { model_.researchStock(); });
+
+    followModel(this, model_, [this] { redraw(); });
+    followModel(this, viewModel_, [this] { redraw(); });
+    redraw();
+}
+
+void StockResearchCard::retranslate()
+{
+    const L10nStrings& l10n = viewModel_.interfaceTexts();
+    setTitle(uiText(l10n.stockResearch));
+    setSubtitle(uiText(l10n.stockResearchHint));
+    field_->setPlaceholderText(uiText(l10n.aShareSymbolHint));
+    button_->setText(uiText(l10n.research));
+    if (factorLead_)
+        factorLead_->setText(uiText(l10n.factorToolName));
+    reportBar_->retranslate(ReportBar::texts(l10n));
+}
+
+void StockResearchCard::redraw()
+{
+    const AppLanguage language = viewModel_.settings().language;
+    const bool relabel = shownLanguage_ != language;
+    if (relabel)
+        retranslate();
+    shownLanguage_ = language;
+
+    const QString symbol = uiText(model_.stockSymbol());
+    if (field_->text() != symbol)
+        field_->setText(symbol);
+    button_->setEnabled(P::canResearch(model_.stockSymbol(), model_.isLoadingStock()));
+    spinner_->setVisible(model_.isLoadingStock());
+    name_->setText(uiText(model_.stockName().value_or(std::string())));
+    name_->setVisible(model_.stockName().has_value());
+    error_->setText(uiText(model_.stockError().value_or(std::string())));
+    error_->setVisible(model_.stockError().has_value());
+
+    if (relabel || !shownInputs_.sameAs(model_)) {
+        shownInputs_ = P::ResearchInputs::of(model_);
+        auto results = P::results(shownInputs_, model_.stockPromptText(), viewModel_.interfaceTexts());
+        if (results && results != shown_)
+            showResults(*results);
+        shown_ = std::move(results);
+    }
+    results_->setVisible(shown_.has_value());
+}
+
+void StockResearchCard::showResults(const P::Results& results)
+{
+    if (!shown_ || shown_->tiles != results.tiles)
+        rebuildGrid(results.tiles);
+    line_->setPoints(results.closes);
+    line_->setColor(results.lineColor);
+    if (!shown_ || shown_->factorChips != results.factorChips)
+        rebuildFactorRow(results.factorChips);
+    reportBar_->setReport(results.report);
+}
+
+void StockResearchCard::rebuildGrid(const std::vector<P::Tile>& tiles)
+{
+    std::vector<QWidget*> cells;
+    cells.reserve(tiles.size());
+    for (const P::Tile& tile : tiles) {
+        auto* cell = new KPITile(tile.label, tile.value, tile.color, tile.caption);
+        // The English captions of the narrowest tiles keep their figure by shrinking a little first.
+        cell->captionText()->setMinimumScale(0.8);
+        cells.push_back(cell);
+    }
+    delete grid_;
+    grid_ = new AdaptiveGrid(std::move(cells), minimumTileWidth, rowSpacing, expectedGridWidth);
+    grid_->setObjectName(QStringLiteral("kpiGrid"));
+    resultsLayout_->insertWidget(0, grid_);
+    grid_->show(); // at once, not when the layout's queued show comes round
+}
+
+void StockResearchCard::rebuildFactorRow(const std::optional<std::vector<QString>>& chips)
+{
+    delete factorRow_;
+    factorRow_ = nullptr;
+    factorLead_ = nullptr;
+    if (!chips)
+        return;
+    factorRow_ = new QWidget;
+    factorRow_->setObjectName(QStringLiteral("factorRow"));
+    QHBoxLayout* layout = row(factorRow_, 6);
+    factorLead_ = new ThemedLabel(uiText(viewModel_.interfaceTexts().factorToolName), TextStyle::caption, ThemeColor::muted);
+    layout->addWidget(factorLead_, 0, Qt::AlignVCenter);
+    for (const QString& text : *chips)
+        layout->addWidget(new Chip(text, ThemeColor::accentSoft, ThemeColor::text), 0, Qt::AlignVCenter);
+    layout->addStretch(1);
+    resultsLayout_->insertWidget(resultsLayout_->indexOf(reportBar_), factorRow_);
+    factorRow_->show();
+}
+
+} // namespace vantrel

@@ -1,0 +1,405 @@
+#include "screens/watch/DragonTigerWatchView.h"
+
+#include "app/ScreenRegistry.h"
+#include "models/AppViewModel.h"
+#include "models/DragonTigerWatchModel.h"
+#include "ui/AdaptiveGrid.h"
+#include "ui/Chip.h"
+#include "ui/CollapsibleList.h"
+#include "ui/FittedText.h"
+#include "ui/KPITile.h"
+#include "ui/ModelLink.h"
+#include "ui/ModuleHeader.h"
+#include "ui/ModuleStatusBar.h"
+#include "ui/ReportBar.h"
+#include "ui/RowButton.h"
+#include "ui/ScreenWidgets.h"
+#include "ui/SectionCard.h"
+#include "ui/SmallButton.h"
+#include "ui/ThemedLabel.h"
+#include "ui/TitledPicker.h"
+#include "ui/UiText.h"
+#include "ui/ValueTexts.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace vantrel {
+
+namespace P = DragonTigerWatchPresentation;
+using ScreenWidgets::label;
+using ScreenWidgets::line;
+
+namespace {
+
+constexpr int pageSpacing = 16;
+constexpr int maximumPageWidth = 1200;
+constexpr int pagePadding = 24;
+
+std::vector<TitledPicker::Option> windowOptions(const L10nStrings& l10n)
+{
+    std::vector<TitledPicker::Option> options;
+    for (const std::int64_t days : P::windowOptions())
+        options.push_back({days, P::windowOptionLabel(days, l10n)});
+    return options;
+}
+
+MoneyText* amount(double value, TextStyle style, std::optional<int> width = std::nullopt)
+{
+    auto* text = new MoneyText(value, true);
+    text->setFont(TextStyles::font(style, Digits::tabular));
+    if (width) {
+        text->setFixedWidth(*width);
+        text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    return text;
+}
+
+ChangeText* change(std::optional<double> value, std::optional<int> width = std::nullopt)
+{
+    auto* text = new ChangeText(value, false); // a fraction, shown times 100
+    text->setFont(TextStyles::font(TextStyle::caption, Digits::tabular));
+    if (width) {
+        text->setFixedWidth(*width);
+        text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    return text;
+}
+
+Chip* appearances(std::int64_t count, const L10nStrings& l10n)
+{
+    return new Chip(P::appearancesText(count, l10n), ThemeColor::accentSoft, ThemeColor::text);
+}
+
+FittedText* dayText(const std::string& day, std::optional<int> width = std::nullopt)
+{
+    return line(uiText(day), TextStyle::caption, ThemeColor::muted, width, Qt::AlignLeft, Digits::tabular);
+}
+
+// A detail line: its texts from the left, then the amount at the right edge.
+QWidget* detailLine(std::initializer_list<QWidget*> texts, QWidget* amountText)
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    for (QWidget* text : texts)
+        layout->addWidget(text, 0, Qt::AlignVCenter);
+    layout->addStretch(1);
+    layout->addWidget(amountText, 0, Qt::AlignVCenter);
+    return row;
+}
+
+QWidget* tileRow(const std::vector<P::Tile>& tiles)
+{
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("tileRow"));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    for (const P::Tile& tile : tiles)
+        // Top-aligned: the captioned tile is the taller one, and the figures line up with it.
+        layout->addWidget(new KPITile(tile.label, tile.value, tile.color, tile.caption), 1, Qt::AlignTop);
+    return row;
+}
+
+Tint nameColor(bool selected)
+{
+    return selected ? ThemeColor::accentStrong : ThemeColor::text;
+}
+
+} // namespace
+
+DragonTigerWatchView::DragonTigerWatchView(AppViewModel& viewModel, DragonTigerWatchModel& model, QWidget* parent)
+    : QWidget(parent), viewModel_(viewModel), model_(model), shownDays_(model.days())
+{
+    const L10nStrings& l10n = viewModel_.interfaceTexts();
+    page_ = ScreenWidgets::scrollingPage(this, maximumPageWidth, pageSpacing);
+
+    header_ = new ModuleHeader(viewModel_, AgentModule::dragonTigerWatch);
+    picker_ = new TitledPicker(uiText(l10n.watchWindow), windowOptions(l10n));
+    picker_->setCurrentValue(model_.days());
+    connect(picker_, &TitledPicker::picked, this, [this](std::int64_t days) { viewModel_.setWatchDays(days); });
+    refresh_ = new SmallButton(QStringLiteral("arrow.clockwise"));
+    connect(refresh_, &QAbstractButton::clicked, this, [this] { model_.load(); });
+    header_->addTrailing(picker_);
+    header_->addTrailing(refresh_);
+    page_->addWidget(header_);
+
+    status_ = new ModuleStatusBar(ModuleStatusBar::loadingText(l10n));
+    status_->setSpacing(pageSpacing);
+    status_->follow(model_);
+    page_->addWidget(status_);
+
+    reportBar_ = new ReportBar(ReportBar::texts(l10n));
+    reportBar_->hide(); // until a report comes
+    page_->addWidget(reportBar_);
+    page_->addStretch(1);
+    page_->addSpacing(20);
+
+    Theme::onAppearanceChanged(this, [this] { update(); });
+    followModel(this, model_, [this] { redraw(); });
+    followModel(this, viewModel_, [this] { redraw(); });
+    redraw();
+}
+
+void DragonTigerWatchView::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), Theme::color(ThemeColor::background));
+}
+
+void DragonTigerWatchView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!model_.report() && !model_.isLoading())
+        model_.load();
+}
+
+void DragonTigerWatchView::redraw()
+{
+    const L10nStrings& l10n = viewModel_.interfaceTexts();
+    const AppLanguage language = viewModel_.settings().language;
+    if (shownLanguage_ != language)
+        retranslate(l10n);
+    picker_->setCurrentValue(model_.days());
+    if (model_.days() != shownDays_) {
+        // Only a change of the window reloads, and only on a screen on show; the first load is the
+        // appear action's.
+        shownDays_ = model_.days();
+        if (isVisible())
+            model_.load();
+    }
+
+    const auto& report = model_.report();
+    if (report != shownReport_) {
+        reportBar_->setVisible(report.has_value());
+        reportBar_->setReport(report ? std::optional<QString>(uiText(report->promptText())) : std::nullopt);
+    }
+    if (report != shownReport_ || language != shownLanguage_ || model_.selectedPlayer() != shownPlayer_
+        || model_.selectedStock() != shownStock_) {
+        shownReport_ = report;
+        shownPlayer_ = model_.selectedPlayer();
+        shownStock_ = model_.selectedStock();
+        if (report)
+            rebuildBlock(*report, l10n);
+        else
+            dropBlock();
+    }
+    shownLanguage_ = language;
+}
+
+void DragonTigerWatchView::retranslate(const L10nStrings& l10n)
+{
+    picker_->retranslate(uiText(l10n.watchWindow), windowOptions(l10n));
+    refresh_->setToolTip(uiText(l10n.refresh));
+    status_->retranslate(ModuleStatusBar::loadingText(l10n));
+    reportBar_->retranslate(ReportBar::texts(l10n));
+}
+
+void DragonTigerWatchView::dropBlock()
+{
+    for (const auto& [key, list] : lists_)
+        expanded_[key] = list->isExpanded();
+    lists_.clear();
+    if (!block_)
+        return;
+    // A row's click may be what asked for the new cards, so the old ones go once it has been handled
+    // (or with the screen, should no event loop come round first).
+    block_->hide();
+    page_->removeWidget(block_);
+    block_->setParent(this);
+    block_->deleteLater();
+    block_ = nullptr;
+}
+
+void DragonTigerWatchView::rebuildBlock(const DragonTigerWatchReport& report, const L10nStrings& l10n)
+{
+    dropBlock();
+    block_ = new QWidget;
+    block_->setObjectName(QStringLiteral("reportBlock"));
+    auto* layout = new QVBoxLayout(block_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(pageSpacing);
+    layout->addWidget(headlineGrid(report, l10n));
+    layout->addWidget(institutionRow(report, l10n));
+    layout->addWidget(seatRow(report, l10n));
+    if (const StockRecord* stock = P::selectedStock(report, model_.selectedStock()))
+        layout->addWidget(stockDetail(*stock, report, l10n));
+    layout->addWidget(rowsCard(report, l10n));
+    // The repeat listings fold up again whenever a seat's detail took their place.
+    if (!lists_.contains(ListKey::repeated))
+        expanded_[ListKey::repeated] = false;
+    page_->insertWidget(page_->indexOf(reportBar_), block_);
+    block_->show(); // at once, not when the layout's queued show comes round
+}
+
+QWidget* DragonTigerWatchView::headlineGrid(const DragonTigerWatchReport& report, const L10nStrings& l10n) const
+{
+    std::vector<QWidget*> tiles;
+    for (const P::Tile& tile : P::headlineTiles(report, l10n))
+        tiles.push_back(new KPITile(tile.label, tile.value, tile.color, tile.caption));
+    auto* grid = new AdaptiveGrid(std::move(tiles), 170, 10, maximumPageWidth - 2 * pagePadding);
+    grid->setObjectName(QStringLiteral("headlineGrid"));
+    return grid;
+}
+
+QWidget* DragonTigerWatchView::institutionRow(const DragonTigerWatchReport& report, const L10nStrings& l10n)
+{
+    const auto lists = P::institutionLists(report, l10n);
+    auto* buying = stockList(lists[0], ListKey::orgBuys, l10n);
+    buying->setObjectName(QStringLiteral("orgBuysCard"));
+    auto* selling = stockList(lists[1], ListKey::orgSells, l10n);
+    selling->setObjectName(QStringLiteral("orgSellsCard"));
+    return ScreenWidgets::pair(buying, selling);
+}
+
+QWidget* DragonTigerWatchView::seatRow(const DragonTigerWatchReport& report, const L10nStrings& l10n)
+{
+    SectionCard* right = nullptr;
+    if (const PlayerRecord* player = P::selectedPlayer(report, model_.selectedPlayer())) {
+        right = playerDetail(report, *player, l10n);
+        right->setObjectName(QStringLiteral("playerDetailCard"));
+    } else {
+        right = stockList(P::repeatedList(report, l10n), ListKey::repeated, l10n);
+        right->setObjectName(QStringLiteral("repeatedCard"));
+    }
+    return ScreenWidgets::pair(playersCard(report, l10n), right);
+}
+
+SectionCard* DragonTigerWatchView::stockList(const P::StockListSpec& spec, ListKey key, const L10nStrings& l10n)
+{
+    // Rows are built when they first show, which may be after this build: they read the table then.
+    auto* list = ScreenWidgets::list<StockRecord>(
+        spec.items,
+        [this, value = spec.value, showOrg = spec.showOrg](const StockRecord& stock) {
+            return stockLine(stock, value, showOrg, viewModel_.interfaceTexts());
+        },
+        10, l10n, expanded_[key]);
+    lists_[key] = list;
+    return ScreenWidgets::card(spec.title, list);
+}
+
+QWidget* DragonTigerWatchView::stockLine(const StockRecord& stock, double (*value)(const StockRecord&), bool showOrg,
+                                         const L10nStrings& l10n)
+{
+    auto* content = new QWidget;
+    auto* layout = new QHBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    const bool selected = model_.selectedStock() == stock.thscode;
+    layout->addWidget(line(uiText(stock.name), TextStyle::callout, nameColor(selected), 84), 0, Qt::AlignVCenter);
+    layout->addWidget(amount(value(stock), TextStyle::callout, 84), 0, Qt::AlignVCenter);
+    if (showOrg)
+        layout->addWidget(line(P::orgCountText(stock, l10n), TextStyle::caption, ThemeColor::muted), 0, Qt::AlignVCenter);
+    layout->addWidget(appearances(static_cast<std::int64_t>(stock.days.size()), l10n), 0, Qt::AlignVCenter);
+    layout->addWidget(change(stock.latestChange), 0, Qt::AlignVCenter);
+    // The cause takes what is left of the line and is cut at its end.
+    layout->addWidget(line(P::stockCause(stock), TextStyle::caption, ThemeColor::muted), 1, Qt::AlignVCenter);
+    auto* row = new RowButton(content);
+    row->setObjectName(QStringLiteral("stockLine"));
+    connect(row, &QAbstractButton::clicked, this, [this, code = stock.thscode] {
+        model_.setSelectedStock(P::afterTap(model_.selectedStock(), code));
+    });
+    return row;
+}
+
+SectionCard* DragonTigerWatchView::playersCard(const DragonTigerWatchReport& report, const L10nStrings& l10n)
+{
+    auto* list = ScreenWidgets::list<PlayerRecord>(
+        report.players,
+        [this](const PlayerRecord& player) { return playerLine(player, viewModel_.interfaceTexts()); }, 12, l10n,
+        expanded_[ListKey::players]);
+    lists_[ListKey::players] = list;
+    auto* result = ScreenWidgets::card(uiText(l10n.activePlayers), list);
+    result->setObjectName(QStringLiteral("playersCard"));
+    return result;
+}
+
+QWidget* DragonTigerWatchView::playerLine(const PlayerRecord& player, const L10nStrings& l10n)
+{
+    auto* content = new QWidget;
+    auto* layout = new QHBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    auto* name = line(uiText(player.name), TextStyle::callout, nameColor(model_.selectedPlayer() == player.name), 100);
+    name->setFont(TextStyles::font(TextStyle::callout, QFont::Medium));
+    layout->addWidget(name, 0, Qt::AlignVCenter);
+    layout->addWidget(amount(player.netTotal, TextStyle::callout, 84), 0, Qt::AlignVCenter);
+    layout->addWidget(appearances(player.appearances, l10n), 0, Qt::AlignVCenter);
+    layout->addWidget(line(P::playerConcepts(player), TextStyle::caption, ThemeColor::muted), 1, Qt::AlignVCenter);
+    auto* row = new RowButton(content);
+    row->setObjectName(QStringLiteral("playerLine"));
+    connect(row, &QAbstractButton::clicked, this, [this, name = player.name] {
+        model_.setSelectedPlayer(P::afterTap(model_.selectedPlayer(), name));
+    });
+    return row;
+}
+
+SectionCard* DragonTigerWatchView::playerDetail(const DragonTigerWatchReport& report, const PlayerRecord& player,
+                                                const L10nStrings& l10n) const
+{
+    auto* result = new SectionCard(uiText(player.name), P::playerSubtitle(player));
+    QVBoxLayout* body = result->body();
+    body->addWidget(tileRow(P::playerTiles(player, l10n)));
+    body->addWidget(label(uiText(l10n.playerPreference), TextStyle::caption, ThemeColor::muted));
+    auto* chips = new QWidget;
+    chips->setObjectName(QStringLiteral("conceptChips"));
+    auto* chipRow = new QHBoxLayout(chips);
+    chipRow->setContentsMargins(0, 0, 0, 0);
+    chipRow->setSpacing(6);
+    for (const QString& text : P::conceptChips(player))
+        chipRow->addWidget(new Chip(text, ThemeColor::accentSoft, ThemeColor::text), 0, Qt::AlignVCenter);
+    chipRow->addStretch(1);
+    body->addWidget(chips);
+    body->addWidget(label(uiText(l10n.playerStocks), TextStyle::caption, ThemeColor::muted));
+    for (const auto& row : P::rowsOfPlayer(report, player.name)) {
+        auto* entry = detailLine({dayText(row.date), line(uiText(row.stock), TextStyle::callout, ThemeColor::text),
+                                  change(row.change)},
+                                 amount(row.net, TextStyle::callout));
+        entry->setObjectName(QStringLiteral("dailyLine"));
+        body->addWidget(entry);
+    }
+    return result;
+}
+
+SectionCard* DragonTigerWatchView::stockDetail(const StockRecord& stock, const DragonTigerWatchReport& report,
+                                               const L10nStrings& l10n) const
+{
+    auto* result = new SectionCard(P::stockTitle(stock), P::stockSubtitle(stock));
+    result->setObjectName(QStringLiteral("stockDetailCard"));
+    QVBoxLayout* body = result->body();
+    body->addWidget(tileRow(P::stockTiles(stock, l10n)));
+    for (const auto& row : P::rowsOfStock(report, stock.thscode)) {
+        auto* entry = detailLine({dayText(row.date), line(uiText(row.player), TextStyle::callout, ThemeColor::text)},
+                                 amount(row.net, TextStyle::callout));
+        entry->setObjectName(QStringLiteral("dailyLine"));
+        body->addWidget(entry);
+    }
+    return result;
+}
+
+SectionCard* DragonTigerWatchView::rowsCard(const DragonTigerWatchReport& report, const L10nStrings& l10n)
+{
+    using DailyRow = DragonTigerWatchReport::DailyRow;
+    const auto row = [](const DailyRow& entry) -> QWidget* {
+        return detailLine({dayText(entry.date, 78), line(uiText(entry.player), TextStyle::callout, ThemeColor::text, 100),
+                           line(uiText(entry.stock), TextStyle::callout, ThemeColor::text, 84), change(entry.change, 60)},
+                          amount(entry.net, TextStyle::callout));
+    };
+    auto* list = ScreenWidgets::list<DailyRow>(report.rows, row, 12, l10n, expanded_[ListKey::rows]);
+    lists_[ListKey::rows] = list;
+    auto* result = ScreenWidgets::card(uiText(l10n.dailyRows), list);
+    result->setObjectName(QStringLiteral("rowsCard"));
+    return result;
+}
+
+namespace {
+
+const ScreenRegistration registration(AgentModule::dragonTigerWatch, [](AppViewModel& app) {
+    return new DragonTigerWatchView(app, app.dragonTigerWatch());
+});
+
+} // namespace
+
+} // namespace vantrel

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "analyzers/DragonTigerWatchReport.h"
+#include "models/AppLanguage.h"
+#include "screens/watch/DragonTigerWatchPresentation.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+class QVBoxLayout;
+
+namespace vantrel {
+
+class AppViewModel;
+class CollapsibleListView;
+class DragonTigerWatchModel;
+class ModuleHeader;
+class ModuleStatusBar;
+class ReportBar;
+class SectionCard;
+class SmallButton;
+class TitledPicker;
+struct L10nStrings;
+
+// The dragon-tiger institution and hot-money watch: header with the window picker and reload, the
+// module's status, and, while the model holds a report, its headline tiles, the institution buying
+// and selling lists, the seats beside the selected seat's detail or the repeat listings, the selected
+// stock's detail, the daily rows and the report bar. The screen keeps only view state (which lists
+// are unfolded); the window and both selections are the model's.
+class DragonTigerWatchView : public QWidget {
+    Q_OBJECT
+public:
+    DragonTigerWatchView(AppViewModel& viewModel, DragonTigerWatchModel& model, QWidget* parent = nullptr);
+
+    ModuleHeader* header() const { return header_; }
+    TitledPicker* windowPicker() const { return picker_; }
+    SmallButton* refreshButton() const { return refresh_; }
+    ModuleStatusBar* statusBar() const { return status_; }
+    ReportBar* reportBar() const { return reportBar_; }
+    // The cards of the report; null while the model holds none.
+    QWidget* reportBlock() const { return block_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // The lists whose unfolded state outlives a rebuild of the cards.
+    enum class ListKey { orgBuys, orgSells, repeated, players, rows };
+    using StockRecord = DragonTigerWatchReport::StockRecord;
+    using PlayerRecord = DragonTigerWatchReport::PlayerRecord;
+
+    void redraw();
+    void retranslate(const L10nStrings& l10n);
+    void rebuildBlock(const DragonTigerWatchReport& report, const L10nStrings& l10n);
+    void dropBlock();
+
+    QWidget* headlineGrid(const DragonTigerWatchReport& report, const L10nStrings& l10n) const;
+    QWidget* institutionRow(const DragonTigerWatchReport& report, const L10nStrings& l10n);
+    QWidget* seatRow(const DragonTigerWatchReport& report, const L10nStrings& l10n);
+    SectionCard* stockList(const DragonTigerWatchPresentation::StockListSpec& spec, ListKey key, const L10nStrings& l10n);
+    SectionCard* playersCard(const DragonTigerWatchReport& report, const L10nStrings& l10n);
+    SectionCard* playerDetail(const DragonTigerWatchReport& report, const PlayerRecord& player, const L10nStrings& l10n) const;
+    SectionCard* stockDetail(const StockRecord& stock, const DragonTigerWatchReport& report, const L10nStrings& l10n) const;
+    SectionCard* rowsCard(const DragonTigerWatchReport& report, const L10nStrings& l10n);
+    QWidget* stockLine(const StockRecord& stock, double (*value)(const StockRecord&), bool showOrg,
+                       const L10nStrings& l10n);
+    QWidget* playerLine(const PlayerRecord& player, const L10nStrings& l10n);
+
+    AppViewModel& viewModel_;
+    DragonTigerWatchModel& model_;
+    ModuleHeader* header_;
+    TitledPicker* picker_;
+    SmallButton* refresh_;
+    ModuleStatusBar* status_;
+    ReportBar* reportBar_;
+    QVBoxLayout* page_;
+    QWidget* block_ = nullptr;
+    // What the cards were built from, so that a publish that changes none of it leaves them alone.
+    std::optional<DragonTigerWatchReport> shownReport_;
+    std::optional<AppLanguage> shownLanguage_;
+    std::optional<std::string> shownPlayer_;
+    std::optional<std::string> shownStock_;
+    // The window last seen, so that only a change of it reloads.
+    std::int64_t shownDays_;
+    // Which lists are unfolded, and the lists on show, read back before the cards are rebuilt.
+    std::map<ListKey, bool> expanded_;
+    std::map<ListKey, CollapsibleListView*> lists_;
+};
+
+} // namespace vantrel

@@ -1,0 +1,461 @@
+#include "screens/cashflow/CashFlowAuditView.h"
+
+#include "analyzers/FinancialStatementFixtures.h"
+#include "data/TolvaError.h"
+#include "models/AppSettings.h"
+#include "models/AppViewModel.h"
+#include "models/CashFlowAuditModel.h"
+#include "models/SettingsStore.h"
+#include "screens/cashflow/CashFlowAuditPresentation.h"
+#include "screens/cashflow/PoolTextField.h"
+#include "support/FakeDataProvider.h"
+#include "support/ManualExecutor.h"
+#include "support/TemporaryDirectory.h"
+#include "ui/FittedText.h"
+#include "ui/KPITile.h"
+#include "ui/ModuleStatusBar.h"
+#include "ui/ProvenanceCard.h"
+#include "ui/ReportBar.h"
+#include "ui/SectionCard.h"
+#include "ui/SegmentedControl.h"
+#include "ui/SmallButton.h"
+#include "ui/ThemedLabel.h"
+#include "ui/charts/BarCharts.h"
+#include "ui/charts/PeriodBarChart.h"
+#include "ui/charts/WaterfallChart.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace vantrel {
+namespace {
+
+using namespace testing;
+using Codes = std::vector<std::string>;
+
+const std::map<std::string, std::string> names{{"600519.SH", "贵州茅台"}, {"000858.SZ", "五粮液"}, {"300750.SZ", "宁德时代"}};
+
+// Operating cash flow per code, against a net profit of 100 every year: cash conversions 0.6, 0.9
+// and 1.2 for the three codes above, 0.75 for any other.
+double operatingCashFlowOf(const std::string& code)
+{
+    if (code == "600519.SH")
+        return 60;
+    if (code == "000858.SZ")
+        return 90;
+    if (code == "300750.SZ")
+        return 120;
+    return 75;
+}
+
+template <class Statement, class Make>
+std::vector<Statement> fiveYears(Make make)
+{
+    std::vector<Statement> list;
+    for (int year = 2020; year <= 2024; ++year)
+        list.push_back(make(annual(year)));
+    return list;
+}
+
+class CashFlowAuditViewTest : public ::testing::Test {
+protected:
+    CashFlowAuditViewTest()
+    {
+        auto& script = provider->script;
+        script.searchTickers.answerWith([](const std::string& code) {
+            const auto found = names.find(code);
+            return std::vector<TickerSearchItem>{{.thscode = code, .name = found == names.end() ? code : found->second}};
+        });
+        script.incomeStatements.answerWith([](const std::string&, FinancialPeriod, int) {
+            return fiveYears<IncomeStatement>(
+                [](const PeriodKey& key) { return income(key, {.operating_income = 1000, .net_profit = 100}); });
+        });
+        script.balanceSheets.answerWith([](const std::string&, FinancialPeriod, int) {
+            return fiveYears<BalanceSheet>([](const PeriodKey& key) {
+                return balance(key, {.assets_total = 2000, .cash = 300, .accounts_receivable = 50, .total_debt = 800});
+            });
+        });
+        answerCashFlows({});
+        app.setCashFlowPool({"600519.SH", "000858.SZ", "300750.SZ"});
+        view.setClock([] { return shanghaiTime(2025, 7, 2, 10); });
+    }
+
+    // Cash-flow statements for every code but those in `failing`, whose requests fail.
+    void answerCashFlows(Codes failing)
+    {
+        provider->script.cashFlowStatements.answerWith([failing](const std::string& code, FinancialPeriod, int) {
+            if (std::find(failing.begin(), failing.end(), code) != failing.end())
+                throw TolvaError::http(500);
+            return fiveYears<CashFlowStatement>([&code](const PeriodKey& key) {
+                return cashFlow(key, {.act_cash_flow_net = operatingCashFlowOf(code), .pay_fixed_assets_etc_cash = 30});
+            });
+        });
+    }
+
+    void settle() { ASSERT_TRUE(executor->runUntil([this] { return !model.isLoading(); })); }
+
+    void showAndSettle()
+    {
+        view.show();
+        settle();
+        ASSERT_NE(view.reportBlock(), nullptr);
+        QApplication::processEvents(); // the layouts of the new cards, as the screen shows them
+    }
+
+    template <class Widget = SectionCard>
+    Widget* part(const char* name) const
+    {
+        return view.reportBlock() ? view.reportBlock()->findChild<Widget*>(QString::fromLatin1(name)) : nullptr;
+    }
+
+    QStringList tileValues() const
+    {
+        QStringList values;
+        for (auto* tile : part<QWidget>("kpiRow")->findChildren<KPITile*>())
+            values << tile->valueText()->text();
+        return values;
+    }
+
+    QList<ScreeningRow*> rows() const { return part<QWidget>("screeningTable")->findChildren<ScreeningRow*>(); }
+
+    Codes rowCodes() const
+    {
+        Codes codes;
+        for (auto* row : rows())
+            codes.push_back(row->thscode());
+        return codes;
+    }
+
+    // The codes whose name stands in the selection colour.
+    Codes markedCodes() const
+    {
+        Codes codes;
+        for (auto* row : rows())
+            if (row->findChild<FittedText*>(QStringLiteral("name"))->color() == Tint(ThemeColor::accentStrong))
+                codes.push_back(row->thscode());
+        return codes;
+    }
+
+    ScreeningRow* row(const std::string& code) const
+    {
+        for (auto* candidate : rows())
+            if (candidate->thscode() == code)
+                return candidate;
+        return nullptr;
+    }
+
+    void setLanguage(AppLanguage language)
+    {
+        AppSettings settings = app.settings();
+        settings.language = language;
+        app.setSettings(settings);
+    }
+
+    void submitPool(const QString& text)
+    {
+        view.poolField()->setText(text);
+        view.poolField()->setFocus();
+        QTest::keyClick(view.poolField(), Qt::Key_Return);
+        settle();
+    }
+
+    std::size_t cashFlowCalls() const { return provider->script.cashFlowStatements.callCount(); }
+
+    TemporaryDirectory temporary;
+    std::shared_ptr<FakeDataProvider> provider = std::make_shared<FakeDataProvider>();
+    std::shared_ptr<ManualExecutor> executor = std::make_shared<ManualExecutor>();
+    AppViewModel app{SettingsStore(temporary.path()), provider, executor};
+    CashFlowAuditModel& model = app.cashFlowAudit();
+    CashFlowAuditView view{app, model};
+};
+
+TEST_F(CashFlowAuditViewTest, FirstShowFillsThePoolTextAndLoadsOnce)
+{
+    EXPECT_EQ(view.reportBlock(), nullptr);
+    EXPECT_FALSE(view.reportBar()->isVisibleTo(&view));
+    EXPECT_FALSE(view.provenanceCard()->isVisibleTo(&view));
+    EXPECT_TRUE(view.poolField()->text().isEmpty());
+
+    view.show();
+    EXPECT_EQ(view.poolField()->text(), QStringLiteral("600519.SH, 000858.SZ, 300750.SZ"));
+    EXPECT_EQ(view.poolCard()->titleText()->text(), QStringLiteral("观察池 · 3/20"));
+    ASSERT_TRUE(model.isLoading());
+    EXPECT_TRUE(view.cancelButton()->isVisibleTo(&view));
+    EXPECT_FALSE(view.reloadButton()->isEnabled());
+    EXPECT_FALSE(view.applyButton()->isEnabled());
+    EXPECT_FALSE(view.loadButton()->isEnabled());
+    EXPECT_TRUE(view.poolField()->isEnabled());
+    EXPECT_TRUE(view.statusBar()->loadingRow()->isVisibleTo(&view));
+    EXPECT_EQ(view.reportBlock(), nullptr) << "nothing stands in for the report while it loads";
+    settle();
+
+    EXPECT_EQ(cashFlowCalls(), 3U);
+    EXPECT_FALSE(view.cancelButton()->isVisibleTo(&view));
+    EXPECT_TRUE(view.reloadButton()->isEnabled());
+    ASSERT_NE(view.reportBlock(), nullptr);
+    EXPECT_EQ(tileValues().mid(0, 3), (QStringList{"3 / 3", "15", "100%"}));
+    EXPECT_EQ(part("screeningCard")->titleText()->text(), QStringLiteral("公司筛查表"));
+    EXPECT_EQ(rowCodes(), (Codes{"300750.SZ", "000858.SZ", "600519.SH"})) << "by cash conversion, largest first";
+    EXPECT_EQ(markedCodes(), Codes{"600519.SH"}) << "the first loaded company, wherever the order puts it";
+    EXPECT_EQ(part("bridgeCard")->titleText()->text(), QStringLiteral("利润—经营现金流桥 · 贵州茅台 2024 FY"));
+    EXPECT_EQ(part("evidenceCard")->titleText()->text(), QStringLiteral("5 年现金证据 · 贵州茅台"));
+    EXPECT_EQ(part("fieldAuditCard")->subtitleText()->text(),
+              QStringLiteral("8 个计算字段在全部公司 × 报告期里的非空次数"));
+    EXPECT_TRUE(view.reportBar()->isVisibleTo(&view));
+    EXPECT_TRUE(view.provenanceCard()->isVisibleTo(&view));
+    EXPECT_TRUE(qobject_cast<ThemedLabel*>(view.provenanceCard()->row(0).value)->text().startsWith(
+        QStringLiteral("报告期 2024 FY · 披露截止 ")));
+
+    view.poolField()->setText(QStringLiteral("600519"));
+    view.hide();
+    view.show();
+    EXPECT_FALSE(model.isLoading()) << "a held report is shown again without a request";
+    EXPECT_EQ(view.poolField()->text(), QStringLiteral("600519")) << "an unapplied edit stays";
+}
+
+TEST_F(CashFlowAuditViewTest, ApplyStoresTheCleanedPoolAndFetchesOnlyNewCodes)
+{
+    showAndSettle();
+    Codes twentyFive;
+    QStringList many;
+    for (int i = 0; i < 25; ++i) {
+        twentyFive.push_back(std::to_string(600100 + i) + ".SH");
+        many << QString::number(600100 + i);
+    }
+    const Codes twenty(twentyFive.begin(), twentyFive.begin() + 20);
+    const auto& defaults = AppSettings::defaultCashFlowPool();
+    const struct {
+        const char* text;
+        Codes pool;
+    } cases[] = {
+        {"sh600519, 600519 600519.SH", {"600519.SH"}},
+        {"000001.SH 000001\n600000.ss", {"000001.SH", "000001.SZ", "600000.SH"}},
+        {"700000 1234567 no codes", defaults},
+        {"", defaults},
+    };
+    for (const auto& row : cases) {
+        submitPool(QString::fromUtf8(row.text));
+        EXPECT_EQ(model.pool(), row.pool) << row.text;
+        EXPECT_EQ(app.settings().cashFlowPool, row.pool) << row.text;
+        EXPECT_EQ(view.poolField()->text().toStdString(), CashFlowAuditPresentation::poolText(row.pool).toStdString())
+            << row.text;
+        EXPECT_EQ(view.poolCard()->titleText()->text(),
+                  QStringLiteral("观察池 · %1/20").arg(row.pool.size())) << row.text;
+    }
+    submitPool(many.join(u' '));
+    EXPECT_EQ(model.pool(), twenty);
+    EXPECT_EQ(view.poolCard()->titleText()->text(), QStringLiteral("观察池 · 20/20"));
+
+    const std::size_t before = cashFlowCalls();
+    view.poolField()->setText(many.join(u' '));
+    view.applyButton()->click();
+    settle();
+    EXPECT_EQ(cashFlowCalls(), before) << "an unchanged pool fetches nothing again";
+    ASSERT_TRUE(model.report());
+    EXPECT_EQ(model.report()->companies.size(), 20U);
+}
+
+TEST_F(CashFlowAuditViewTest, LoadAuditsTheAppliedPoolAndKeepsTheEdit)
+{
+    showAndSettle();
+    view.poolField()->setText(QStringLiteral("000001, 000002"));
+    view.loadButton()->click();
+    settle();
+    EXPECT_EQ(view.poolField()->text(), QStringLiteral("000001, 000002"));
+    EXPECT_EQ(view.poolCard()->titleText()->text(), QStringLiteral("观察池 · 3/20"));
+    EXPECT_EQ(model.pool().size(), 3U);
+    EXPECT_EQ(cashFlowCalls(), 3U) << "everything held already";
+
+    view.reloadButton()->click();
+    settle();
+    EXPECT_EQ(cashFlowCalls(), 6U) << "the reload fetches the whole pool again";
+}
+
+TEST_F(CashFlowAuditViewTest, RowsSelectAndTheSortKeyReorders)
+{
+    showAndSettle();
+    QTest::mouseClick(row("000858.SZ"), Qt::LeftButton);
+    EXPECT_EQ(model.selectedCode(), std::optional<std::string>("000858.SZ"));
+    EXPECT_EQ(markedCodes(), Codes{"000858.SZ"});
+    EXPECT_EQ(part("bridgeCard")->titleText()->text(), QStringLiteral("利润—经营现金流桥 · 五粮液 2024 FY"));
+    EXPECT_EQ(part("evidenceCard")->titleText()->text(), QStringLiteral("5 年现金证据 · 五粮液"));
+    QTest::mouseClick(row("000858.SZ"), Qt::LeftButton);
+    EXPECT_EQ(markedCodes(), Codes{"000858.SZ"}) << "no toggle";
+
+    const std::size_t calls = cashFlowCalls();
+    auto* picker = part<SegmentedControl>("sortPicker");
+    ASSERT_NE(picker, nullptr);
+    ASSERT_EQ(picker->count(), 6);
+    EXPECT_EQ(picker->segment(5)->text(), QStringLiteral("5 年均值"));
+    QTest::mouseClick(picker->segment(3), Qt::LeftButton); // receivable pressure: equal, so report order
+    EXPECT_EQ(model.sortKey(), CashFlowAuditSortKey::receivablePressure);
+    EXPECT_EQ(part<SegmentedControl>("sortPicker")->currentIndex(), 3);
+    EXPECT_EQ(rowCodes(), (Codes{"600519.SH", "000858.SZ", "300750.SZ"}));
+    EXPECT_EQ(markedCodes(), Codes{"000858.SZ"}) << "the mark follows the company, not the position";
+    EXPECT_FALSE(model.isLoading());
+    EXPECT_EQ(cashFlowCalls(), calls);
+}
+
+QStringList tileTexts(QWidget* card)
+{
+    QStringList texts;
+    for (auto* tile : card->findChildren<KPITile*>())
+        texts << tile->labelText()->text() + QLatin1Char('=') + tile->valueText()->text();
+    return texts;
+}
+
+TEST_F(CashFlowAuditViewTest, CardsShowTheSelectedCompanysFigures)
+{
+    showAndSettle();
+    // 贵州茅台: net profit 100, operating cash flow 60, capex 30, revenue 1000, assets 2000 every year.
+    auto* bridge = part("bridgeCard");
+    std::vector<std::optional<double>> amounts;
+    for (const auto& step : bridge->findChild<WaterfallChart*>()->steps())
+        amounts.push_back(step.amount);
+    EXPECT_EQ(amounts, (std::vector<std::optional<double>>{100, -40, 60, -30, 30}));
+    EXPECT_EQ(tileTexts(bridge), (QStringList{"现金转化率=0.6×", "自由现金流率=3%", "应计利润率=2%"}));
+    EXPECT_EQ(bridge->subtitleText()->text(),
+              QStringLiteral("披露日 2025-04-30 · 应计项 = 应计项(利润 − 经营现金流) · 购建支出 = 购建固定资产等支付"));
+    EXPECT_EQ(tileTexts(part("evidenceCard")),
+              (QStringList{"5 年均值=0.6×", "现金覆盖利润年数=0 / 5", "净现金比例=-25%", "应收压力=5%"}));
+
+    auto* fields = part("fieldAuditCard");
+    auto* bars = fields->findChild<HorizontalBars*>();
+    ASSERT_NE(bars, nullptr);
+    ASSERT_EQ(bars->items().size(), 8U);
+    EXPECT_EQ(bars->valueText(0), QStringLiteral("15/15"));
+    QStringList first;
+    for (auto* text : fields->findChild<QWidget*>(QStringLiteral("companyLines"))->findChildren<FittedText*>())
+        first << text->text();
+    EXPECT_EQ(first.mid(0, 4), (QStringList{"贵州茅台", "5 报告期", "缺失 0/40 字段", "2025-04-30"}));
+}
+
+TEST_F(CashFlowAuditViewTest, FailedCompaniesStayInTheReportAsFailures)
+{
+    answerCashFlows({"000858.SZ"});
+    showAndSettle();
+    EXPECT_EQ(tileValues().value(0), QStringLiteral("2 / 3"));
+    EXPECT_EQ(part<QWidget>("kpiRow")->findChildren<KPITile*>()[0]->captionText()->text(), QStringLiteral("取数失败 1"));
+    EXPECT_FALSE(view.statusBar()->errorBanner()->isVisibleTo(&view)) << "the load itself did not fail";
+    EXPECT_EQ(rowCodes(), (Codes{"300750.SZ", "600519.SH", "000858.SZ"})) << "the failure last";
+    auto* failure = row("000858.SZ")->findChild<FittedText*>(QStringLiteral("failure"));
+    ASSERT_NE(failure, nullptr);
+    EXPECT_TRUE(failure->text().startsWith(QStringLiteral("取数失败:"))) << failure->text().toStdString();
+    EXPECT_EQ(failure->color(), Tint(ThemeColor::danger));
+
+    QTest::mouseClick(row("000858.SZ"), Qt::LeftButton);
+    EXPECT_EQ(part("bridgeCard")->titleText()->text(), QStringLiteral("利润—经营现金流桥 · 五粮液 "));
+    EXPECT_NE(part("bridgeCard")->findChild<ThemedLabel*>(QStringLiteral("noData")), nullptr);
+    EXPECT_EQ(part("bridgeCard")->findChild<WaterfallChart*>(), nullptr);
+    EXPECT_EQ(part("evidenceCard")->titleText()->text(), QStringLiteral("5 年现金证据 · 五粮液"));
+    EXPECT_EQ(part("evidenceCard")->findChild<PeriodBarChart*>(), nullptr);
+
+    // Only the reload fetches a failed company again.
+    answerCashFlows({});
+    view.loadButton()->click();
+    settle();
+    EXPECT_NE(row("000858.SZ")->findChild<FittedText*>(QStringLiteral("failure")), nullptr);
+    view.reloadButton()->click();
+    settle();
+    EXPECT_EQ(row("000858.SZ")->findChild<FittedText*>(QStringLiteral("failure")), nullptr);
+}
+
+TEST_F(CashFlowAuditViewTest, EveryFetchFailingStillShowsTheReport)
+{
+    answerCashFlows({"600519.SH", "000858.SZ", "300750.SZ"});
+    showAndSettle();
+    EXPECT_EQ(tileValues().mid(0, 3), (QStringList{"0 / 3", "0", "0%"}));
+    EXPECT_EQ(rowCodes(), (Codes{"600519.SH", "000858.SZ", "300750.SZ"}));
+    EXPECT_TRUE(markedCodes().empty());
+    EXPECT_EQ(part("bridgeCard")->titleText()->text(), QStringLiteral("利润—经营现金流桥"));
+    EXPECT_EQ(part("evidenceCard")->titleText()->text(), QStringLiteral("5 年现金证据"));
+    EXPECT_NE(part("evidenceCard")->findChild<ThemedLabel*>(QStringLiteral("noData")), nullptr);
+    EXPECT_FALSE(view.statusBar()->errorBanner()->isVisibleTo(&view));
+}
+
+TEST_F(CashFlowAuditViewTest, CancelEndsTheLoadingStateAtOnce)
+{
+    provider->script.incomeStatements.hold();
+    view.show();
+    ASSERT_TRUE(provider->script.incomeStatements.waitForCalls(1));
+    ASSERT_TRUE(view.cancelButton()->isVisibleTo(&view));
+    view.cancelButton()->click();
+    EXPECT_FALSE(model.isLoading());
+    EXPECT_FALSE(view.cancelButton()->isVisibleTo(&view));
+    EXPECT_TRUE(view.reloadButton()->isEnabled());
+    EXPECT_TRUE(view.applyButton()->isEnabled());
+    provider->script.incomeStatements.release();
+    executor->runUntil([] { return false; }, std::chrono::milliseconds(100));
+    EXPECT_EQ(view.reportBlock(), nullptr);
+    EXPECT_FALSE(view.statusBar()->errorBanner()->isVisibleTo(&view));
+
+    view.hide();
+    view.show();
+    EXPECT_TRUE(model.isLoading()) << "no report and no load: the next appearance loads";
+    settle();
+    EXPECT_NE(view.reportBlock(), nullptr);
+}
+
+TEST_F(CashFlowAuditViewTest, TheCutOffReanalysesWithoutRequests)
+{
+    showAndSettle();
+    EXPECT_EQ(view.datePicker()->maximumDate(), QDate(2025, 7, 2)) << "no day after today";
+    const std::size_t calls = provider->callLog().size();
+    view.datePicker()->setDate(QDate(2023, 6, 30));
+    EXPECT_EQ(CashFlowAuditPresentation::dayText(model.asOf()), QStringLiteral("2023-06-30"));
+    EXPECT_EQ(provider->callLog().size(), calls);
+    EXPECT_FALSE(model.isLoading());
+    EXPECT_EQ(tileValues(), (QStringList{"3 / 3", "9", "100%", "2023-06-30"})) << "2020 to 2022 disclosed by then";
+    EXPECT_EQ(part("bridgeCard")->titleText()->text(), QStringLiteral("利润—经营现金流桥 · 贵州茅台 2022 FY"));
+
+    view.datePicker()->setDate(QDate(2030, 1, 1));
+    EXPECT_EQ(view.datePicker()->date(), QDate(2025, 7, 2));
+}
+
+TEST_F(CashFlowAuditViewTest, LanguageSwitchRelabelsEverything)
+{
+    showAndSettle();
+    setLanguage(AppLanguage::en);
+    EXPECT_EQ(view.poolCard()->titleText()->text(), QStringLiteral("Watch pool · 3/20"));
+    EXPECT_EQ(view.applyButton()->text(), QStringLiteral("Apply"));
+    EXPECT_EQ(view.loadButton()->text(), QStringLiteral("Load pool"));
+    EXPECT_EQ(view.reloadButton()->toolTip(), QStringLiteral("Reload"));
+    EXPECT_EQ(view.cancelButton()->text(), QStringLiteral("Cancel"));
+    EXPECT_EQ(view.datePickerLabel()->text(), QStringLiteral("Disclosed by"));
+    EXPECT_EQ(view.poolField()->placeholderText(), QStringLiteral("e.g. 600519, 000001, 300750"));
+    EXPECT_EQ(part("screeningCard")->titleText()->text(), QStringLiteral("Screening table"));
+    EXPECT_EQ(part("fieldAuditCard")->titleText()->text(), QStringLiteral("Field-completeness audit"));
+    EXPECT_EQ(part("bridgeCard")->titleText()->text(),
+              QStringLiteral("Profit → operating cash-flow bridge · 贵州茅台 2024 FY"));
+    EXPECT_EQ(part<SegmentedControl>("sortPicker")->segment(0)->text(), QStringLiteral("Cash conversion"));
+    EXPECT_EQ(view.poolField()->text(), QStringLiteral("600519.SH, 000858.SZ, 300750.SZ"));
+    const QStringList header = [this] {
+        QStringList texts;
+        for (auto* label : part<QWidget>("screeningHeader")->findChildren<ThemedLabel*>())
+            texts << label->text();
+        return texts;
+    }();
+    EXPECT_EQ(header, (QStringList{"Stock", "Latest period", "Completeness"}));
+}
+
+TEST_F(CashFlowAuditViewTest, EvidenceChartIgnoresThePointer)
+{
+    showAndSettle();
+    view.resize(1240, 2400);
+    QApplication::processEvents();
+    auto* chart = part("evidenceCard")->findChild<PeriodBarChart*>();
+    ASSERT_NE(chart, nullptr);
+    QTest::mouseMove(chart, chart->rect().center());
+    QApplication::processEvents();
+    EXPECT_EQ(chart->hovered(), std::nullopt);
+    EXPECT_EQ(chart->points().size(), 5U);
+    EXPECT_EQ(part("bridgeCard")->findChild<WaterfallChart*>()->steps().size(), 5U);
+}
+
+} // namespace
+} // namespace vantrel

@@ -1,0 +1,199 @@
+#include "screens/trend/DataPackDownloadCard.h"
+
+#include "data/FileDownloader.h"
+#include "data/TolvaError.h"
+#include "models/AppViewModel.h"
+#include "models/MarketTrendModel.h"
+#include "models/SettingsStore.h"
+#include "support-qt/QtTestHelpers.h"
+#include "support/FakeDataProvider.h"
+#include "support/FakeSaveLocationChooser.h"
+#include "support/LoopbackServer.h"
+#include "support/ManualExecutor.h"
+#include "support/TemporaryDirectory.h"
+#include "support/TestCertificate.h"
+#include "ui/FittedText.h"
+#include "ui/ModelLink.h"
+#include "ui/SmallButton.h"
+#include "ui/ThemedLabel.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace vantrel {
+namespace {
+
+using testing::ScriptedAnswer;
+
+// The application model over the fake provider for the language and the describer, and a market
+// trend model of the test's whose downloads trust the loopback server's certificate.
+class DataPackDownloadCardTest : public ::testing::Test {
+protected:
+    DataPackDownloadCardTest()
+    {
+        certificate.writePem(trust.path() / "ca.pem");
+        provider->script.tradingDays.answer({});
+        model.setDescribe(app.localizedDescriber());
+        model.setSaveLocationChooser(chooser);
+        server.script("/packs/daily-k.parquet", {ScriptedAnswer::json("PAR1 daily bars PAR1")});
+        link("/packs/daily-k.parquet");
+    }
+
+    void link(const std::string& path)
+    {
+        provider->script.marketDumpLink.answer({.presigned_url = server.baseURL() + path + "?X-Signature=s3cr3t"});
+    }
+
+    // Clicks and waits for the download's last step.
+    void download(DataPackDownloadCard& card, MarketDumpKind kind)
+    {
+        QTest::mouseClick(card.button(kind), Qt::LeftButton);
+        ASSERT_TRUE(executor->runUntil([this] {
+            return model.dumpStatus() != "获取下载链接…" && model.dumpStatus() != "下载中…";
+        }));
+    }
+
+    void setLanguage(AppLanguage language)
+    {
+        AppSettings settings = app.settings();
+        settings.language = language;
+        app.setSettings(settings);
+    }
+
+    testing::TestCertificate certificate;
+    testing::LoopbackServer server{certificate};
+    testing::TemporaryDirectory trust;
+    testing::TemporaryDirectory folder;
+    testing::TemporaryDirectory settings;
+    std::shared_ptr<testing::FakeDataProvider> provider = std::make_shared<testing::FakeDataProvider>();
+    std::shared_ptr<testing::ManualExecutor> executor = std::make_shared<testing::ManualExecutor>();
+    AppViewModel app{SettingsStore(settings.path()), provider, executor};
+    std::shared_ptr<testing::FakeSaveLocationChooser> chooser =
+        std::make_shared<testing::FakeSaveLocationChooser>(folder.path());
+    MarketTrendModel model{{provider, app.calendar(), executor}, app.researchStore(),
+                           std::make_shared<FileDownloader>(FileDownloader::Options{.caFile = trust.path() / "ca.pem"})};
+};
+
+TEST_F(DataPackDownloadCardTest, ThreePackButtonsAndNoStatusBeforeTheFirstClick)
+{
+    DataPackDownloadCard card(app, model);
+    card.show();
+    EXPECT_EQ(card.titleText()->text(), QStringLiteral("全市场 Parquet 数据包"));
+    EXPECT_EQ(card.subtitleText()->text(), QString::fromStdString(L10nStrings::zh().dumpHint));
+    const struct {
+        MarketDumpKind kind;
+        const char* zh;
+        const char* en;
+    } rows[] = {{MarketDumpKind::dailyK, "10 年日 K", "10-year daily K"},
+                {MarketDumpKind::dailyK10d, "近 10 日日 K", "Last 10 days daily K"},
+                {MarketDumpKind::adjustmentFactors, "复权因子", "Adjustment factors"}};
+    auto* row = card.button(MarketDumpKind::dailyK)->parentWidget()->layout();
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        EXPECT_EQ(card.button(rows[i].kind)->text(), QString::fromUtf8(rows[i].zh));
+        EXPECT_TRUE(card.button(rows[i].kind)->isEnabled());
+        EXPECT_EQ(row->indexOf(card.button(rows[i].kind)), static_cast<int>(i)) << "buttons in pack order";
+    }
+    EXPECT_FALSE(card.statusText()->isVisible());
+    EXPECT_EQ(provider->script.marketDumpLink.callCount(), 0U);
+
+    setLanguage(AppLanguage::en);
+    EXPECT_EQ(card.titleText()->text(), QStringLiteral("Full-market Parquet dumps"));
+    EXPECT_EQ(card.subtitleText()->text(), QString::fromStdString(L10nStrings::en().dumpHint));
+    for (const auto& r : rows)
+        EXPECT_EQ(card.button(r.kind)->text(), QString::fromUtf8(r.en));
+}
+
+TEST_F(DataPackDownloadCardTest, EachButtonAsksForItsPackAndADismissedDialogClearsTheStatus)
+{
+    chooser->cancel = true;
+    DataPackDownloadCard card(app, model);
+    card.show();
+    for (const MarketDumpKind kind : {MarketDumpKind::adjustmentFactors, MarketDumpKind::dailyK10d, MarketDumpKind::dailyK}) {
+        provider->script.marketDumpLink.hold();
+        QTest::mouseClick(card.button(kind), Qt::LeftButton);
+        EXPECT_TRUE(card.statusText()->isVisible());
+        EXPECT_EQ(card.statusText()->text(), QStringLiteral("获取下载链接…"));
+        ASSERT_TRUE(provider->script.marketDumpLink.waitForCalls(provider->script.marketDumpLink.callCount()));
+        provider->script.marketDumpLink.release();
+        ASSERT_TRUE(executor->runUntil([this] { return !model.dumpStatus(); }));
+        EXPECT_EQ(std::get<0>(provider->script.marketDumpLink.calls().back()), kind);
+        EXPECT_FALSE(card.statusText()->isVisible()) << "no leftover 获取下载链接…";
+    }
+    EXPECT_EQ(chooser->proposed, (std::vector<std::string>{"daily-k.parquet", "daily-k.parquet", "daily-k.parquet"}))
+        << "the address names the file";
+    EXPECT_EQ(server.requestCount(), 0U);
+}
+
+TEST_F(DataPackDownloadCardTest, ShowsEachStepUpToTheSavedFile)
+{
+    DataPackDownloadCard card(app, model);
+    card.show();
+    chooser->chosenName = "行情.parquet";
+    QStringList shown;
+    followModel(&card, model, [&] { shown << (card.statusText()->isVisible() ? card.statusText()->text() : QString()); });
+    download(card, MarketDumpKind::dailyK);
+    shown.removeDuplicates();
+    EXPECT_EQ(shown, (QStringList{"获取下载链接…", "下载中…", "已保存 行情.parquet(20 bytes)"}));
+    EXPECT_EQ(folder.read("行情.parquet"), "PAR1 daily bars PAR1");
+    EXPECT_FALSE(server.requests().at(0).header("X-api-key"));
+
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        testing::ScopedAppearance forced(appearance);
+        card.resize(640, card.sizeHint().height());
+        QApplication::processEvents(); // the new palette reaches the buttons
+        const QString screens = QDir::temp().filePath(QStringLiteral("vantrel-screens"));
+        QDir().mkpath(screens);
+        EXPECT_TRUE(card.grab().save(screens + (appearance == Appearance::dark ? QStringLiteral("/trend-datapack-saved-dark.png")
+                                                                               : QStringLiteral("/trend-datapack-saved-light.png"))));
+    }
+}
+
+TEST_F(DataPackDownloadCardTest, AFailureStaysOnOneCutLineAndKeepsItsLanguage)
+{
+    link("/packs/expired.parquet");
+    DataPackDownloadCard card(app, model);
+    card.resize(520, card.sizeHint().height());
+    card.show();
+    download(card, MarketDumpKind::dailyK);
+    EXPECT_EQ(card.statusText()->text(), QStringLiteral("数据服务返回 HTTP 404"));
+
+    const auto failure = TolvaError::network(std::string(200, 'x'));
+    provider->script.marketDumpLink.fail(failure);
+    download(card, MarketDumpKind::dailyK10d);
+    const QString status = card.statusText()->text();
+    EXPECT_EQ(status, QString::fromStdString(app.localizedDescriber()(std::make_exception_ptr(failure))));
+    EXPECT_GT(status.size(), 200);
+    QApplication::processEvents();
+    const int lineHeight = card.statusText()->sizeHint().height();
+    EXPECT_EQ(card.statusText()->height(), lineHeight);
+    EXPECT_LE(card.statusText()->geometry().right(), card.statusText()->parentWidget()->width());
+    EXPECT_TRUE(card.statusText()->shownText(card.statusText()->width()).endsWith(QChar(0x2026))) << "cut with an ellipsis";
+
+    setLanguage(AppLanguage::en);
+    EXPECT_EQ(card.titleText()->text(), QStringLiteral("Full-market Parquet dumps"));
+    EXPECT_EQ(card.statusText()->text(), status) << "a written status is not translated";
+}
+
+TEST_F(DataPackDownloadCardTest, TwoQuickClicksStartTwoDownloadsThatShareTheStatusLine)
+{
+    chooser->cancel = true;
+    DataPackDownloadCard card(app, model);
+    card.show();
+    provider->script.marketDumpLink.hold();
+    QTest::mouseClick(card.button(MarketDumpKind::dailyK), Qt::LeftButton);
+    QTest::mouseClick(card.button(MarketDumpKind::dailyK10d), Qt::LeftButton);
+    ASSERT_TRUE(provider->script.marketDumpLink.waitForCalls(2));
+    EXPECT_EQ(card.statusText()->text(), QStringLiteral("获取下载链接…"));
+    provider->script.marketDumpLink.fail(TolvaError::http(503));
+    provider->script.marketDumpLink.release();
+    ASSERT_TRUE(executor->runUntil([this] { return model.dumpStatus() != "获取下载链接…"; }));
+    executor->drain();
+    EXPECT_EQ(card.statusText()->text(), QStringLiteral("数据服务返回 HTTP 503"));
+}
+
+} // namespace
+} // namespace vantrel

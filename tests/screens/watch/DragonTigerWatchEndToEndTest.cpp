@@ -1,0 +1,156 @@
+#include "screens/watch/DragonTigerWatchView.h"
+
+#include "data/AShareDataProvider.h"
+#include "data/CurlTransport.h"
+#include "fake-market/FakeMarket.h"
+#include "models/AppViewModel.h"
+#include "models/DragonTigerWatchModel.h"
+#include "support-qt/PrivateBus.h"
+#include "support/ManualExecutor.h"
+#include "support/TemporaryDirectory.h"
+#include "ui/CollapsibleList.h"
+#include "ui/FittedText.h"
+#include "ui/KPITile.h"
+#include "ui/ModuleStatusBar.h"
+#include "ui/RowButton.h"
+#include "ui/SectionCard.h"
+#include "ui/SmallButton.h"
+#include "ui/Theme.h"
+#include "ui/ThemedLabel.h"
+
+#include <QApplication>
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+namespace vantrel {
+namespace {
+
+// The real data client and service over the fake market on loopback, the application's watch model
+// and the screen.
+class DragonTigerWatchEndToEndTest : public ::testing::Test {
+protected:
+    // Before the application model, which reads the deployment when it is built.
+    bool deploy()
+    {
+        qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8()); // no desktop keychain answers
+        market.start();
+        temporary.write("deployment.json",
+                        R"({"apiBaseURL": ")" + market.baseURL() + R"(", "defaultAPIKey": "test-key"})");
+        return true;
+    }
+
+    bool settle()
+    {
+        return executor->runUntil([this] { return !model.isLoading(); }, std::chrono::seconds(30));
+    }
+
+    SectionCard* card(const char* name) const
+    {
+        return view.reportBlock() ? view.reportBlock()->findChild<SectionCard*>(QString::fromLatin1(name)) : nullptr;
+    }
+
+    RowButton* firstLine(const char* name) const
+    {
+        const auto rows = card(name)->findChild<CollapsibleListView*>()->shownRows();
+        return rows.empty() ? nullptr : static_cast<RowButton*>(rows.front());
+    }
+
+    void screenshot(const QString& name)
+    {
+        view.resize(1280, 2600);
+        for (int pass = 0; pass < 3; ++pass) // the layouts the last change asked for, inner ones first
+            QApplication::processEvents();
+        const QString folder = QDir::temp().filePath(QStringLiteral("vantrel-screens"));
+        QDir().mkpath(folder);
+        EXPECT_TRUE(view.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
+    }
+
+    void setLanguage(AppLanguage language)
+    {
+        AppSettings settings = app.settings();
+        settings.language = language;
+        app.setSettings(settings);
+    }
+
+    testing::PrivateBus bus;
+    fakemarket::FakeMarket market{{.apiKey = "test-key", .today = "2024-06-14"}};
+    testing::TemporaryDirectory temporary;
+    bool deployed = deploy();
+    std::shared_ptr<testing::ManualExecutor> executor = std::make_shared<testing::ManualExecutor>();
+    AppViewModel app{temporary.path(), executor, std::make_shared<CurlTransport>()};
+    DragonTigerWatchModel& model = app.dragonTigerWatch();
+    DragonTigerWatchView view{app, model};
+};
+
+TEST_F(DragonTigerWatchEndToEndTest, ShowsTheWindowOfTheServedListsAndItsDetails)
+{
+    view.show();
+    ASSERT_TRUE(settle());
+    ASSERT_NE(view.reportBlock(), nullptr) << model.errorText().value_or("");
+    const auto& report = *model.report();
+    EXPECT_EQ(report.dates.size(), 5U);
+    EXPECT_EQ(report.dates.back(), "2024-06-14");
+    const auto tiles = view.reportBlock()->findChild<QWidget*>(QStringLiteral("headlineGrid"))->findChildren<KPITile*>();
+    ASSERT_EQ(tiles.size(), 4);
+    EXPECT_EQ(tiles[0]->captionText()->text(), QString::fromStdString(report.dates.front() + " ~ 2024-06-14"));
+    EXPECT_EQ(tiles[2]->valueText()->text(), QString::number(report.players.size()));
+
+    for (const auto appearance : {Appearance::light, Appearance::dark})
+        for (const auto language : {AppLanguage::zh, AppLanguage::en}) {
+            Theme::forceAppearance(appearance);
+            setLanguage(language);
+            screenshot(QStringLiteral("watch-%1-%2")
+                           .arg(language == AppLanguage::zh ? QStringLiteral("zh") : QStringLiteral("en"),
+                                appearance == Appearance::dark ? QStringLiteral("dark") : QStringLiteral("light")));
+        }
+
+    // The details of the first seat and the first institution-bought stock.
+    ASSERT_NE(firstLine("playersCard"), nullptr);
+    firstLine("playersCard")->click();
+    ASSERT_NE(card("playerDetailCard"), nullptr);
+    ASSERT_NE(firstLine("orgBuysCard"), nullptr);
+    firstLine("orgBuysCard")->click();
+    ASSERT_NE(card("stockDetailCard"), nullptr);
+    screenshot(QStringLiteral("watch-details-en-dark"));
+    Theme::forceAppearance(Appearance::light);
+    setLanguage(AppLanguage::zh);
+    screenshot(QStringLiteral("watch-details-zh-light"));
+    Theme::forceAppearance(std::nullopt);
+
+    // A wider window fetches only the days it adds.
+    const std::string path = "/api/a-share/special-data/dragon-tiger-list";
+    market.clearRequests();
+    app.setWatchDays(10);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(model.report()->dates.size(), 10U);
+    EXPECT_EQ(market.requests(path).size(), 12U) << "the latest pair again and five new pairs";
+
+    market.clearRequests();
+    app.setWatchDays(5);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(market.requests(path).size(), 2U) << "back to five days: only the latest pair again";
+    EXPECT_EQ(model.report()->dates.size(), 5U);
+}
+
+TEST_F(DragonTigerWatchEndToEndTest, AFailingListShowsTheErrorAndRefreshRecovers)
+{
+    market.setFault("/api/a-share/special-data/dragon-tiger-list", {.httpStatus = 500});
+    view.show();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(view.reportBlock(), nullptr);
+    EXPECT_TRUE(view.statusBar()->errorBanner()->isVisibleTo(&view));
+    std::cout << "[ status ] " << view.statusBar()->errorLabel()->text().toStdString() << "\n";
+    screenshot(QStringLiteral("watch-error"));
+
+    market.clearFaults();
+    view.refreshButton()->click();
+    ASSERT_TRUE(settle());
+    EXPECT_NE(view.reportBlock(), nullptr);
+    EXPECT_FALSE(view.statusBar()->errorBanner()->isVisibleTo(&view));
+}
+
+} // namespace
+} // namespace vantrel

@@ -1,0 +1,564 @@
+#include "screens/watch/DragonTigerWatchView.h"
+
+#include "data/ShanghaiDate.h"
+#include "data/TolvaError.h"
+#include "models/AppViewModel.h"
+#include "models/DragonTigerWatchModel.h"
+#include "models/SettingsStore.h"
+#include "support-qt/QtTestHelpers.h"
+#include "support/FakeDataProvider.h"
+#include "support/ManualExecutor.h"
+#include "support/TemporaryDirectory.h"
+#include "ui/Chip.h"
+#include "ui/CollapsibleList.h"
+#include "ui/FittedText.h"
+#include "ui/KPITile.h"
+#include "ui/ModuleStatusBar.h"
+#include "ui/PlainButton.h"
+#include "ui/ReportBar.h"
+#include "ui/RowButton.h"
+#include "ui/SectionCard.h"
+#include "ui/SmallButton.h"
+#include "ui/ThemedLabel.h"
+#include "ui/TitledPicker.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLayout>
+#include <QScrollArea>
+
+#include <algorithm>
+#include <cstdio>
+
+#include <gtest/gtest.h>
+
+namespace vantrel {
+namespace {
+
+const std::vector<std::string> marketDays{"2024-05-06", "2024-05-07", "2024-05-08", "2024-05-09", "2024-05-10"};
+const std::string latestDay = "2024-05-10";
+
+DragonTigerStock listing(std::string code, std::string name, std::vector<std::string> concepts)
+{
+    DragonTigerStock stock;
+    stock.thscode = std::move(code);
+    stock.name = std::move(name);
+    std::vector<DragonTigerConcept> list;
+    for (auto& concept_ : concepts)
+        list.push_back({std::move(concept_)});
+    stock.concept_list = std::move(list);
+    return stock;
+}
+
+bool listedOn(const std::string& day, std::initializer_list<const char*> days)
+{
+    return std::find(days.begin(), days.end(), day) != days.end();
+}
+
+// Three stocks and three seats over the week of 2024-05-06: 甲 listed on the last three days with
+// institutions buying, 乙 on the last two with institutions selling, 丙 on the last day only; 章盟主
+// trades on the last two days, 炒股养家 on the last, 方新侠 only on 2024-05-08. With `crowded`, twelve
+// more stocks are listed (and bought by institutions) on the last two days, all traded by 章盟主.
+DragonTigerData boards(DragonTigerBoard board, const std::string& day, bool crowded)
+{
+    DragonTigerData data;
+    data.trade_date = day;
+    auto a = listing("600001.SH", "甲股份", {"人工智能", "算力", "芯片"});
+    a.change = 0.0512;
+    a.net_value = 5e7;
+    a.org_net_value = 3e7;
+    a.org_buy_num = 2;
+    a.org_sell_num = 1;
+    a.limit_reason = "日涨幅偏离值达7%";
+    auto b = listing("000002.SZ", "乙科技", {"机器人", "汽车零部件"});
+    b.change = -0.034;
+    b.net_value = -1e7;
+    b.org_net_value = -2e7;
+    b.org_sell_num = 2;
+    auto c = listing("300003.SZ", "丙新材", {});
+    c.net_value = 1e6;
+    std::vector<DragonTigerStock> extra;
+    if (crowded && listedOn(day, {"2024-05-09", "2024-05-10"}))
+        for (int i = 1; i <= 12; ++i) {
+            char code[16];
+            std::snprintf(code, sizeof code, "6001%02d.SH", i);
+            auto stock = listing(code, "扩" + std::to_string(i), {"题材"});
+            stock.net_value = 1e5 * i;
+            stock.org_net_value = 1e4 * i;
+            stock.hot_money_item_net_value = 1e4 * i;
+            extra.push_back(stock);
+        }
+
+    if (board == DragonTigerBoard::all) {
+        if (listedOn(day, {"2024-05-08", "2024-05-09", "2024-05-10"}))
+            data.stock_items.push_back(a);
+        if (listedOn(day, {"2024-05-09", "2024-05-10"}))
+            data.stock_items.push_back(b);
+        if (day == latestDay)
+            data.stock_items.push_back(c);
+        data.stock_items.insert(data.stock_items.end(), extra.begin(), extra.end());
+        return data;
+    }
+    const auto row = [](DragonTigerStock stock, double net) {
+        stock.hot_money_item_net_value = net;
+        return stock;
+    };
+    if (day == latestDay) {
+        data.hot_money_items.push_back({"章盟主", std::nullopt, {row(a, 2e7)}});
+        data.hot_money_items.push_back({"炒股养家", std::nullopt, {row(b, 1e6)}});
+    } else if (day == "2024-05-09") {
+        data.hot_money_items.push_back({"章盟主", std::nullopt, {row(b, -5e6)}});
+    } else if (day == "2024-05-08") {
+        data.hot_money_items.push_back({"方新侠", std::nullopt, {row(a, 3e6)}});
+    }
+    if (!extra.empty())
+        data.hot_money_items.push_back({"章盟主", std::nullopt, extra});
+    return data;
+}
+
+class RecordingClipboard : public TextClipboard {
+public:
+    void setText(const QString& text) override { text_ = text; }
+    QString text() const override { return text_; }
+
+private:
+    QString text_;
+};
+
+class DragonTigerWatchViewTest : public ::testing::Test {
+protected:
+    DragonTigerWatchViewTest()
+    {
+        std::vector<TradingDay> days;
+        for (const auto& day : marketDays)
+            days.push_back({ShanghaiDate::startOfDayMs(*ShanghaiDate::date(day)), day});
+        provider->script.tradingDays.answer(days);
+        serve(false);
+    }
+
+    void serve(bool crowded)
+    {
+        provider->script.dragonTiger.answerWith(
+            [crowded](DragonTigerBoard board, const std::optional<std::string>& day) {
+                return boards(board, day.value_or(latestDay), crowded);
+            });
+    }
+
+    void settle()
+    {
+        ASSERT_TRUE(executor->runUntil([this] { return !model.isLoading(); }));
+    }
+
+    SectionCard* card(DragonTigerWatchView& view, const char* name) const
+    {
+        return view.reportBlock() ? view.reportBlock()->findChild<SectionCard*>(QString::fromLatin1(name)) : nullptr;
+    }
+
+    static CollapsibleListView* listOf(SectionCard* card) { return card->findChild<CollapsibleListView*>(); }
+
+    static std::vector<RowButton*> lines(SectionCard* card)
+    {
+        std::vector<RowButton*> rows;
+        for (QWidget* row : listOf(card)->shownRows())
+            rows.push_back(static_cast<RowButton*>(row));
+        return rows;
+    }
+
+    // The texts of a line, left to right.
+    static QStringList texts(QWidget* line)
+    {
+        QStringList shown;
+        for (auto* text : line->findChildren<FittedText*>())
+            shown << text->text();
+        return shown;
+    }
+
+    static FittedText* nameOf(RowButton* line) { return line->content()->findChildren<FittedText*>().front(); }
+
+    static RowButton* lineNamed(SectionCard* card, const QString& name)
+    {
+        for (RowButton* line : lines(card))
+            if (nameOf(line)->text() == name)
+                return line;
+        return nullptr;
+    }
+
+    void setLanguage(AppLanguage language)
+    {
+        AppSettings settings = app.settings();
+        settings.language = language;
+        app.setSettings(settings);
+    }
+
+    static void choose(DragonTigerWatchView& view, std::int64_t days)
+    {
+        QComboBox* combo = view.windowPicker()->comboBox();
+        const int index = combo->findData(QVariant::fromValue<qlonglong>(days));
+        ASSERT_GE(index, 0);
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+
+    std::size_t boardRequests() const { return provider->script.dragonTiger.callCount(); }
+
+    // Runs the main thread's work until `count` list requests have arrived (held or not).
+    bool awaitRequests(std::size_t count)
+    {
+        for (int round = 0; round < 200; ++round) {
+            executor->drain();
+            if (provider->script.dragonTiger.waitForCalls(count, std::chrono::milliseconds(50)))
+                return true;
+        }
+        return false;
+    }
+
+    testing::TemporaryDirectory temporary;
+    std::shared_ptr<testing::FakeDataProvider> provider = std::make_shared<testing::FakeDataProvider>();
+    std::shared_ptr<testing::ManualExecutor> executor = std::make_shared<testing::ManualExecutor>();
+    AppViewModel app{SettingsStore(temporary.path()), provider, executor};
+    DragonTigerWatchModel& model = app.dragonTigerWatch();
+};
+
+TEST_F(DragonTigerWatchViewTest, FirstShowLoadsOnceAndShowsEveryCard)
+{
+    DragonTigerWatchView view(app, model);
+    EXPECT_EQ(view.reportBlock(), nullptr);
+    EXPECT_FALSE(view.reportBar()->isVisibleTo(&view));
+
+    provider->script.dragonTiger.hold();
+    view.show();
+    EXPECT_TRUE(model.isLoading());
+    ASSERT_TRUE(awaitRequests(1));
+    view.hide();
+    view.show(); // while the load runs: no second load
+    provider->script.dragonTiger.release();
+    settle();
+    EXPECT_EQ(boardRequests(), 10U) << "the latest pair, then the four earlier days' pairs";
+
+    ASSERT_NE(view.reportBlock(), nullptr) << model.errorText().value_or("");
+    EXPECT_TRUE(view.reportBar()->isVisibleTo(&view));
+    const auto tiles = view.reportBlock()->findChild<QWidget*>(QStringLiteral("headlineGrid"))->findChildren<KPITile*>();
+    ASSERT_EQ(tiles.size(), 4);
+    EXPECT_EQ(tiles[0]->valueText()->text(), QStringLiteral("5000万")) << "three days of +3000万, two of -2000万";
+    EXPECT_EQ(tiles[0]->captionText()->text(), QStringLiteral("2024-05-06 ~ 2024-05-10"));
+    EXPECT_EQ(tiles[2]->valueText()->text(), QStringLiteral("3"));
+    EXPECT_EQ(tiles[3]->valueText()->text(), QStringLiteral("2"));
+
+    EXPECT_EQ(card(view, "orgBuysCard")->titleText()->text(), QStringLiteral("机构净买入"));
+    EXPECT_EQ(card(view, "orgSellsCard")->titleText()->text(), QStringLiteral("机构净卖出"));
+    EXPECT_EQ(card(view, "playersCard")->titleText()->text(), QStringLiteral("活跃游资"));
+    EXPECT_EQ(card(view, "repeatedCard")->titleText()->text(), QStringLiteral("反复上榜"));
+    EXPECT_EQ(card(view, "rowsCard")->titleText()->text(), QStringLiteral("逐日明细"));
+    EXPECT_EQ(card(view, "stockDetailCard"), nullptr);
+    EXPECT_EQ(card(view, "playerDetailCard"), nullptr);
+
+    const auto buying = lines(card(view, "orgBuysCard"));
+    ASSERT_EQ(buying.size(), 1U);
+    EXPECT_EQ(texts(buying[0]), (QStringList{QStringLiteral("甲股份"), QStringLiteral("+9000万"), QStringLiteral("6 买 / 3 卖"),
+                                             QStringLiteral("上榜 3 次"), QStringLiteral("+5.12%"),
+                                             QStringLiteral("日涨幅偏离值达7%")}));
+    const auto repeated = lines(card(view, "repeatedCard"));
+    ASSERT_EQ(repeated.size(), 2U);
+    EXPECT_EQ(texts(repeated[1]), (QStringList{QStringLiteral("乙科技"), QStringLiteral("-2000万"), QStringLiteral("上榜 2 次"),
+                                               QStringLiteral("-3.4%"), QStringLiteral("机器人 / 汽车零部件")}))
+        << "no institution counts, the total amount, the first concepts for want of a reason";
+    EXPECT_EQ(texts(lines(card(view, "playersCard"))[0]),
+              (QStringList{QStringLiteral("章盟主"), QStringLiteral("+1500万"), QStringLiteral("上榜 2 次"),
+                           QStringLiteral("芯片 / 算力")}));
+    EXPECT_EQ(texts(listOf(card(view, "rowsCard"))->shownRows()[0]),
+              (QStringList{QStringLiteral("2024-05-10"), QStringLiteral("章盟主"), QStringLiteral("甲股份"),
+                           QStringLiteral("+5.12%"), QStringLiteral("+2000万")}));
+
+    view.hide();
+    view.show();
+    EXPECT_FALSE(model.isLoading()) << "a held report is shown again without a request";
+
+    DragonTigerWatchView again(app, model); // the module left and chosen again
+    EXPECT_NE(again.reportBlock(), nullptr);
+    again.show();
+    EXPECT_FALSE(model.isLoading());
+    EXPECT_EQ(boardRequests(), 10U);
+}
+
+TEST_F(DragonTigerWatchViewTest, ThePageIsAtMost1200WideAndCentred)
+{
+    DragonTigerWatchView view(app, model);
+    view.show();
+    settle();
+    QWidget* page = view.findChild<QScrollArea*>()->widget()->layout()->itemAt(0)->widget();
+    ASSERT_NE(page, nullptr);
+    const struct {
+        int window;
+        bool capped;
+    } rows[] = {{1600, true}, {900, false}};
+    for (const auto& row : rows) {
+        view.resize(row.window, 800);
+        for (int pass = 0; pass < 3; ++pass)
+            QApplication::processEvents();
+        const int available = page->parentWidget()->width();
+        EXPECT_EQ(page->width(), row.capped ? 1200 : available) << row.window;
+        EXPECT_EQ(page->x(), (available - page->width()) / 2) << row.window;
+        EXPECT_EQ(page->layout()->contentsMargins(), QMargins(24, 24, 24, 24));
+    }
+}
+
+TEST_F(DragonTigerWatchViewTest, AFailedLoadShowsTheErrorAndShowingAgainRetries)
+{
+    provider->script.dragonTiger.fail(TolvaError::http(500));
+    {
+        DragonTigerWatchView view(app, model);
+        view.show();
+        settle();
+        EXPECT_EQ(view.reportBlock(), nullptr);
+        EXPECT_TRUE(view.statusBar()->errorBanner()->isVisibleTo(&view));
+        EXPECT_TRUE(view.statusBar()->errorLabel()->text().contains(QStringLiteral("500")));
+    }
+    serve(false);
+    DragonTigerWatchView view(app, model); // the module area builds the screen anew
+    view.show();
+    EXPECT_TRUE(model.isLoading());
+    settle();
+    ASSERT_NE(view.reportBlock(), nullptr);
+    EXPECT_FALSE(view.statusBar()->errorBanner()->isVisibleTo(&view));
+}
+
+TEST_F(DragonTigerWatchViewTest, AStockLineSelectsTheStockEverywhereAndOpensItsDetail)
+{
+    DragonTigerWatchView view(app, model);
+    view.show();
+    settle();
+
+    lineNamed(card(view, "orgBuysCard"), QStringLiteral("甲股份"))->click();
+    EXPECT_EQ(model.selectedStock(), std::optional<std::string>("600001.SH"));
+    EXPECT_EQ(model.selectedPlayer(), std::nullopt);
+    SectionCard* detail = card(view, "stockDetailCard");
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->titleText()->text(), QStringLiteral("甲股份 600001.SH"));
+    EXPECT_EQ(detail->subtitleText()->text(), QStringLiteral("日涨幅偏离值达7%"));
+    const auto tiles = detail->findChildren<KPITile*>();
+    ASSERT_EQ(tiles.size(), 4);
+    EXPECT_EQ(tiles[1]->captionText()->text(), QStringLiteral("6 买 / 3 卖"));
+    EXPECT_EQ(tiles[3]->valueText()->text(), QStringLiteral("2024-05-08, 2024-05-09, 2024-05-10"));
+    const auto daily = detail->findChildren<QWidget*>(QStringLiteral("dailyLine"));
+    ASSERT_EQ(daily.size(), 2);
+    EXPECT_EQ(texts(daily[0]), (QStringList{QStringLiteral("2024-05-10"), QStringLiteral("章盟主"), QStringLiteral("+2000万")}));
+    EXPECT_EQ(texts(daily[1]), (QStringList{QStringLiteral("2024-05-08"), QStringLiteral("方新侠"), QStringLiteral("+300万")}));
+
+    const Tint highlight(ThemeColor::accentStrong);
+    EXPECT_EQ(nameOf(lineNamed(card(view, "orgBuysCard"), QStringLiteral("甲股份")))->color(), highlight);
+    EXPECT_EQ(nameOf(lineNamed(card(view, "repeatedCard"), QStringLiteral("甲股份")))->color(), highlight);
+    EXPECT_EQ(nameOf(lineNamed(card(view, "repeatedCard"), QStringLiteral("乙科技")))->color(), Tint(ThemeColor::text));
+
+    lineNamed(card(view, "orgSellsCard"), QStringLiteral("乙科技"))->click();
+    ASSERT_NE(card(view, "stockDetailCard"), nullptr);
+    EXPECT_EQ(card(view, "stockDetailCard")->subtitleText()->text(), QStringLiteral("机器人 / 汽车零部件"));
+
+    lineNamed(card(view, "repeatedCard"), QStringLiteral("乙科技"))->click();
+    EXPECT_EQ(model.selectedStock(), std::nullopt);
+    EXPECT_EQ(card(view, "stockDetailCard"), nullptr);
+    EXPECT_EQ(nameOf(lineNamed(card(view, "orgSellsCard"), QStringLiteral("乙科技")))->color(), Tint(ThemeColor::text));
+
+    // A stock no seat traded: title, subtitle and tiles only; its subtitle is empty without reason or concepts.
+    model.setSelectedStock(std::string("300003.SZ"));
+    ASSERT_NE(card(view, "stockDetailCard"), nullptr);
+    EXPECT_EQ(card(view, "stockDetailCard")->subtitleText()->text(), QString());
+    EXPECT_TRUE(card(view, "stockDetailCard")->findChildren<QWidget*>(QStringLiteral("dailyLine")).isEmpty());
+    model.setSelectedStock(std::string("688888.SH"));
+    EXPECT_EQ(card(view, "stockDetailCard"), nullptr) << "a code the report does not hold shows nothing";
+}
+
+TEST_F(DragonTigerWatchViewTest, ASeatLineSwapsTheRepeatListingsForItsDetail)
+{
+    DragonTigerWatchView view(app, model);
+    view.show();
+    settle();
+
+    lineNamed(card(view, "playersCard"), QStringLiteral("章盟主"))->click();
+    EXPECT_EQ(model.selectedPlayer(), std::optional<std::string>("章盟主"));
+    EXPECT_EQ(card(view, "repeatedCard"), nullptr);
+    SectionCard* detail = card(view, "playerDetailCard");
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->titleText()->text(), QStringLiteral("章盟主"));
+    EXPECT_EQ(detail->subtitleText()->text(), QStringLiteral("2024-05-09 \u00B7 2024-05-10"));
+    QStringList chips;
+    for (auto* chip : detail->findChild<QWidget*>(QStringLiteral("conceptChips"))->findChildren<Chip*>())
+        chips << chip->label()->text();
+    // Equal counts: the later name in text order first.
+    EXPECT_EQ(chips, (QStringList{QStringLiteral("芯片 ×1"), QStringLiteral("算力 ×1"), QStringLiteral("汽车零部件 ×1"),
+                                  QStringLiteral("机器人 ×1"), QStringLiteral("人工智能 ×1")}));
+    const auto daily = detail->findChildren<QWidget*>(QStringLiteral("dailyLine"));
+    ASSERT_EQ(daily.size(), 2);
+    EXPECT_EQ(texts(daily[1]), (QStringList{QStringLiteral("2024-05-09"), QStringLiteral("乙科技"), QStringLiteral("-3.4%"),
+                                            QStringLiteral("-500万")}));
+    EXPECT_EQ(nameOf(lineNamed(card(view, "playersCard"), QStringLiteral("章盟主")))->color(), Tint(ThemeColor::accentStrong));
+
+    lineNamed(card(view, "playersCard"), QStringLiteral("方新侠"))->click();
+    ASSERT_NE(card(view, "playerDetailCard"), nullptr);
+    EXPECT_EQ(card(view, "playerDetailCard")->titleText()->text(), QStringLiteral("方新侠"));
+    EXPECT_EQ(card(view, "playerDetailCard")->subtitleText()->text(), QStringLiteral("2024-05-08"));
+    EXPECT_EQ(model.selectedStock(), std::nullopt) << "the stock selection is another";
+
+    lineNamed(card(view, "playersCard"), QStringLiteral("方新侠"))->click();
+    EXPECT_EQ(model.selectedPlayer(), std::nullopt);
+    EXPECT_EQ(card(view, "playerDetailCard"), nullptr);
+    EXPECT_NE(card(view, "repeatedCard"), nullptr);
+}
+
+TEST_F(DragonTigerWatchViewTest, TheWindowPickerSavesTheWindowAndReloadsOnlyOnAChange)
+{
+    DragonTigerWatchView view(app, model);
+    view.show();
+    settle();
+    EXPECT_EQ(view.windowPicker()->currentValue(), std::optional<std::int64_t>(5));
+    EXPECT_EQ(view.windowPicker()->title()->text(), QStringLiteral("回看"));
+    EXPECT_EQ(view.windowPicker()->comboBox()->itemText(0), QStringLiteral("1 个交易日"));
+    const std::size_t afterFirst = boardRequests();
+
+    choose(view, 5);
+    EXPECT_FALSE(model.isLoading()) << "the window already shown starts nothing";
+
+    choose(view, 1);
+    EXPECT_EQ(model.days(), 1);
+    EXPECT_EQ(SettingsStore(temporary.path()).loadSettings().watchDays, 1);
+    EXPECT_TRUE(model.isLoading());
+    settle();
+    EXPECT_EQ(boardRequests(), afterFirst + 2) << "only the latest pair again; the day itself is cached";
+    EXPECT_EQ(view.reportBlock()->findChild<QWidget*>(QStringLiteral("headlineGrid"))->findChildren<KPITile*>()[0]
+                  ->captionText()->text(),
+              QStringLiteral("2024-05-10 ~ 2024-05-10"));
+    EXPECT_TRUE(listOf(card(view, "repeatedCard"))->noDataLabel()->isVisibleTo(&view)) << "one day repeats nothing";
+
+    // The refresh button restarts a running load; the report on screen stays until one completes.
+    provider->script.dragonTiger.hold();
+    view.refreshButton()->click();
+    ASSERT_TRUE(awaitRequests(afterFirst + 3));
+    view.refreshButton()->click();
+    EXPECT_TRUE(view.refreshButton()->isEnabled());
+    EXPECT_NE(view.reportBlock(), nullptr);
+    provider->script.dragonTiger.release();
+    settle();
+    EXPECT_EQ(view.refreshButton()->toolTip(), QStringLiteral("刷新"));
+}
+
+TEST_F(DragonTigerWatchViewTest, SelectionsOutliveWindowsThatLackThem)
+{
+    DragonTigerWatchView view(app, model);
+    view.show();
+    settle();
+    lineNamed(card(view, "repeatedCard"), QStringLiteral("乙科技"))->click();
+    lineNamed(card(view, "playersCard"), QStringLiteral("方新侠"))->click();
+    ASSERT_NE(card(view, "playerDetailCard"), nullptr);
+    ASSERT_NE(card(view, "stockDetailCard"), nullptr) << "both details can show together";
+
+    app.setWatchDays(1);
+    settle();
+    EXPECT_EQ(card(view, "playerDetailCard"), nullptr);
+    EXPECT_NE(card(view, "repeatedCard"), nullptr);
+    for (RowButton* line : lines(card(view, "playersCard")))
+        EXPECT_EQ(nameOf(line)->color(), Tint(ThemeColor::text));
+    EXPECT_NE(card(view, "stockDetailCard"), nullptr) << "乙 is listed on the last day too";
+
+    app.setWatchDays(5);
+    settle();
+    ASSERT_NE(card(view, "playerDetailCard"), nullptr);
+    EXPECT_EQ(card(view, "playerDetailCard")->titleText()->text(), QStringLiteral("方新侠"));
+    EXPECT_EQ(model.selectedPlayer(), std::optional<std::string>("方新侠"));
+}
+
+TEST_F(DragonTigerWatchViewTest, AWindowChangeWhileHiddenWaitsForARefresh)
+{
+    DragonTigerWatchView view(app, model);
+    view.show();
+    settle();
+    view.hide();
+    app.setWatchDays(3);
+    EXPECT_FALSE(model.isLoading());
+    view.show();
+    EXPECT_FALSE(model.isLoading()) << "a held report is kept under the new count";
+    EXPECT_EQ(view.windowPicker()->currentValue(), std::optional<std::int64_t>(3));
+}
+
+TEST_F(DragonTigerWatchViewTest, LongListsFoldAndTheRepeatListingsFoldAgainBehindASeat)
+{
+    serve(true);
+    DragonTigerWatchView view(app, model);
+    view.show();
+    settle();
+
+    CollapsibleListView* buying = listOf(card(view, "orgBuysCard"));
+    EXPECT_EQ(buying->itemCount(), 13);
+    EXPECT_EQ(buying->shownRows().size(), 10U);
+    EXPECT_EQ(buying->toggle()->text(), QStringLiteral("展开全部 (13)"));
+    CollapsibleListView* rows = listOf(card(view, "rowsCard"));
+    EXPECT_EQ(rows->shownRows().size(), 12U);
+    EXPECT_EQ(rows->toggle()->text(), QStringLiteral("展开全部 (28)"));
+
+    buying->toggle()->click();
+    listOf(card(view, "repeatedCard"))->toggle()->click();
+    EXPECT_EQ(listOf(card(view, "repeatedCard"))->shownRows().size(), 14U);
+
+    // A stock selection rebuilds the cards; what was unfolded stays unfolded.
+    lines(card(view, "orgBuysCard"))[12]->click();
+    EXPECT_EQ(lines(card(view, "orgBuysCard")).size(), 13U);
+    EXPECT_EQ(listOf(card(view, "orgBuysCard"))->toggle()->text(), QStringLiteral("收起"));
+    EXPECT_EQ(lines(card(view, "repeatedCard")).size(), 14U);
+
+    lineNamed(card(view, "playersCard"), QStringLiteral("章盟主"))->click();
+    lineNamed(card(view, "playersCard"), QStringLiteral("章盟主"))->click();
+    ASSERT_NE(card(view, "repeatedCard"), nullptr);
+    EXPECT_EQ(lines(card(view, "repeatedCard")).size(), 10U) << "the seat's detail took its place: folded again";
+    EXPECT_EQ(lines(card(view, "orgBuysCard")).size(), 13U);
+}
+
+TEST_F(DragonTigerWatchViewTest, AnEmptyWindowShowsTheNoDataLines)
+{
+    provider->script.dragonTiger.answerWith([](DragonTigerBoard, const std::optional<std::string>& day) {
+        DragonTigerData data;
+        data.trade_date = day.value_or(latestDay);
+        return data;
+    });
+    DragonTigerWatchView view(app, model);
+    view.show();
+    settle();
+    for (const char* name : {"orgBuysCard", "orgSellsCard", "playersCard", "repeatedCard", "rowsCard"}) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(card(view, name), nullptr);
+        EXPECT_TRUE(listOf(card(view, name))->noDataLabel()->isVisibleTo(&view));
+        EXPECT_EQ(listOf(card(view, name))->noDataLabel()->text(), QStringLiteral("暂无数据"));
+    }
+    model.setSelectedPlayer(std::string("章盟主"));
+    EXPECT_NE(card(view, "repeatedCard"), nullptr) << "no seats: the repeat listings whatever is selected";
+}
+
+TEST_F(DragonTigerWatchViewTest, LanguageSwitchRelabelsAndCopyTakesTheReportText)
+{
+    RecordingClipboard clipboard;
+    DragonTigerWatchView view(app, model);
+    view.reportBar()->setClipboard(&clipboard);
+    view.show();
+    settle();
+    model.setSelectedStock(std::string("600001.SH"));
+
+    setLanguage(AppLanguage::en);
+    EXPECT_EQ(card(view, "rowsCard")->titleText()->text(), QStringLiteral("Daily detail"));
+    EXPECT_EQ(card(view, "orgBuysCard")->titleText()->text(), QStringLiteral("Institutional buying"));
+    EXPECT_EQ(card(view, "repeatedCard")->titleText()->text(), QStringLiteral("Repeat listings"));
+    EXPECT_EQ(card(view, "stockDetailCard")->findChildren<KPITile*>()[1]->captionText()->text(),
+              QStringLiteral("6 buy / 3 sell"));
+    EXPECT_EQ(texts(lines(card(view, "repeatedCard"))[0])[2], QStringLiteral("3 listings"));
+    EXPECT_EQ(view.windowPicker()->title()->text(), QStringLiteral("Window"));
+    EXPECT_EQ(view.windowPicker()->comboBox()->itemText(0), QStringLiteral("1 trading days"));
+    EXPECT_EQ(view.windowPicker()->currentValue(), std::optional<std::int64_t>(5));
+    EXPECT_EQ(view.refreshButton()->toolTip(), QStringLiteral("Reload"));
+    EXPECT_EQ(view.reportBlock()->findChild<QWidget*>(QStringLiteral("headlineGrid"))->findChildren<KPITile*>()[0]
+                  ->valueText()->text(),
+              QStringLiteral("5000万"))
+        << "the units stay";
+
+    view.reportBar()->copyButton()->click();
+    EXPECT_EQ(clipboard.text(), QString::fromStdString(model.report()->promptText()));
+    EXPECT_TRUE(clipboard.text().startsWith(QStringLiteral("【龙虎榜机构与游资观察")));
+}
+
+} // namespace
+} // namespace vantrel
