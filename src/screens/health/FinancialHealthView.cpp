@@ -12,6 +12,7 @@
 #include "ui/ProvenanceCard.h"
 #include "ui/ReportBar.h"
 #include "ui/RoundedPanel.h"
+#include "ui/ScreenWidgets.h"
 #include "ui/SectionCard.h"
 #include "ui/SegmentedControl.h"
 #include "ui/ToggleSwitch.h"
@@ -36,6 +37,7 @@
 namespace vantrel {
 
 namespace P = FinancialHealthPresentation;
+namespace W = ScreenWidgets;
 
 namespace {
 
@@ -44,16 +46,6 @@ constexpr int maximumPageWidth = 1200;
 constexpr int pageContentWidth = maximumPageWidth - 48;
 constexpr int periodCellWidth = 84;
 
-FittedText* line(const QString& text, TextStyle style, Tint color, Digits digits = Digits::proportional,
-                 QFont::Weight weight = QFont::Normal)
-{
-    auto* result = new FittedText(color);
-    result->setFont(weight == QFont::Normal ? TextStyles::font(style, digits) : TextStyles::font(style, weight, digits));
-    result->setDigits(digits);
-    result->setText(text);
-    return result;
-}
-
 ValueText* valueText(const std::optional<QString>& text, Tint color, TextStyle style, Qt::Alignment alignment,
                      QFont::Weight weight = QFont::Normal)
 {
@@ -61,15 +53,6 @@ ValueText* valueText(const std::optional<QString>& text, Tint color, TextStyle s
     result->setFont(weight == QFont::Normal ? TextStyles::font(style, Digits::tabular)
                                             : TextStyles::font(style, weight, Digits::tabular));
     result->setAlignment(alignment | Qt::AlignVCenter);
-    return result;
-}
-
-ThemedLabel* textLabel(const QString& text, TextStyle style, Tint color, Digits digits = Digits::proportional,
-                   QFont::Weight weight = QFont::Normal)
-{
-    auto* result = new ThemedLabel(text, style, color);
-    if (digits != Digits::proportional || weight != QFont::Normal)
-        result->setFont(weight == QFont::Normal ? TextStyles::font(style, digits) : TextStyles::font(style, weight, digits));
     return result;
 }
 
@@ -94,7 +77,7 @@ QHBoxLayout* row(QWidget* owner, int spacing)
 } // namespace
 
 FactRow::FactRow(const P::Fact& fact, QWidget* parent)
-    : QWidget(parent), label_(textLabel(fact.label, TextStyle::caption, ThemeColor::muted)),
+    : QWidget(parent), label_(W::label(fact.label, TextStyle::caption, ThemeColor::muted)),
       value_(valueText(fact.value, fact.tone.value_or(ThemeColor::text), TextStyle::callout, Qt::AlignRight, QFont::Medium))
 {
     // At most two lines in its 150 points; the row is as tall as the wrapped label needs.
@@ -111,7 +94,7 @@ FactRow::FactRow(const P::Fact& fact, QWidget* parent)
     column->setSpacing(1);
     column->addWidget(value_, 0, Qt::AlignRight);
     if (fact.caption) {
-        caption_ = textLabel(*fact.caption, TextStyle::caption2, ThemeColor::muted, Digits::tabular);
+        caption_ = W::label(*fact.caption, TextStyle::caption2, ThemeColor::muted, TextStyles::defaultWeight(TextStyle::caption2), Digits::tabular);
         caption_->setAlignment(Qt::AlignRight);
         column->addWidget(caption_, 0, Qt::AlignRight);
     }
@@ -119,35 +102,27 @@ FactRow::FactRow(const P::Fact& fact, QWidget* parent)
 }
 
 CandidateRow::CandidateRow(const TickerSearchItem& item, QWidget* parent)
-    : QAbstractButton(parent), item_(item), name_(line(uiText(item.name.value_or("")), TextStyle::callout, ThemeColor::text)),
-      code_(line(uiText(item.thscode), TextStyle::caption, ThemeColor::muted, Digits::tabular)),
-      board_(line(P::boardLabel(item.thscode), TextStyle::caption2, ThemeColor::muted))
+    : RowButton(new QWidget, parent), item_(item),
+      name_(W::line(uiText(item.name.value_or("")), TextStyle::callout, ThemeColor::text)),
+      code_(W::line(uiText(item.thscode), TextStyle::caption, ThemeColor::muted, std::nullopt, Qt::AlignLeft, Digits::tabular)),
+      board_(W::line(P::boardLabel(item.thscode), TextStyle::caption2, ThemeColor::muted))
 {
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
-    auto* layout = row(this, 8);
+    auto* layout = row(content(), 8);
     layout->addWidget(name_, 0, Qt::AlignVCenter);
     layout->addWidget(code_, 0, Qt::AlignVCenter);
     layout->addWidget(board_, 0, Qt::AlignVCenter);
     layout->addStretch(1);
 }
 
-void CandidateRow::paintEvent(QPaintEvent*)
-{
-    // The texts draw themselves; a pressed row only dims.
-    if (isDown())
-        QPainter(this).fillRect(rect(), Theme::color(Tint(ThemeColor::text, 0.06)));
-}
-
 PeriodTableRow::PeriodTableRow(const P::PeriodRow& period, const QString& markerText,
                                std::function<void(std::int64_t)> onEnter, QWidget* parent)
-    : QWidget(parent), id_(period.id), label_(line(period.label, TextStyle::caption, ThemeColor::text, Digits::tabular)),
+    : QWidget(parent), id_(period.id), label_(W::line(period.label, TextStyle::caption, ThemeColor::text, std::nullopt, Qt::AlignLeft, Digits::tabular)),
       onEnter_(std::move(onEnter))
 {
     auto* layout = row(this, 8);
     label_->setFixedWidth(70);
     layout->addWidget(label_);
-    auto* day = line(period.day, TextStyle::caption2, ThemeColor::muted, Digits::tabular);
+    auto* day = W::line(period.day, TextStyle::caption2, ThemeColor::muted, std::nullopt, Qt::AlignLeft, Digits::tabular);
     day->setFixedWidth(80);
     layout->addWidget(day);
     for (const P::Cell& cell : period.cells) {
@@ -178,28 +153,7 @@ FinancialHealthView::FinancialHealthView(AppViewModel& viewModel, FinancialHealt
     : QWidget(parent), viewModel_(viewModel), model_(model)
 {
     const L10nStrings& l10n = viewModel_.interfaceTexts();
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
-
-    auto* canvas = new QWidget;
-    canvas->setAutoFillBackground(false);
-    auto* centring = new QHBoxLayout(canvas);
-    centring->setContentsMargins(0, 0, 0, 0);
-    auto* pageWidget = new QWidget;
-    pageWidget->setMaximumWidth(maximumPageWidth);
-    centring->addWidget(pageWidget);
-    scroll->setWidget(canvas);
-
-    page_ = new QVBoxLayout(pageWidget);
-    page_->setContentsMargins(24, 24, 24, 24);
-    page_->setSpacing(pageSpacing);
+    page_ = ScreenWidgets::scrollingPage(this, maximumPageWidth, pageSpacing);
 
     header_ = new ModuleHeader(viewModel_, AgentModule::financialHealth);
     query_ = new QLineEdit;
@@ -412,7 +366,7 @@ SectionCard* FinancialHealthView::seriesCard(const L10nStrings& l10n)
     switch_ = new ToggleSwitch(uiText(l10n.singleQuarterNote));
     TextStyles::apply(switch_, TextStyle::caption);
     connect(switch_, &QAbstractButton::clicked, this, [this](bool on) { model_.setShowSingleQuarter(on); });
-    readout_ = textLabel(QString(), TextStyle::caption, ThemeColor::muted, Digits::tabular);
+    readout_ = W::label(QString(), TextStyle::caption, ThemeColor::muted, TextStyles::defaultWeight(TextStyle::caption), Digits::tabular);
     layout->addWidget(picker_, 0, Qt::AlignVCenter);
     layout->addWidget(switch_, 0, Qt::AlignVCenter);
     layout->addStretch(1);
@@ -468,7 +422,7 @@ SectionCard* FinancialHealthView::periodsCard(const FinancialHealthReport& repor
     auto* captions = row(header, 8);
     const QStringList columns = P::periodColumns(l10n);
     for (int index = 0; index < columns.size(); ++index) {
-        auto* caption = line(columns[index], TextStyle::caption2, ThemeColor::muted);
+        auto* caption = W::line(columns[index], TextStyle::caption2, ThemeColor::muted);
         caption->setMinimumScale(0.75); // the long English captions keep to one line
         caption->setFixedWidth(index == 0 ? 70 : index == 1 ? 80 : periodCellWidth);
         caption->setAlignment((index < 2 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
@@ -510,11 +464,11 @@ SectionCard* FinancialHealthView::indicatorsCard(const FinancialIndicatorsData& 
         auto* stack = new QVBoxLayout(panel);
         stack->setContentsMargins(10, 10, 10, 10);
         stack->setSpacing(4);
-        stack->addWidget(textLabel(content.title, TextStyle::caption, ThemeColor::muted, Digits::proportional, QFont::DemiBold));
+        stack->addWidget(W::label(content.title, TextStyle::caption, ThemeColor::muted, QFont::DemiBold));
         for (const P::IndicatorLine& indicator : content.lines) {
             auto* entry = new QHBoxLayout;
             entry->setSpacing(6);
-            entry->addWidget(line(indicator.name, TextStyle::caption, ThemeColor::text), 1);
+            entry->addWidget(W::line(indicator.name, TextStyle::caption, ThemeColor::text), 1);
             entry->addSpacing(4);
             entry->addWidget(valueText(indicator.value, ThemeColor::text, TextStyle::caption, Qt::AlignRight));
             stack->addLayout(entry);

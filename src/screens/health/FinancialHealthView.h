@@ -5,8 +5,8 @@
 #include "models/AppLanguage.h"
 #include "models/FinancialHealthModel.h"
 #include "screens/health/FinancialHealthPresentation.h"
+#include "ui/RowButton.h"
 
-#include <QAbstractButton>
 #include <QWidget>
 
 #include <functional>
@@ -50,7 +50,7 @@ private:
 };
 
 // One candidate of an ambiguous search: name, code and board; a click anywhere on the row picks it.
-class CandidateRow : public QAbstractButton {
+class CandidateRow : public RowButton {
     Q_OBJECT
 public:
     explicit CandidateRow(const TickerSearchItem& item, QWidget* parent = nullptr);
@@ -59,9 +59,6 @@ public:
     FittedText* name() const { return name_; }
     FittedText* code() const { return code_; }
     FittedText* board() const { return board_; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     TickerSearchItem item_;
