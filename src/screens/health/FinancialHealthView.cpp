@@ -94,8 +94,9 @@ FactRow::FactRow(const P::Fact& fact, QWidget* parent)
     column->setSpacing(1);
     column->addWidget(value_, 0, Qt::AlignRight);
     if (fact.caption) {
-        caption_ = W::label(*fact.caption, TextStyle::caption2, ThemeColor::muted, TextStyles::defaultWeight(TextStyle::caption2), Digits::tabular);
-        caption_->setAlignment(Qt::AlignRight);
+        // One line; in a narrow card it shrinks a little before it is cut.
+        caption_ = W::line(*fact.caption, TextStyle::caption2, ThemeColor::muted, std::nullopt, Qt::AlignRight, Digits::tabular);
+        caption_->setMinimumScale(0.8);
         column->addWidget(caption_, 0, Qt::AlignRight);
     }
     layout->addLayout(column);

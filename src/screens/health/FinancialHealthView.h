@@ -41,12 +41,12 @@ public:
 
     ThemedLabel* label() const { return label_; }
     ValueText* value() const { return value_; }
-    ThemedLabel* caption() const { return caption_; } // null without a caption
+    FittedText* caption() const { return caption_; } // null without a caption
 
 private:
     ThemedLabel* label_;
     ValueText* value_;
-    ThemedLabel* caption_ = nullptr;
+    FittedText* caption_ = nullptr;
 };
 
 // One candidate of an ambiguous search: name, code and board; a click anywhere on the row picks it.
