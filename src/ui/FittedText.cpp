@@ -19,6 +19,12 @@ void FittedText::setText(const QString& text)
     if (text_ == text)
         return;
     text_ = text;
+    textGeometryChanged();
+}
+
+void FittedText::textGeometryChanged()
+{
+    sizeHint_.reset();
     updateGeometry();
     update();
 }
@@ -32,8 +38,7 @@ void FittedText::setColor(Tint color)
 void FittedText::setDigits(Digits digits)
 {
     digits_ = digits;
-    updateGeometry();
-    update();
+    textGeometryChanged();
 }
 
 void FittedText::setMinimumScale(qreal scale)
@@ -82,8 +87,12 @@ QString FittedText::shownText(int width) const
 
 QSize FittedText::sizeHint() const
 {
-    const QFontMetricsF metrics(drawingFont());
-    return {static_cast<int>(std::ceil(metrics.horizontalAdvance(text_))), static_cast<int>(std::ceil(metrics.height()))};
+    if (!sizeHint_) {
+        const QFontMetricsF metrics(drawingFont());
+        sizeHint_ = QSize(static_cast<int>(std::ceil(metrics.horizontalAdvance(text_))),
+                          static_cast<int>(std::ceil(metrics.height())));
+    }
+    return *sizeHint_;
 }
 
 QSize FittedText::minimumSizeHint() const
@@ -94,17 +103,17 @@ QSize FittedText::minimumSizeHint() const
 void FittedText::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setFont(fittedFont(width()));
+    const QFont font = fittedFont(width());
+    painter.setFont(font);
     painter.setPen(Theme::color(color_));
-    painter.drawText(rect(), static_cast<int>(alignment_) | Qt::TextSingleLine, shownText(width()));
+    const QString shown = QFontMetricsF(font).elidedText(text_, Qt::ElideRight, width());
+    painter.drawText(rect(), static_cast<int>(alignment_) | Qt::TextSingleLine, shown);
 }
 
 void FittedText::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::FontChange) {
-        updateGeometry();
-        update();
-    }
+    if (event->type() == QEvent::FontChange)
+        textGeometryChanged();
     QWidget::changeEvent(event);
 }
 

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 namespace vantrel {
 
 // One line of text that never wraps and never grows or shrinks vertically. When the width it gets is
@@ -37,12 +39,15 @@ protected:
 
 private:
     QFont drawingFont() const;
+    void textGeometryChanged();
 
     QString text_;
     Tint color_;
     Digits digits_ = Digits::proportional;
     qreal minimumScale_ = 1.0;
     Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignVCenter;
+    // Layouts ask for the size hint many times a pass; it changes only with the text, font or digits.
+    mutable std::optional<QSize> sizeHint_;
 };
 
 } // namespace vantrel

@@ -5,8 +5,11 @@
 #include "ui/Theme.h"
 #include "ui/charts/ChartText.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
+
+#include <functional>
 
 #include <cmath>
 
@@ -86,6 +89,31 @@ void ChartTooltipOverlay::paintEvent(QPaintEvent*)
     tooltip_.paint(painter, QPointF(0, 0));
 }
 
+namespace {
+
+// Calls `moved` whenever the chart or an ancestor of it below the window moves or is resized: the
+// overlay lives in the window, so it has to follow.
+class AncestorFollower : public QObject {
+public:
+    AncestorFollower(QWidget* chart, std::function<void()> moved) : moved_(std::move(moved))
+    {
+        for (QWidget* widget = chart; widget && !widget->isWindow(); widget = widget->parentWidget())
+            widget->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+            moved_();
+        return false;
+    }
+
+private:
+    std::function<void()> moved_;
+};
+
+} // namespace
+
 ChartTooltipPopup::ChartTooltipPopup(QWidget* chart) : chart_(chart) {}
 
 ChartTooltipPopup::~ChartTooltipPopup()
@@ -104,10 +132,21 @@ void ChartTooltipPopup::show(const ChartTooltip& tooltip, QPointF topLeft)
     if (overlay_->tooltip() != tooltip || overlay_->size().isEmpty()) {
         overlay_->setTooltip(tooltip);
     }
-    const QPoint inChart(static_cast<int>(std::round(topLeft.x())), static_cast<int>(std::round(topLeft.y())));
-    overlay_->move(window == chart_ ? inChart : chart_->mapTo(window, inChart));
+    inChart_ = QPoint(static_cast<int>(std::round(topLeft.x())), static_cast<int>(std::round(topLeft.y())));
+    if (!follower_)
+        follower_ = std::make_unique<AncestorFollower>(chart_, [this] { place(); });
+    place();
     overlay_->raise();
     overlay_->show();
+}
+
+void ChartTooltipPopup::place()
+{
+    if (!overlay_)
+        return;
+    QWidget* window = chart_->window();
+    if (overlay_->parentWidget() == window)
+        overlay_->move(window == chart_ ? inChart_ : chart_->mapTo(window, inChart_));
 }
 
 void ChartTooltipPopup::hide()

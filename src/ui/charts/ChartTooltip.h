@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <memory>
+
 class QPainter;
 
 namespace vantrel {
@@ -61,8 +63,13 @@ public:
     ChartTooltipOverlay* visibleOverlay() const;
 
 private:
+    void place();
+
     QWidget* chart_;
     QPointer<ChartTooltipOverlay> overlay_;
+    QPoint inChart_;
+    // Follows the chart when it or one of its ancestors moves (a page scrolled, a layout reflowed).
+    std::unique_ptr<QObject> follower_;
 };
 
 }  // namespace vantrel

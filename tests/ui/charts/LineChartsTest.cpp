@@ -65,6 +65,18 @@ TEST_F(HoverLineSeriesTest, PointerOverACategoryGrowsItsDotAndShowsTheReadOut)
     }
 }
 
+TEST_F(HoverLineSeriesTest, TheReadOutFollowsTheChartWhenTheLayoutMovesIt)
+{
+    testing::hover(chart, pointOf(1));
+    const ChartTooltipOverlay* overlay = chart->tooltipOverlay();
+    ASSERT_NE(overlay, nullptr);
+    const QPoint before = overlay->pos();
+    host.window.layout()->setContentsMargins(20, ChartHost::kRoomAbove + 30, 20, 20);
+    host.window.resize(host.window.width(), host.window.height() + 30);
+    QApplication::processEvents();
+    EXPECT_EQ(overlay->pos(), before + QPoint(0, 30)) << "not left behind where the chart was";
+}
+
 TEST_F(HoverLineSeriesTest, TheReadOutStaysWithinTheChartsWidth)
 {
     testing::hover(chart, pointOf(3));

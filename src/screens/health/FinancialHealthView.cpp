@@ -1,0 +1,492 @@
+#include "screens/health/FinancialHealthView.h"
+
+#include "app/ScreenRegistry.h"
+#include "models/AppViewModel.h"
+#include "ui/AdaptiveGrid.h"
+#include "ui/Chip.h"
+#include "ui/FittedText.h"
+#include "ui/KPITile.h"
+#include "ui/ModelLink.h"
+#include "ui/ModuleHeader.h"
+#include "ui/ModuleStatusBar.h"
+#include "ui/ProvenanceCard.h"
+#include "ui/ReportBar.h"
+#include "ui/RoundedPanel.h"
+#include "ui/ScreenWidgets.h"
+#include "ui/SectionCard.h"
+#include "ui/SegmentedControl.h"
+#include "ui/ToggleSwitch.h"
+#include "ui/SmallButton.h"
+#include "ui/TextStyles.h"
+#include "ui/ThemedLabel.h"
+#include "ui/UiText.h"
+#include "ui/ValueTexts.h"
+#include "ui/charts/PeriodBarChart.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace vantrel {
+
+namespace P = FinancialHealthPresentation;
+namespace W = ScreenWidgets;
+
+namespace {
+
+constexpr int pageSpacing = 16;
+constexpr int maximumPageWidth = 1200;
+constexpr int pageContentWidth = maximumPageWidth - 48;
+constexpr int periodCellWidth = 84;
+
+ValueText* valueText(const std::optional<QString>& text, Tint color, TextStyle style, Qt::Alignment alignment,
+                     QFont::Weight weight = QFont::Normal)
+{
+    auto* result = new ValueText(text, color);
+    result->setFont(weight == QFont::Normal ? TextStyles::font(style, Digits::tabular)
+                                            : TextStyles::font(style, weight, Digits::tabular));
+    result->setAlignment(alignment | Qt::AlignVCenter);
+    return result;
+}
+
+// Out of the page at once; deleted once control is back in the event loop, since the click that led
+// here may come from inside the widget.
+void discard(QWidget* widget)
+{
+    if (!widget)
+        return;
+    widget->hide();
+    widget->deleteLater();
+}
+
+QHBoxLayout* row(QWidget* owner, int spacing)
+{
+    auto* layout = new QHBoxLayout(owner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+} // namespace
+
+FactRow::FactRow(const P::Fact& fact, QWidget* parent)
+    : QWidget(parent), label_(W::label(fact.label, TextStyle::caption, ThemeColor::muted)),
+      value_(valueText(fact.value, fact.tone.value_or(ThemeColor::text), TextStyle::callout, Qt::AlignRight, QFont::Medium))
+{
+    // At most two lines in its 150 points; the row is as tall as the wrapped label needs.
+    constexpr int labelWidth = 150;
+    label_->setWrapping(true);
+    label_->setFixedWidth(labelWidth);
+    const QFontMetrics metrics(label_->font());
+    const int wrapped = metrics.boundingRect(QRect(0, 0, labelWidth, 1000), Qt::TextWordWrap, fact.label).height();
+    label_->setFixedHeight(std::min(wrapped, 2 * metrics.lineSpacing()));
+    auto* layout = row(this, 8);
+    layout->addWidget(label_, 0, Qt::AlignTop);
+    layout->addStretch(1);
+    auto* column = new QVBoxLayout;
+    column->setSpacing(1);
+    column->addWidget(value_, 0, Qt::AlignRight);
+    if (fact.caption) {
+        // One line; in a narrow card it shrinks a little before it is cut.
+        caption_ = W::line(*fact.caption, TextStyle::caption2, ThemeColor::muted, std::nullopt, Qt::AlignRight, Digits::tabular);
+        caption_->setMinimumScale(0.8);
+        column->addWidget(caption_, 0, Qt::AlignRight);
+    }
+    layout->addLayout(column);
+}
+
+CandidateRow::CandidateRow(const TickerSearchItem& item, QWidget* parent)
+    : RowButton(new QWidget, parent), item_(item),
+      name_(W::line(uiText(item.name.value_or("")), TextStyle::callout, ThemeColor::text)),
+      code_(W::line(uiText(item.thscode), TextStyle::caption, ThemeColor::muted, std::nullopt, Qt::AlignLeft, Digits::tabular)),
+      board_(W::line(P::boardLabel(item.thscode), TextStyle::caption2, ThemeColor::muted))
+{
+    auto* layout = row(content(), 8);
+    layout->addWidget(name_, 0, Qt::AlignVCenter);
+    layout->addWidget(code_, 0, Qt::AlignVCenter);
+    layout->addWidget(board_, 0, Qt::AlignVCenter);
+    layout->addStretch(1);
+}
+
+PeriodTableRow::PeriodTableRow(const P::PeriodRow& period, const QString& markerText,
+                               std::function<void(std::int64_t)> onEnter, QWidget* parent)
+    : QWidget(parent), id_(period.id), label_(W::line(period.label, TextStyle::caption, ThemeColor::text, std::nullopt, Qt::AlignLeft, Digits::tabular)),
+      onEnter_(std::move(onEnter))
+{
+    auto* layout = row(this, 8);
+    label_->setFixedWidth(70);
+    layout->addWidget(label_);
+    auto* day = W::line(period.day, TextStyle::caption2, ThemeColor::muted, std::nullopt, Qt::AlignLeft, Digits::tabular);
+    day->setFixedWidth(80);
+    layout->addWidget(day);
+    for (const P::Cell& cell : period.cells) {
+        auto* text = valueText(cell.text, cell.color, TextStyle::caption, Qt::AlignRight);
+        text->setFixedWidth(periodCellWidth);
+        layout->addWidget(text);
+        cells_.push_back(text);
+    }
+    if (period.incomplete) {
+        marker_ = new Chip(markerText, ThemeColor::accentSoft, ThemeColor::accentStrong);
+        layout->addWidget(marker_, 0, Qt::AlignVCenter);
+    }
+    layout->addStretch(1);
+}
+
+void PeriodTableRow::setHighlighted(bool highlighted)
+{
+    label_->setColor(highlighted ? ThemeColor::accentStrong : ThemeColor::text);
+}
+
+void PeriodTableRow::enterEvent(QEnterEvent* event)
+{
+    QWidget::enterEvent(event);
+    onEnter_(id_);
+}
+
+FinancialHealthView::FinancialHealthView(AppViewModel& viewModel, FinancialHealthModel& model, QWidget* parent)
+    : QWidget(parent), viewModel_(viewModel), model_(model)
+{
+    const L10nStrings& l10n = viewModel_.interfaceTexts();
+    page_ = ScreenWidgets::scrollingPage(this, maximumPageWidth, pageSpacing);
+
+    header_ = new ModuleHeader(viewModel_, AgentModule::financialHealth);
+    query_ = new QLineEdit;
+    query_->setFixedWidth(240);
+    TextStyles::apply(query_, TextStyle::callout);
+    query_->setText(uiText(model_.query()));
+    connect(query_, &QLineEdit::textEdited, this, [this](const QString& text) { model_.setQuery(text.toStdString()); });
+    connect(query_, &QLineEdit::returnPressed, this, [this] { model_.search(); });
+    search_ = new SmallButton;
+    search_->setDefault(true);
+    connect(search_, &QAbstractButton::clicked, this, [this] { model_.search(); });
+    auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this] { searchFromButton(); });
+    query_->installEventFilter(this);
+    header_->addTrailing(query_);
+    header_->addTrailing(search_);
+    page_->addWidget(header_);
+
+    status_ = new ModuleStatusBar(ModuleStatusBar::loadingText(l10n));
+    status_->setSpacing(pageSpacing);
+    status_->follow(model_);
+    page_->addWidget(status_);
+
+    reportBar_ = new ReportBar(ReportBar::texts(l10n));
+    page_->addWidget(reportBar_);
+    provenance_ = new ProvenanceCard(ProvenanceCard::texts(l10n));
+    page_->addWidget(provenance_);
+    page_->addStretch(1);
+    page_->addSpacing(20);
+
+    Theme::onAppearanceChanged(this, [this] { update(); });
+    followModel(this, model_, [this] { redraw(); });
+    followModel(this, viewModel_, [this] { redraw(); });
+    redraw();
+}
+
+void FinancialHealthView::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), Theme::color(ThemeColor::background));
+}
+
+void FinancialHealthView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!model_.report() && !model_.isLoading() && model_.candidates().empty())
+        model_.search();
+}
+
+bool FinancialHealthView::eventFilter(QObject* watched, QEvent* event)
+{
+    // Command-Return in the field is the button's shortcut, not a submit of the field: it does
+    // nothing while the button is disabled.
+    if (watched == query_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers().testFlag(Qt::ControlModifier)) {
+            searchFromButton();
+            return true;
+        }
+    }
+    if (watched == chart_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Left || key == Qt::Key_Right) {
+            stepHovered(key == Qt::Key_Left ? -1 : 1);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FinancialHealthView::searchFromButton()
+{
+    if (search_->isEnabled())
+        model_.search();
+}
+
+void FinancialHealthView::stepHovered(int step)
+{
+    if (const auto& report = model_.report())
+        model_.setHoveredPeriodID(P::steppedHover(*report, model_.hoveredPeriodID(), step));
+}
+
+void FinancialHealthView::retranslate(const L10nStrings& l10n)
+{
+    query_->setPlaceholderText(uiText(l10n.searchPlaceholder));
+    search_->setText(uiText(l10n.searchAction));
+    search_->updateGeometry();
+    status_->retranslate(ModuleStatusBar::loadingText(l10n));
+    reportBar_->retranslate(ReportBar::texts(l10n));
+    provenance_->retranslate(ProvenanceCard::texts(l10n));
+}
+
+void FinancialHealthView::redraw()
+{
+    const L10nStrings& l10n = viewModel_.interfaceTexts();
+    const AppLanguage language = viewModel_.settings().language;
+    const bool languageChanged = shownLanguage_ != language;
+    if (languageChanged)
+        retranslate(l10n);
+    const QString query = uiText(model_.query());
+    if (query_->text() != query)
+        query_->setText(query);
+    search_->setEnabled(P::canSearch(model_.query(), model_.isLoading()));
+
+    if (languageChanged || shownCandidates_ != model_.candidates()) {
+        rebuildCandidates(l10n);
+        shownCandidates_ = model_.candidates();
+    }
+    const auto& report = model_.report();
+    if (languageChanged || report != shownReport_) {
+        discard(block_);
+        block_ = nullptr;
+        seriesCard_ = nullptr;
+        picker_ = nullptr;
+        switch_ = nullptr;
+        chart_ = nullptr;
+        readout_ = nullptr;
+        periodRows_.clear();
+        shownSeries_.reset();
+        if (report) {
+            rebuildBlock(*report, l10n);
+            provenance_->setFacts(P::dataTimeLine(*report, l10n), P::endpoints(), uiText(l10n.financialHealthMethod));
+        }
+        reportBar_->setVisible(report.has_value());
+        provenance_->setVisible(report.has_value());
+        reportBar_->setReport(report ? std::optional<QString>(uiText(report->promptText())) : std::nullopt);
+        shownReport_ = report;
+    }
+    shownLanguage_ = language;
+    // The chart's kind, mode and hovered period change in place: the hover follows every pointer move.
+    if (report) {
+        refreshSeries(*report, l10n);
+        refreshHover(*report, l10n);
+    }
+}
+
+void FinancialHealthView::rebuildCandidates(const L10nStrings& l10n)
+{
+    discard(candidates_);
+    candidates_ = nullptr;
+    if (model_.candidates().empty())
+        return;
+    candidates_ = new SectionCard(uiText(l10n.disambiguate));
+    candidates_->setObjectName(QStringLiteral("candidateCard"));
+    for (const TickerSearchItem& item : model_.candidates()) {
+        auto* candidate = new CandidateRow(item);
+        connect(candidate, &QAbstractButton::clicked, this, [this, item] { model_.choose(item); });
+        candidates_->body()->addWidget(candidate);
+    }
+    page_->insertWidget(page_->indexOf(status_) + 1, candidates_);
+    candidates_->show();
+}
+
+void FinancialHealthView::rebuildBlock(const FinancialHealthReport& report, const L10nStrings& l10n)
+{
+    block_ = new QWidget;
+    auto* layout = new QVBoxLayout(block_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(pageSpacing);
+    layout->addWidget(headline(report, l10n));
+    if (!report.periods.empty())
+        layout->addWidget(factGrid(report, l10n));
+    layout->addWidget(seriesCard(l10n));
+    layout->addWidget(periodsCard(report, l10n));
+    if (P::showsIndicators(report))
+        layout->addWidget(indicatorsCard(*report.indicators, report.indicatorReport, l10n));
+    page_->insertWidget(page_->indexOf(reportBar_), block_);
+    block_->show(); // at once, not when the layout's queued show comes round
+}
+
+QWidget* FinancialHealthView::headline(const FinancialHealthReport& report, const L10nStrings& l10n) const
+{
+    std::vector<QWidget*> tiles;
+    for (const P::Tile& tile : P::headlineTiles(report, l10n))
+        tiles.push_back(new KPITile(tile.label, tile.value, tile.color, tile.caption));
+    auto* grid = new AdaptiveGrid(std::move(tiles), 160, 10, pageContentWidth);
+    grid->setObjectName(QStringLiteral("headline"));
+    return grid;
+}
+
+QWidget* FinancialHealthView::factGrid(const FinancialHealthReport& report, const L10nStrings& l10n) const
+{
+    std::vector<QWidget*> cards;
+    for (const P::FactCard& content : P::factCards(report, l10n)) {
+        auto* card = new SectionCard(content.title);
+        for (const P::Fact& fact : content.facts)
+            card->body()->addWidget(new FactRow(fact));
+        card->body()->addStretch(1);
+        cards.push_back(card);
+    }
+    auto* grid = new AdaptiveGrid(std::move(cards), 280, 14, pageContentWidth);
+    grid->setObjectName(QStringLiteral("factGrid"));
+    return grid;
+}
+
+SectionCard* FinancialHealthView::seriesCard(const L10nStrings& l10n)
+{
+    seriesCard_ = new SectionCard(QString(), uiText(l10n.seriesToggleHint));
+    seriesCard_->setObjectName(QStringLiteral("seriesCard"));
+
+    auto* controls = new QWidget;
+    auto* layout = row(controls, 12);
+    QStringList kinds;
+    for (const FinancialSeriesKind kind : allFinancialSeriesKinds)
+        kinds << P::kindName(kind, l10n);
+    picker_ = new SegmentedControl;
+    picker_->setSegments(kinds);
+    connect(picker_, &SegmentedControl::picked, this,
+            [this](int index) { model_.setSeriesKind(allFinancialSeriesKinds[static_cast<std::size_t>(index)]); });
+    switch_ = new ToggleSwitch(uiText(l10n.singleQuarterNote));
+    TextStyles::apply(switch_, TextStyle::caption);
+    connect(switch_, &QAbstractButton::clicked, this, [this](bool on) { model_.setShowSingleQuarter(on); });
+    readout_ = W::label(QString(), TextStyle::caption, ThemeColor::muted, TextStyles::defaultWeight(TextStyle::caption), Digits::tabular);
+    layout->addWidget(picker_, 0, Qt::AlignVCenter);
+    layout->addWidget(switch_, 0, Qt::AlignVCenter);
+    layout->addStretch(1);
+    layout->addWidget(readout_, 0, Qt::AlignVCenter);
+    seriesCard_->body()->addWidget(controls);
+
+    chart_ = new PeriodBarChart({}, {}, 220);
+    chart_->setFocusPolicy(Qt::StrongFocus);
+    chart_->installEventFilter(this);
+    connect(chart_, &PeriodBarChart::hoveredChanged, this,
+            [this](std::optional<qint64> hovered) { model_.setHoveredPeriodID(hovered); });
+    seriesCard_->body()->addWidget(chart_);
+    return seriesCard_;
+}
+
+void FinancialHealthView::refreshSeries(const FinancialHealthReport& report, const L10nStrings& l10n)
+{
+    const std::pair series{model_.seriesKind(), model_.showSingleQuarter()};
+    if (shownSeries_ == series)
+        return;
+    shownSeries_ = series;
+    const auto index = std::find(allFinancialSeriesKinds.begin(), allFinancialSeriesKinds.end(), series.first) -
+                       allFinancialSeriesKinds.begin();
+    picker_->setCurrentIndex(static_cast<int>(index));
+    switch_->setChecked(series.second);
+    seriesCard_->setTitle(P::seriesTitle(series.first, series.second, l10n));
+    P::SeriesData data = P::seriesPoints(report, series.first, series.second, l10n);
+    chart_->setData(std::move(data.series), std::move(data.points));
+}
+
+void FinancialHealthView::refreshHover(const FinancialHealthReport& report, const L10nStrings& l10n)
+{
+    const auto hovered = model_.hoveredPeriodID();
+    chart_->setHovered(hovered);
+    const auto readout = P::hoverReadout(report, hovered, l10n);
+    readout_->setText(readout.value_or(QString()));
+    readout_->setVisible(readout.has_value());
+    for (PeriodTableRow* period : periodRows_)
+        period->setHighlighted(hovered == period->periodID());
+}
+
+SectionCard* FinancialHealthView::periodsCard(const FinancialHealthReport& report, const L10nStrings& l10n)
+{
+    auto* card = new SectionCard(uiText(l10n.periodsTable));
+    card->setObjectName(QStringLiteral("periodsCard"));
+    auto* table = new QWidget;
+    auto* stack = new QVBoxLayout(table);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(4);
+
+    auto* header = new QWidget;
+    header->setObjectName(QStringLiteral("periodHeader"));
+    auto* captions = row(header, 8);
+    const QStringList columns = P::periodColumns(l10n);
+    for (int index = 0; index < columns.size(); ++index) {
+        auto* caption = W::line(columns[index], TextStyle::caption2, ThemeColor::muted);
+        caption->setMinimumScale(0.75); // the long English captions keep to one line
+        caption->setFixedWidth(index == 0 ? 70 : index == 1 ? 80 : periodCellWidth);
+        caption->setAlignment((index < 2 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+        captions->addWidget(caption);
+    }
+    captions->addStretch(1);
+    stack->addWidget(header);
+    for (const P::PeriodRow& period : P::periodRows(report)) {
+        auto* entry = new PeriodTableRow(period, uiText(l10n.fetchFailed),
+                                         [this](std::int64_t id) { model_.setHoveredPeriodID(id); });
+        stack->addWidget(entry);
+        periodRows_.push_back(entry);
+    }
+
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("periodScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setWidget(table);
+    table->setAutoFillBackground(false); // the card's surface shows through
+    table->setMinimumWidth(table->sizeHint().width());
+    scroll->setFixedHeight(table->sizeHint().height() + scroll->horizontalScrollBar()->sizeHint().height());
+    card->body()->addWidget(scroll);
+    return card;
+}
+
+SectionCard* FinancialHealthView::indicatorsCard(const FinancialIndicatorsData& data,
+                                                 const std::optional<std::string>& indicatorReport,
+                                                 const L10nStrings& l10n) const
+{
+    auto* card = new SectionCard(P::indicatorsTitle(l10n, indicatorReport));
+    card->setObjectName(QStringLiteral("indicatorsCard"));
+    std::vector<QWidget*> tiles;
+    for (const P::IndicatorPanel& content : P::indicatorPanels(data)) {
+        auto* panel = new RoundedPanel(ThemeColor::background, std::nullopt, 8);
+        auto* stack = new QVBoxLayout(panel);
+        stack->setContentsMargins(10, 10, 10, 10);
+        stack->setSpacing(4);
+        stack->addWidget(W::label(content.title, TextStyle::caption, ThemeColor::muted, QFont::DemiBold));
+        for (const P::IndicatorLine& indicator : content.lines) {
+            auto* entry = new QHBoxLayout;
+            entry->setSpacing(6);
+            entry->addWidget(W::line(indicator.name, TextStyle::caption, ThemeColor::text), 1);
+            entry->addSpacing(4);
+            entry->addWidget(valueText(indicator.value, ThemeColor::text, TextStyle::caption, Qt::AlignRight));
+            stack->addLayout(entry);
+        }
+        stack->addStretch(1);
+        tiles.push_back(panel);
+    }
+    card->body()->addWidget(new AdaptiveGrid(std::move(tiles), 220, 12, pageContentWidth - 32));
+    return card;
+}
+
+namespace {
+
+const ScreenRegistration registration(AgentModule::financialHealth, [](AppViewModel& app) {
+    return new FinancialHealthView(app, app.financialHealth());
+});
+
+} // namespace
+
+} // namespace vantrel
