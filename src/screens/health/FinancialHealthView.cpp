@@ -26,7 +26,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
@@ -151,12 +150,11 @@ void PeriodTableRow::enterEvent(QEnterEvent* event)
 }
 
 FinancialHealthView::FinancialHealthView(AppViewModel& viewModel, FinancialHealthModel& model, QWidget* parent)
-    : QWidget(parent), viewModel_(viewModel), model_(model)
+    : ScreenPage(parent), viewModel_(viewModel), model_(model)
 {
     const L10nStrings& l10n = viewModel_.interfaceTexts();
     page_ = ScreenWidgets::scrollingPage(this, maximumPageWidth, pageSpacing);
 
-    header_ = new ModuleHeader(viewModel_, AgentModule::financialHealth);
     query_ = new QLineEdit;
     query_->setFixedWidth(240);
     TextStyles::apply(query_, TextStyle::callout);
@@ -170,31 +168,15 @@ FinancialHealthView::FinancialHealthView(AppViewModel& viewModel, FinancialHealt
     shortcut->setContext(Qt::WidgetWithChildrenShortcut);
     connect(shortcut, &QShortcut::activated, this, [this] { searchFromButton(); });
     query_->installEventFilter(this);
-    header_->addTrailing(query_);
-    header_->addTrailing(search_);
-    page_->addWidget(header_);
+    header_ = ScreenWidgets::header(page_, viewModel_, AgentModule::financialHealth, {query_, search_});
 
-    status_ = new ModuleStatusBar(ModuleStatusBar::loadingText(l10n));
-    status_->setSpacing(pageSpacing);
-    status_->follow(model_);
-    page_->addWidget(status_);
+    status_ = ScreenWidgets::statusBar(page_, model_, l10n);
 
-    reportBar_ = new ReportBar(ReportBar::texts(l10n));
-    page_->addWidget(reportBar_);
-    provenance_ = new ProvenanceCard(ProvenanceCard::texts(l10n));
-    page_->addWidget(provenance_);
-    page_->addStretch(1);
-    page_->addSpacing(20);
+    reportBar_ = ScreenWidgets::reportBar(page_, l10n);
+    provenance_ = ScreenWidgets::provenance(page_, l10n);
+    ScreenWidgets::endPage(page_);
 
-    Theme::onAppearanceChanged(this, [this] { update(); });
-    followModel(this, model_, [this] { redraw(); });
-    followModel(this, viewModel_, [this] { redraw(); });
-    redraw();
-}
-
-void FinancialHealthView::paintEvent(QPaintEvent*)
-{
-    QPainter(this).fillRect(rect(), Theme::color(ThemeColor::background));
+    followScreen(this, model_, viewModel_, [this] { redraw(); });
 }
 
 void FinancialHealthView::showEvent(QShowEvent* event)
@@ -483,9 +465,7 @@ SectionCard* FinancialHealthView::indicatorsCard(const FinancialIndicatorsData& 
 
 namespace {
 
-const ScreenRegistration registration(AgentModule::financialHealth, [](AppViewModel& app) {
-    return new FinancialHealthView(app, app.financialHealth());
-});
+const ScreenRegistration registration(AgentModule::financialHealth, screenOver<FinancialHealthView>(&AppViewModel::financialHealth));
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "models/FinancialHealthModel.h"
 #include "screens/health/FinancialHealthPresentation.h"
 #include "ui/RowButton.h"
+#include "ui/ScreenPage.h"
 
 #include <QWidget>
 
@@ -96,7 +97,7 @@ private:
 // the statement chart, the period table, the indicators, the report bar and the provenance. It
 // fetches nothing itself; searching and loading are the model's, and the chart's kind, mode and
 // hovered period live in the model too.
-class FinancialHealthView : public QWidget {
+class FinancialHealthView : public ScreenPage {
     Q_OBJECT
 public:
     FinancialHealthView(AppViewModel& viewModel, FinancialHealthModel& model, QWidget* parent = nullptr);
@@ -121,7 +122,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -1,13 +1,8 @@
 #include "screens/health/FinancialHealthView.h"
 
-#include "data/CurlTransport.h"
-#include "fake-market/FakeMarket.h"
-#include "models/AppViewModel.h"
 #include "models/FinancialHealthModel.h"
-#include "support-qt/PrivateBus.h"
+#include "support-qt/AppFixtures.h"
 #include "support-qt/QtTestHelpers.h"
-#include "support/ManualExecutor.h"
-#include "support/TemporaryDirectory.h"
 #include "ui/KPITile.h"
 #include "ui/ModuleStatusBar.h"
 #include "ui/FittedText.h"
@@ -15,7 +10,6 @@
 #include "ui/ThemedLabel.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLineEdit>
 #include <QPixmap>
 
@@ -28,27 +22,11 @@ namespace {
 
 // The real data client and service over the fake market on loopback, the application's own health
 // model and the screen.
-class FinancialHealthEndToEndTest : public ::testing::Test {
+class FinancialHealthEndToEndTest : public ::testing::Test, protected testing::ServedApp {
 protected:
-    bool deploy()
-    {
-        qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8()); // no desktop keychain answers
-        market.start();
-        temporary.write("deployment.json",
-                        R"({"apiBaseURL": ")" + market.baseURL() + R"(", "defaultAPIKey": "test-key"})");
-        return true;
-    }
-
     bool settle()
     {
         return executor->runUntil([this] { return !app.financialHealth().isLoading(); }, std::chrono::seconds(30));
-    }
-
-    void setLanguage(AppLanguage language)
-    {
-        AppSettings settings = app.settings();
-        settings.language = language;
-        app.setSettings(settings);
     }
 
     void screenshot(const QString& name, int height = 2300)
@@ -58,17 +36,9 @@ protected:
         // which asks for one more pass.
         for (int pass = 0; pass < 3; ++pass)
             QApplication::processEvents();
-        const QString folder = QDir::temp().filePath(QStringLiteral("vantrel-screens"));
-        QDir().mkpath(folder);
-        EXPECT_TRUE(view.grab().save(folder + QStringLiteral("/health-") + name + QStringLiteral(".png")));
+        testing::saveScreenshot(view, QStringLiteral("health-") + name);
     }
 
-    testing::PrivateBus bus;
-    fakemarket::FakeMarket market{{.apiKey = "test-key", .today = "2024-06-14"}};
-    testing::TemporaryDirectory temporary;
-    bool deployed = deploy();
-    std::shared_ptr<testing::ManualExecutor> executor = std::make_shared<testing::ManualExecutor>();
-    AppViewModel app{temporary.path(), executor, std::make_shared<CurlTransport>()};
     FinancialHealthView view{app, app.financialHealth()};
 };
 
@@ -89,14 +59,7 @@ TEST_F(FinancialHealthEndToEndTest, ChecksAStockAndLooksRightInBothAppearancesAn
 
     // A hovered period, so that the chart's marker, tooltip and the table's highlight show too.
     app.financialHealth().setHoveredPeriodID(report->periods[report->periods.size() - 2].periodEndMs);
-    for (const auto appearance : {Appearance::light, Appearance::dark})
-        for (const auto language : {AppLanguage::zh, AppLanguage::en}) {
-            testing::ScopedAppearance scoped(appearance);
-            setLanguage(language);
-            screenshot(QStringLiteral("%1-%2").arg(language == AppLanguage::zh ? QStringLiteral("zh") : QStringLiteral("en"),
-                                                   appearance == Appearance::dark ? QStringLiteral("dark")
-                                                                                  : QStringLiteral("light")));
-        }
+    testing::inEveryLook(app, [this](const QString& look) { screenshot(look); });
     setLanguage(AppLanguage::zh);
     app.financialHealth().setSeriesKind(FinancialSeriesKind::cashFlow);
     screenshot(QStringLiteral("cashflow"));

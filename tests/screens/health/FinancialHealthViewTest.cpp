@@ -6,6 +6,7 @@
 #include "models/FinancialHealthModel.h"
 #include "models/SettingsStore.h"
 #include "support-qt/QtTestHelpers.h"
+#include "support-qt/AppFixtures.h"
 #include "support/FakeDataProvider.h"
 #include "support/ManualExecutor.h"
 #include "support/TemporaryDirectory.h"
@@ -116,7 +117,7 @@ QStringList texts(const QList<ThemedLabel*>& labels)
     return result;
 }
 
-class FinancialHealthViewTest : public ::testing::Test {
+class FinancialHealthViewTest : public ::testing::Test, protected testing::ProvidedApp {
 protected:
     FinancialHealthViewTest()
     {
@@ -135,23 +136,12 @@ protected:
 
     void settle() { ASSERT_TRUE(executor->runUntil([this] { return !model.isLoading(); })); }
 
-    void setLanguage(AppLanguage language)
-    {
-        AppSettings settings = app.settings();
-        settings.language = language;
-        app.setSettings(settings);
-    }
-
     template <class Widget = SectionCard>
     Widget* part(FinancialHealthView& view, const char* name) const
     {
         return view.reportBlock() ? view.reportBlock()->findChild<Widget*>(QString::fromLatin1(name)) : nullptr;
     }
 
-    testing::TemporaryDirectory temporary;
-    std::shared_ptr<testing::FakeDataProvider> provider = std::make_shared<testing::FakeDataProvider>();
-    std::shared_ptr<testing::ManualExecutor> executor = std::make_shared<testing::ManualExecutor>();
-    AppViewModel app{SettingsStore(temporary.path()), provider, executor};
     std::shared_ptr<TradingCalendar> calendar = std::make_shared<TradingCalendar>(provider, executor);
     FinancialHealthModel model{{provider, calendar, executor}};
 };
