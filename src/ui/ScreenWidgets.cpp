@@ -15,6 +15,22 @@
 
 namespace vantrel::ScreenWidgets {
 
+QHBoxLayout* rowLayout(QWidget* owner, int spacing)
+{
+    auto* layout = new QHBoxLayout(owner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+QVBoxLayout* columnLayout(QWidget* owner, int spacing)
+{
+    auto* layout = new QVBoxLayout(owner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
 QVBoxLayout* scrollingPage(QWidget* screen, int maximumWidth, int spacing)
 {
     auto* scroll = new QScrollArea(screen);

@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+class QHBoxLayout;
 class QVBoxLayout;
 class QWidget;
 
@@ -34,6 +35,10 @@ namespace ScreenWidgets {
 
 // The spacing of two cards side by side.
 constexpr int rowSpacing = 14;
+
+// A row (or column) layout of `owner` without margins.
+QHBoxLayout* rowLayout(QWidget* owner, int spacing);
+QVBoxLayout* columnLayout(QWidget* owner, int spacing);
 
 // Fills `screen` with a vertical scroll area holding a page column centred across the width, at most
 // `maximumWidth` wide, 24 points of padding around; returns the page's vertical stack.

@@ -49,23 +49,9 @@ constexpr int columnSpacing = 8;
 constexpr qreal cellMinimumScale = 0.8;
 const QString dayPattern = QStringLiteral("yyyy-MM-dd");
 
-QHBoxLayout* rowLayout(QWidget* owner, int spacing)
-{
-    auto* layout = new QHBoxLayout(owner);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    return layout;
-}
-
-QVBoxLayout* columnLayout(QWidget* owner, int spacing)
-{
-    auto* layout = new QVBoxLayout(owner);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    return layout;
-}
-
+using ScreenWidgets::columnLayout;
 using ScreenWidgets::line;
+using ScreenWidgets::rowLayout;
 
 // A text that wraps onto as many lines as its fixed width needs.
 ThemedLabel* wrapping(const QString& text, TextStyle style, Tint color, int width, Qt::Alignment alignment)

@@ -65,14 +65,6 @@ void discard(QWidget* widget)
     widget->deleteLater();
 }
 
-QHBoxLayout* row(QWidget* owner, int spacing)
-{
-    auto* layout = new QHBoxLayout(owner);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    return layout;
-}
-
 } // namespace
 
 FactRow::FactRow(const P::Fact& fact, QWidget* parent)
@@ -86,7 +78,7 @@ FactRow::FactRow(const P::Fact& fact, QWidget* parent)
     const QFontMetrics metrics(label_->font());
     const int wrapped = metrics.boundingRect(QRect(0, 0, labelWidth, 1000), Qt::TextWordWrap, fact.label).height();
     label_->setFixedHeight(std::min(wrapped, 2 * metrics.lineSpacing()));
-    auto* layout = row(this, 8);
+    auto* layout = W::rowLayout(this, 8);
     layout->addWidget(label_, 0, Qt::AlignTop);
     layout->addStretch(1);
     auto* column = new QVBoxLayout;
@@ -107,7 +99,7 @@ CandidateRow::CandidateRow(const TickerSearchItem& item, QWidget* parent)
       code_(W::line(uiText(item.thscode), TextStyle::caption, ThemeColor::muted, std::nullopt, Qt::AlignLeft, Digits::tabular)),
       board_(W::line(P::boardLabel(item.thscode), TextStyle::caption2, ThemeColor::muted))
 {
-    auto* layout = row(content(), 8);
+    auto* layout = W::rowLayout(content(), 8);
     layout->addWidget(name_, 0, Qt::AlignVCenter);
     layout->addWidget(code_, 0, Qt::AlignVCenter);
     layout->addWidget(board_, 0, Qt::AlignVCenter);
@@ -119,7 +111,7 @@ PeriodTableRow::PeriodTableRow(const P::PeriodRow& period, const QString& marker
     : QWidget(parent), id_(period.id), label_(W::line(period.label, TextStyle::caption, ThemeColor::text, std::nullopt, Qt::AlignLeft, Digits::tabular)),
       onEnter_(std::move(onEnter))
 {
-    auto* layout = row(this, 8);
+    auto* layout = W::rowLayout(this, 8);
     label_->setFixedWidth(70);
     layout->addWidget(label_);
     auto* day = W::line(period.day, TextStyle::caption2, ThemeColor::muted, std::nullopt, Qt::AlignLeft, Digits::tabular);
@@ -338,7 +330,7 @@ SectionCard* FinancialHealthView::seriesCard(const L10nStrings& l10n)
     seriesCard_->setObjectName(QStringLiteral("seriesCard"));
 
     auto* controls = new QWidget;
-    auto* layout = row(controls, 12);
+    auto* layout = W::rowLayout(controls, 12);
     QStringList kinds;
     for (const FinancialSeriesKind kind : allFinancialSeriesKinds)
         kinds << P::kindName(kind, l10n);
@@ -402,7 +394,7 @@ SectionCard* FinancialHealthView::periodsCard(const FinancialHealthReport& repor
 
     auto* header = new QWidget;
     header->setObjectName(QStringLiteral("periodHeader"));
-    auto* captions = row(header, 8);
+    auto* captions = W::rowLayout(header, 8);
     const QStringList columns = P::periodColumns(l10n);
     for (int index = 0; index < columns.size(); ++index) {
         auto* caption = W::line(columns[index], TextStyle::caption2, ThemeColor::muted);
