@@ -10,6 +10,15 @@ namespace vantrel {
 
 class FittedText;
 
+// What one tile shows, as a screen's presentation code derives it.
+struct KPITileContent {
+    QString label;
+    QString value;
+    Tint color;
+    std::optional<QString> caption;
+    bool operator==(const KPITileContent&) const = default;
+};
+
 // One labelled key figure with an optional caption line, on the background colour.
 class KPITile : public RoundedPanel {
     Q_OBJECT

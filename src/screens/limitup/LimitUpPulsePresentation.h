@@ -3,6 +3,7 @@
 #include "analyzers/LimitUpPulseReport.h"
 #include "data/LimitPoolRecords.h"
 #include "models/L10nStrings.h"
+#include "ui/KPITile.h"
 #include "ui/Theme.h"
 #include "ui/charts/BarCharts.h"
 #include "ui/charts/LineCharts.h"
@@ -33,13 +34,7 @@ struct ScoreRow {
     std::vector<Stat> stats;
 };
 
-struct Tile {
-    QString label;
-    QString value;
-    Tint color;
-    std::optional<QString> caption;
-    bool operator==(const Tile&) const = default;
-};
+using Tile = KPITileContent;
 
 struct LadderSeries {
     std::vector<LinePoint> height;

@@ -16,6 +16,7 @@
 #include "ui/ModuleStatusBar.h"
 #include "ui/ReportBar.h"
 #include "ui/RoundedPanel.h"
+#include "ui/ScreenParts.h"
 #include "ui/SectionCard.h"
 #include "ui/SmallButton.h"
 #include "ui/TextStyles.h"
@@ -33,6 +34,10 @@
 namespace vantrel {
 
 namespace P = LimitUpPulsePresentation;
+using ScreenParts::card;
+using ScreenParts::hstack;
+using ScreenParts::label;
+using ScreenParts::line;
 
 namespace {
 
@@ -72,57 +77,10 @@ private:
     Tint color_;
 };
 
-QWidget* hstack(std::initializer_list<QWidget*> children, int spacing, Qt::Alignment alignment, bool filler)
-{
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    for (QWidget* child : children)
-        layout->addWidget(child, filler ? 0 : 1, alignment);
-    if (filler)
-        layout->addStretch(1);
-    return row;
-}
-
 // Two cards (or columns) side by side, top-aligned, sharing the width.
 QWidget* pair(QWidget* left, QWidget* right)
 {
     return hstack({left, right}, rowSpacing, Qt::AlignTop, false);
-}
-
-ThemedLabel* label(const QString& text, TextStyle style, Tint color, QFont::Weight weight, Digits digits = Digits::proportional)
-{
-    auto* result = new ThemedLabel(text, style, color);
-    result->setFont(TextStyles::font(style, weight, digits));
-    return result;
-}
-
-ThemedLabel* label(const QString& text, TextStyle style, Tint color)
-{
-    return new ThemedLabel(text, style, color);
-}
-
-// One line that is cut when it does not fit; with a width, exactly that wide.
-FittedText* line(const QString& text, TextStyle style, Tint color, std::optional<int> width = std::nullopt,
-                 Qt::Alignment alignment = Qt::AlignLeft, Digits digits = Digits::proportional)
-{
-    auto* result = new FittedText(color);
-    result->setFont(TextStyles::font(style, digits));
-    result->setDigits(digits);
-    result->setMinimumScale(1.0);
-    result->setAlignment(alignment | Qt::AlignVCenter);
-    result->setText(text);
-    if (width)
-        result->setFixedWidth(*width);
-    return result;
-}
-
-SectionCard* card(const QString& title, QWidget* content)
-{
-    auto* result = new SectionCard(title);
-    result->body()->addWidget(content);
-    return result;
 }
 
 template <class Record>

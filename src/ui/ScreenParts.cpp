@@ -1,0 +1,69 @@
+#include "ui/ScreenParts.h"
+
+#include "ui/FittedText.h"
+#include "ui/SectionCard.h"
+#include "ui/ThemedLabel.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace vantrel::ScreenParts {
+
+QWidget* hstack(std::initializer_list<QWidget*> children, int spacing, Qt::Alignment alignment, bool filler)
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    for (QWidget* child : children)
+        layout->addWidget(child, filler ? 0 : 1, alignment);
+    if (filler)
+        layout->addStretch(1);
+    return row;
+}
+
+QWidget* vstack(std::initializer_list<QWidget*> children, int spacing)
+{
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    for (QWidget* child : children)
+        layout->addWidget(child);
+    return column;
+}
+
+ThemedLabel* label(const QString& text, TextStyle style, Tint color)
+{
+    return new ThemedLabel(text, style, color);
+}
+
+ThemedLabel* label(const QString& text, TextStyle style, Tint color, QFont::Weight weight, Digits digits)
+{
+    auto* result = new ThemedLabel(text, style, color);
+    result->setFont(TextStyles::font(style, weight, digits));
+    return result;
+}
+
+FittedText* line(const QString& text, TextStyle style, Tint color, std::optional<int> width, Qt::Alignment alignment,
+                 Digits digits)
+{
+    auto* result = new FittedText(color);
+    result->setFont(TextStyles::font(style, digits));
+    result->setDigits(digits);
+    result->setMinimumScale(1.0);
+    result->setAlignment(alignment | Qt::AlignVCenter);
+    result->setText(text);
+    if (width)
+        result->setFixedWidth(*width);
+    return result;
+}
+
+SectionCard* card(const QString& title, QWidget* content)
+{
+    auto* result = new SectionCard(title);
+    result->body()->addWidget(content);
+    return result;
+}
+
+} // namespace vantrel::ScreenParts
