@@ -79,6 +79,9 @@ void SegmentedPicker::setTitles(const QStringList& titles)
         segments_[index]->setText(titles[static_cast<qsizetype>(index)]);
         segments_[index]->updateGeometry();
     }
+    // At once, so that the row around the picker makes room at its next layout pass.
+    layout()->activate();
+    updateGeometry();
 }
 
 void SegmentedPicker::setCurrentIndex(int index)

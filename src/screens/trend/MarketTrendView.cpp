@@ -4,7 +4,9 @@
 #include "models/AppViewModel.h"
 #include "models/MarketTrendModel.h"
 #include "research/MarketResearchStore.h"
+#include "screens/trend/DataPackDownloadCard.h"
 #include "screens/trend/MarketTrendPresentation.h"
+#include "screens/trend/StockResearchCard.h"
 #include "ui/AdaptiveGrid.h"
 #include "ui/Chip.h"
 #include "ui/FittedText.h"
@@ -80,6 +82,13 @@ ChangeText* change(std::optional<double> percent, TextStyle style, std::optional
         text->setFixedWidth(*width);
         text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
+    return text;
+}
+
+// Never narrower than its whole text.
+QWidget* whole(FittedText* text)
+{
+    text->setMinimumWidth(text->sizeHint().width());
     return text;
 }
 
@@ -162,6 +171,10 @@ MarketTrendView::MarketTrendView(AppViewModel& viewModel, MarketTrendModel& mode
 
     reportBar_ = new ReportBar(ReportBar::texts(l10n));
     page_->addWidget(reportBar_);
+    stockResearch_ = new StockResearchCard(viewModel_, model_);
+    page_->addWidget(stockResearch_);
+    dump_ = new DataPackDownloadCard(viewModel_, model_);
+    page_->addWidget(dump_);
     page_->addStretch(1);
     page_->addSpacing(20);
 
@@ -292,11 +305,15 @@ QWidget* MarketTrendView::indexTile(const MarketTrendReport::IndexTrend& index, 
     auto* figures = new QHBoxLayout;
     figures->setSpacing(8);
     figures->addWidget(label(uiText(l10n.ret20), TextStyle::caption2, ThemeColor::muted));
-    figures->addWidget(change(tile.figures.ret20Percent, TextStyle::caption));
+    figures->addWidget(whole(change(tile.figures.ret20Percent, TextStyle::caption)));
     figures->addWidget(label(uiText(l10n.ret60), TextStyle::caption2, ThemeColor::muted));
-    figures->addWidget(change(tile.figures.ret60Percent, TextStyle::caption));
+    figures->addWidget(whole(change(tile.figures.ret60Percent, TextStyle::caption)));
     figures->addStretch(1);
-    figures->addWidget(label(tile.figures.alignment.text, TextStyle::caption2, tile.figures.alignment.color));
+    // In a narrow tile the alignment wraps rather than cutting the returns.
+    auto* alignment = label(tile.figures.alignment.text, TextStyle::caption2, tile.figures.alignment.color);
+    alignment->setWrapping(true);
+    alignment->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    figures->addWidget(alignment);
     layout->addLayout(figures);
     return named(panel, "indexTile");
 }
@@ -367,13 +384,21 @@ QWidget* MarketTrendView::boardColumn(const MarketBreadth& breadth, const std::v
 QWidget* MarketTrendView::snapshotList(const QString& title, const std::vector<PriceSnapshotItem>& items) const
 {
     auto* result = new SectionCard(title);
-    for (const P::MoverRow& row : P::moverRows(items))
-        result->body()->addWidget(named(
-            hstack({line(row.code, TextStyle::caption, ThemeColor::text, std::nullopt, Qt::AlignLeft, Digits::tabular),
-                    change(row.change, TextStyle::caption),
-                    line(row.turnover, TextStyle::caption, ThemeColor::muted, 56, Qt::AlignRight, Digits::tabular)},
-                   8, Qt::AlignVCenter, false),
-            "moverRow"));
+    for (const P::MoverRow& row : P::moverRows(items)) {
+        // The code at the leading edge; the change and the turnover column against the trailing one.
+        auto* line = new QWidget;
+        line->setObjectName(QStringLiteral("moverRow"));
+        auto* layout = new QHBoxLayout(line);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(8);
+        layout->addWidget(ScreenParts::line(row.code, TextStyle::caption, ThemeColor::text, std::nullopt, Qt::AlignLeft,
+                                            Digits::tabular));
+        layout->addStretch(1);
+        layout->addWidget(change(row.change, TextStyle::caption));
+        layout->addWidget(ScreenParts::line(row.turnover, TextStyle::caption, ThemeColor::muted, 56, Qt::AlignRight,
+                                            Digits::tabular));
+        result->body()->addWidget(line);
+    }
     result->body()->addStretch(1);
     return result;
 }

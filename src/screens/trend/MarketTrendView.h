@@ -13,12 +13,14 @@ class QVBoxLayout;
 namespace vantrel {
 
 class AppViewModel;
+class DataPackDownloadCard;
 class MarketTrendModel;
 class ModuleHeader;
 class ModuleStatusBar;
 class ReportBar;
 class SegmentedPicker;
 class SmallButton;
+class StockResearchCard;
 struct L10nStrings;
 
 // The local full-market trend research dashboard: header with the sector scope and the refresh
@@ -39,6 +41,9 @@ public:
     ReportBar* reportBar() const { return reportBar_; }
     // The report's cards, or the empty-cache hint; null while a first load runs without a report.
     QWidget* reportBlock() const { return block_; }
+    // Below the report, whether or not there is one.
+    StockResearchCard* stockResearchCard() const { return stockResearch_; }
+    DataPackDownloadCard* dumpCard() const { return dump_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -76,6 +81,8 @@ private:
     SmallButton* cancel_;
     ModuleStatusBar* status_;
     ReportBar* reportBar_;
+    StockResearchCard* stockResearch_;
+    DataPackDownloadCard* dump_;
     QVBoxLayout* page_;
     QWidget* block_ = nullptr;
     // The scope last seen, so that only a change of it reloads the report from the cache.

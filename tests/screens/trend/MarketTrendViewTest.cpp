@@ -10,6 +10,8 @@
 #include "support/FakeDataProvider.h"
 #include "support/ManualExecutor.h"
 #include "support/TemporaryDirectory.h"
+#include "screens/trend/DataPackDownloadCard.h"
+#include "screens/trend/StockResearchCard.h"
 #include "ui/AdaptiveGrid.h"
 #include "ui/FittedText.h"
 #include "ui/KPITile.h"
@@ -23,6 +25,7 @@
 #include "ui/charts/HeatCell.h"
 #include "ui/charts/LineCharts.h"
 
+#include <QLayout>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -89,6 +92,17 @@ protected:
         app.setSettings(settings);
     }
 
+    // The shown widgets of the page below the status bar, top to bottom.
+    std::vector<QWidget*> pageOrder(MarketTrendView& view) const
+    {
+        QLayout* page = view.statusBar()->parentWidget()->layout();
+        std::vector<QWidget*> order;
+        for (int index = page->indexOf(view.statusBar()) + 1; index < page->count(); ++index)
+            if (QWidget* widget = page->itemAt(index)->widget(); widget && !widget->isHidden())
+                order.push_back(widget);
+        return order;
+    }
+
     template <class T = QWidget>
     T* part(MarketTrendView& view, const char* name) const
     {
@@ -111,6 +125,7 @@ TEST_F(MarketTrendViewTest, AnEmptyCacheShowsTheHintWithoutAnyRequest)
     EXPECT_TRUE(view.reportBlock()->findChild<ThemedLabel*>()->text().startsWith(QStringLiteral("还没有本地数据")));
     EXPECT_FALSE(view.reportBar()->isVisibleTo(&view));
     EXPECT_TRUE(provider->script.log.entries().empty());
+    EXPECT_EQ(pageOrder(view), (std::vector<QWidget*>{view.reportBlock(), view.stockResearchCard(), view.dumpCard()}));
 
     setLanguage(AppLanguage::en);
     EXPECT_TRUE(view.reportBlock()->findChild<ThemedLabel*>()->text().startsWith(QStringLiteral("No local data yet.")));
@@ -157,6 +172,8 @@ TEST_F(MarketTrendViewTest, TheCachedReportShowsEveryCard)
     EXPECT_EQ(rotation->titleText()->text(), QStringLiteral("板块轮动热力图 · 近 10 日"));
     EXPECT_EQ(rotation->findChildren<HeatCell*>().size(), 30) << "three sectors under ten days";
 
+    EXPECT_EQ(pageOrder(view), (std::vector<QWidget*>{view.reportBlock(), view.reportBar(), view.stockResearchCard(),
+                                                       view.dumpCard()}));
     RecordingClipboard clipboard;
     view.reportBar()->setClipboard(&clipboard);
     EXPECT_TRUE(view.reportBar()->isVisibleTo(&view));
@@ -211,7 +228,7 @@ TEST_F(MarketTrendViewTest, RefreshButtonsAndCancelFollowTheLoadingFlag)
     EXPECT_TRUE(view.refreshButton()->isEnabled());
 
     provider->script.fullMarketSnapshot.hold();
-    QTest::mouseClick(view.refreshButton(), Qt::LeftButton);
+    view.refreshButton()->click();
     EXPECT_TRUE(model().isLoading());
     EXPECT_FALSE(view.refreshButton()->isEnabled());
     EXPECT_FALSE(view.rebuildButton()->isEnabled());
@@ -221,7 +238,7 @@ TEST_F(MarketTrendViewTest, RefreshButtonsAndCancelFollowTheLoadingFlag)
     EXPECT_EQ(view.reportBlock(), shownBlock) << "the held report stays while the refresh runs";
     ASSERT_TRUE(provider->script.fullMarketSnapshot.waitForCalls(1));
 
-    QTest::mouseClick(view.cancelButton(), Qt::LeftButton);
+    view.cancelButton()->click();
     EXPECT_FALSE(model().isLoading());
     EXPECT_FALSE(view.cancelButton()->isVisibleTo(&view));
     EXPECT_TRUE(view.refreshButton()->isEnabled());
@@ -241,6 +258,7 @@ TEST_F(MarketTrendViewTest, AFailedFirstRefreshShowsTheErrorAndTheHintAgain)
     view.show();
     view.rebuildButton()->click();
     EXPECT_EQ(view.reportBlock(), nullptr) << "neither cards nor hint while the first load runs";
+    EXPECT_EQ(pageOrder(view), (std::vector<QWidget*>{view.stockResearchCard(), view.dumpCard()}));
     EXPECT_TRUE(view.reportBar()->isHidden());
     provider->script.fullMarketSnapshot.release();
     ASSERT_TRUE(executor->runUntil([this] { return !model().isLoading(); }));
