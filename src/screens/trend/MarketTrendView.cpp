@@ -232,12 +232,13 @@ void MarketTrendView::redraw()
     const BlockState state = report ? BlockState::report : model_.isLoading() ? BlockState::empty : BlockState::cacheHint;
     if (state != shownState_ || report != shownReport_ || language != shownLanguage_) {
         rebuildBlock(state, l10n);
+        if (report != shownReport_)
+            reportBar_->setReport(report ? std::optional<QString>(uiText(report->promptText())) : std::nullopt);
         shownState_ = state;
         shownReport_ = report;
     }
     shownLanguage_ = language;
     reportBar_->setVisible(report.has_value());
-    reportBar_->setReport(report ? std::optional<QString>(uiText(report->promptText())) : std::nullopt);
 }
 
 void MarketTrendView::rebuildBlock(BlockState state, const L10nStrings& l10n)
