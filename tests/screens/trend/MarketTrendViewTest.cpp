@@ -25,6 +25,7 @@
 #include "ui/charts/HeatCell.h"
 #include "ui/charts/LineCharts.h"
 
+#include <QApplication>
 #include <QLayout>
 #include <QTest>
 
@@ -312,6 +313,36 @@ TEST_F(MarketTrendViewTest, ShowingTheScreenAgainReadsNothing)
     again.show();
     EXPECT_EQ(model().report(), shown);
     EXPECT_NE(again.reportBlock()->findChild<QWidget*>(QStringLiteral("regimeRow")), nullptr);
+}
+
+} // namespace
+} // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+TEST_F(MarketTrendViewTest, TheColumnIsAtMost1200WideAndCentred)
+{
+    seedCache();
+    MarketTrendView view(app, model());
+    view.show();
+    QWidget* column = view.statusBar()->parentWidget();
+    const struct {
+        int viewWidth;
+        int columnWidth;
+    } rows[] = {{1700, 1200}, {1000, 0}};
+    for (const auto& row : rows) {
+        view.resize(row.viewWidth, 1200);
+        QApplication::processEvents();
+        const QWidget* area = column->parentWidget();
+        if (row.columnWidth) {
+            EXPECT_EQ(column->width(), row.columnWidth);
+            EXPECT_NEAR(column->geometry().center().x(), area->rect().center().x(), 1);
+        } else {
+            EXPECT_EQ(column->width(), area->width()) << "a narrower area is filled";
+        }
+        EXPECT_EQ(view.reportBlock()->width(), column->width() - 48);
+    }
 }
 
 } // namespace
