@@ -76,7 +76,11 @@ std::vector<std::string_view> UnicodeText::characters(std::string_view text)
     return result;
 }
 
-std::string UnicodeText::trimmed(std::string_view text)
+namespace {
+
+// The text without the code points at both ends for which `strip` holds.
+template <class Strip>
+std::string trimmedWhere(std::string_view text, Strip strip)
 {
     std::size_t begin = 0;
     std::size_t end = text.size();
@@ -84,7 +88,7 @@ std::string UnicodeText::trimmed(std::string_view text)
         auto i = static_cast<std::int32_t>(begin);
         UChar32 c = 0;
         U8_NEXT(reinterpret_cast<const std::uint8_t*>(text.data()), i, static_cast<std::int32_t>(end), c);
-        if (c < 0 || !u_isUWhiteSpace(c))
+        if (c < 0 || !strip(c))
             break;
         begin = static_cast<std::size_t>(i);
     }
@@ -92,11 +96,23 @@ std::string UnicodeText::trimmed(std::string_view text)
         auto i = static_cast<std::int32_t>(end);
         UChar32 c = 0;
         U8_PREV(reinterpret_cast<const std::uint8_t*>(text.data()), static_cast<std::int32_t>(begin), i, c);
-        if (c < 0 || !u_isUWhiteSpace(c))
+        if (c < 0 || !strip(c))
             break;
         end = static_cast<std::size_t>(i);
     }
     return std::string(text.substr(begin, end - begin));
+}
+
+} // namespace
+
+std::string UnicodeText::trimmed(std::string_view text)
+{
+    return trimmedWhere(text, [](UChar32 c) { return u_isUWhiteSpace(c) != 0; });
+}
+
+std::string UnicodeText::trimmedBlanks(std::string_view text)
+{
+    return trimmedWhere(text, [](UChar32 c) { return c == '\t' || u_charType(c) == U_SPACE_SEPARATOR; });
 }
 
 std::string UnicodeText::upperCased(std::string_view text)

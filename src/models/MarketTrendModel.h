@@ -78,11 +78,12 @@ public:
     bool isLoadingStock() const { return isLoadingStock_; }
     const std::optional<std::string>& stockError() const { return stockError_; }
 
-    // The code field's text without the blanks and tabs around it: what a research takes.
-    static std::string_view trimmedStockSymbol(std::string_view symbol);
+    // The code field's text without the blanks around it (UnicodeText::trimmedBlanks): what a
+    // research takes.
+    static std::string trimmedStockSymbol(std::string_view symbol);
 
-    // Researches the stock of the code field (blanks and tabs trimmed): does nothing for an empty
-    // field or while a research runs. A failed bar request only sets stockError; the previous
+    // Researches the stock of the code field (blanks trimmed): does nothing for an empty field or
+    // while a research runs. A failed bar request only sets stockError; the previous
     // results stay.
     void researchStock();
 

@@ -4,6 +4,7 @@
 #include "data/AShareSymbol.h"
 #include "data/NumberFormat.h"
 #include "data/TolvaError.h"
+#include "data/UnicodeText.h"
 #include "models/RequestGroup.h"
 #include "quant/QuantError.h"
 
@@ -63,12 +64,9 @@ struct MarketTrendModel::StockHistory {
     std::vector<TickerSearchItem> names;
 };
 
-std::string_view MarketTrendModel::trimmedStockSymbol(std::string_view symbol)
+std::string MarketTrendModel::trimmedStockSymbol(std::string_view symbol)
 {
-    const auto first = symbol.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    return symbol.substr(first, symbol.find_last_not_of(" \t") - first + 1);
+    return UnicodeText::trimmedBlanks(symbol);
 }
 
 void MarketTrendModel::setStockSymbol(std::string symbol)
@@ -78,7 +76,7 @@ void MarketTrendModel::setStockSymbol(std::string symbol)
 
 void MarketTrendModel::researchStock()
 {
-    const std::string_view trimmed = trimmedStockSymbol(stockSymbol_);
+    const std::string trimmed = trimmedStockSymbol(stockSymbol_);
     if (trimmed.empty() || isLoadingStock_)
         return;
     assign(isLoadingStock_, true);

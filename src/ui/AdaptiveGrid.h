@@ -4,12 +4,12 @@
 
 #include <vector>
 
-class QGridLayout;
-
 namespace vantrel {
 
 // Cells in as many equal columns of at least `minimumColumn` points, `gap` apart, as the width holds,
-// filled row by row, left to right. The grid re-flows on every resize.
+// filled row by row, left to right; each row as tall as its tallest cell, the shorter cells centred
+// in it. The grid re-flows on every resize, and its height follows its width (height for width), so
+// that the layout around it makes room for the rows a narrower width adds.
 class AdaptiveGrid : public QWidget {
     Q_OBJECT
 public:
@@ -22,17 +22,28 @@ public:
     int columns() const { return columns_; }
     const std::vector<QWidget*>& cells() const { return cells_; }
 
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void arrange(int columns);
+    struct Row {
+        std::size_t first = 0;
+        std::size_t end = 0;
+        int height = 0;
+    };
+    std::vector<Row> rows(int width) const;
+    int cellHeight(const QWidget* cell, int width) const;
+    void arrange();
 
     std::vector<QWidget*> cells_;
     int minimumColumn_;
     int gap_;
-    QGridLayout* grid_;
-    int columns_ = 0;
+    int columns_;
 };
 
 } // namespace vantrel

@@ -47,7 +47,7 @@ protected:
 
 TEST_F(MarketTrendStockResearchTest, ResearchesTheNormalisedCodeWithAllFourTools)
 {
-    research(" \t600519 ");
+    research(" \t600519\u3000"); // the ideographic space of a Chinese input method
 
     const auto bars = world.data->script.historical.calls();
     ASSERT_EQ(bars.size(), 1u);
@@ -89,7 +89,7 @@ TEST_F(MarketTrendStockResearchTest, ResearchesTheNormalisedCodeWithAllFourTools
 
 TEST_F(MarketTrendStockResearchTest, ABlankFieldOrARunningResearchStartsNothing)
 {
-    model.setStockSymbol(" \t ");
+    model.setStockSymbol(" \t\u3000\u00A0");
     model.researchStock();
     EXPECT_FALSE(model.isLoadingStock());
 

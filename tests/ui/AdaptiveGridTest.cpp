@@ -1,7 +1,8 @@
 #include "ui/AdaptiveGrid.h"
 
-#include <QGridLayout>
+#include <QApplication>
 #include <QLabel>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -23,27 +24,70 @@ TEST(AdaptiveGrid, ColumnsAsManyAsFit)
 TEST(AdaptiveGrid, ReflowsRowByRowWhenResized)
 {
     std::vector<QWidget*> cells;
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
         cells.push_back(new QLabel(QString::number(i)));
+        cells.back()->setFixedHeight(30);
+    }
     AdaptiveGrid grid(cells, 130, 10, 1000);
     EXPECT_EQ(grid.columns(), 7);
 
-    grid.resize(420, 200); // three columns
+    grid.resize(420, 200); // three columns of 133 or 134 points
     grid.show();
-    auto* layout = static_cast<QGridLayout*>(grid.layout());
     EXPECT_EQ(grid.columns(), 3);
     const struct {
         int cell;
-        int row;
-        int column;
-    } places[] = {{0, 0, 0}, {2, 0, 2}, {3, 1, 0}, {4, 1, 1}};
-    for (const auto& place : places) {
-        int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
-        layout->getItemPosition(layout->indexOf(cells[place.cell]), &row, &column, &rowSpan, &columnSpan);
-        EXPECT_EQ(row, place.row) << place.cell;
-        EXPECT_EQ(column, place.column) << place.cell;
-    }
-    EXPECT_EQ(layout->columnStretch(3), 0) << "columns of a wider layout no longer stretch";
+        QRect geometry;
+    } places[] = {{0, {0, 0, 133, 30}}, {2, {286, 0, 134, 30}}, {3, {0, 40, 133, 30}}, {4, {143, 40, 133, 30}}};
+    for (const auto& place : places)
+        EXPECT_EQ(cells[place.cell]->geometry(), place.geometry) << place.cell;
+}
+
+} // namespace
+} // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+QWidget* cell(int height)
+{
+    auto* result = new QLabel(QStringLiteral("cell"));
+    result->setFixedHeight(height);
+    return result;
+}
+
+TEST(AdaptiveGrid, HeightFollowsTheRowsOfTheWidth)
+{
+    AdaptiveGrid grid({cell(40), cell(40), cell(60), cell(40), cell(40)}, 130, 10, 1000);
+    const struct {
+        int width;
+        int height;
+    } rows[] = {{690, 60}, {560, 60 + 10 + 40}, {420, 60 + 10 + 40}, {270, 40 + 10 + 60 + 10 + 40}, {100, 260}};
+    for (const auto& row : rows)
+        EXPECT_EQ(grid.heightForWidth(row.width), row.height) << row.width;
+    EXPECT_EQ(AdaptiveGrid({}, 130, 10, 1000).heightForWidth(500), 0);
+    EXPECT_EQ(grid.minimumSizeHint(), QSize(130, 60)) << "no taller than one row, whatever the width";
+}
+
+TEST(AdaptiveGrid, ALayoutNarrowedToMoreRowsGivesEveryCellItsHeight)
+{
+    QWidget page;
+    auto* layout = new QVBoxLayout(&page);
+    std::vector<QWidget*> cells;
+    for (int i = 0; i < 7; ++i)
+        cells.push_back(cell(50));
+    auto* grid = new AdaptiveGrid(cells, 130, 10, 1000);
+    layout->addWidget(grid);
+    layout->addStretch(1);
+    page.resize(1000, 400);
+    page.show();
+    QApplication::processEvents();
+    page.resize(440, 400); // seven cells in three rows
+    QApplication::processEvents();
+    EXPECT_EQ(grid->columns(), 3);
+    EXPECT_GE(grid->height(), 3 * 50 + 2 * 10);
+    for (QWidget* each : cells)
+        EXPECT_EQ(each->height(), 50);
+    EXPECT_GE(cells.back()->geometry().top(), 2 * 60) << "the third row below the second";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "models/MarketTrendModel.h"
 #include "ui/AdaptiveGrid.h"
 #include "ui/Chip.h"
+#include "ui/FittedText.h"
 #include "ui/KPITile.h"
 #include "ui/ModelLink.h"
 #include "ui/ReportBar.h"
@@ -103,7 +104,8 @@ void StockResearchCard::retranslate()
 void StockResearchCard::redraw()
 {
     const AppLanguage language = viewModel_.settings().language;
-    if (shownLanguage_ != language)
+    const bool relabel = shownLanguage_ != language;
+    if (relabel)
         retranslate();
     shownLanguage_ = language;
 
@@ -117,13 +119,14 @@ void StockResearchCard::redraw()
     error_->setText(uiText(model_.stockError().value_or(std::string())));
     error_->setVisible(model_.stockError().has_value());
 
-    const auto results = P::results(model_, viewModel_.interfaceTexts());
-    if (results != shown_) {
-        if (results)
+    if (relabel || !shownInputs_.sameAs(model_)) {
+        auto results = P::results(model_, viewModel_.interfaceTexts());
+        if (results && results != shown_)
             showResults(*results);
-        shown_ = results;
+        shown_ = std::move(results);
+        shownInputs_ = P::ResearchInputs::of(model_);
     }
-    results_->setVisible(results.has_value());
+    results_->setVisible(shown_.has_value());
 }
 
 void StockResearchCard::showResults(const P::Results& results)
@@ -141,8 +144,12 @@ void StockResearchCard::rebuildGrid(const std::vector<P::Tile>& tiles)
 {
     std::vector<QWidget*> cells;
     cells.reserve(tiles.size());
-    for (const P::Tile& tile : tiles)
-        cells.push_back(new KPITile(tile.label, tile.value, tile.color, tile.caption));
+    for (const P::Tile& tile : tiles) {
+        auto* cell = new KPITile(tile.label, tile.value, tile.color, tile.caption);
+        // The English captions of the narrowest tiles keep their figure by shrinking a little first.
+        cell->captionText()->setMinimumScale(0.8);
+        cells.push_back(cell);
+    }
     delete grid_;
     grid_ = new AdaptiveGrid(std::move(cells), minimumTileWidth, rowSpacing, expectedGridWidth);
     grid_->setObjectName(QStringLiteral("kpiGrid"));

@@ -65,8 +65,10 @@ private:
     QWidget* factorRow_ = nullptr;
     ThemedLabel* factorLead_ = nullptr;
     ReportBar* reportBar_;
-    // What the block shows now, so that a publish that changes nothing of it leaves it alone.
+    // What the block shows now and what it was made of, so that a publish that changes nothing of
+    // it leaves it alone.
     std::optional<StockResearchPresentation::Results> shown_;
+    StockResearchPresentation::ResearchInputs shownInputs_;
     std::optional<AppLanguage> shownLanguage_;
 };
 

@@ -158,4 +158,17 @@ std::optional<Results> results(const MarketTrendModel& model, const L10nStrings&
     return shown;
 }
 
+ResearchInputs ResearchInputs::of(const MarketTrendModel& model)
+{
+    return {model.researchedSymbol(), model.stockName(),     model.stockBars(),     model.stockMetrics(),
+            model.stockRisk(),        model.stockBacktest(), model.stockForecast(), model.stockFactors()};
+}
+
+bool ResearchInputs::sameAs(const MarketTrendModel& model) const
+{
+    return symbol == model.researchedSymbol() && name == model.stockName() && bars == model.stockBars() &&
+           metrics == model.stockMetrics() && risk == model.stockRisk() && backtest == model.stockBacktest() &&
+           forecast == model.stockForecast() && factors == model.stockFactors();
+}
+
 } // namespace vantrel::StockResearchPresentation

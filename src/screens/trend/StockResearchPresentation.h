@@ -76,6 +76,22 @@ std::vector<QString> factorChips(const FactorReport& factors);
 // The results of the model's research in the given language; none without trend metrics.
 std::optional<Results> results(const MarketTrendModel& model, const L10nStrings& l10n);
 
+// What the results are made of, kept by the card so that one of the model's many publishes that
+// leaves the research alone costs a comparison instead of a new presentation.
+struct ResearchInputs {
+    std::string symbol;
+    std::optional<std::string> name;
+    std::vector<PriceBar> bars;
+    std::optional<TrendMetrics> metrics;
+    std::optional<RiskReport> risk;
+    std::optional<BacktestResult> backtest;
+    std::optional<Forecast> forecast;
+    std::optional<FactorReport> factors;
+
+    static ResearchInputs of(const MarketTrendModel& model);
+    bool sameAs(const MarketTrendModel& model) const;
+};
+
 } // namespace StockResearchPresentation
 
 } // namespace vantrel

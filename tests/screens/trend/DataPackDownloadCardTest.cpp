@@ -5,6 +5,7 @@
 #include "models/AppViewModel.h"
 #include "models/MarketTrendModel.h"
 #include "models/SettingsStore.h"
+#include "support-qt/QtTestHelpers.h"
 #include "support/FakeDataProvider.h"
 #include "support/FakeSaveLocationChooser.h"
 #include "support/LoopbackServer.h"
@@ -17,6 +18,7 @@
 #include "ui/ThemedLabel.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QTest>
 
@@ -138,6 +140,16 @@ TEST_F(DataPackDownloadCardTest, ShowsEachStepUpToTheSavedFile)
     EXPECT_EQ(shown, (QStringList{"获取下载链接…", "下载中…", "已保存 行情.parquet(20 bytes)"}));
     EXPECT_EQ(folder.read("行情.parquet"), "PAR1 daily bars PAR1");
     EXPECT_FALSE(server.requests().at(0).header("X-api-key"));
+
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        testing::ScopedAppearance forced(appearance);
+        card.resize(640, card.sizeHint().height());
+        QApplication::processEvents(); // the new palette reaches the buttons
+        const QString screens = QDir::temp().filePath(QStringLiteral("vantrel-screens"));
+        QDir().mkpath(screens);
+        EXPECT_TRUE(card.grab().save(screens + (appearance == Appearance::dark ? QStringLiteral("/trend-datapack-saved-dark.png")
+                                                                               : QStringLiteral("/trend-datapack-saved-light.png"))));
+    }
 }
 
 TEST_F(DataPackDownloadCardTest, AFailureStaysOnOneCutLineAndKeepsItsLanguage)

@@ -19,6 +19,7 @@
 #include "ui/charts/LineCharts.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -255,8 +256,12 @@ TEST_F(StockResearchCardTest, ALanguageSwitchRelabelsButKeepsTheFigures)
     research(card, QStringLiteral("600519"));
     const QStringList values = texts(card.kpiGrid()->findChildren<KPITile*>(), &KPITile::valueText);
     const auto points = card.closeLine()->points();
+    const QPointer<AdaptiveGrid> grid = card.kpiGrid();
+    model().setStockSymbol("000001");
+    EXPECT_FALSE(grid.isNull()) << "a publish that leaves the research alone rebuilds nothing";
 
     setLanguage(AppLanguage::en);
+    EXPECT_TRUE(grid.isNull());
     const auto tiles = card.kpiGrid()->findChildren<KPITile*>();
     EXPECT_EQ(tiles[0]->labelText()->text(), QStringLiteral("Price"));
     EXPECT_EQ(tiles[11]->labelText()->text(), QStringLiteral("Next-day direction"));

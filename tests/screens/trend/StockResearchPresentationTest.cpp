@@ -41,7 +41,8 @@ TEST(StockResearchPresentation, ResearchNeedsACodeAndNoResearchRunning)
         bool loading;
         bool enabled;
     } rows[] = {{"", false, false},       {"   ", false, false}, {" \t ", false, false}, {"600519", false, true},
-                {" 600519 ", false, true}, {"600519", true, false}, {"\t1\t", false, true}};
+                {" 600519 ", false, true}, {"600519", true, false}, {"\t1\t", false, true},
+                {"\u3000", false, false}, {"\u3000600519\u3000", false, true}};
     for (const auto& row : rows)
         EXPECT_EQ(P::canResearch(row.symbol, row.loading), row.enabled) << '"' << row.symbol << '"' << row.loading;
 }

@@ -14,6 +14,7 @@
 #include "ui/FittedText.h"
 #include "ui/KPITile.h"
 #include "ui/SmallButton.h"
+#include "ui/Spinner.h"
 #include "ui/ThemedLabel.h"
 #include "ui/charts/LineCharts.h"
 
@@ -68,10 +69,11 @@ protected:
 
     MarketTrendModel& model() { return app.marketTrend(); }
 
-    void screenshot(const QString& name)
+    void screenshot(const QString& name, int width = 1100)
     {
-        column.resize(1100, column.heightForWidth(1100) > 0 ? column.heightForWidth(1100) : 900);
-        column.resize(1100, column.sizeHint().height());
+        column.resize(width, 2000);
+        QApplication::processEvents();
+        column.resize(width, column.packs->geometry().bottom() + 24); // down to the last card
         QApplication::processEvents();
         const QString folder = QDir::temp().filePath(QStringLiteral("vantrel-screens"));
         QDir().mkpath(folder);
@@ -125,6 +127,16 @@ TEST_F(TrendCardsEndToEndTest, ResearchesAServedStockAndReportsAnUnusablePackAdd
                                 appearance == Appearance::dark ? QStringLiteral("dark") : QStringLiteral("light")));
         }
 
+    // A research under way: the indicator beside the disabled button, the last results still shown.
+    market.setFault("/api/a-share/prices/historical", {.delay = std::chrono::milliseconds(400), .times = 1});
+    setLanguage(AppLanguage::zh);
+    column.research->researchButton()->click();
+    EXPECT_TRUE(column.research->progressIndicator()->isVisible());
+    EXPECT_FALSE(column.research->researchButton()->isEnabled());
+    screenshot(QStringLiteral("cards-computing"));
+    ASSERT_TRUE(executor->runUntil([this] { return !model().isLoadingStock(); }, std::chrono::seconds(30)));
+    market.clearFaults();
+
     // A failed second research: its error above the first stock's results.
     market.setFault("/api/a-share/prices/historical", {.httpStatus = 404}); // not retried
     column.research->researchButton()->click();
@@ -133,6 +145,8 @@ TEST_F(TrendCardsEndToEndTest, ResearchesAServedStockAndReportsAnUnusablePackAdd
     EXPECT_TRUE(column.research->resultsBlock()->isVisible());
     std::cout << "[ status ] " << column.research->errorText()->text().toStdString() << "\n";
     screenshot(QStringLiteral("cards-error"));
+    screenshot(QStringLiteral("cards-narrow"), 560);
+    EXPECT_LE(column.research->minimumSizeHint().width(), 560 - 48) << "the card fits a narrow window";
 }
 
 } // namespace
