@@ -5,9 +5,36 @@
 #include "ui/ThemedLabel.h"
 
 #include <QHBoxLayout>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace vantrel::ScreenParts {
+
+QVBoxLayout* scrollingPage(QWidget* screen, int maximumWidth, int padding, int spacing)
+{
+    auto* scroll = new QScrollArea(screen);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* outer = new QVBoxLayout(screen);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+
+    auto* canvas = new QWidget;
+    canvas->setAutoFillBackground(false);
+    auto* centring = new QHBoxLayout(canvas);
+    centring->setContentsMargins(0, 0, 0, 0);
+    auto* column = new QWidget;
+    column->setMaximumWidth(maximumWidth);
+    centring->addWidget(column);
+    scroll->setWidget(canvas);
+
+    auto* page = new QVBoxLayout(column);
+    page->setContentsMargins(padding, padding, padding, padding);
+    page->setSpacing(spacing);
+    return page;
+}
 
 QWidget* hstack(std::initializer_list<QWidget*> children, int spacing, Qt::Alignment alignment, bool filler)
 {
@@ -20,17 +47,6 @@ QWidget* hstack(std::initializer_list<QWidget*> children, int spacing, Qt::Align
     if (filler)
         layout->addStretch(1);
     return row;
-}
-
-QWidget* vstack(std::initializer_list<QWidget*> children, int spacing)
-{
-    auto* column = new QWidget;
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    for (QWidget* child : children)
-        layout->addWidget(child);
-    return column;
 }
 
 ThemedLabel* label(const QString& text, TextStyle style, Tint color)

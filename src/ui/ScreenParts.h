@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <optional>
 
+class QVBoxLayout;
 class QWidget;
 
 namespace vantrel {
@@ -22,10 +23,12 @@ namespace ScreenParts {
 
 // A row of `children`, `spacing` apart, each placed with `alignment`; with `filler` they keep their
 // natural widths and a stretch takes the rest, otherwise they share the width.
-QWidget* hstack(std::initializer_list<QWidget*> children, int spacing, Qt::Alignment alignment, bool filler);
+// Fills `screen` with a vertically scrolling page whose column is at most `maximumWidth` wide
+// (padding included) and centred; returns the column's layout, `padding` inside its edges with
+// `spacing` between its children. The page shows the screen's own background.
+QVBoxLayout* scrollingPage(QWidget* screen, int maximumWidth, int padding, int spacing);
 
-// A column of `children`, `spacing` apart, leading-aligned, without margins.
-QWidget* vstack(std::initializer_list<QWidget*> children, int spacing);
+QWidget* hstack(std::initializer_list<QWidget*> children, int spacing, Qt::Alignment alignment, bool filler);
 
 ThemedLabel* label(const QString& text, TextStyle style, Tint color);
 ThemedLabel* label(const QString& text, TextStyle style, Tint color, QFont::Weight weight,

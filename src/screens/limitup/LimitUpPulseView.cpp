@@ -28,7 +28,6 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace vantrel {
@@ -100,28 +99,7 @@ LimitUpPulseView::LimitUpPulseView(AppViewModel& viewModel, LimitUpPulseModel& m
     : QWidget(parent), viewModel_(viewModel), model_(model)
 {
     const L10nStrings& l10n = viewModel_.interfaceTexts();
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // The page shows the screen's own background, painted in the theme's colour.
-    scroll->viewport()->setAutoFillBackground(false);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
-
-    auto* canvas = new QWidget;
-    canvas->setAutoFillBackground(false);
-    auto* centring = new QHBoxLayout(canvas);
-    centring->setContentsMargins(0, 0, 0, 0);
-    auto* pageWidget = new QWidget;
-    pageWidget->setMaximumWidth(maximumPageWidth);
-    centring->addWidget(pageWidget);
-    scroll->setWidget(canvas);
-
-    page_ = new QVBoxLayout(pageWidget);
-    page_->setContentsMargins(24, 24, 24, 24);
-    page_->setSpacing(pageSpacing);
+    page_ = ScreenParts::scrollingPage(this, maximumPageWidth, 24, pageSpacing);
 
     header_ = new ModuleHeader(viewModel_, AgentModule::limitUpPulse);
     navigator_ = new DateNavigator(

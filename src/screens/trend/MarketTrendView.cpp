@@ -32,7 +32,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace vantrel {
@@ -127,27 +126,7 @@ MarketTrendView::MarketTrendView(AppViewModel& viewModel, MarketTrendModel& mode
     : QWidget(parent), viewModel_(viewModel), model_(model), shownScope_(model.sectorTag())
 {
     const L10nStrings& l10n = viewModel_.interfaceTexts();
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    scroll->viewport()->setAutoFillBackground(false);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
-
-    auto* canvas = new QWidget;
-    canvas->setAutoFillBackground(false);
-    auto* centring = new QHBoxLayout(canvas);
-    centring->setContentsMargins(0, 0, 0, 0);
-    auto* pageWidget = new QWidget;
-    pageWidget->setMaximumWidth(maximumPageWidth);
-    centring->addWidget(pageWidget);
-    scroll->setWidget(canvas);
-
-    page_ = new QVBoxLayout(pageWidget);
-    page_->setContentsMargins(pagePadding, pagePadding, pagePadding, pagePadding);
-    page_->setSpacing(pageSpacing);
+    page_ = ScreenParts::scrollingPage(this, maximumPageWidth, pagePadding, pageSpacing);
 
     header_ = new ModuleHeader(viewModel_, AgentModule::marketTrend);
     scopePicker_ = new SegmentedPicker({uiText(l10n.sectorIndustry), uiText(l10n.sectorConcept)});
