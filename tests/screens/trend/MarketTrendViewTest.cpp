@@ -1,5 +1,6 @@
 #include "screens/trend/MarketTrendView.h"
 
+#include "app/ScreenRegistry.h"
 #include "data/TolvaError.h"
 #include "models/AppViewModel.h"
 #include "models/MarketTrendModel.h"
@@ -343,6 +344,20 @@ TEST_F(MarketTrendViewTest, TheColumnIsAtMost1200WideAndCentred)
         }
         EXPECT_EQ(view.reportBlock()->width(), column->width() - 48);
     }
+}
+
+} // namespace
+} // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+TEST_F(MarketTrendViewTest, TheShellBuildsThisScreenForTheModule)
+{
+    const ViewFactory factory = screenFactory(AgentModule::marketTrend);
+    ASSERT_TRUE(factory);
+    std::unique_ptr<QWidget> screen(factory(app));
+    EXPECT_NE(dynamic_cast<MarketTrendView*>(screen.get()), nullptr);
 }
 
 } // namespace
