@@ -6,6 +6,7 @@
 #include "models/AppViewModel.h"
 #include "models/LimitUpPulseModel.h"
 #include "screens/limitup/LimitUpPulseView.h"
+#include "support/FakeDataProvider.h"
 #include "support/ManualExecutor.h"
 #include "support/TemporaryDirectory.h"
 
@@ -107,6 +108,49 @@ void BM_RebuildAfterPublish(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RebuildAfterPublish)->Unit(benchmark::kMillisecond);
+
+// A publish as the user meets it: the screen in a window-sized viewport (1180 × 900) over a provider
+// that answers at once, stepping between two days whose pools differ. Each iteration is the load's
+// analysis, the publish, the rebuild of the cards and the paint of what the viewport shows.
+void BM_PublishOfAnotherDay(benchmark::State& state)
+{
+    application();
+    Screen served;
+    served.settle();
+    const auto limitUp = served.app->data()->limitUpPool(std::nullopt, {});
+    const auto limitDown = served.app->data()->limitDownPool(std::nullopt, {});
+    const auto limitBreak = served.app->data()->limitBreakPool(std::nullopt, {});
+    const auto ladder = served.app->data()->limitUpLadder({});
+
+    auto provider = std::make_shared<testing::FakeDataProvider>();
+    // Every other day one stock fewer, so that each publish changes the report.
+    provider->script.limitUpPool.answerWith([limitUp](const std::optional<std::int64_t>& day) {
+        auto items = limitUp;
+        if (day && (*day / 86'400'000) % 2 == 0)
+            items.pop_back();
+        return items;
+    });
+    provider->script.limitDownPool.answer(limitDown);
+    provider->script.limitBreakPool.answer(limitBreak);
+    provider->script.limitUpLadder.answer(ladder);
+    auto calendar = std::make_shared<TradingCalendar>(provider, served.executor);
+    LimitUpPulseModel model({provider, calendar, served.executor});
+    LimitUpPulseView view(*served.app, model);
+    view.resize(1180, 900);
+    view.show();
+    const std::string days[] = {"2024-06-13", "2024-06-14"};
+    std::size_t turn = 0;
+    const auto step = [&] {
+        model.load(days[turn++ % 2]);
+        served.executor->runUntil([&] { return !model.isLoading(); }, std::chrono::seconds(30));
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(view.grab());
+    };
+    step();
+    for (auto _ : state)
+        step();
+}
+BENCHMARK(BM_PublishOfAnotherDay)->Unit(benchmark::kMillisecond);
 
 // Only the paint of the whole page, 1180 × 2200, nothing changed.
 void BM_PaintWholePage(benchmark::State& state)

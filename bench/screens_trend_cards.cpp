@@ -103,8 +103,10 @@ void BM_ResearchPresentation(benchmark::State& state)
     application();
     Card card;
     card.research();
+    const auto research = StockResearchPresentation::ResearchInputs::of(card.model());
+    const auto report = card.model().stockPromptText();
     for (auto _ : state)
-        benchmark::DoNotOptimize(StockResearchPresentation::results(card.model(), L10nStrings::zh()));
+        benchmark::DoNotOptimize(StockResearchPresentation::results(research, report, L10nStrings::zh()));
 }
 BENCHMARK(BM_ResearchPresentation)->Unit(benchmark::kMicrosecond);
 

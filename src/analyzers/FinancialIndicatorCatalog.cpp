@@ -2,9 +2,7 @@
 
 #include "analyzers/FinancialFigures.h"
 #include "data/NumberFormat.h"
-
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
+#include "data/UnicodeText.h"
 
 #include <array>
 #include <clocale>
@@ -91,34 +89,6 @@ const std::unordered_map<std::string_view, std::string_view>& abilityNames()
     return table;
 }
 
-// Tabs and the space separators (Unicode category Zs) are trimmed; line breaks are not.
-bool isTrimmedSpace(UChar32 c) { return c == '\t' || (c >= 0 && u_charType(c) == U_SPACE_SEPARATOR); }
-
-std::string_view trimmedValue(std::string_view text)
-{
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    const auto length = static_cast<std::int32_t>(text.size());
-    std::int32_t start = 0;
-    while (start < length) {
-        std::int32_t next = start;
-        UChar32 c = 0;
-        U8_NEXT(bytes, next, length, c);
-        if (!isTrimmedSpace(c))
-            break;
-        start = next;
-    }
-    std::int32_t end = length;
-    while (end > start) {
-        std::int32_t previous = end;
-        UChar32 c = 0;
-        U8_PREV(bytes, start, previous, c);
-        if (!isTrimmedSpace(c))
-            break;
-        end = previous;
-    }
-    return text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
-}
-
 // The C locale, whatever the process locale is: a decimal point, never a comma.
 locale_t cLocale()
 {
@@ -166,7 +136,7 @@ std::string FinancialIndicatorCatalog::display(const FinancialIndicator& indicat
 {
     if (!indicator.value)
         return std::string(FinancialFigures::absent);
-    const auto number = wholeNumber(trimmedValue(*indicator.value));
+    const auto number = wholeNumber(UnicodeText::trimmedBlanks(*indicator.value));
     if (!number)
         return std::string(FinancialFigures::absent);
     auto text = NumberFormat::number(*number);

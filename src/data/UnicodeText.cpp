@@ -78,41 +78,42 @@ std::vector<std::string_view> UnicodeText::characters(std::string_view text)
 
 namespace {
 
-// The text without the code points at both ends for which `strip` holds.
-template <class Strip>
-std::string trimmedWhere(std::string_view text, Strip strip)
+// The text without the characters `isTrimmed` picks at both ends; a malformed sequence stops the trim.
+template <class Predicate>
+std::string_view trimmedBy(std::string_view text, Predicate isTrimmed)
 {
-    std::size_t begin = 0;
-    std::size_t end = text.size();
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    std::int32_t begin = 0;
+    std::int32_t end = static_cast<std::int32_t>(text.size());
     while (begin < end) {
-        auto i = static_cast<std::int32_t>(begin);
+        std::int32_t next = begin;
         UChar32 c = 0;
-        U8_NEXT(reinterpret_cast<const std::uint8_t*>(text.data()), i, static_cast<std::int32_t>(end), c);
-        if (c < 0 || !strip(c))
+        U8_NEXT(bytes, next, end, c);
+        if (c < 0 || !isTrimmed(c))
             break;
-        begin = static_cast<std::size_t>(i);
+        begin = next;
     }
     while (end > begin) {
-        auto i = static_cast<std::int32_t>(end);
+        std::int32_t previous = end;
         UChar32 c = 0;
-        U8_PREV(reinterpret_cast<const std::uint8_t*>(text.data()), static_cast<std::int32_t>(begin), i, c);
-        if (c < 0 || !strip(c))
+        U8_PREV(bytes, begin, previous, c);
+        if (c < 0 || !isTrimmed(c))
             break;
-        end = static_cast<std::size_t>(i);
+        end = previous;
     }
-    return std::string(text.substr(begin, end - begin));
+    return text.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin));
 }
 
 } // namespace
 
 std::string UnicodeText::trimmed(std::string_view text)
 {
-    return trimmedWhere(text, [](UChar32 c) { return u_isUWhiteSpace(c) != 0; });
+    return std::string(trimmedBy(text, [](UChar32 c) { return u_isUWhiteSpace(c) != 0; }));
 }
 
-std::string UnicodeText::trimmedBlanks(std::string_view text)
+std::string_view UnicodeText::trimmedBlanks(std::string_view text)
 {
-    return trimmedWhere(text, [](UChar32 c) { return c == '\t' || u_charType(c) == U_SPACE_SEPARATOR; });
+    return trimmedBy(text, [](UChar32 c) { return c == '\t' || u_charType(c) == U_SPACE_SEPARATOR; });
 }
 
 std::string UnicodeText::upperCased(std::string_view text)

@@ -16,10 +16,8 @@ std::vector<std::string_view> characters(std::string_view text);
 
 // Without the white-space and newline characters (Unicode White_Space) at both ends.
 std::string trimmed(std::string_view text);
-
-// Without the blanks at both ends: the space separators (Unicode Zs, the ideographic space among
-// them) and the tab; newlines stay.
-std::string trimmedBlanks(std::string_view text);
+// Without the blanks (tabs and Unicode space separators, category Zs) at both ends; line breaks stay.
+std::string_view trimmedBlanks(std::string_view text);
 
 // Upper-cased by the Unicode default full case mapping, whatever the locale (ß gives SS).
 std::string upperCased(std::string_view text);

@@ -80,7 +80,7 @@ public:
 
     // The code field's text without the blanks around it (UnicodeText::trimmedBlanks): what a
     // research takes.
-    static std::string trimmedStockSymbol(std::string_view symbol);
+    static std::string_view trimmedStockSymbol(std::string_view symbol);
 
     // Researches the stock of the code field (blanks trimmed): does nothing for an empty field or
     // while a research runs. A failed bar request only sets stockError; the previous

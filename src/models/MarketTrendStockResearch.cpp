@@ -64,7 +64,7 @@ struct MarketTrendModel::StockHistory {
     std::vector<TickerSearchItem> names;
 };
 
-std::string MarketTrendModel::trimmedStockSymbol(std::string_view symbol)
+std::string_view MarketTrendModel::trimmedStockSymbol(std::string_view symbol)
 {
     return UnicodeText::trimmedBlanks(symbol);
 }
@@ -76,7 +76,7 @@ void MarketTrendModel::setStockSymbol(std::string symbol)
 
 void MarketTrendModel::researchStock()
 {
-    const std::string trimmed = trimmedStockSymbol(stockSymbol_);
+    const std::string_view trimmed = trimmedStockSymbol(stockSymbol_);
     if (trimmed.empty() || isLoadingStock_)
         return;
     assign(isLoadingStock_, true);

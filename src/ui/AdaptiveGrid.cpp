@@ -6,12 +6,19 @@
 
 namespace vantrel {
 
-AdaptiveGrid::AdaptiveGrid(std::vector<QWidget*> cells, int minimumColumn, int gap, int expectedWidth, QWidget* parent)
+int AdaptiveGrid::columnsFitting(int width, int minimum, int gap)
+{
+    return std::max(1, (width + gap) / (minimum + gap));
+}
+
+AdaptiveGrid::AdaptiveGrid(std::vector<QWidget*> cells, int minimumColumn, int gap, int expectedWidth, int maximumColumns,
+                           QWidget* parent)
     : QWidget(parent),
       cells_(std::move(cells)),
       minimumColumn_(minimumColumn),
       gap_(gap),
-      columns_(columnsFor(expectedWidth, minimumColumn, gap))
+      maximumColumns_(maximumColumns),
+      columns_(columnsAt(expectedWidth))
 {
     for (QWidget* cell : cells_)
         cell->setParent(this);
@@ -20,23 +27,25 @@ AdaptiveGrid::AdaptiveGrid(std::vector<QWidget*> cells, int minimumColumn, int g
     setSizePolicy(policy);
 }
 
-int AdaptiveGrid::columnsFor(int width, int minimum, int gap)
+int AdaptiveGrid::columnsAt(int width) const
 {
-    return std::max(1, (width + gap) / (minimum + gap));
+    const int columns = columnsFitting(width, minimumColumn_, gap_);
+    return maximumColumns_ > 0 ? std::min(columns, maximumColumns_) : columns;
 }
 
-int AdaptiveGrid::cellHeight(const QWidget* cell, int width) const
+int AdaptiveGrid::cellHeight(const QWidget* cell, int width)
 {
     return cell->hasHeightForWidth() ? cell->heightForWidth(width) : cell->sizeHint().height();
 }
 
 std::vector<AdaptiveGrid::Row> AdaptiveGrid::rows(int width) const
 {
-    const auto columns = static_cast<std::size_t>(columnsFor(width, minimumColumn_, gap_));
-    const int cellWidth = std::max(0, (width - gap_ * (static_cast<int>(columns) - 1)) / static_cast<int>(columns));
+    const int columns = columnsAt(width);
+    const int cellWidth = std::max(0, (width - gap_ * (columns - 1)) / columns);
+    const auto step = static_cast<std::size_t>(columns);
     std::vector<Row> result;
-    for (std::size_t first = 0; first < cells_.size(); first += columns) {
-        Row row{first, std::min(cells_.size(), first + columns), 0};
+    for (std::size_t first = 0; first < cells_.size(); first += step) {
+        Row row{first, std::min(cells_.size(), first + step), 0};
         for (std::size_t i = row.first; i < row.end; ++i)
             row.height = std::max(row.height, cellHeight(cells_[i], cellWidth));
         result.push_back(row);
@@ -60,10 +69,10 @@ QSize AdaptiveGrid::sizeHint() const
 
 QSize AdaptiveGrid::minimumSizeHint() const
 {
-    // The height the layout around works with comes from heightForWidth; the least of it, one row of
-    // every cell, keeps a minimum taken at the narrowest width from growing the page.
-    const int oneRow = static_cast<int>(std::max<std::size_t>(cells_.size(), 1)) * (minimumColumn_ + gap_);
-    return {minimumColumn_, heightForWidth(oneRow)};
+    // The height the layout around works with comes from heightForWidth; the least of it, every cell
+    // in as few rows as the grid allows, keeps a minimum taken at the narrowest width from growing the page.
+    const int widest = static_cast<int>(std::max<std::size_t>(cells_.size(), 1)) * (minimumColumn_ + gap_);
+    return {minimumColumn_, heightForWidth(widest)};
 }
 
 void AdaptiveGrid::resizeEvent(QResizeEvent* event)
@@ -74,7 +83,7 @@ void AdaptiveGrid::resizeEvent(QResizeEvent* event)
 
 void AdaptiveGrid::arrange()
 {
-    const int columns = columnsFor(width(), minimumColumn_, gap_);
+    const int columns = columnsAt(width());
     if (columns != columns_) {
         columns_ = columns;
         updateGeometry();

@@ -13,11 +13,13 @@ namespace vantrel {
 class AdaptiveGrid : public QWidget {
     Q_OBJECT
 public:
-    // `expectedWidth` is the width to lay out for until the first resize says otherwise.
-    AdaptiveGrid(std::vector<QWidget*> cells, int minimumColumn, int gap, int expectedWidth, QWidget* parent = nullptr);
-
     // How many equal columns of at least `minimum` points, `gap` apart, fit in `width`; at least one.
-    static int columnsFor(int width, int minimum, int gap);
+    static int columnsFitting(int width, int minimum, int gap);
+
+    // Laid out for `expectedWidth` until the first resize gives the real one; never more than
+    // `maximumColumns` columns when that is above 0.
+    AdaptiveGrid(std::vector<QWidget*> cells, int minimumColumn, int gap, int expectedWidth, int maximumColumns = 0,
+                 QWidget* parent = nullptr);
 
     int columns() const { return columns_; }
     const std::vector<QWidget*>& cells() const { return cells_; }
@@ -36,13 +38,15 @@ private:
         std::size_t end = 0;
         int height = 0;
     };
+    int columnsAt(int width) const;
     std::vector<Row> rows(int width) const;
-    int cellHeight(const QWidget* cell, int width) const;
+    static int cellHeight(const QWidget* cell, int width);
     void arrange();
 
     std::vector<QWidget*> cells_;
     int minimumColumn_;
     int gap_;
+    int maximumColumns_;
     int columns_;
 };
 

@@ -3,6 +3,7 @@
 #include "support-qt/PrivateBus.h"
 #include "support-qt/QtTestHelpers.h"
 #include "support/TemporaryDirectory.h"
+#include "fake-market/FakeMarket.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <filesystem>
@@ -134,6 +136,40 @@ TEST_P(SmokeRun, StartsOnAnEmptyFolderWritesItsSettingsReadsNoKeyAndQuitsCleanly
         written.push_back(entry.path().filename().string());
     EXPECT_EQ(written, std::vector<std::string>{"settings.json"}) << "nothing else is written at start";
     EXPECT_EQ(secrets.calls, 0) << "no key was read";
+}
+
+// The program over the fake market, reopening on the limit-up module it was left on: the screen's
+// first load reaches the service with the deployment's key (no keychain answers), and the program
+// still quits cleanly while the answers arrive.
+TEST_F(SmokeTest, ReopensOnTheLastModuleAndLoadsItFromTheDeployedService)
+{
+    fakemarket::FakeMarket market({.apiKey = "deployed-key", .today = "2024-06-14"});
+    market.start();
+    fs::create_directories(dataHome / "Vantrel");
+    std::ofstream(dataHome / "Vantrel" / "deployment.json")
+        << R"({"apiBaseURL": ")" << market.baseURL() << R"(", "defaultAPIKey": "deployed-key"})";
+    std::ofstream(dataHome / "Vantrel" / "settings.json") << R"({"lastModule": "limitUpPulse", "language": "en"})";
+
+    QProcess app;
+    app.setProcessEnvironment(environment());
+    app.start(QStringLiteral(VANTREL_APP_PATH), {});
+    const auto output = [&app] { return app.readAllStandardError().toStdString(); };
+    const std::string pools[] = {"/api/a-share/special-data/limit-up-pool", "/api/a-share/special-data/limit-break-pool",
+                                 "/api/a-share/special-data/limit-down-pool"};
+    ASSERT_TRUE(testing::waitUntil(
+        [&] {
+            return app.state() == QProcess::NotRunning ||
+                   std::all_of(std::begin(pools), std::end(pools), [&](const std::string& path) { return !market.requests(path).empty(); });
+        },
+        startTimeout));
+    ASSERT_EQ(app.state(), QProcess::Running) << output();
+    for (const std::string& path : pools)
+        for (const auto& request : market.requests(path))
+            EXPECT_EQ(request.apiKey, "deployed-key") << path;
+
+    ::kill(static_cast<pid_t>(app.processId()), SIGTERM);
+    ASSERT_TRUE(finished(app, quitTimeout)) << "still running after the signal";
+    EXPECT_EQ(app.exitCode(), 0) << output();
 }
 
 INSTANTIATE_TEST_SUITE_P(QuitSignals, SmokeRun, ::testing::Values(SIGTERM, SIGINT),

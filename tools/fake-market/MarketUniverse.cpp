@@ -850,7 +850,7 @@ json MarketUniverse::dragonTigerRow(std::size_t index, std::size_t dayIndex, int
     const double buy = std::round(amount * random.between(0.05, 0.3));
     const double sell = std::round(amount * random.between(0.03, 0.25));
     json row = {{"thscode", stock.thscode}, {"ticker", stock.ticker}, {"name", stock.name},
-                {"change", q.pct},          {"amount", amount},       {"buy_value", buy},
+                {"change", q.pct / 100},    {"amount", amount},       {"buy_value", buy},
                 {"sell_value", sell},       {"net_value", buy - sell}, {"net_rate", round2((buy - sell) / amount * 100)}};
     if (!random.chance(0.03)) {
         json concepts = json::array();

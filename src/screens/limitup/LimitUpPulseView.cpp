@@ -16,7 +16,7 @@
 #include "ui/ModuleStatusBar.h"
 #include "ui/ReportBar.h"
 #include "ui/RoundedPanel.h"
-#include "ui/ScreenParts.h"
+#include "ui/ScreenWidgets.h"
 #include "ui/SectionCard.h"
 #include "ui/SmallButton.h"
 #include "ui/TextStyles.h"
@@ -33,15 +33,12 @@
 namespace vantrel {
 
 namespace P = LimitUpPulsePresentation;
-using ScreenParts::card;
-using ScreenParts::hstack;
-using ScreenParts::label;
-using ScreenParts::line;
+
+using namespace ScreenWidgets;
 
 namespace {
 
 constexpr int pageSpacing = 16;
-constexpr int rowSpacing = 14;
 constexpr int maximumPageWidth = 1100;
 
 // The score ring: a track circle and, over it, the arc of the score from twelve o'clock clockwise.
@@ -76,30 +73,13 @@ private:
     Tint color_;
 };
 
-// Two cards (or columns) side by side, top-aligned, sharing the width.
-QWidget* pair(QWidget* left, QWidget* right)
-{
-    return hstack({left, right}, rowSpacing, Qt::AlignTop, false);
-}
-
-template <class Record>
-CollapsibleList<Record>* list(std::vector<Record> items, std::function<QWidget*(const Record&)> row, int limit,
-                              const L10nStrings& l10n, bool expanded)
-{
-    auto* result = new CollapsibleList<Record>([](const Record& record) { return uiText(record.id()); }, std::move(row),
-                                               {}, limit, CollapsibleListView::texts(l10n));
-    result->setItems(std::move(items));
-    result->setExpanded(expanded);
-    return result;
-}
-
 } // namespace
 
 LimitUpPulseView::LimitUpPulseView(AppViewModel& viewModel, LimitUpPulseModel& model, QWidget* parent)
     : QWidget(parent), viewModel_(viewModel), model_(model)
 {
     const L10nStrings& l10n = viewModel_.interfaceTexts();
-    page_ = ScreenParts::scrollingPage(this, maximumPageWidth, 24, pageSpacing);
+    page_ = scrollingPage(this, maximumPageWidth, pageSpacing);
 
     header_ = new ModuleHeader(viewModel_, AgentModule::limitUpPulse);
     navigator_ = new DateNavigator(
@@ -232,6 +212,7 @@ QWidget* LimitUpPulseView::kpiGrid(const LimitUpPulseReport& report, const L10nS
     std::vector<QWidget*> tiles;
     for (const P::Tile& tile : P::kpiTiles(report, l10n))
         tiles.push_back(new KPITile(tile.label, tile.value, tile.color, tile.caption));
+    // As wide as the page's widest content, the usual case, until the first resize says otherwise.
     auto* grid = new AdaptiveGrid(std::move(tiles), 150, 10, maximumPageWidth - 48);
     grid->setObjectName(QStringLiteral("kpiGrid"));
     return grid;

@@ -16,7 +16,7 @@
 #include "ui/ModuleStatusBar.h"
 #include "ui/ReportBar.h"
 #include "ui/RoundedPanel.h"
-#include "ui/ScreenParts.h"
+#include "ui/ScreenWidgets.h"
 #include "ui/SectionCard.h"
 #include "ui/SegmentedPicker.h"
 #include "ui/SmallButton.h"
@@ -37,10 +37,10 @@
 namespace vantrel {
 
 namespace P = MarketTrendPresentation;
-using ScreenParts::card;
-using ScreenParts::hstack;
-using ScreenParts::label;
-using ScreenParts::line;
+using ScreenWidgets::card;
+using ScreenWidgets::hstack;
+using ScreenWidgets::label;
+using ScreenWidgets::line;
 
 namespace {
 
@@ -48,7 +48,7 @@ constexpr int pageSpacing = 16;
 constexpr int rowSpacing = 14;
 constexpr int gridGap = 10;
 constexpr int maximumPageWidth = 1200;
-constexpr int pagePadding = 24;
+constexpr int pagePadding = 24; // what the scrolling page puts around its column
 constexpr int cardPadding = 16;
 // The widths the grids usually get, until their first resize says otherwise.
 constexpr int pageContentWidth = maximumPageWidth - 2 * pagePadding;
@@ -126,7 +126,7 @@ MarketTrendView::MarketTrendView(AppViewModel& viewModel, MarketTrendModel& mode
     : QWidget(parent), viewModel_(viewModel), model_(model), shownScope_(model.sectorTag())
 {
     const L10nStrings& l10n = viewModel_.interfaceTexts();
-    page_ = ScreenParts::scrollingPage(this, maximumPageWidth, pagePadding, pageSpacing);
+    page_ = ScreenWidgets::scrollingPage(this, maximumPageWidth, pageSpacing);
 
     header_ = new ModuleHeader(viewModel_, AgentModule::marketTrend);
     scopePicker_ = new SegmentedPicker({uiText(l10n.sectorIndustry), uiText(l10n.sectorConcept)});
@@ -371,11 +371,11 @@ QWidget* MarketTrendView::snapshotList(const QString& title, const std::vector<P
         auto* layout = new QHBoxLayout(line);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(8);
-        layout->addWidget(ScreenParts::line(row.code, TextStyle::caption, ThemeColor::text, std::nullopt, Qt::AlignLeft,
+        layout->addWidget(ScreenWidgets::line(row.code, TextStyle::caption, ThemeColor::text, std::nullopt, Qt::AlignLeft,
                                             Digits::tabular));
         layout->addStretch(1);
         layout->addWidget(change(row.change, TextStyle::caption));
-        layout->addWidget(ScreenParts::line(row.turnover, TextStyle::caption, ThemeColor::muted, 56, Qt::AlignRight,
+        layout->addWidget(ScreenWidgets::line(row.turnover, TextStyle::caption, ThemeColor::muted, 56, Qt::AlignRight,
                                             Digits::tabular));
         result->body()->addWidget(line);
     }

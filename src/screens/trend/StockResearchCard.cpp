@@ -120,11 +120,11 @@ void StockResearchCard::redraw()
     error_->setVisible(model_.stockError().has_value());
 
     if (relabel || !shownInputs_.sameAs(model_)) {
-        auto results = P::results(model_, viewModel_.interfaceTexts());
+        shownInputs_ = P::ResearchInputs::of(model_);
+        auto results = P::results(shownInputs_, model_.stockPromptText(), viewModel_.interfaceTexts());
         if (results && results != shown_)
             showResults(*results);
         shown_ = std::move(results);
-        shownInputs_ = P::ResearchInputs::of(model_);
     }
     results_->setVisible(shown_.has_value());
 }

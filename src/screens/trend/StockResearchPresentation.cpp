@@ -143,18 +143,18 @@ std::vector<QString> factorChips(const FactorReport& factors)
     return chips;
 }
 
-std::optional<Results> results(const MarketTrendModel& model, const L10nStrings& l10n)
+std::optional<Results> results(const ResearchInputs& research, const std::optional<std::string>& report,
+                               const L10nStrings& l10n)
 {
-    const auto& metrics = model.stockMetrics();
-    if (!metrics)
+    if (!research.metrics)
         return std::nullopt;
     Results shown;
-    shown.tiles = gridTiles(*metrics, model.stockRisk(), model.stockBacktest(), model.stockForecast(), l10n);
-    shown.closes = closePoints(model.stockBars());
-    shown.lineColor = signColor(metrics->ret20);
-    if (const auto& factors = model.stockFactors())
-        shown.factorChips = factorChips(*factors);
-    shown.report = uiText(model.stockPromptText().value_or(std::string()));
+    shown.tiles = gridTiles(*research.metrics, research.risk, research.backtest, research.forecast, l10n);
+    shown.closes = closePoints(research.bars);
+    shown.lineColor = signColor(research.metrics->ret20);
+    if (research.factors)
+        shown.factorChips = factorChips(*research.factors);
+    shown.report = uiText(report.value_or(std::string()));
     return shown;
 }
 

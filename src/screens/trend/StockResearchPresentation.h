@@ -73,11 +73,9 @@ std::vector<LinePoint> closePoints(const std::vector<PriceBar>& bars);
 // The first five factors: name, " IC " and the rank correlation.
 std::vector<QString> factorChips(const FactorReport& factors);
 
-// The results of the model's research in the given language; none without trend metrics.
-std::optional<Results> results(const MarketTrendModel& model, const L10nStrings& l10n);
-
-// What the results are made of, kept by the card so that one of the model's many publishes that
-// leaves the research alone costs a comparison instead of a new presentation.
+// What the results are made of: the model's research as the card last took it, so that one of the
+// model's many publishes that leaves the research alone costs a comparison instead of a new
+// presentation.
 struct ResearchInputs {
     std::string symbol;
     std::optional<std::string> name;
@@ -91,6 +89,10 @@ struct ResearchInputs {
     static ResearchInputs of(const MarketTrendModel& model);
     bool sameAs(const MarketTrendModel& model) const;
 };
+
+// The results of a research in the given language, with its report text; none without trend metrics.
+std::optional<Results> results(const ResearchInputs& research, const std::optional<std::string>& report,
+                               const L10nStrings& l10n);
 
 } // namespace StockResearchPresentation
 

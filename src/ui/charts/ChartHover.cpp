@@ -27,4 +27,22 @@ void showItemToolTip(QWidget* chart, const QHelpEvent* event, const std::optiona
     QToolTip::showText(event->globalPos(), Qt::convertFromPlainText(*text, Qt::WhiteSpaceNoWrap), chart);
 }
 
+bool answerItemToolTip(QWidget* chart, QEvent* event, const std::function<std::optional<QString>(QPointF)>& textAt)
+{
+    if (event->type() != QEvent::ToolTip) {
+        return false;
+    }
+    const auto* help = static_cast<QHelpEvent*>(event);
+    showItemToolTip(chart, help, textAt(help->pos()));
+    return true;
+}
+
+std::optional<QString> tappedSelection(const std::optional<QString>& selected, const QString& id)
+{
+    if (selected == id) {
+        return std::nullopt;
+    }
+    return id;
+}
+
 }  // namespace vantrel

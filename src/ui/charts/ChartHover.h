@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QMouseEvent>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
+class QEvent;
 class QHelpEvent;
 class QRect;
 class QWidget;
@@ -18,6 +21,22 @@ public:
     // The item tapped by a release over `item`, if the press began on it.
     std::optional<int> release(std::optional<int> item);
 
+    // The same from a chart's own mouse events, `itemAt` finding the item under the pointer; only the
+    // left button taps.
+    template <class ItemAt>
+    void press(const QMouseEvent& event, ItemAt&& itemAt)
+    {
+        if (event.button() == Qt::LeftButton)
+            press(itemAt(event.position()));
+    }
+    template <class ItemAt>
+    std::optional<int> release(const QMouseEvent& event, ItemAt&& itemAt)
+    {
+        if (event.button() != Qt::LeftButton)
+            return std::nullopt;
+        return release(itemAt(event.position()));
+    }
+
 private:
     std::optional<int> pressed_;
 };
@@ -25,5 +44,12 @@ private:
 // Shows `text` as the platform's hover tooltip for an item of a chart, always as plain text: names and
 // reasons come from outside and are never read as markup. No text hides the tooltip.
 void showItemToolTip(QWidget* chart, const QHelpEvent* event, const std::optional<QString>& text);
+
+// Answers a tooltip event of the chart with the text `textAt` gives for its position; false, doing
+// nothing, for every other event.
+bool answerItemToolTip(QWidget* chart, QEvent* event, const std::function<std::optional<QString>(QPointF)>& textAt);
+
+// The selection a tap on the item `id` asks for: none when it is the selected one, else the item.
+std::optional<QString> tappedSelection(const std::optional<QString>& selected, const QString& id);
 
 }  // namespace vantrel

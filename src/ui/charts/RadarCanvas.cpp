@@ -4,7 +4,6 @@
 #include "ui/charts/ChartPaint.h"
 #include "ui/charts/ChartText.h"
 
-#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -141,30 +140,19 @@ void RadarCanvas::paintEvent(QPaintEvent*)
 
 void RadarCanvas::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton) {
-        tap_.press(dotAt(event->position()));
-    }
+    tap_.press(*event, [this](QPointF position) { return dotAt(position); });
 }
 
 void RadarCanvas::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton) {
-        return;
-    }
-    if (const auto tapped = tap_.release(dotAt(event->position()))) {
-        const QString& code = placed_[static_cast<size_t>(*tapped)].point.thscode;
-        emit selectionRequested(selected_ == code ? std::nullopt : std::optional<QString>(code));
+    if (const auto tapped = tap_.release(*event, [this](QPointF position) { return dotAt(position); })) {
+        emit selectionRequested(tappedSelection(selected_, placed_[static_cast<size_t>(*tapped)].point.thscode));
     }
 }
 
 bool RadarCanvas::event(QEvent* event)
 {
-    if (event->type() == QEvent::ToolTip) {
-        const auto* help = static_cast<QHelpEvent*>(event);
-        showItemToolTip(this, help, helpTextAt(help->pos()));
-        return true;
-    }
-    return QWidget::event(event);
+    return answerItemToolTip(this, event, [this](QPointF position) { return helpTextAt(position); }) || QWidget::event(event);
 }
 
 }  // namespace vantrel

@@ -5,7 +5,6 @@
 #include "ui/charts/ChartText.h"
 #include "ui/charts/EdgeRaster.h"
 
-#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -247,19 +246,13 @@ void TopologyCanvas::paintEvent(QPaintEvent*)
 
 void TopologyCanvas::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton) {
-        tap_.press(nodeAt(event->position()));
-    }
+    tap_.press(*event, [this](QPointF position) { return nodeAt(position); });
 }
 
 void TopologyCanvas::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton) {
-        return;
-    }
-    if (const auto tapped = tap_.release(nodeAt(event->position()))) {
-        const QString& id = scene().nodes[static_cast<size_t>(*tapped)].node->id;
-        emit selectionRequested(selected_ == id ? std::nullopt : std::optional<QString>(id));
+    if (const auto tapped = tap_.release(*event, [this](QPointF position) { return nodeAt(position); })) {
+        emit selectionRequested(tappedSelection(selected_, scene().nodes[static_cast<size_t>(*tapped)].node->id));
     }
 }
 
@@ -272,12 +265,7 @@ void TopologyCanvas::resizeEvent(QResizeEvent*)
 
 bool TopologyCanvas::event(QEvent* event)
 {
-    if (event->type() == QEvent::ToolTip) {
-        const auto* help = static_cast<QHelpEvent*>(event);
-        showItemToolTip(this, help, helpTextAt(help->pos()));
-        return true;
-    }
-    return QWidget::event(event);
+    return answerItemToolTip(this, event, [this](QPointF position) { return helpTextAt(position); }) || QWidget::event(event);
 }
 
 }  // namespace vantrel

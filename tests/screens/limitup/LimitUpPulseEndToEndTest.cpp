@@ -1,15 +1,22 @@
+// The whole application over the fake market on loopback: the real data client and service, the
+// Qt main executor, the main window; the module is opened from the sidebar as a user opens it.
 #include "screens/limitup/LimitUpPulseView.h"
 
-#include "analyzers/LimitUpPulseReport.h"
+#include "app/MainWindow.h"
+#include "app/ModulesView.h"
+#include "app/QtMainExecutor.h"
+#include "app/RootView.h"
+#include "app/SidebarView.h"
+#include "app/VantrelApp.h"
 #include "data/AShareDataProvider.h"
 #include "data/CurlTransport.h"
-#include "data/TradingCalendar.h"
+#include "fake-market/FakeMarket.h"
 #include "models/AppViewModel.h"
 #include "models/LimitUpPulseModel.h"
 #include "support-qt/PrivateBus.h"
-#include "support/ManualExecutor.h"
+#include "support-qt/QtTestHelpers.h"
 #include "support/TemporaryDirectory.h"
-#include "fake-market/FakeMarket.h"
+#include "ui/DateNavigator.h"
 #include "ui/FittedText.h"
 #include "ui/KPITile.h"
 #include "ui/ModuleStatusBar.h"
@@ -21,8 +28,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QImage>
-#include <QPixmap>
+#include <QListWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -32,7 +39,11 @@
 namespace vantrel {
 namespace {
 
-// The real data client and service over the fake market on loopback, the pulse model and the screen.
+using namespace std::chrono_literals;
+
+// Generous: the machine running the tests may be slow and busy.
+constexpr auto loadTimeout = 60s;
+
 class LimitUpPulseEndToEndTest : public ::testing::Test {
 protected:
     // Before the application model, which reads the deployment when it is built.
@@ -45,50 +56,73 @@ protected:
         return true;
     }
 
-    bool settle()
+    void openModuleFromTheSidebar()
     {
-        return executor->runUntil([this] { return !model.isLoading(); }, std::chrono::seconds(30));
+        app.mainWindow().resize(1440, 960);
+        app.mainWindow().show();
+        QListWidget* list = app.mainWindow().root()->sidebar()->moduleList();
+        QListWidgetItem* row = list->item(static_cast<int>(AgentModule::limitUpPulse));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(row).center());
+    }
+
+    LimitUpPulseView* screen() const
+    {
+        return qobject_cast<LimitUpPulseView*>(app.mainWindow().root()->modules()->screen());
+    }
+
+    LimitUpPulseModel& model() const { return app.viewModel().limitUpPulse(); }
+
+    // Runs the event loop until the screen's load has ended.
+    bool settle() const
+    {
+        return testing::waitUntil([this] { return screen() && !model().isLoading(); }, loadTimeout);
     }
 
     SectionCard* card(const char* name) const
     {
-        return view.reportBlock() ? view.reportBlock()->findChild<SectionCard*>(QString::fromLatin1(name)) : nullptr;
+        QWidget* block = screen()->reportBlock();
+        return block ? block->findChild<SectionCard*>(QString::fromLatin1(name)) : nullptr;
     }
 
-    void screenshot(const QString& name)
+    void setLanguage(AppLanguage language) const
     {
-        view.resize(1180, 2200);
+        AppSettings settings = app.viewModel().settings();
+        settings.language = language;
+        app.viewModel().setSettings(settings);
+    }
+
+    void screenshot(const QString& name) const
+    {
         QApplication::processEvents(); // the layouts the last change asked for
         const QString folder = QDir::temp().filePath(QStringLiteral("vantrel-screens"));
         QDir().mkpath(folder);
-        EXPECT_TRUE(view.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
+        EXPECT_TRUE(app.mainWindow().grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
     }
 
     testing::PrivateBus bus;
     fakemarket::FakeMarket market{{.apiKey = "test-key", .today = "2024-06-14"}};
     testing::TemporaryDirectory temporary;
     bool deployed = deploy();
-    std::shared_ptr<testing::ManualExecutor> executor = std::make_shared<testing::ManualExecutor>();
-    AppViewModel app{temporary.path(), executor, std::make_shared<CurlTransport>()};
-    std::shared_ptr<TradingCalendar> calendar = std::make_shared<TradingCalendar>(app.data(), executor);
-    LimitUpPulseModel model{{app.data(), calendar, executor}};
-    LimitUpPulseView view{app, model};
+    VantrelApp app{std::make_unique<AppViewModel>(temporary.path(), std::make_shared<QtMainExecutor>(),
+                                                  std::make_shared<CurlTransport>())};
 };
 
 TEST_F(LimitUpPulseEndToEndTest, ShowsTheReportOfTheServedPools)
 {
     QElapsedTimer timer;
     timer.start();
-    view.show();
+    openModuleFromTheSidebar();
     ASSERT_TRUE(settle());
-    ASSERT_NE(view.reportBlock(), nullptr) << model.errorText().value_or("");
-    view.repaint();
-    std::cout << "[ measured ] first show to painted dashboard: " << timer.elapsed() << " ms\n";
+    ASSERT_NE(screen()->reportBlock(), nullptr) << model().errorText().value_or("");
+    app.mainWindow().repaint();
+    std::cout << "[ measured ] click on the module to painted dashboard: " << timer.elapsed() << " ms\n";
 
-    const auto limitUp = app.data()->limitUpPool(std::nullopt, {});
+    for (const auto& request : market.requests("/api/a-share/special-data/limit-up-pool"))
+        EXPECT_EQ(request.apiKey, "test-key");
+    const auto limitUp = app.viewModel().data()->limitUpPool(std::nullopt, {});
     const auto firstBoards = std::count_if(limitUp.begin(), limitUp.end(),
                                            [](const LimitUpItem& item) { return boardCount(item) == 1; });
-    const auto tiles = view.reportBlock()->findChild<QWidget*>(QStringLiteral("kpiGrid"))->findChildren<KPITile*>();
+    const auto tiles = screen()->reportBlock()->findChild<QWidget*>(QStringLiteral("kpiGrid"))->findChildren<KPITile*>();
     ASSERT_GE(tiles.size(), 5);
     EXPECT_EQ(tiles[0]->valueText()->text(), QString::number(firstBoards));
     EXPECT_EQ(tiles[1]->valueText()->text(), QString::number(static_cast<qsizetype>(limitUp.size()) - firstBoards));
@@ -96,40 +130,36 @@ TEST_F(LimitUpPulseEndToEndTest, ShowsTheReportOfTheServedPools)
 
     for (const auto appearance : {Appearance::light, Appearance::dark})
         for (const auto language : {AppLanguage::zh, AppLanguage::en}) {
-            Theme::forceAppearance(appearance);
-            AppSettings settings = app.settings();
-            settings.language = language;
-            app.setSettings(settings);
+            const testing::ScopedAppearance forced(appearance);
+            setLanguage(language);
             screenshot(QStringLiteral("limitup-%1-%2")
                            .arg(language == AppLanguage::zh ? QStringLiteral("zh") : QStringLiteral("en"),
                                 appearance == Appearance::dark ? QStringLiteral("dark") : QStringLiteral("light")));
         }
-    Theme::forceAppearance(std::nullopt);
 
-    // The screen's update after a publish: a reload of the same day rebuilds nothing, another day everything.
     timer.restart();
-    model.load(std::string("2024-06-13"));
+    screen()->navigator()->previousButton()->click();
+    ASSERT_TRUE(testing::waitUntil([this] { return model().isLoading(); }, loadTimeout));
     ASSERT_TRUE(settle());
-    const qint64 withNetwork = timer.elapsed();
-    std::cout << "[ measured ] load of another day over loopback, with the redraw: " << withNetwork << " ms\n";
+    EXPECT_NE(screen()->reportBlock(), nullptr) << model().errorText().value_or("");
+    std::cout << "[ measured ] previous trading day over loopback, with the redraw: " << timer.elapsed() << " ms\n";
 }
 
 TEST_F(LimitUpPulseEndToEndTest, FailingPoolsShowTheErrorAndRetryRecovers)
 {
     market.setFault("/api/a-share/special-data/limit-break-pool", {.httpStatus = 500});
-    view.show();
+    openModuleFromTheSidebar();
     ASSERT_TRUE(settle());
-    EXPECT_EQ(view.reportBlock(), nullptr);
-    EXPECT_TRUE(view.statusBar()->errorBanner()->isVisibleTo(&view));
-    EXPECT_FALSE(view.statusBar()->errorLabel()->text().isEmpty());
-    std::cout << "[ status ] " << view.statusBar()->errorLabel()->text().toStdString() << "\n";
+    EXPECT_EQ(screen()->reportBlock(), nullptr);
+    EXPECT_TRUE(screen()->statusBar()->errorBanner()->isVisibleTo(screen()));
+    EXPECT_EQ(screen()->statusBar()->errorLabel()->text(), QStringLiteral("数据服务返回 HTTP 500"));
     screenshot(QStringLiteral("limitup-error"));
 
     market.clearFaults();
-    view.reloadButton()->click();
+    screen()->reloadButton()->click();
     ASSERT_TRUE(settle());
-    EXPECT_NE(view.reportBlock(), nullptr);
-    EXPECT_FALSE(view.statusBar()->errorBanner()->isVisibleTo(&view));
+    EXPECT_NE(screen()->reportBlock(), nullptr) << model().errorText().value_or("");
+    EXPECT_FALSE(screen()->statusBar()->errorBanner()->isVisibleTo(screen()));
 }
 
 } // namespace

@@ -170,7 +170,7 @@ TEST_F(StockResearchCardTest, AResearchShowsFiguresCloseLineFactorsAndReport)
     EXPECT_EQ(texts(tiles, &KPITile::labelText),
               (QStringList{"现价", "趋势分", "20 日", "60 日", "均线结构", "年化波动率", "最大回撤", "单日 VaR 95%",
                            "夏普比率", "历史回测 MA5/20", "胜率", "次日方向"}));
-    EXPECT_EQ(card.kpiGrid()->columns(), AdaptiveGrid::columnsFor(card.kpiGrid()->width(), 130, 10));
+    EXPECT_EQ(card.kpiGrid()->columns(), AdaptiveGrid::columnsFitting(card.kpiGrid()->width(), 130, 10));
     EXPECT_GE(card.kpiGrid()->columns(), 4) << "tiles of at least 130 points side by side";
 
     const auto& points = card.closeLine()->points();

@@ -242,3 +242,46 @@ TEST(StockResearchPresentation, FirstFiveFactorsWithTheirRankCorrelation)
 
 } // namespace
 } // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+TEST(StockResearchPresentation, ResultsNeedTrendMetricsAndShowEachPresentTool)
+{
+    P::ResearchInputs research;
+    research.bars = bars(3);
+    research.factors = FactorReport{};
+    EXPECT_EQ(P::results(research, "text", zh), std::nullopt) << "factors alone show nothing";
+
+    research.metrics = metrics();
+    auto shown = P::results(research, "【个股趋势研究 · 600519.SH · 3 根日线(前复权)】", zh);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->tiles, P::trendTiles(*research.metrics, zh));
+    EXPECT_EQ(shown->closes, P::closePoints(research.bars));
+    EXPECT_EQ(shown->factorChips, std::vector<QString>{}) << "a factor row with its lead text alone";
+    EXPECT_EQ(shown->report, QStringLiteral("【个股趋势研究 · 600519.SH · 3 根日线(前复权)】"));
+
+    research.factors.reset();
+    research.forecast = Forecast{};
+    shown = P::results(research, "text", en);
+    EXPECT_EQ(shown->factorChips, std::nullopt);
+    EXPECT_EQ(shown->tiles.size(), 8U);
+}
+
+TEST(StockResearchPresentation, CloseLineColourFollowsTheTwentyDayReturn)
+{
+    const struct {
+        double ret20;
+        ThemeColor color;
+    } rows[] = {{0, ThemeColor::text}, {0.0001, ThemeColor::up}, {-0.0001, ThemeColor::down}};
+    for (const auto& row : rows) {
+        P::ResearchInputs research;
+        research.metrics = metrics();
+        research.metrics->ret20 = row.ret20;
+        research.metrics->ret60 = -row.ret20 - 0.5; // the other return has no say
+        EXPECT_EQ(P::results(research, std::nullopt, zh)->lineColor, Tint(row.color)) << row.ret20;
+    }
+}
+
+} // namespace
+} // namespace vantrel

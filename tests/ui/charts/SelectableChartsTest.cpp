@@ -64,6 +64,8 @@ TEST_F(RadarCanvasTest, APressThatEndsOnAnotherDotIsNoTap)
     QTest::mousePress(chart, Qt::LeftButton, Qt::NoModifier, centreOf(1).toPoint());
     QTest::mouseRelease(chart, Qt::LeftButton, Qt::NoModifier, centreOf(2).toPoint());
     EXPECT_EQ(spy.count(), 0);
+    QTest::mouseClick(chart, Qt::RightButton, Qt::NoModifier, centreOf(1).toPoint());
+    EXPECT_EQ(spy.count(), 0) << "only the left button taps";
 }
 
 TEST_F(RadarCanvasTest, HoverTextNamesTheHeatAndTheTag)
@@ -128,8 +130,10 @@ TEST_F(TopologyCanvasTest, ClickingANodeAsksForItAndClickingTheSelectedOneClears
     testing::click(chart, shown("贵州茅台").row.labelRect.center());
     testing::click(chart, shown("白酒").row.dotCentre);
     testing::click(chart, QPointF(2, 2));
+    QTest::mouseClick(chart, Qt::RightButton, Qt::NoModifier, shown("白酒").row.dotCentre.toPoint());
     EXPECT_EQ(requests(spy), (std::vector<std::optional<QString>>{QStringLiteral("贵州茅台"), std::nullopt,
-                                                                  QStringLiteral("白酒")}));
+                                                                  QStringLiteral("白酒")}))
+        << "only the left button taps";
 }
 
 TEST_F(TopologyCanvasTest, SelectionBrightensTheNodeAndItsNeighboursOnly)

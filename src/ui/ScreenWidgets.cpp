@@ -1,21 +1,23 @@
-#include "ui/ScreenParts.h"
+#include "ui/ScreenWidgets.h"
 
 #include "ui/FittedText.h"
 #include "ui/SectionCard.h"
 #include "ui/ThemedLabel.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace vantrel::ScreenParts {
+namespace vantrel::ScreenWidgets {
 
-QVBoxLayout* scrollingPage(QWidget* screen, int maximumWidth, int padding, int spacing)
+QVBoxLayout* scrollingPage(QWidget* screen, int maximumWidth, int spacing)
 {
     auto* scroll = new QScrollArea(screen);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The page shows the screen's own background, painted in the theme's colour.
     scroll->viewport()->setAutoFillBackground(false);
     auto* outer = new QVBoxLayout(screen);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -25,13 +27,13 @@ QVBoxLayout* scrollingPage(QWidget* screen, int maximumWidth, int padding, int s
     canvas->setAutoFillBackground(false);
     auto* centring = new QHBoxLayout(canvas);
     centring->setContentsMargins(0, 0, 0, 0);
-    auto* column = new QWidget;
-    column->setMaximumWidth(maximumWidth);
-    centring->addWidget(column);
+    auto* pageWidget = new QWidget;
+    pageWidget->setMaximumWidth(maximumWidth);
+    centring->addWidget(pageWidget);
     scroll->setWidget(canvas);
 
-    auto* page = new QVBoxLayout(column);
-    page->setContentsMargins(padding, padding, padding, padding);
+    auto* page = new QVBoxLayout(pageWidget);
+    page->setContentsMargins(24, 24, 24, 24);
     page->setSpacing(spacing);
     return page;
 }
@@ -49,9 +51,9 @@ QWidget* hstack(std::initializer_list<QWidget*> children, int spacing, Qt::Align
     return row;
 }
 
-ThemedLabel* label(const QString& text, TextStyle style, Tint color)
+QWidget* pair(QWidget* left, QWidget* right)
 {
-    return new ThemedLabel(text, style, color);
+    return hstack({left, right}, rowSpacing, Qt::AlignTop, false);
 }
 
 ThemedLabel* label(const QString& text, TextStyle style, Tint color, QFont::Weight weight, Digits digits)
@@ -59,6 +61,11 @@ ThemedLabel* label(const QString& text, TextStyle style, Tint color, QFont::Weig
     auto* result = new ThemedLabel(text, style, color);
     result->setFont(TextStyles::font(style, weight, digits));
     return result;
+}
+
+ThemedLabel* label(const QString& text, TextStyle style, Tint color)
+{
+    return new ThemedLabel(text, style, color);
 }
 
 FittedText* line(const QString& text, TextStyle style, Tint color, std::optional<int> width, Qt::Alignment alignment,
@@ -82,4 +89,4 @@ SectionCard* card(const QString& title, QWidget* content)
     return result;
 }
 
-} // namespace vantrel::ScreenParts
+} // namespace vantrel::ScreenWidgets

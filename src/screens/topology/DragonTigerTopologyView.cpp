@@ -1,0 +1,291 @@
+#include "screens/topology/DragonTigerTopologyView.h"
+
+#include "app/ScreenRegistry.h"
+#include "models/AppViewModel.h"
+#include "models/DragonTigerTopologyModel.h"
+#include "screens/topology/DragonTigerTopologyPresentation.h"
+#include "ui/AdaptiveGrid.h"
+#include "ui/CollapsibleList.h"
+#include "ui/DateNavigator.h"
+#include "ui/FittedText.h"
+#include "ui/Glyphs.h"
+#include "ui/KPITile.h"
+#include "ui/ModelLink.h"
+#include "ui/ModuleHeader.h"
+#include "ui/ModuleStatusBar.h"
+#include "ui/ReportBar.h"
+#include "ui/ScreenWidgets.h"
+#include "ui/SectionCard.h"
+#include "ui/SmallButton.h"
+#include "ui/TextStyles.h"
+#include "ui/UiText.h"
+#include "ui/ValueTexts.h"
+#include "ui/charts/BarCharts.h"
+#include "ui/charts/TopologyCanvas.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace vantrel {
+
+namespace P = DragonTigerTopologyPresentation;
+
+using namespace ScreenWidgets;
+
+namespace {
+
+constexpr int pageSpacing = 16;
+constexpr int maximumPageWidth = 1200;
+constexpr int summaryColumn = 160;
+constexpr int summaryGap = 10;
+constexpr int nameColumn = 110;
+
+QWidget* tileRow(const std::vector<P::Tile>& tiles)
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(rowSpacing);
+    for (const P::Tile& tile : tiles)
+        layout->addWidget(new KPITile(tile.label, tile.value, tile.color), 0, Qt::AlignVCenter);
+    layout->addStretch(1);
+    return row;
+}
+
+GlyphView* arrow(const QString& name)
+{
+    return new GlyphView(name, ThemeColor::muted, TextStyles::pixelSize(TextStyle::caption));
+}
+
+MoneyText* signedAmount(double value)
+{
+    auto* amount = new MoneyText(value, true);
+    amount->setFont(TextStyles::font(TextStyle::callout, Digits::tabular));
+    return amount;
+}
+
+// The row's pieces leading to trailing, the amount pushed to the trailing edge.
+QWidget* flowRow(std::initializer_list<QWidget*> leading, double value)
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    for (QWidget* piece : leading)
+        layout->addWidget(piece, 0, Qt::AlignVCenter);
+    layout->addStretch(1);
+    layout->addWidget(signedAmount(value), 0, Qt::AlignVCenter);
+    return row;
+}
+
+SectionCard* barsCard(const QString& title, std::vector<BarItem> items)
+{
+    auto* bars = new HorizontalBars(std::move(items), ThemeColor::accent);
+    bars->setValueLabel(P::barValueLabel);
+    return card(title, bars);
+}
+
+} // namespace
+
+DragonTigerTopologyView::DragonTigerTopologyView(AppViewModel& viewModel, DragonTigerTopologyModel& model, QWidget* parent)
+    : QWidget(parent), viewModel_(viewModel), model_(model)
+{
+    const L10nStrings& l10n = viewModel_.interfaceTexts();
+    page_ = scrollingPage(this, maximumPageWidth, pageSpacing);
+
+    header_ = new ModuleHeader(viewModel_, AgentModule::dragonTigerTopology);
+    navigator_ = new DateNavigator(
+        P::dateText(model_.displayDate()), DateNavigator::texts(l10n), [this] { model_.stepDay(-1); },
+        [this] { model_.stepDay(1); }, [this] { model_.load(model_.date()); });
+    reload_ = new SmallButton(QStringLiteral("arrow.clockwise"));
+    connect(reload_, &QAbstractButton::clicked, this, [this] { model_.load(model_.date()); });
+    header_->addTrailing(navigator_);
+    header_->addTrailing(reload_);
+    page_->addWidget(header_);
+
+    status_ = new ModuleStatusBar(ModuleStatusBar::loadingText(l10n));
+    status_->setSpacing(pageSpacing);
+    status_->follow(model_);
+    page_->addWidget(status_);
+
+    reportBar_ = new ReportBar(ReportBar::texts(l10n));
+    page_->addWidget(reportBar_);
+    page_->addStretch(1);
+    page_->addSpacing(20);
+
+    Theme::onAppearanceChanged(this, [this] { update(); });
+    followModel(this, model_, [this] { redraw(); });
+    followModel(this, viewModel_, [this] { redraw(); });
+    redraw();
+}
+
+void DragonTigerTopologyView::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), Theme::color(ThemeColor::background));
+}
+
+void DragonTigerTopologyView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!model_.graph() && !model_.isLoading())
+        model_.load(model_.date());
+}
+
+void DragonTigerTopologyView::redraw()
+{
+    const L10nStrings& l10n = viewModel_.interfaceTexts();
+    const AppLanguage language = viewModel_.settings().language;
+    navigator_->setDate(P::dateText(model_.displayDate()));
+    if (shownLanguage_ != language) {
+        navigator_->retranslate(DateNavigator::texts(l10n));
+        reload_->setToolTip(uiText(l10n.refresh));
+        status_->retranslate(ModuleStatusBar::loadingText(l10n));
+        reportBar_->retranslate(ReportBar::texts(l10n));
+    }
+    const auto& graph = model_.graph();
+    if (graph != shownGraph_ || language != shownLanguage_) {
+        if (graph)
+            rebuildBlock(*graph, l10n);
+        else if (block_) {
+            delete block_;
+            block_ = nullptr;
+            canvas_ = nullptr;
+            selectionSlot_ = nullptr;
+            selectionCard_ = nullptr;
+            edgeList_ = nullptr;
+        }
+        reportBar_->setVisible(graph.has_value());
+        reportBar_->setReport(graph ? std::optional<QString>(uiText(graph->promptText())) : std::nullopt);
+        shownGraph_ = graph;
+        shownSelection_ = model_.selectedNodeID();
+    } else if (graph && model_.selectedNodeID() != shownSelection_) {
+        rebuildSelection(*graph);
+    }
+    shownLanguage_ = language;
+}
+
+void DragonTigerTopologyView::rebuildBlock(const FlowGraph& graph, const L10nStrings& l10n)
+{
+    if (block_) {
+        edgesExpanded_ = edgeList_->isExpanded();
+        delete block_;
+    }
+    block_ = new QWidget;
+    auto* layout = new QVBoxLayout(block_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(pageSpacing);
+    layout->addWidget(summaryRow(graph, l10n));
+    layout->addWidget(canvasCard(graph, l10n));
+    selectionSlot_ = new QVBoxLayout;
+    selectionSlot_->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(selectionSlot_);
+    selectionCard_ = nullptr;
+    layout->addWidget(pair(playersCard(graph, l10n), conceptsCard(graph, l10n)));
+    layout->addWidget(edgesCard(graph, l10n));
+    rebuildSelection(graph);
+    page_->insertWidget(page_->indexOf(reportBar_), block_);
+    block_->show(); // at once, not when the layout's queued show comes round
+}
+
+void DragonTigerTopologyView::rebuildSelection(const FlowGraph& graph)
+{
+    shownSelection_ = model_.selectedNodeID();
+    canvas_->setSelected(shownSelection_ ? std::optional<QString>(uiText(*shownSelection_)) : std::nullopt);
+    delete selectionCard_;
+    selectionCard_ = nullptr;
+    if (const auto node = P::selectedNode(graph, shownSelection_)) {
+        selectionCard_ = selectionCard(graph, *node);
+        selectionSlot_->addWidget(selectionCard_);
+    }
+}
+
+QWidget* DragonTigerTopologyView::summaryRow(const FlowGraph& graph, const L10nStrings& l10n) const
+{
+    std::vector<QWidget*> tiles;
+    for (const P::Tile& tile : P::summaryTiles(graph, l10n)) {
+        auto* shown = new KPITile(tile.label, tile.value, tile.color);
+        // The count sentence is long for a narrow column: it gets smaller before it is cut.
+        shown->labelText()->setMinimumScale(0.8);
+        tiles.push_back(shown);
+    }
+    // The four tiles share a wide row rather than leave columns empty, where the count sentence would
+    // be cut. As wide as the page's content, the usual case, until the first resize says otherwise.
+    const int columns = static_cast<int>(tiles.size());
+    auto* grid = new AdaptiveGrid(std::move(tiles), summaryColumn, summaryGap, maximumPageWidth - 48, columns);
+    grid->setObjectName(QStringLiteral("summaryRow"));
+    return grid;
+}
+
+QWidget* DragonTigerTopologyView::canvasCard(const FlowGraph& graph, const L10nStrings& l10n)
+{
+    auto* result = new SectionCard(uiText(l10n.dragonTigerTopologyName), uiText(l10n.topologyHint));
+    result->setObjectName(QStringLiteral("canvasCard"));
+    canvas_ = new TopologyCanvas(P::canvasGraph(graph), std::nullopt, P::canvasStockLimit);
+    canvas_->setFixedHeight(P::canvasHeight(graph));
+    connect(canvas_, &TopologyCanvas::selectionRequested, this, [this](std::optional<QString> id) {
+        model_.setSelectedNodeID(id ? std::optional<std::string>(id->toStdString()) : std::nullopt);
+    });
+    result->body()->addWidget(canvas_);
+    return result;
+}
+
+SectionCard* DragonTigerTopologyView::selectionCard(const FlowGraph& graph, const FlowGraph::Node& node) const
+{
+    const L10nStrings& l10n = viewModel_.interfaceTexts();
+    auto* result = new SectionCard(uiText(node.label),
+                                   node.reason ? std::optional<QString>(uiText(*node.reason)) : std::nullopt);
+    result->setObjectName(QStringLiteral("selectionCard"));
+    result->body()->addWidget(tileRow(P::selectionTiles(node, l10n)));
+    for (const P::SelectionRow& row : P::selectionRows(graph, node)) {
+        auto* flow = flowRow({arrow(row.outgoing ? QStringLiteral("arrow.right") : QStringLiteral("arrow.left")),
+                              line(row.counterparty, TextStyle::callout, ThemeColor::text)},
+                             row.value);
+        flow->setObjectName(row.id);
+        result->body()->addWidget(flow);
+    }
+    return result;
+}
+
+SectionCard* DragonTigerTopologyView::playersCard(const FlowGraph& graph, const L10nStrings& l10n) const
+{
+    auto* result = barsCard(uiText(l10n.topologyPlayers), P::playerBars(graph));
+    result->setObjectName(QStringLiteral("playersCard"));
+    return result;
+}
+
+SectionCard* DragonTigerTopologyView::conceptsCard(const FlowGraph& graph, const L10nStrings& l10n) const
+{
+    auto* result = barsCard(uiText(l10n.topologyConcepts), P::conceptBars(graph));
+    result->setObjectName(QStringLiteral("conceptsCard"));
+    return result;
+}
+
+SectionCard* DragonTigerTopologyView::edgesCard(const FlowGraph& graph, const L10nStrings& l10n)
+{
+    // Rows are built when they first show, so they keep the names' graph with them.
+    const auto row = [names = std::make_shared<const FlowGraph>(graph)](const FlowGraph::Edge& edge) -> QWidget* {
+        const P::EdgeRow shown = P::edgeRow(*names, edge);
+        return flowRow({line(shown.source, TextStyle::callout, ThemeColor::text, nameColumn),
+                        arrow(QStringLiteral("arrow.right")),
+                        line(shown.target, TextStyle::callout, ThemeColor::text, nameColumn)},
+                       shown.value);
+    };
+    auto* edges = list<FlowGraph::Edge>(P::listedEdges(graph), row, P::edgeListFolded, l10n, edgesExpanded_);
+    edgeList_ = edges;
+    auto* result = card(uiText(l10n.topologyEdges), edges);
+    result->setObjectName(QStringLiteral("edgesCard"));
+    return result;
+}
+
+namespace {
+
+const ScreenRegistration registration(AgentModule::dragonTigerTopology, [](AppViewModel& app) {
+    return new DragonTigerTopologyView(app, app.dragonTigerTopology());
+});
+
+} // namespace
+
+} // namespace vantrel

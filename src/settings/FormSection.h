@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ui/RoundedPanel.h"
+
+#include <QString>
+
+class QLayout;
+class QVBoxLayout;
+
+namespace vantrel {
+
+class ThemedLabel;
+
+// One group of a settings form: an optional header above a rounded panel whose rows are divided by
+// hairlines, as grouped forms of the desktop draw them.
+class FormSection : public QWidget {
+    Q_OBJECT
+public:
+    explicit FormSection(QWidget* parent = nullptr);
+
+    // Shows the header; an empty text hides it.
+    void setHeader(const QString& text);
+    ThemedLabel* header() const { return header_; }
+
+    // Appends a row (a widget or a layout) below a divider.
+    void addRow(QWidget* row);
+    void addRow(QLayout* row);
+
+private:
+    void addDivider();
+
+    ThemedLabel* header_;
+    RoundedPanel* panel_;
+    QVBoxLayout* rows_;
+};
+
+// A form of sections on the window background, scrolled when it outgrows the tab.
+QWidget* settingsForm(std::initializer_list<FormSection*> sections);
+
+} // namespace vantrel

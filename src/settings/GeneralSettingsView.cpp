@@ -1,0 +1,129 @@
+#include "settings/GeneralSettingsView.h"
+
+#include "models/AppViewModel.h"
+#include "models/L10nStrings.h"
+#include "settings/FormSection.h"
+#include "ui/ModelLink.h"
+#include "ui/ThemedLabel.h"
+#include "ui/UiText.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include <array>
+#include <utility>
+
+namespace vantrel {
+
+namespace {
+
+// The language rows name each language in its own script, whatever the interface language is.
+constexpr std::array<std::pair<AppLanguage, const char*>, 2> languageRows = {{
+    {AppLanguage::zh, "简体中文"},
+    {AppLanguage::en, "English"},
+}};
+
+constexpr std::array<const char*, 2> sectorScopeTags = {"industry", "cn_concept"};
+
+QHBoxLayout* pickerRow(ThemedLabel* title, QComboBox* picker)
+{
+    auto* row = new QHBoxLayout;
+    row->addWidget(title);
+    row->addStretch(1);
+    row->addWidget(picker);
+    return row;
+}
+
+void selectData(QComboBox* picker, const QVariant& value)
+{
+    const QSignalBlocker quiet(picker);
+    picker->setCurrentIndex(picker->findData(value));
+}
+
+} // namespace
+
+GeneralSettingsView::GeneralSettingsView(AppViewModel& viewModel, QWidget* parent)
+    : QWidget(parent),
+      viewModel_(viewModel),
+      languageTitle_(new ThemedLabel(TextStyle::body, ThemeColor::text)),
+      languages_(new QButtonGroup(this)),
+      defaults_(new FormSection),
+      sectorScopeTitle_(new ThemedLabel(TextStyle::body, ThemeColor::text)),
+      sectorScope_(new QComboBox),
+      watchDaysTitle_(new ThemedLabel(TextStyle::body, ThemeColor::text)),
+      watchDays_(new QComboBox)
+{
+    auto* language = new FormSection;
+    auto* languageRow = new QVBoxLayout;
+    languageRow->setSpacing(8);
+    languageRow->addWidget(languageTitle_);
+    for (std::size_t index = 0; index < languageRows.size(); ++index) {
+        auto* button = new QRadioButton(QString::fromUtf8(languageRows[index].second));
+        languages_->addButton(button, static_cast<int>(index));
+        languageRow->addWidget(button);
+    }
+    language->addRow(languageRow);
+    connect(languages_, &QButtonGroup::idClicked, this, &GeneralSettingsView::chooseLanguage);
+
+    for (QComboBox* picker : {sectorScope_, watchDays_})
+        picker->setSizeAdjustPolicy(QComboBox::AdjustToContents); // the captions change with the language
+    for (const char* tag : sectorScopeTags)
+        sectorScope_->addItem(QString(), QString::fromLatin1(tag));
+    for (const std::int64_t days : AppSettings::watchDayOptions)
+        watchDays_->addItem(QString(), QVariant::fromValue<qlonglong>(days));
+    defaults_->addRow(pickerRow(sectorScopeTitle_, sectorScope_));
+    defaults_->addRow(pickerRow(watchDaysTitle_, watchDays_));
+    connect(sectorScope_, &QComboBox::activated, this, [this](int index) {
+        viewModel_.setSectorTag(sectorScope_->itemData(index).toString().toStdString());
+    });
+    connect(watchDays_, &QComboBox::activated, this,
+            [this](int index) { viewModel_.setWatchDays(watchDays_->itemData(index).toLongLong()); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(settingsForm({language, defaults_}));
+
+    followModel(this, viewModel_, [this] { refresh(); });
+    refresh();
+}
+
+QRadioButton* GeneralSettingsView::languageButton(int index) const
+{
+    return qobject_cast<QRadioButton*>(languages_->button(index));
+}
+
+void GeneralSettingsView::chooseLanguage(int index)
+{
+    AppSettings settings = viewModel_.settings();
+    settings.language = languageRows[static_cast<std::size_t>(index)].first;
+    viewModel_.setSettings(std::move(settings));
+}
+
+void GeneralSettingsView::refresh()
+{
+    const AppSettings& settings = viewModel_.settings();
+    const L10nStrings& texts = viewModel_.interfaceTexts();
+    languageTitle_->setText(uiText(texts.languageLabel));
+    for (std::size_t index = 0; index < languageRows.size(); ++index) {
+        QAbstractButton* button = languages_->button(static_cast<int>(index));
+        const QSignalBlocker quiet(button);
+        button->setChecked(languageRows[index].first == settings.language);
+    }
+
+    defaults_->setHeader(uiText(texts.moduleDefaultsHeader));
+    sectorScopeTitle_->setText(uiText(texts.sectorScopeLabel));
+    sectorScope_->setItemText(0, uiText(texts.sectorIndustry));
+    sectorScope_->setItemText(1, uiText(texts.sectorConcept));
+    selectData(sectorScope_, QString::fromStdString(settings.sectorTag));
+
+    watchDaysTitle_->setText(uiText(texts.watchWindow));
+    for (int index = 0; index < watchDays_->count(); ++index)
+        watchDays_->setItemText(index, uiText(L10nStrings::fill(texts.watchDaysFormat, {watchDays_->itemData(index).toLongLong()})));
+    selectData(watchDays_, QVariant::fromValue<qlonglong>(settings.watchDays));
+}
+
+} // namespace vantrel

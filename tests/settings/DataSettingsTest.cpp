@@ -1,0 +1,154 @@
+#include "SettingsFixture.h"
+
+#include "data/TolvaError.h"
+#include "models/MarketTrendModel.h"
+#include "settings/DataSettingsView.h"
+#include "settings/FormSection.h"
+#include "ui/SmallButton.h"
+#include "ui/ThemedLabel.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <fstream>
+
+namespace vantrel::testing {
+namespace {
+
+class DataSettingsTest : public SettingsTest {
+protected:
+    DataSettingsView& tab() { return *view().dataTab(); }
+
+    void type(const QString& text)
+    {
+        // As a paste into the field: the text may hold characters no key press gives.
+        tab().keyField()->selectAll();
+        tab().keyField()->insert(text);
+    }
+
+    // The research folder with one file of `bytes` bytes, measured by the market trend model.
+    void fillCache(std::size_t bytes)
+    {
+        std::filesystem::create_directories(folder / "research");
+        std::ofstream(folder / "research" / "snapshot.json") << std::string(bytes, 'x');
+    }
+};
+
+TEST_F(DataSettingsTest, NamesTheKeyInForce)
+{
+    EXPECT_EQ(tab().keyStatus()->text(), "当前使用内置 Key;填写后以你自己的 Key 为准,存系统钥匙串");
+    EXPECT_TRUE(tab().restoreButton()->isHidden());
+    EXPECT_FALSE(tab().testButton()->isHidden());
+
+    SettingsHarness withKey;
+    withKey.keys->key = "tv-own";
+    DataSettingsView* own = withKey.view().dataTab();
+    EXPECT_EQ(own->keyStatus()->text(), "当前使用自定义 Key(系统钥匙串)");
+    EXPECT_FALSE(own->restoreButton()->isHidden());
+    EXPECT_EQ(own->restoreButton()->text(), "恢复内置 Key");
+}
+
+TEST_F(DataSettingsTest, ShowsTheDataSourceAndNeverTheKey)
+{
+    EXPECT_EQ(tab().keySection()->header()->text(), "同花顺金融数据 API Key(api.example.test)");
+    EXPECT_EQ(tab().keyField()->placeholderText(), "tv-…");
+    EXPECT_EQ(tab().keyField()->echoMode(), QLineEdit::Password);
+    setLanguage(AppLanguage::en);
+    EXPECT_EQ(tab().keySection()->header()->text(), "Tonghuashun financial data API key (api.example.test)");
+    EXPECT_EQ(tab().keyField()->placeholderText(), "tv-… (paste your key)");
+}
+
+TEST_F(DataSettingsTest, SavesTheDraftTrimmedOrRemovesTheKey)
+{
+    struct Case {
+        QString draft;
+        bool saveEnabled;
+        std::optional<std::string> stored;
+    };
+    const Case cases[] = {
+        {"  tv-abc\t ", true, "tv-abc"},
+        {" \t ", false, std::nullopt},
+        {"\n\n", true, std::nullopt},
+        {"", false, std::nullopt},
+        {"\u3000tv-wide\u3000", true, "tv-wide"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.draft.toStdString());
+        keys->key = "tv-old";
+        type(c.draft);
+        EXPECT_EQ(tab().saveButton()->isEnabled(), c.saveEnabled);
+        QTest::keyClick(tab().keyField(), Qt::Key_Return);
+        EXPECT_EQ(keys->key, c.stored);
+        EXPECT_EQ(tab().keyField()->text(), "");
+        EXPECT_EQ(tab().state().usingBuiltIn, !c.stored.has_value());
+        EXPECT_EQ(tab().restoreButton()->isHidden(), !c.stored.has_value());
+    }
+}
+
+TEST_F(DataSettingsTest, ASavedKeyClearsTheResultLine)
+{
+    provider->script.tradingDays.answer({});
+    QTest::mouseClick(tab().testButton(), Qt::LeftButton);
+    ASSERT_TRUE(executor->runUntil([&] { return !tab().state().isTesting; }));
+    ASSERT_FALSE(tab().testResultLine()->isHidden());
+
+    type("tv-new");
+    QTest::mouseClick(tab().saveButton(), Qt::LeftButton);
+    EXPECT_TRUE(tab().testResultLine()->isHidden());
+    EXPECT_EQ(tab().keyStatus()->text(), "当前使用自定义 Key(系统钥匙串)");
+}
+
+TEST_F(DataSettingsTest, AFailedStoreKeepsTheDraftAndTheStatus)
+{
+    keys->storeStatus = -25291;
+    type("tv-new");
+    QTest::mouseClick(tab().saveButton(), Qt::LeftButton);
+    EXPECT_EQ(keys->stores, 1);
+    EXPECT_EQ(tab().keyField()->text(), "tv-new");
+    EXPECT_EQ(tab().state().keyDraft, "tv-new");
+    EXPECT_TRUE(tab().state().usingBuiltIn);
+}
+
+TEST_F(DataSettingsTest, RestoringTheBuiltInKeyKeepsDraftAndResult)
+{
+    keys->key = "tv-own";
+    provider->script.tradingDays.fail(TolvaError::http(404));
+    QTest::mouseClick(tab().testButton(), Qt::LeftButton);
+    ASSERT_TRUE(executor->runUntil([&] { return !tab().state().isTesting; }));
+    type("half-typed");
+
+    QTest::mouseClick(tab().restoreButton(), Qt::LeftButton);
+    EXPECT_FALSE(keys->key.has_value());
+    EXPECT_TRUE(tab().restoreButton()->isHidden());
+    EXPECT_EQ(tab().keyStatus()->text(), "当前使用内置 Key;填写后以你自己的 Key 为准,存系统钥匙串");
+    EXPECT_EQ(tab().keyField()->text(), "half-typed");
+    EXPECT_EQ(tab().testResultLine()->text(), "数据服务返回 HTTP 404");
+}
+
+TEST_F(DataSettingsTest, ShowsAndClearsTheResearchCache)
+{
+    fillCache(1'500'000);
+    EXPECT_EQ(tab().cacheSize()->text(), "本地研究缓存 1.5 MB");
+    QTest::mouseClick(tab().clearCacheButton(), Qt::LeftButton);
+    EXPECT_FALSE(std::filesystem::exists(folder / "research"));
+    EXPECT_EQ(tab().cacheSize()->text(), "本地研究缓存 Zero KB");
+    QTest::mouseClick(tab().clearCacheButton(), Qt::LeftButton);
+    EXPECT_EQ(tab().cacheSize()->text(), "本地研究缓存 Zero KB");
+}
+
+TEST_F(DataSettingsTest, ALanguageChangeRelabelsAndKeepsTheDraft)
+{
+    type("tv-draft");
+    setLanguage(AppLanguage::en);
+    EXPECT_EQ(tab().saveButton()->text(), "Save");
+    EXPECT_EQ(tab().testButton()->text(), "Test connection");
+    EXPECT_EQ(tab().clearCacheButton()->text(), "Clear cache");
+    EXPECT_EQ(tab().cacheSize()->text(), "Local research cache Zero KB");
+    EXPECT_EQ(tab().keyStatus()->text(), "Using the built-in key; enter your own to override (stored in the Keychain)");
+    EXPECT_EQ(tab().note()->text(), "All market data (limit-up, dragon-tiger, hot lists, indices, K-lines) comes from the "
+                                    "Tonghuashun data API; the local cache holds prices only, never keys.");
+    EXPECT_EQ(tab().keyField()->text(), "tv-draft");
+}
+
+} // namespace
+} // namespace vantrel::testing
