@@ -7,6 +7,7 @@
 #include "quant/GBDTForecaster.h"
 #include "quant/RiskAnalyzer.h"
 #include "research/TrendMetrics.h"
+#include "ui/KPITile.h"
 #include "ui/Theme.h"
 #include "ui/charts/LineGeometry.h"
 
@@ -27,13 +28,7 @@ namespace StockResearchPresentation {
 inline constexpr std::size_t closeLineLength = 120;
 inline constexpr std::size_t factorChipCount = 5;
 
-struct Tile {
-    QString label;
-    QString value;
-    Tint color;
-    std::optional<QString> caption;
-    bool operator==(const Tile&) const = default;
-};
+using Tile = KPITileValues;
 
 // Everything below the input row, present while the research has trend metrics.
 struct Results {

@@ -1,0 +1,153 @@
+// The market trend screen over a research cache of full size (6 indices and 300 sectors of 300 bars,
+// a 5000-stock snapshot, 250 days of breadth history): the first show up to the painted dashboard,
+// a change of sector scope (two cache reads and two rebuilds of the cards), a publish that changes
+// nothing the page shows (a keystroke in the stock research field), and one paint.
+#include "models/AppViewModel.h"
+#include "models/MarketTrendModel.h"
+#include "models/SettingsStore.h"
+#include "research/MarketResearchStore.h"
+#include "screens/trend/MarketTrendView.h"
+#include "support/FakeDataProvider.h"
+#include "support/ManualExecutor.h"
+#include "support/TemporaryDirectory.h"
+#include "ui/SegmentedPicker.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QPixmap>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+namespace vantrel {
+namespace {
+
+QApplication& application()
+{
+    static int argc = 1;
+    static char name[] = "bench_screens_trend";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
+    return app;
+}
+
+constexpr std::int64_t dayMs = 86'400'000;
+constexpr std::int64_t firstDayMs = 1'704'038'400'000; // 2024-01-01 in Shanghai
+
+SectorSeries series(const std::string& code, std::size_t seed)
+{
+    SectorSeries result{code, "板块" + code, {}};
+    double close = 1000;
+    for (std::int64_t day = 0; day < 300; ++day) {
+        close *= 1 + 0.02 * std::sin(static_cast<double>(seed * 31 + static_cast<std::size_t>(day)) * 0.37);
+        result.bars.push_back({.date_ms = firstDayMs + day * dayMs, .close_price = close, .turnover = 1e9});
+    }
+    return result;
+}
+
+std::vector<SectorSeries> seriesList(const std::string& prefix, std::size_t count)
+{
+    std::vector<SectorSeries> list;
+    for (std::size_t i = 0; i < count; ++i)
+        list.push_back(series(prefix + std::to_string(100000 + i) + ".TI", i));
+    return list;
+}
+
+void fillCache(MarketResearchStore& store)
+{
+    store.saveSeries(seriesList("i", 6), "indices");
+    store.saveSeries(seriesList("s", 300), "industry");
+    store.saveSeries(seriesList("c", 300), "cn_concept");
+    std::vector<PriceSnapshotItem> items;
+    for (int i = 0; i < 5000; ++i)
+        items.push_back({.thscode = std::to_string(600000 + i) + ".SH",
+                         .last_price = 10.0 + i % 50,
+                         .price_change_ratio_pct = std::fmod(i * 0.37, 20.0) - 10.0,
+                         .turnover = 1e6 * (i % 97 + 1)});
+    store.saveSnapshot("2024-10-28", items);
+    for (int day = 0; day < 250; ++day) {
+        MarketBreadth breadth;
+        breadth.date = "d" + std::to_string(1000 + day);
+        breadth.total = 5000;
+        breadth.up = 1000 + day * 10;
+        store.appendBreadth(breadth);
+    }
+}
+
+struct Screen {
+    Screen()
+    {
+        fillCache(*app.researchStore());
+        view = std::make_unique<MarketTrendView>(app, app.marketTrend());
+        view->resize(1280, 3000);
+    }
+
+    void paint()
+    {
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(view->grab());
+    }
+
+    testing::TemporaryDirectory temporary;
+    std::shared_ptr<testing::ManualExecutor> executor = std::make_shared<testing::ManualExecutor>();
+    AppViewModel app{SettingsStore(temporary.path()), std::make_shared<testing::FakeDataProvider>(), executor};
+    std::unique_ptr<MarketTrendView> view;
+};
+
+void BM_FirstShowFromCacheToPaintedDashboard(benchmark::State& state)
+{
+    application();
+    for (auto _ : state) {
+        state.PauseTiming();
+        Screen screen;
+        state.ResumeTiming();
+        screen.view->show();
+        screen.paint();
+    }
+}
+BENCHMARK(BM_FirstShowFromCacheToPaintedDashboard)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Concepts and back to industries: each a cache read, an analysis and the cards rebuilt and laid out.
+void BM_ScopeSwitchThereAndBack(benchmark::State& state)
+{
+    application();
+    Screen screen;
+    screen.view->show();
+    screen.paint();
+    for (auto _ : state) {
+        screen.view->scopePicker()->segment(1)->click();
+        QApplication::processEvents();
+        screen.view->scopePicker()->segment(0)->click();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_ScopeSwitchThereAndBack)->Unit(benchmark::kMillisecond);
+
+// A keystroke in the stock research field: the model publishes, the page finds nothing to rebuild.
+void BM_PublishThatChangesNothingShown(benchmark::State& state)
+{
+    application();
+    Screen screen;
+    screen.view->show();
+    screen.paint();
+    int keystroke = 0;
+    for (auto _ : state)
+        screen.app.marketTrend().setStockSymbol(std::to_string(600000 + keystroke++ % 10));
+}
+BENCHMARK(BM_PublishThatChangesNothingShown)->Unit(benchmark::kMicrosecond);
+
+void BM_PaintWholePage(benchmark::State& state)
+{
+    application();
+    Screen screen;
+    screen.view->show();
+    screen.paint();
+    for (auto _ : state)
+        screen.paint();
+}
+BENCHMARK(BM_PaintWholePage)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace vantrel

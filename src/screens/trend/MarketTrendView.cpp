@@ -1,0 +1,458 @@
+#include "screens/trend/MarketTrendView.h"
+
+#include "app/ScreenRegistry.h"
+#include "models/AppViewModel.h"
+#include "models/MarketTrendModel.h"
+#include "research/MarketResearchStore.h"
+#include "screens/trend/DataPackDownloadCard.h"
+#include "screens/trend/MarketTrendPresentation.h"
+#include "screens/trend/StockResearchCard.h"
+#include "ui/AdaptiveGrid.h"
+#include "ui/Chip.h"
+#include "ui/FittedText.h"
+#include "ui/KPITile.h"
+#include "ui/ModelLink.h"
+#include "ui/ModuleHeader.h"
+#include "ui/ModuleStatusBar.h"
+#include "ui/ReportBar.h"
+#include "ui/RoundedPanel.h"
+#include "ui/ScreenWidgets.h"
+#include "ui/SectionCard.h"
+#include "ui/SegmentedPicker.h"
+#include "ui/SmallButton.h"
+#include "ui/TextStyles.h"
+#include "ui/ThemedLabel.h"
+#include "ui/UiText.h"
+#include "ui/ValueTexts.h"
+#include "ui/charts/BarCharts.h"
+#include "ui/charts/HeatCell.h"
+#include "ui/charts/LineCharts.h"
+#include "ui/charts/SparkLine.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace vantrel {
+
+namespace P = MarketTrendPresentation;
+using ScreenWidgets::card;
+using ScreenWidgets::hstack;
+using ScreenWidgets::label;
+using ScreenWidgets::line;
+
+namespace {
+
+constexpr int pageSpacing = 16;
+constexpr int rowSpacing = 14;
+constexpr int gridGap = 10;
+constexpr int maximumPageWidth = 1200;
+constexpr int pagePadding = 24; // what the scrolling page puts around its column
+constexpr int cardPadding = 16;
+// The widths the grids usually get, until their first resize says otherwise.
+constexpr int pageContentWidth = maximumPageWidth - 2 * pagePadding;
+constexpr int cardContentWidth = pageContentWidth - 2 * cardPadding;
+
+// The two scopes in the picker's order.
+constexpr std::string_view scopeTags[] = {MarketResearchStore::industryTag, MarketResearchStore::conceptTag};
+
+int scopeIndex(const std::string& tag)
+{
+    for (int index = 0; index < 2; ++index)
+        if (scopeTags[index] == tag)
+            return index;
+    return -1;
+}
+
+QWidget* grid(const std::vector<P::Tile>& tiles, int minimumColumn, int expectedWidth)
+{
+    std::vector<QWidget*> cells;
+    for (const P::Tile& tile : tiles)
+        cells.push_back(new KPITile(tile.label, tile.value, tile.color, tile.caption));
+    return new AdaptiveGrid(std::move(cells), minimumColumn, gridGap, expectedWidth);
+}
+
+ChangeText* change(std::optional<double> percent, TextStyle style, std::optional<int> width = std::nullopt)
+{
+    auto* text = new ChangeText(percent, true);
+    text->setFont(TextStyles::font(style, Digits::tabular));
+    if (width) {
+        text->setFixedWidth(*width);
+        text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    return text;
+}
+
+// Never narrower than its whole text.
+QWidget* whole(FittedText* text)
+{
+    text->setMinimumWidth(text->sizeHint().width());
+    return text;
+}
+
+SparkLine* spark(const P::TrendFigures& figures, std::optional<int> width, int height)
+{
+    auto* line = new SparkLine(figures.spark, figures.sparkColor);
+    line->setFixedHeight(height);
+    if (width)
+        line->setFixedWidth(*width);
+    return line;
+}
+
+QWidget* column(int spacing)
+{
+    auto* result = new QWidget;
+    auto* layout = new QVBoxLayout(result);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return result;
+}
+
+QVBoxLayout* columnLayout(QWidget* column)
+{
+    return static_cast<QVBoxLayout*>(column->layout());
+}
+
+QWidget* named(QWidget* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+} // namespace
+
+MarketTrendView::MarketTrendView(AppViewModel& viewModel, MarketTrendModel& model, QWidget* parent)
+    : QWidget(parent), viewModel_(viewModel), model_(model), shownScope_(model.sectorTag())
+{
+    const L10nStrings& l10n = viewModel_.interfaceTexts();
+    page_ = ScreenWidgets::scrollingPage(this, maximumPageWidth, pageSpacing);
+
+    header_ = new ModuleHeader(viewModel_, AgentModule::marketTrend);
+    scopePicker_ = new SegmentedPicker({uiText(l10n.sectorIndustry), uiText(l10n.sectorConcept)});
+    connect(scopePicker_, &SegmentedPicker::picked, this,
+            [this](int index) { viewModel_.setSectorTag(scopeTags[index]); });
+    refresh_ = new SmallButton;
+    connect(refresh_, &QAbstractButton::clicked, this, [this] { model_.refresh(false); });
+    rebuild_ = new SmallButton;
+    connect(rebuild_, &QAbstractButton::clicked, this, [this] { model_.refresh(true); });
+    cancel_ = new SmallButton;
+    connect(cancel_, &QAbstractButton::clicked, this, [this] { model_.cancel(); });
+    for (QWidget* control : {static_cast<QWidget*>(scopePicker_), static_cast<QWidget*>(refresh_),
+                             static_cast<QWidget*>(rebuild_), static_cast<QWidget*>(cancel_)})
+        header_->addTrailing(control);
+    page_->addWidget(header_);
+
+    status_ = new ModuleStatusBar(ModuleStatusBar::loadingText(l10n));
+    status_->setSpacing(pageSpacing);
+    status_->follow(model_);
+    page_->addWidget(status_);
+
+    reportBar_ = new ReportBar(ReportBar::texts(l10n));
+    page_->addWidget(reportBar_);
+    stockResearch_ = new StockResearchCard(viewModel_, model_);
+    page_->addWidget(stockResearch_);
+    dump_ = new DataPackDownloadCard(viewModel_, model_);
+    page_->addWidget(dump_);
+    page_->addStretch(1);
+    page_->addSpacing(20);
+
+    Theme::onAppearanceChanged(this, [this] { update(); });
+    followModel(this, model_, [this] { redraw(); });
+    followModel(this, viewModel_, [this] { redraw(); });
+    redraw();
+}
+
+void MarketTrendView::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), Theme::color(ThemeColor::background));
+}
+
+void MarketTrendView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!model_.report())
+        model_.loadFromCache();
+}
+
+void MarketTrendView::followScope()
+{
+    if (model_.sectorTag() == shownScope_)
+        return;
+    shownScope_ = model_.sectorTag();
+    model_.loadFromCache(); // publishes, which redraws
+}
+
+void MarketTrendView::retranslate(const L10nStrings& l10n)
+{
+    scopePicker_->setTitles({uiText(l10n.sectorIndustry), uiText(l10n.sectorConcept)});
+    refresh_->setText(uiText(l10n.refreshIncremental));
+    rebuild_->setText(uiText(l10n.rebuildAll));
+    cancel_->setText(uiText(l10n.cancel));
+    for (SmallButton* button : {refresh_, rebuild_, cancel_})
+        button->updateGeometry();
+    status_->retranslate(ModuleStatusBar::loadingText(l10n));
+    reportBar_->retranslate(ReportBar::texts(l10n));
+}
+
+void MarketTrendView::redraw()
+{
+    followScope();
+    const L10nStrings& l10n = viewModel_.interfaceTexts();
+    const AppLanguage language = viewModel_.settings().language;
+    if (shownLanguage_ != language)
+        retranslate(l10n);
+    scopePicker_->setCurrentIndex(scopeIndex(model_.sectorTag()));
+    refresh_->setEnabled(!model_.isLoading());
+    rebuild_->setEnabled(!model_.isLoading());
+    cancel_->setVisible(model_.isLoading());
+
+    const auto& report = model_.report();
+    const BlockState state = report ? BlockState::report : model_.isLoading() ? BlockState::empty : BlockState::cacheHint;
+    if (state != shownState_ || report != shownReport_ || language != shownLanguage_) {
+        rebuildBlock(state, l10n);
+        if (report != shownReport_)
+            reportBar_->setReport(report ? std::optional<QString>(uiText(report->promptText())) : std::nullopt);
+        shownState_ = state;
+        shownReport_ = report;
+    }
+    shownLanguage_ = language;
+    reportBar_->setVisible(report.has_value());
+}
+
+void MarketTrendView::rebuildBlock(BlockState state, const L10nStrings& l10n)
+{
+    delete block_;
+    block_ = nullptr;
+    if (state == BlockState::empty)
+        return;
+    block_ = state == BlockState::report ? reportCards(*model_.report(), l10n) : cacheHint(l10n);
+    page_->insertWidget(page_->indexOf(status_) + 1, block_);
+    block_->show(); // at once, not when the layout's queued show comes round
+}
+
+QWidget* MarketTrendView::reportCards(const MarketTrendReport& report, const L10nStrings& l10n) const
+{
+    QWidget* cards = column(pageSpacing);
+    QVBoxLayout* layout = columnLayout(cards);
+    layout->addWidget(regimeRow(report, l10n));
+    layout->addWidget(indicesCard(report, l10n));
+    if (report.breadth)
+        layout->addWidget(breadthCards(*report.breadth, report.breadthHistory, l10n));
+    layout->addWidget(sectorRow(report, l10n));
+    layout->addWidget(rotationCard(report, l10n));
+    return named(cards, "reportCards");
+}
+
+QWidget* MarketTrendView::cacheHint(const L10nStrings& l10n) const
+{
+    auto* panel = new RoundedPanel(ThemeColor::surface, std::nullopt, 8);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(16, 16, 16, 16);
+    auto* hint = label(uiText(l10n.cacheEmptyHint), TextStyle::callout, ThemeColor::muted);
+    hint->setWrapping(true);
+    layout->addWidget(hint);
+    return named(panel, "cacheHint");
+}
+
+QWidget* MarketTrendView::regimeRow(const MarketTrendReport& report, const L10nStrings& l10n) const
+{
+    return named(grid(P::regimeTiles(report, l10n), 160, pageContentWidth), "regimeRow");
+}
+
+QWidget* MarketTrendView::indicesCard(const MarketTrendReport& report, const L10nStrings& l10n) const
+{
+    std::vector<QWidget*> tiles;
+    for (const MarketTrendReport::IndexTrend& index : report.indices)
+        tiles.push_back(indexTile(index, l10n));
+    return named(card(uiText(l10n.indicesHeader), new AdaptiveGrid(std::move(tiles), 180, gridGap, cardContentWidth)),
+                 "indicesCard");
+}
+
+QWidget* MarketTrendView::indexTile(const MarketTrendReport::IndexTrend& index, const L10nStrings& l10n) const
+{
+    const P::IndexTile tile = P::indexTile(index, l10n);
+    auto* panel = new RoundedPanel(ThemeColor::background, std::nullopt, 8);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(10, 10, 10, 10);
+    layout->setSpacing(4);
+    auto* head = new QHBoxLayout;
+    head->addWidget(label(tile.name, TextStyle::callout, ThemeColor::text, QFont::Medium));
+    head->addStretch(1);
+    head->addWidget(label(tile.last, TextStyle::callout, ThemeColor::text, QFont::Normal, Digits::tabular));
+    layout->addLayout(head);
+    layout->addWidget(spark(tile.figures, std::nullopt, 34));
+    auto* figures = new QHBoxLayout;
+    figures->setSpacing(8);
+    figures->addWidget(label(uiText(l10n.ret20), TextStyle::caption2, ThemeColor::muted));
+    figures->addWidget(whole(change(tile.figures.ret20Percent, TextStyle::caption)));
+    figures->addWidget(label(uiText(l10n.ret60), TextStyle::caption2, ThemeColor::muted));
+    figures->addWidget(whole(change(tile.figures.ret60Percent, TextStyle::caption)));
+    figures->addStretch(1);
+    // In a narrow tile the alignment wraps rather than cutting the returns.
+    auto* alignment = label(tile.figures.alignment.text, TextStyle::caption2, tile.figures.alignment.color);
+    alignment->setWrapping(true);
+    alignment->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    figures->addWidget(alignment);
+    layout->addLayout(figures);
+    return named(panel, "indexTile");
+}
+
+QWidget* MarketTrendView::breadthCards(const MarketBreadth& breadth, const std::vector<MarketBreadth>& history,
+                                       const L10nStrings& l10n) const
+{
+    auto* breadthCard = new SectionCard(P::breadthTitle(breadth, l10n));
+    breadthCard->setObjectName(QStringLiteral("breadthCard"));
+    breadthCard->body()->addWidget(named(grid(P::breadthTiles(breadth, l10n), 140, cardContentWidth), "breadthTiles"));
+    // The distribution takes the width the board column leaves.
+    auto* lower = new QWidget;
+    auto* lowerRow = new QHBoxLayout(lower);
+    lowerRow->setContentsMargins(0, 0, 0, 0);
+    lowerRow->setSpacing(rowSpacing);
+    lowerRow->addWidget(distributionColumn(breadth, l10n), 1, Qt::AlignTop);
+    lowerRow->addWidget(boardColumn(breadth, history, l10n), 0, Qt::AlignTop);
+    breadthCard->body()->addWidget(lower);
+
+    QWidget* movers = hstack({snapshotList(uiText(l10n.topGainers), breadth.topGainers),
+                              snapshotList(uiText(l10n.topLosers), breadth.topLosers),
+                              snapshotList(uiText(l10n.topTurnover), breadth.topTurnover)},
+                             rowSpacing, Qt::AlignTop, false);
+    movers->setObjectName(QStringLiteral("moversRow"));
+
+    QWidget* block = column(rowSpacing);
+    columnLayout(block)->addWidget(breadthCard);
+    columnLayout(block)->addWidget(movers);
+    return named(block, "breadthBlock");
+}
+
+QWidget* MarketTrendView::distributionColumn(const MarketBreadth& breadth, const L10nStrings& l10n) const
+{
+    QWidget* result = column(4);
+    columnLayout(result)->addWidget(label(uiText(l10n.breadthDistribution), TextStyle::caption, ThemeColor::muted));
+    columnLayout(result)->addWidget(new VerticalBars(P::bucketItems(breadth), ThemeColor::accent, 150));
+    columnLayout(result)->addStretch(1);
+    return named(result, "distribution");
+}
+
+QWidget* MarketTrendView::boardColumn(const MarketBreadth& breadth, const std::vector<MarketBreadth>& history,
+                                      const L10nStrings& l10n) const
+{
+    QWidget* result = column(4);
+    result->setFixedWidth(360);
+    QVBoxLayout* layout = columnLayout(result);
+    layout->addWidget(label(uiText(l10n.boardsHeader), TextStyle::caption, ThemeColor::muted));
+    for (const P::BoardRow& row : P::boardRows(breadth))
+        layout->addWidget(named(
+            hstack({line(row.board, TextStyle::callout, ThemeColor::text, 56),
+                    line(row.up, TextStyle::callout, ThemeColor::up, 44, Qt::AlignRight, Digits::tabular),
+                    line(row.down, TextStyle::callout, ThemeColor::down, 44, Qt::AlignRight, Digits::tabular),
+                    change(row.medianChange, TextStyle::callout, 64),
+                    line(row.turnover, TextStyle::caption, ThemeColor::muted, std::nullopt, Qt::AlignLeft, Digits::tabular)},
+                   8, Qt::AlignVCenter, true),
+            "boardRow"));
+    if (history.size() >= 2) {
+        auto* caption = label(uiText(l10n.breadthHistory), TextStyle::caption, ThemeColor::muted);
+        caption->setContentsMargins(0, 6, 0, 0);
+        layout->addWidget(caption);
+        layout->addWidget(named(new LineSeries(P::advancingShare(history), ThemeColor::accent, 80, P::percentAxisLabel),
+                                "breadthHistory"));
+    }
+    layout->addStretch(1);
+    return named(result, "boards");
+}
+
+QWidget* MarketTrendView::snapshotList(const QString& title, const std::vector<PriceSnapshotItem>& items) const
+{
+    auto* result = new SectionCard(title);
+    for (const P::MoverRow& row : P::moverRows(items)) {
+        // The code at the leading edge; the change and the turnover column against the trailing one.
+        auto* line = new QWidget;
+        line->setObjectName(QStringLiteral("moverRow"));
+        auto* layout = new QHBoxLayout(line);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(8);
+        layout->addWidget(ScreenWidgets::line(row.code, TextStyle::caption, ThemeColor::text, std::nullopt, Qt::AlignLeft,
+                                            Digits::tabular));
+        layout->addStretch(1);
+        layout->addWidget(change(row.change, TextStyle::caption));
+        layout->addWidget(ScreenWidgets::line(row.turnover, TextStyle::caption, ThemeColor::muted, 56, Qt::AlignRight,
+                                            Digits::tabular));
+        result->body()->addWidget(line);
+    }
+    result->body()->addStretch(1);
+    return result;
+}
+
+QWidget* MarketTrendView::sectorRow(const MarketTrendReport& report, const L10nStrings& l10n) const
+{
+    QWidget* row = hstack({sectorList(uiText(l10n.strongestSectors), P::strongestSectors(report), l10n),
+                           sectorList(uiText(l10n.weakestSectors), P::weakestSectors(report), l10n)},
+                          rowSpacing, Qt::AlignTop, false);
+    return named(row, "sectorRow");
+}
+
+QWidget* MarketTrendView::sectorList(const QString& title, const std::vector<SectorTrend>& sectors,
+                                     const L10nStrings& l10n) const
+{
+    auto* result = new SectionCard(title);
+    for (const SectorTrend& sector : sectors) {
+        const P::TrendFigures figures = P::trendFigures(sector.metrics, sector.closes, l10n);
+        const P::ScoreChip chip = P::scoreChip(sector.metrics.score());
+        result->body()->addWidget(named(
+            hstack({line(uiText(sector.name), TextStyle::callout, ThemeColor::text, 110),
+                    new Chip(chip.text, chip.background, chip.foreground), spark(figures, 70, 20),
+                    change(figures.ret20Percent, TextStyle::caption, 60),
+                    change(figures.ret60Percent, TextStyle::caption, 60),
+                    label(figures.alignment.text, TextStyle::caption2, figures.alignment.color)},
+                   8, Qt::AlignVCenter, true),
+            "sectorLine"));
+    }
+    result->body()->addStretch(1);
+    return result;
+}
+
+QWidget* MarketTrendView::rotationCard(const MarketTrendReport& report, const L10nStrings& l10n) const
+{
+    auto* map = new QWidget;
+    map->setObjectName(QStringLiteral("heatMap"));
+    auto* cells = new QGridLayout(map);
+    cells->setContentsMargins(0, 0, 0, 0);
+    cells->setSpacing(3);
+    cells->setColumnMinimumWidth(0, 100);
+    QFont dayFont = TextStyles::font(TextStyle::caption2);
+    dayFont.setPixelSize(9);
+    const int days = static_cast<int>(report.recentDates.size());
+    for (int day = 0; day < days; ++day) {
+        auto* dayText = label(P::dayLabel(report.recentDates[static_cast<std::size_t>(day)]), TextStyle::caption2,
+                              ThemeColor::muted);
+        dayText->setFont(dayFont);
+        dayText->setAlignment(Qt::AlignCenter);
+        dayText->setMinimumWidth(0);
+        cells->addWidget(dayText, 0, day + 1);
+        cells->setColumnStretch(day + 1, 1);
+    }
+    int rowIndex = 1;
+    for (const P::HeatRow& row : P::rotationRows(report)) {
+        cells->addWidget(line(row.name, TextStyle::caption, ThemeColor::text, 100), rowIndex, 0);
+        for (int day = 0; day < days; ++day) {
+            const std::optional<double> value = row.returns[static_cast<std::size_t>(day)];
+            QWidget* cell = value ? static_cast<QWidget*>(new HeatCell(*value, P::rotationScale, P::heatText(*value)))
+                                  : new RoundedPanel(ThemeColor::surface2, std::nullopt, 3);
+            cell->setFixedHeight(20);
+            cell->setMinimumWidth(0);
+            cells->addWidget(cell, rowIndex, day + 1);
+        }
+        ++rowIndex;
+    }
+    return named(card(uiText(l10n.rotationHeatmap), map), "rotationCard");
+}
+
+namespace {
+
+const ScreenRegistration registration(AgentModule::marketTrend, [](AppViewModel& app) {
+    return new MarketTrendView(app, app.marketTrend());
+});
+
+} // namespace
+
+} // namespace vantrel

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "models/AppLanguage.h"
+#include "research/MarketTrendReport.h"
+
+#include <QWidget>
+
+#include <optional>
+#include <string>
+
+class QVBoxLayout;
+
+namespace vantrel {
+
+class AppViewModel;
+class DataPackDownloadCard;
+class MarketTrendModel;
+class ModuleHeader;
+class ModuleStatusBar;
+class ReportBar;
+class SegmentedPicker;
+class SmallButton;
+class StockResearchCard;
+struct L10nStrings;
+
+// The local full-market trend research dashboard: header with the sector scope and the refresh
+// controls, the module's status, and the report of the research cache (or a hint that the cache is
+// empty), followed by the stock research and data-pack cards. Showing the screen and changing the
+// scope read only the cache; the refresh buttons are the report's only road to the network.
+class MarketTrendView : public QWidget {
+    Q_OBJECT
+public:
+    MarketTrendView(AppViewModel& viewModel, MarketTrendModel& model, QWidget* parent = nullptr);
+
+    ModuleHeader* header() const { return header_; }
+    SegmentedPicker* scopePicker() const { return scopePicker_; }
+    SmallButton* refreshButton() const { return refresh_; }
+    SmallButton* rebuildButton() const { return rebuild_; }
+    SmallButton* cancelButton() const { return cancel_; }
+    ModuleStatusBar* statusBar() const { return status_; }
+    ReportBar* reportBar() const { return reportBar_; }
+    // The report's cards, or the empty-cache hint; null while a first load runs without a report.
+    QWidget* reportBlock() const { return block_; }
+    // Below the report, whether or not there is one.
+    StockResearchCard* stockResearchCard() const { return stockResearch_; }
+    DataPackDownloadCard* dumpCard() const { return dump_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // What the report block shows, derived from the model on each change.
+    enum class BlockState { report, cacheHint, empty };
+
+    void redraw();
+    void retranslate(const L10nStrings& l10n);
+    void followScope();
+    void rebuildBlock(BlockState state, const L10nStrings& l10n);
+    QWidget* reportCards(const MarketTrendReport& report, const L10nStrings& l10n) const;
+    QWidget* cacheHint(const L10nStrings& l10n) const;
+    QWidget* regimeRow(const MarketTrendReport& report, const L10nStrings& l10n) const;
+    QWidget* indicesCard(const MarketTrendReport& report, const L10nStrings& l10n) const;
+    QWidget* indexTile(const MarketTrendReport::IndexTrend& index, const L10nStrings& l10n) const;
+    QWidget* breadthCards(const MarketBreadth& breadth, const std::vector<MarketBreadth>& history,
+                          const L10nStrings& l10n) const;
+    QWidget* distributionColumn(const MarketBreadth& breadth, const L10nStrings& l10n) const;
+    QWidget* boardColumn(const MarketBreadth& breadth, const std::vector<MarketBreadth>& history,
+                         const L10nStrings& l10n) const;
+    QWidget* snapshotList(const QString& title, const std::vector<PriceSnapshotItem>& items) const;
+    QWidget* sectorRow(const MarketTrendReport& report, const L10nStrings& l10n) const;
+    QWidget* sectorList(const QString& title, const std::vector<SectorTrend>& sectors, const L10nStrings& l10n) const;
+    QWidget* rotationCard(const MarketTrendReport& report, const L10nStrings& l10n) const;
+
+    AppViewModel& viewModel_;
+    MarketTrendModel& model_;
+    ModuleHeader* header_;
+    SegmentedPicker* scopePicker_;
+    SmallButton* refresh_;
+    SmallButton* rebuild_;
+    SmallButton* cancel_;
+    ModuleStatusBar* status_;
+    ReportBar* reportBar_;
+    StockResearchCard* stockResearch_;
+    DataPackDownloadCard* dump_;
+    QVBoxLayout* page_;
+    QWidget* block_ = nullptr;
+    // The scope last seen, so that only a change of it reloads the report from the cache.
+    std::string shownScope_;
+    // What the block was built from, so that a publish that changes none of it leaves it alone.
+    std::optional<BlockState> shownState_;
+    std::optional<MarketTrendReport> shownReport_;
+    std::optional<AppLanguage> shownLanguage_;
+};
+
+} // namespace vantrel

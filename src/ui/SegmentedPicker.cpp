@@ -1,0 +1,105 @@
+#include "ui/SegmentedPicker.h"
+
+#include "ui/TextStyles.h"
+#include "ui/Theme.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace vantrel {
+
+namespace {
+
+constexpr int pickerHeight = 22;
+constexpr int sidePadding = 10;
+constexpr qreal radius = 6;
+
+class Segment : public QAbstractButton {
+public:
+    explicit Segment(QWidget* parent) : QAbstractButton(parent)
+    {
+        TextStyles::apply(this, TextStyle::callout);
+        setCheckable(true);
+        setAutoExclusive(false); // the picker's owner decides what is selected
+        setFocusPolicy(Qt::TabFocus);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+
+    QSize sizeHint() const override
+    {
+        return {QFontMetrics(font()).horizontalAdvance(text()) + 2 * sidePadding, pickerHeight - 2};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (isChecked()) {
+            QPainterPath path;
+            path.addRoundedRect(QRectF(rect()), radius - 1, radius - 1);
+            painter.fillPath(path, Theme::color(ThemeColor::elevated));
+            painter.setPen(Theme::color(Tint(ThemeColor::border)));
+            painter.drawPath(path);
+        }
+        QColor color = Theme::color(isEnabled() ? ThemeColor::text : ThemeColor::disabled);
+        if (isDown())
+            color.setAlphaF(color.alphaF() * 0.55f);
+        painter.setPen(color);
+        painter.setFont(font());
+        painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
+    }
+    // A click reports the pick; the checked state follows the owner's model, not the click.
+    void nextCheckState() override {}
+};
+
+} // namespace
+
+SegmentedPicker::SegmentedPicker(const QStringList& titles, QWidget* parent) : QWidget(parent)
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(1, 1, 1, 1);
+    row->setSpacing(0);
+    for (int index = 0; index < titles.size(); ++index) {
+        auto* segment = new Segment(this);
+        segment->setText(titles[index]);
+        connect(segment, &QAbstractButton::clicked, this, [this, index] { emit picked(index); });
+        row->addWidget(segment);
+        segments_.push_back(segment);
+    }
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    Theme::onAppearanceChanged(this, [this] { update(); });
+}
+
+void SegmentedPicker::setTitles(const QStringList& titles)
+{
+    for (std::size_t index = 0; index < segments_.size() && index < static_cast<std::size_t>(titles.size()); ++index) {
+        segments_[index]->setText(titles[static_cast<qsizetype>(index)]);
+        segments_[index]->updateGeometry();
+    }
+    // At once, so that the row around the picker makes room at its next layout pass.
+    layout()->activate();
+    updateGeometry();
+}
+
+void SegmentedPicker::setCurrentIndex(int index)
+{
+    current_ = index >= 0 && index < count() ? index : -1;
+    for (int i = 0; i < count(); ++i)
+        segment(i)->setChecked(i == current_);
+}
+
+void SegmentedPicker::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath track;
+    track.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    painter.fillPath(track, Theme::color(ThemeColor::surface2));
+    painter.setPen(Theme::color(ThemeColor::border));
+    painter.drawPath(track);
+}
+
+} // namespace vantrel

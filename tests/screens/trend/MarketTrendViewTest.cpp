@@ -1,0 +1,364 @@
+#include "screens/trend/MarketTrendView.h"
+
+#include "app/ScreenRegistry.h"
+#include "data/TolvaError.h"
+#include "models/AppViewModel.h"
+#include "models/MarketTrendModel.h"
+#include "models/SettingsStore.h"
+#include "research/MarketResearchStore.h"
+#include "research/ResearchFixtures.h"
+#include "screens/trend/TrendFixtures.h"
+#include "support/FakeDataProvider.h"
+#include "support/ManualExecutor.h"
+#include "support/TemporaryDirectory.h"
+#include "screens/trend/DataPackDownloadCard.h"
+#include "screens/trend/StockResearchCard.h"
+#include "ui/AdaptiveGrid.h"
+#include "ui/FittedText.h"
+#include "ui/KPITile.h"
+#include "ui/ModuleStatusBar.h"
+#include "ui/ReportBar.h"
+#include "ui/SectionCard.h"
+#include "ui/SegmentedPicker.h"
+#include "ui/SmallButton.h"
+#include "ui/TextClipboard.h"
+#include "ui/ThemedLabel.h"
+#include "ui/charts/HeatCell.h"
+#include "ui/charts/LineCharts.h"
+
+#include <QApplication>
+#include <QLayout>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace vantrel {
+namespace {
+
+using testing::quote;
+using testing::seriesOf;
+
+class RecordingClipboard : public TextClipboard {
+public:
+    void setText(const QString& text) override { text_ = text; }
+    QString text() const override { return text_; }
+
+private:
+    QString text_;
+};
+
+QStringList tileValues(QWidget* grid)
+{
+    QStringList values;
+    for (auto* tile : grid->findChildren<KPITile*>())
+        values << tile->valueText()->text();
+    return values;
+}
+
+QStringList cardTitles(QWidget* parent)
+{
+    QStringList titles;
+    for (auto* card : parent->findChildren<SectionCard*>(Qt::FindDirectChildrenOnly))
+        titles << card->titleText()->text();
+    return titles;
+}
+
+class MarketTrendViewTest : public ::testing::Test {
+protected:
+    MarketTrendModel& model() { return app.marketTrend(); }
+    MarketResearchStore& store() { return *app.researchStore(); }
+
+    // Two indices and, unless told otherwise, three industries in the cache; with a snapshot, the day's breadth.
+    void seedCache(bool withSnapshot = true, bool withSectors = true)
+    {
+        store().saveSeries({seriesOf("000001.SH", "上证指数", testing::linearCloses(80, 3000, 5)),
+                            seriesOf("399001.SZ", "深证成指", testing::linearCloses(80, 10000, -10))},
+                           "indices");
+        if (withSectors)
+            store().saveSeries({seriesOf("881101.TI", "种植业", testing::linearCloses(30, 100, 1)),
+                                seriesOf("881102.TI", "渔业", testing::linearCloses(30, 100, -1)),
+                                seriesOf("881103.TI", "林业", testing::linearCloses(30, 100, 0.2))},
+                               "industry");
+        if (withSnapshot) {
+            store().saveSnapshot("2024-05-17", {quote("600000.SH", 10, 9.98, 5.234e9), quote("300750.SZ", 20, -3.5, 12'345'678),
+                                                quote("688001.SH", 30, 0, 9'999)});
+            store().appendBreadth(testing::breadthDay("2024-05-16", 100, 40));
+            store().appendBreadth(testing::breadthDay("2024-05-17", 100, 60));
+        }
+    }
+
+    void setLanguage(AppLanguage language)
+    {
+        AppSettings settings = app.settings();
+        settings.language = language;
+        app.setSettings(settings);
+    }
+
+    // The shown widgets of the page below the status bar, top to bottom.
+    std::vector<QWidget*> pageOrder(MarketTrendView& view) const
+    {
+        QLayout* page = view.statusBar()->parentWidget()->layout();
+        std::vector<QWidget*> order;
+        for (int index = page->indexOf(view.statusBar()) + 1; index < page->count(); ++index)
+            if (QWidget* widget = page->itemAt(index)->widget(); widget && !widget->isHidden())
+                order.push_back(widget);
+        return order;
+    }
+
+    template <class T = QWidget>
+    T* part(MarketTrendView& view, const char* name) const
+    {
+        return view.reportBlock() ? view.reportBlock()->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+    }
+
+    testing::TemporaryDirectory temporary;
+    std::shared_ptr<testing::FakeDataProvider> provider = std::make_shared<testing::FakeDataProvider>();
+    std::shared_ptr<testing::ManualExecutor> executor = std::make_shared<testing::ManualExecutor>();
+    AppViewModel app{SettingsStore(temporary.path()), provider, executor};
+};
+
+TEST_F(MarketTrendViewTest, AnEmptyCacheShowsTheHintWithoutAnyRequest)
+{
+    MarketTrendView view(app, model());
+    view.show();
+    EXPECT_FALSE(model().report());
+    ASSERT_NE(view.reportBlock(), nullptr);
+    EXPECT_EQ(view.reportBlock()->objectName(), QStringLiteral("cacheHint"));
+    EXPECT_TRUE(view.reportBlock()->findChild<ThemedLabel*>()->text().startsWith(QStringLiteral("还没有本地数据")));
+    EXPECT_FALSE(view.reportBar()->isVisibleTo(&view));
+    EXPECT_TRUE(provider->script.log.entries().empty());
+    EXPECT_EQ(pageOrder(view), (std::vector<QWidget*>{view.reportBlock(), view.stockResearchCard(), view.dumpCard()}));
+
+    setLanguage(AppLanguage::en);
+    EXPECT_TRUE(view.reportBlock()->findChild<ThemedLabel*>()->text().startsWith(QStringLiteral("No local data yet.")));
+}
+
+TEST_F(MarketTrendViewTest, TheCachedReportShowsEveryCard)
+{
+    seedCache();
+    MarketTrendView view(app, model());
+    view.show();
+    ASSERT_TRUE(model().report());
+    ASSERT_NE(view.reportBlock(), nullptr);
+    EXPECT_TRUE(provider->script.log.entries().empty()) << "the cache alone";
+
+    const QStringList regime = tileValues(part(view, "regimeRow"));
+    ASSERT_EQ(regime.size(), 4);
+    EXPECT_EQ(regime[1], QStringLiteral("2 / 3"));
+    EXPECT_EQ(regime[2], QStringLiteral("1 / 3"));
+    EXPECT_EQ(regime[3], QStringLiteral("1 / 1"));
+
+    auto* indices = part<SectionCard>(view, "indicesCard");
+    EXPECT_EQ(indices->titleText()->text(), QStringLiteral("主要指数"));
+    const auto tiles = indices->findChildren<QWidget*>(QStringLiteral("indexTile"));
+    ASSERT_EQ(tiles.size(), 2);
+    QStringList firstTile;
+    for (auto* text : tiles[0]->findChildren<ThemedLabel*>())
+        firstTile << text->text();
+    EXPECT_EQ(firstTile, (QStringList{"上证指数", "3395", "20 日", "60 日", "多头排列"}));
+
+    auto* breadth = part<SectionCard>(view, "breadthCard");
+    EXPECT_EQ(breadth->titleText()->text(), QStringLiteral("市场宽度 · 2024-05-17"));
+    EXPECT_EQ(tileValues(breadth->findChild<QWidget*>(QStringLiteral("breadthTiles"))),
+              (QStringList{"1", "1", "1", "+0%", "52.46亿", "100%"}));
+    EXPECT_EQ(breadth->findChildren<QWidget*>(QStringLiteral("boardRow")).size(), 3);
+    EXPECT_NE(breadth->findChild<LineSeries*>(QStringLiteral("breadthHistory")), nullptr);
+    auto* movers = part(view, "moversRow");
+    EXPECT_EQ(cardTitles(movers), (QStringList{"涨幅前列", "跌幅前列", "成交额前列"}));
+    EXPECT_EQ(movers->findChildren<QWidget*>(QStringLiteral("moverRow")).size(), 9);
+
+    auto* sectors = part(view, "sectorRow");
+    EXPECT_EQ(cardTitles(sectors), (QStringList{"最强板块", "最弱板块"}));
+    EXPECT_EQ(sectors->findChildren<QWidget*>(QStringLiteral("sectorLine")).size(), 6);
+    auto* rotation = part<SectionCard>(view, "rotationCard");
+    EXPECT_EQ(rotation->titleText()->text(), QStringLiteral("板块轮动热力图 · 近 10 日"));
+    EXPECT_EQ(rotation->findChildren<HeatCell*>().size(), 30) << "three sectors under ten days";
+
+    EXPECT_EQ(pageOrder(view), (std::vector<QWidget*>{view.reportBlock(), view.reportBar(), view.stockResearchCard(),
+                                                       view.dumpCard()}));
+    RecordingClipboard clipboard;
+    view.reportBar()->setClipboard(&clipboard);
+    EXPECT_TRUE(view.reportBar()->isVisibleTo(&view));
+    view.reportBar()->copyButton()->click();
+    EXPECT_EQ(clipboard.text(), QString::fromStdString(model().report()->promptText()));
+}
+
+TEST_F(MarketTrendViewTest, AReportWithoutBreadthOrHistoryLeavesThoseOut)
+{
+    seedCache(false);
+    MarketTrendView view(app, model());
+    view.show();
+    ASSERT_TRUE(model().report());
+    EXPECT_EQ(part(view, "breadthBlock"), nullptr);
+    EXPECT_EQ(tileValues(part(view, "regimeRow")).size(), 3);
+    EXPECT_NE(part(view, "sectorRow"), nullptr);
+    EXPECT_NE(part(view, "rotationCard"), nullptr);
+
+    store().saveSnapshot("2024-05-17", {quote("600000.SH", 10, 1)});
+    model().loadFromCache();
+    ASSERT_NE(part(view, "breadthCard"), nullptr);
+    EXPECT_EQ(part(view, "breadthHistory"), nullptr) << "no history chart for fewer than two days";
+}
+
+TEST_F(MarketTrendViewTest, LanguageSwitchChangesTheCaptionsNotTheStoredTexts)
+{
+    seedCache();
+    MarketTrendView view(app, model());
+    view.show();
+    setLanguage(AppLanguage::en);
+    EXPECT_EQ(part<SectionCard>(view, "indicesCard")->titleText()->text(), QStringLiteral("Major indices"));
+    EXPECT_EQ(part<SectionCard>(view, "rotationCard")->titleText()->text(),
+              QStringLiteral("Sector rotation heatmap · last 10 days"));
+    EXPECT_EQ(part<SectionCard>(view, "breadthCard")->titleText()->text(), QStringLiteral("Market breadth · 2024-05-17"));
+    EXPECT_EQ(cardTitles(part(view, "sectorRow")), (QStringList{"Strongest sectors", "Weakest sectors"}));
+    const auto regime = part(view, "regimeRow")->findChildren<KPITile*>();
+    EXPECT_EQ(regime[0]->labelText()->text(), QStringLiteral("Market regime"));
+    EXPECT_EQ(regime[0]->valueText()->text(), QString::fromStdString(model().report()->regime())) << "stays Chinese";
+    EXPECT_EQ(view.refreshButton()->text(), QStringLiteral("Incremental refresh"));
+    EXPECT_EQ(view.rebuildButton()->text(), QStringLiteral("Full rebuild"));
+    EXPECT_EQ(view.scopePicker()->segment(1)->text(), QStringLiteral("Concepts"));
+    EXPECT_EQ(view.cancelButton()->text(), QStringLiteral("Cancel"));
+}
+
+TEST_F(MarketTrendViewTest, RefreshButtonsAndCancelFollowTheLoadingFlag)
+{
+    seedCache();
+    MarketTrendView view(app, model());
+    view.show();
+    QWidget* shownBlock = view.reportBlock();
+    EXPECT_FALSE(view.cancelButton()->isVisibleTo(&view));
+    EXPECT_TRUE(view.refreshButton()->isEnabled());
+
+    provider->script.fullMarketSnapshot.hold();
+    view.refreshButton()->click();
+    EXPECT_TRUE(model().isLoading());
+    EXPECT_FALSE(view.refreshButton()->isEnabled());
+    EXPECT_FALSE(view.rebuildButton()->isEnabled());
+    EXPECT_TRUE(view.cancelButton()->isVisibleTo(&view));
+    EXPECT_TRUE(view.scopePicker()->isEnabled());
+    EXPECT_TRUE(view.statusBar()->loadingRow()->isVisibleTo(&view));
+    EXPECT_EQ(view.reportBlock(), shownBlock) << "the held report stays while the refresh runs";
+    ASSERT_TRUE(provider->script.fullMarketSnapshot.waitForCalls(1));
+
+    view.cancelButton()->click();
+    EXPECT_FALSE(model().isLoading());
+    EXPECT_FALSE(view.cancelButton()->isVisibleTo(&view));
+    EXPECT_TRUE(view.refreshButton()->isEnabled());
+    EXPECT_TRUE(view.rebuildButton()->isEnabled());
+    EXPECT_FALSE(view.statusBar()->loadingRow()->isVisibleTo(&view));
+    provider->script.fullMarketSnapshot.release();
+    ASSERT_TRUE(executor->runUntil([this] { return !model().progressText(); }));
+    EXPECT_FALSE(view.statusBar()->errorBanner()->isVisibleTo(&view)) << "a cancellation shows no error";
+    EXPECT_EQ(view.reportBlock(), shownBlock);
+}
+
+TEST_F(MarketTrendViewTest, AFailedFirstRefreshShowsTheErrorAndTheHintAgain)
+{
+    provider->script.fullMarketSnapshot.hold();
+    provider->script.fullMarketSnapshot.fail(TolvaError::http(503));
+    MarketTrendView view(app, model());
+    view.show();
+    view.rebuildButton()->click();
+    EXPECT_EQ(view.reportBlock(), nullptr) << "neither cards nor hint while the first load runs";
+    EXPECT_EQ(pageOrder(view), (std::vector<QWidget*>{view.stockResearchCard(), view.dumpCard()}));
+    EXPECT_TRUE(view.reportBar()->isHidden());
+    provider->script.fullMarketSnapshot.release();
+    ASSERT_TRUE(executor->runUntil([this] { return !model().isLoading(); }));
+    ASSERT_NE(view.reportBlock(), nullptr);
+    EXPECT_EQ(view.reportBlock()->objectName(), QStringLiteral("cacheHint"));
+    EXPECT_TRUE(view.statusBar()->errorBanner()->isVisibleTo(&view));
+    EXPECT_FALSE(view.statusBar()->errorLabel()->text().isEmpty());
+}
+
+TEST_F(MarketTrendViewTest, PickingAScopeReloadsItFromTheCache)
+{
+    seedCache();
+    MarketTrendView view(app, model());
+    view.show();
+    EXPECT_EQ(view.scopePicker()->currentIndex(), 0);
+    // A sector added behind the model's back shows only after a reload.
+    store().saveSeries({seriesOf("881104.TI", "畜牧业", testing::linearCloses(30, 100, 2))}, "industry");
+
+    view.scopePicker()->segment(0)->click();
+    EXPECT_EQ(model().report()->sectors.size(), 3U) << "the selected scope again: no reload";
+
+    view.scopePicker()->segment(1)->click();
+    EXPECT_EQ(app.settings().sectorTag, "cn_concept");
+    EXPECT_EQ(model().sectorTag(), "cn_concept");
+    EXPECT_EQ(view.scopePicker()->currentIndex(), 1);
+    ASSERT_TRUE(model().report());
+    EXPECT_TRUE(model().report()->sectors.empty()) << "a scope never refreshed: indices and breadth only";
+    EXPECT_NE(part(view, "breadthCard"), nullptr);
+    EXPECT_TRUE(part(view, "sectorRow")->findChildren<QWidget*>(QStringLiteral("sectorLine")).isEmpty());
+    EXPECT_TRUE(part(view, "rotationCard")->findChildren<HeatCell*>().isEmpty());
+
+    app.setSectorTag("industry"); // as the settings window does
+    EXPECT_EQ(view.scopePicker()->currentIndex(), 0);
+    EXPECT_EQ(model().report()->sectors.size(), 1U);
+    EXPECT_TRUE(provider->script.log.entries().empty());
+}
+
+TEST_F(MarketTrendViewTest, ShowingTheScreenAgainReadsNothing)
+{
+    seedCache();
+    MarketTrendView view(app, model());
+    view.show();
+    const auto shown = model().report();
+    store().saveSeries({}, "industry");
+    store().saveSeries({}, "indices");
+    view.hide();
+    view.show();
+    EXPECT_EQ(model().report(), shown);
+
+    MarketTrendView again(app, model()); // the module shown anew: the model keeps its report
+    again.show();
+    EXPECT_EQ(model().report(), shown);
+    EXPECT_NE(again.reportBlock()->findChild<QWidget*>(QStringLiteral("regimeRow")), nullptr);
+}
+
+} // namespace
+} // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+TEST_F(MarketTrendViewTest, TheColumnIsAtMost1200WideAndCentred)
+{
+    seedCache();
+    MarketTrendView view(app, model());
+    view.show();
+    QWidget* column = view.statusBar()->parentWidget();
+    const struct {
+        int viewWidth;
+        int columnWidth;
+    } rows[] = {{1700, 1200}, {1000, 0}};
+    for (const auto& row : rows) {
+        view.resize(row.viewWidth, 1200);
+        QApplication::processEvents();
+        const QWidget* area = column->parentWidget();
+        if (row.columnWidth) {
+            EXPECT_EQ(column->width(), row.columnWidth);
+            EXPECT_NEAR(column->geometry().center().x(), area->rect().center().x(), 1);
+        } else {
+            EXPECT_EQ(column->width(), area->width()) << "a narrower area is filled";
+        }
+        EXPECT_EQ(view.reportBlock()->width(), column->width() - 48);
+    }
+}
+
+} // namespace
+} // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+TEST_F(MarketTrendViewTest, TheShellBuildsThisScreenForTheModule)
+{
+    const ViewFactory factory = screenFactory(AgentModule::marketTrend);
+    ASSERT_TRUE(factory);
+    std::unique_ptr<QWidget> screen(factory(app));
+    EXPECT_NE(dynamic_cast<MarketTrendView*>(screen.get()), nullptr);
+}
+
+} // namespace
+} // namespace vantrel
