@@ -2,36 +2,20 @@
 // a 5000-stock snapshot, 250 days of breadth history): the first show up to the painted dashboard,
 // a change of sector scope (two cache reads and two rebuilds of the cards), a publish that changes
 // nothing the page shows (a keystroke in the stock research field), and one paint.
-#include "models/AppViewModel.h"
+#include "ScreenBench.h"
 #include "models/MarketTrendModel.h"
-#include "models/SettingsStore.h"
 #include "research/MarketResearchStore.h"
 #include "screens/trend/MarketTrendView.h"
-#include "support/FakeDataProvider.h"
-#include "support/ManualExecutor.h"
-#include "support/TemporaryDirectory.h"
 #include "ui/SegmentedPicker.h"
 
 #include <QAbstractButton>
-#include <QApplication>
-#include <QPixmap>
-
-#include <benchmark/benchmark.h>
 
 #include <cmath>
 
 namespace vantrel {
 namespace {
 
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "bench_screens_trend";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
+using bench::application;
 
 constexpr std::int64_t dayMs = 86'400'000;
 constexpr std::int64_t firstDayMs = 1'704'038'400'000; // 2024-01-01 in Shanghai
@@ -76,36 +60,18 @@ void fillCache(MarketResearchStore& store)
     }
 }
 
-struct Screen {
-    Screen()
+// The screen over the filled cache, not shown yet.
+struct Screen : bench::ProvidedApp, bench::ScreenBench<MarketTrendView> {
+    Screen() : ScreenBench(*executor)
     {
         fillCache(*app.researchStore());
-        view = std::make_unique<MarketTrendView>(app, app.marketTrend());
-        view->resize(1280, 3000);
+        open(std::make_unique<MarketTrendView>(app, app.marketTrend()), {1280, 3000});
     }
-
-    void paint()
-    {
-        QApplication::processEvents();
-        benchmark::DoNotOptimize(view->grab());
-    }
-
-    testing::TemporaryDirectory temporary;
-    std::shared_ptr<testing::ManualExecutor> executor = std::make_shared<testing::ManualExecutor>();
-    AppViewModel app{SettingsStore(temporary.path()), std::make_shared<testing::FakeDataProvider>(), executor};
-    std::unique_ptr<MarketTrendView> view;
 };
 
 void BM_FirstShowFromCacheToPaintedDashboard(benchmark::State& state)
 {
-    application();
-    for (auto _ : state) {
-        state.PauseTiming();
-        Screen screen;
-        state.ResumeTiming();
-        screen.view->show();
-        screen.paint();
-    }
+    bench::firstShowToPaintedPage<Screen>(state);
 }
 BENCHMARK(BM_FirstShowFromCacheToPaintedDashboard)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -114,8 +80,7 @@ void BM_ScopeSwitchThereAndBack(benchmark::State& state)
 {
     application();
     Screen screen;
-    screen.view->show();
-    screen.paint();
+    screen.ready();
     for (auto _ : state) {
         screen.view->scopePicker()->segment(1)->click();
         QApplication::processEvents();
@@ -130,8 +95,7 @@ void BM_PublishThatChangesNothingShown(benchmark::State& state)
 {
     application();
     Screen screen;
-    screen.view->show();
-    screen.paint();
+    screen.ready();
     int keystroke = 0;
     for (auto _ : state)
         screen.app.marketTrend().setStockSymbol(std::to_string(600000 + keystroke++ % 10));
@@ -140,12 +104,7 @@ BENCHMARK(BM_PublishThatChangesNothingShown)->Unit(benchmark::kMicrosecond);
 
 void BM_PaintWholePage(benchmark::State& state)
 {
-    application();
-    Screen screen;
-    screen.view->show();
-    screen.paint();
-    for (auto _ : state)
-        screen.paint();
+    bench::paintWholePage<Screen>(state);
 }
 BENCHMARK(BM_PaintWholePage)->Unit(benchmark::kMillisecond);
 

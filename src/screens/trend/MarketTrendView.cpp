@@ -31,7 +31,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace vantrel {
@@ -123,12 +122,11 @@ QWidget* named(QWidget* widget, const char* name)
 } // namespace
 
 MarketTrendView::MarketTrendView(AppViewModel& viewModel, MarketTrendModel& model, QWidget* parent)
-    : QWidget(parent), viewModel_(viewModel), model_(model), shownScope_(model.sectorTag())
+    : ScreenPage(parent), viewModel_(viewModel), model_(model), shownScope_(model.sectorTag())
 {
     const L10nStrings& l10n = viewModel_.interfaceTexts();
     page_ = ScreenWidgets::scrollingPage(this, maximumPageWidth, pageSpacing);
 
-    header_ = new ModuleHeader(viewModel_, AgentModule::marketTrend);
     scopePicker_ = new SegmentedPicker({uiText(l10n.sectorIndustry), uiText(l10n.sectorConcept)});
     connect(scopePicker_, &SegmentedPicker::picked, this,
             [this](int index) { viewModel_.setSectorTag(scopeTags[index]); });
@@ -138,34 +136,19 @@ MarketTrendView::MarketTrendView(AppViewModel& viewModel, MarketTrendModel& mode
     connect(rebuild_, &QAbstractButton::clicked, this, [this] { model_.refresh(true); });
     cancel_ = new SmallButton;
     connect(cancel_, &QAbstractButton::clicked, this, [this] { model_.cancel(); });
-    for (QWidget* control : {static_cast<QWidget*>(scopePicker_), static_cast<QWidget*>(refresh_),
-                             static_cast<QWidget*>(rebuild_), static_cast<QWidget*>(cancel_)})
-        header_->addTrailing(control);
-    page_->addWidget(header_);
+    header_ = ScreenWidgets::header(page_, viewModel_, AgentModule::marketTrend,
+                                    {scopePicker_, refresh_, rebuild_, cancel_});
 
-    status_ = new ModuleStatusBar(ModuleStatusBar::loadingText(l10n));
-    status_->setSpacing(pageSpacing);
-    status_->follow(model_);
-    page_->addWidget(status_);
+    status_ = ScreenWidgets::statusBar(page_, model_, l10n);
 
-    reportBar_ = new ReportBar(ReportBar::texts(l10n));
-    page_->addWidget(reportBar_);
+    reportBar_ = ScreenWidgets::reportBar(page_, l10n);
     stockResearch_ = new StockResearchCard(viewModel_, model_);
     page_->addWidget(stockResearch_);
     dump_ = new DataPackDownloadCard(viewModel_, model_);
     page_->addWidget(dump_);
-    page_->addStretch(1);
-    page_->addSpacing(20);
+    ScreenWidgets::endPage(page_);
 
-    Theme::onAppearanceChanged(this, [this] { update(); });
-    followModel(this, model_, [this] { redraw(); });
-    followModel(this, viewModel_, [this] { redraw(); });
-    redraw();
-}
-
-void MarketTrendView::paintEvent(QPaintEvent*)
-{
-    QPainter(this).fillRect(rect(), Theme::color(ThemeColor::background));
+    followScreen(this, model_, viewModel_, [this] { redraw(); });
 }
 
 void MarketTrendView::showEvent(QShowEvent* event)
@@ -449,9 +432,7 @@ QWidget* MarketTrendView::rotationCard(const MarketTrendReport& report, const L1
 
 namespace {
 
-const ScreenRegistration registration(AgentModule::marketTrend, [](AppViewModel& app) {
-    return new MarketTrendView(app, app.marketTrend());
-});
+const ScreenRegistration registration(AgentModule::marketTrend, screenOver<MarketTrendView>(&AppViewModel::marketTrend));
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "models/AppLanguage.h"
 #include "research/MarketTrendReport.h"
+#include "ui/ScreenPage.h"
 
 #include <QWidget>
 
@@ -27,7 +28,7 @@ struct L10nStrings;
 // controls, the module's status, and the report of the research cache (or a hint that the cache is
 // empty), followed by the stock research and data-pack cards. Showing the screen and changing the
 // scope read only the cache; the refresh buttons are the report's only road to the network.
-class MarketTrendView : public QWidget {
+class MarketTrendView : public ScreenPage {
     Q_OBJECT
 public:
     MarketTrendView(AppViewModel& viewModel, MarketTrendModel& model, QWidget* parent = nullptr);
@@ -47,7 +48,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     // What the report block shows, derived from the model on each change.

@@ -8,6 +8,7 @@
 #include "ui/KPITile.h"
 #include "ui/ModelLink.h"
 #include "ui/ReportBar.h"
+#include "ui/ScreenWidgets.h"
 #include "ui/Spinner.h"
 #include "ui/ThemedLabel.h"
 #include "ui/UiText.h"
@@ -31,14 +32,6 @@ constexpr int closeLineHeight = 140;
 // The grid's width until its first resize: about a card on the widest page.
 constexpr int expectedGridWidth = 1020;
 
-QHBoxLayout* row(QWidget* owner, int spacing)
-{
-    auto* layout = new QHBoxLayout(owner);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    return layout;
-}
-
 } // namespace
 
 StockResearchCard::StockResearchCard(AppViewModel& viewModel, MarketTrendModel& model, QWidget* parent)
@@ -60,7 +53,7 @@ StockResearchCard::StockResearchCard(AppViewModel& viewModel, MarketTrendModel& 
 
     auto* input = new QWidget;
     input->setObjectName(QStringLiteral("inputRow"));
-    QHBoxLayout* inputRow = row(input, 8);
+    QHBoxLayout* inputRow = ScreenWidgets::rowLayout(input, 8);
     field_->setFixedWidth(symbolFieldWidth);
     inputRow->addWidget(field_, 0, Qt::AlignVCenter);
     inputRow->addWidget(button_, 0, Qt::AlignVCenter);
@@ -166,7 +159,7 @@ void StockResearchCard::rebuildFactorRow(const std::optional<std::vector<QString
         return;
     factorRow_ = new QWidget;
     factorRow_->setObjectName(QStringLiteral("factorRow"));
-    QHBoxLayout* layout = row(factorRow_, 6);
+    QHBoxLayout* layout = ScreenWidgets::rowLayout(factorRow_, 6);
     factorLead_ = new ThemedLabel(uiText(viewModel_.interfaceTexts().factorToolName), TextStyle::caption, ThemeColor::muted);
     layout->addWidget(factorLead_, 0, Qt::AlignVCenter);
     for (const QString& text : *chips)

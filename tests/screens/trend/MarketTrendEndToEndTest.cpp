@@ -1,13 +1,8 @@
 #include "screens/trend/MarketTrendView.h"
 
-#include "data/CurlTransport.h"
-#include "models/AppViewModel.h"
 #include "models/MarketTrendModel.h"
-#include "support-qt/PrivateBus.h"
+#include "support-qt/AppFixtures.h"
 #include "support-qt/QtTestHelpers.h"
-#include "support/ManualExecutor.h"
-#include "support/TemporaryDirectory.h"
-#include "fake-market/FakeMarket.h"
 #include "ui/FittedText.h"
 #include "ui/KPITile.h"
 #include "ui/ModuleStatusBar.h"
@@ -18,7 +13,6 @@
 #include "ui/charts/HeatCell.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 
 #include <gtest/gtest.h>
@@ -30,43 +24,21 @@ namespace {
 
 // The real data client and service over the fake market on loopback, the application's market
 // trend model and the screen, at today's date so that the refreshed series reach the report's days.
-class MarketTrendEndToEndTest : public ::testing::Test {
+class MarketTrendEndToEndTest : public ::testing::Test, protected testing::ServedApp {
 protected:
-    bool deploy()
-    {
-        qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8()); // no desktop keychain answers
-        market.start();
-        temporary.write("deployment.json",
-                        R"({"apiBaseURL": ")" + market.baseURL() + R"(", "defaultAPIKey": "test-key"})");
-        return true;
-    }
+    MarketTrendEndToEndTest() : ServedApp({.apiKey = "test-key"}) {}
 
     MarketTrendModel& model() { return app.marketTrend(); }
 
     bool settle() { return executor->runUntil([this] { return !model().isLoading(); }, std::chrono::seconds(60)); }
 
-    void setLanguage(AppLanguage language)
-    {
-        AppSettings settings = app.settings();
-        settings.language = language;
-        app.setSettings(settings);
-    }
-
     void screenshot(const QString& name)
     {
         view.resize(1280, 3000);
         QApplication::processEvents(); // the layouts the last change asked for
-        const QString folder = QDir::temp().filePath(QStringLiteral("vantrel-screens"));
-        QDir().mkpath(folder);
-        EXPECT_TRUE(view.grab().save(folder + QStringLiteral("/trend-page-") + name + QStringLiteral(".png")));
+        testing::saveScreenshot(view, QStringLiteral("trend-page-") + name);
     }
 
-    testing::PrivateBus bus;
-    fakemarket::FakeMarket market{{.apiKey = "test-key"}};
-    testing::TemporaryDirectory temporary;
-    bool deployed = deploy();
-    std::shared_ptr<testing::ManualExecutor> executor = std::make_shared<testing::ManualExecutor>();
-    AppViewModel app{temporary.path(), executor, std::make_shared<CurlTransport>()};
     MarketTrendView view{app, model()};
 };
 
@@ -95,14 +67,7 @@ TEST_F(MarketTrendEndToEndTest, RefreshesTheCacheAndShowsTheServedMarket)
     const auto* rotation = view.reportBlock()->findChild<SectionCard*>(QStringLiteral("rotationCard"));
     EXPECT_FALSE(rotation->findChildren<HeatCell*>().isEmpty());
 
-    for (const auto appearance : {Appearance::light, Appearance::dark})
-        for (const auto language : {AppLanguage::zh, AppLanguage::en}) {
-            testing::ScopedAppearance forced(appearance);
-            setLanguage(language);
-            screenshot(QStringLiteral("%1-%2").arg(language == AppLanguage::zh ? QStringLiteral("zh") : QStringLiteral("en"),
-                                                   appearance == Appearance::dark ? QStringLiteral("dark")
-                                                                                  : QStringLiteral("light")));
-        }
+    testing::inEveryLook(app, [this](const QString& look) { screenshot(look); });
     setLanguage(AppLanguage::zh);
 
     // The concept scope was never refreshed: the cache gives the indices and the breadth alone.

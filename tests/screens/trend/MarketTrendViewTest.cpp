@@ -8,6 +8,8 @@
 #include "research/MarketResearchStore.h"
 #include "research/ResearchFixtures.h"
 #include "screens/trend/TrendFixtures.h"
+#include "support-qt/AppFixtures.h"
+#include "support-qt/QtTestHelpers.h"
 #include "support/FakeDataProvider.h"
 #include "support/ManualExecutor.h"
 #include "support/TemporaryDirectory.h"
@@ -38,15 +40,6 @@ namespace {
 using testing::quote;
 using testing::seriesOf;
 
-class RecordingClipboard : public TextClipboard {
-public:
-    void setText(const QString& text) override { text_ = text; }
-    QString text() const override { return text_; }
-
-private:
-    QString text_;
-};
-
 QStringList tileValues(QWidget* grid)
 {
     QStringList values;
@@ -63,7 +56,7 @@ QStringList cardTitles(QWidget* parent)
     return titles;
 }
 
-class MarketTrendViewTest : public ::testing::Test {
+class MarketTrendViewTest : public ::testing::Test, protected testing::ProvidedApp {
 protected:
     MarketTrendModel& model() { return app.marketTrend(); }
     MarketResearchStore& store() { return *app.researchStore(); }
@@ -87,13 +80,6 @@ protected:
         }
     }
 
-    void setLanguage(AppLanguage language)
-    {
-        AppSettings settings = app.settings();
-        settings.language = language;
-        app.setSettings(settings);
-    }
-
     // The shown widgets of the page below the status bar, top to bottom.
     std::vector<QWidget*> pageOrder(MarketTrendView& view) const
     {
@@ -110,11 +96,6 @@ protected:
     {
         return view.reportBlock() ? view.reportBlock()->findChild<T*>(QString::fromLatin1(name)) : nullptr;
     }
-
-    testing::TemporaryDirectory temporary;
-    std::shared_ptr<testing::FakeDataProvider> provider = std::make_shared<testing::FakeDataProvider>();
-    std::shared_ptr<testing::ManualExecutor> executor = std::make_shared<testing::ManualExecutor>();
-    AppViewModel app{SettingsStore(temporary.path()), provider, executor};
 };
 
 TEST_F(MarketTrendViewTest, AnEmptyCacheShowsTheHintWithoutAnyRequest)
@@ -176,7 +157,7 @@ TEST_F(MarketTrendViewTest, TheCachedReportShowsEveryCard)
 
     EXPECT_EQ(pageOrder(view), (std::vector<QWidget*>{view.reportBlock(), view.reportBar(), view.stockResearchCard(),
                                                        view.dumpCard()}));
-    RecordingClipboard clipboard;
+    testing::RecordingClipboard clipboard;
     view.reportBar()->setClipboard(&clipboard);
     EXPECT_TRUE(view.reportBar()->isVisibleTo(&view));
     view.reportBar()->copyButton()->click();
