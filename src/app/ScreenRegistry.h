@@ -18,7 +18,8 @@ using ViewFactory = std::function<QWidget*(AppViewModel& viewModel)>;
 // the one that implements the screen (the program links every GUI file; a test program links the
 // file, and so the registration, when it uses the screen):
 //
-//     const ScreenRegistration registration(AgentModule::heatRadar, screenOver<HeatRadarView>(&AppViewModel::heatRadar));
+//     const ScreenRegistration registration(AgentModule::heatRadar,
+//                                           screenOver<HeatRadarView>(&AppViewModel::heatRadar));
 //
 // A registration lasts as long as its object. While two registrations for one module live (a test's
 // stand-in over the real screen), the newer one is used; when it goes, the older one is back. A

@@ -465,7 +465,8 @@ QWidget* CashFlowAuditView::fieldAuditCard(const CashFlowAuditReport& report, co
 
 namespace {
 
-const ScreenRegistration registration(AgentModule::cashFlowAudit, screenOver<CashFlowAuditView>(&AppViewModel::cashFlowAudit));
+const ScreenRegistration registration(AgentModule::cashFlowAudit,
+                                      screenOver<CashFlowAuditView>(&AppViewModel::cashFlowAudit));
 
 } // namespace
 

@@ -457,7 +457,8 @@ SectionCard* FinancialHealthView::indicatorsCard(const FinancialIndicatorsData& 
 
 namespace {
 
-const ScreenRegistration registration(AgentModule::financialHealth, screenOver<FinancialHealthView>(&AppViewModel::financialHealth));
+const ScreenRegistration registration(AgentModule::financialHealth,
+                                      screenOver<FinancialHealthView>(&AppViewModel::financialHealth));
 
 } // namespace
 

@@ -325,7 +325,8 @@ void IndustryMatrixView::redrawEvidence(const L10nStrings& l10n)
 
 namespace {
 
-const ScreenRegistration registration(AgentModule::industryMatrix, screenOver<IndustryMatrixView>(&AppViewModel::industryMatrix));
+const ScreenRegistration registration(AgentModule::industryMatrix,
+                                      screenOver<IndustryMatrixView>(&AppViewModel::industryMatrix));
 
 } // namespace
 

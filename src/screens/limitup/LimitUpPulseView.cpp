@@ -354,7 +354,8 @@ QWidget* LimitUpPulseView::poolsCard(const L10nStrings& l10n)
 
 namespace {
 
-const ScreenRegistration registration(AgentModule::limitUpPulse, screenOver<LimitUpPulseView>(&AppViewModel::limitUpPulse));
+const ScreenRegistration registration(AgentModule::limitUpPulse,
+                                      screenOver<LimitUpPulseView>(&AppViewModel::limitUpPulse));
 
 } // namespace
 

@@ -265,7 +265,8 @@ SectionCard* DragonTigerTopologyView::edgesCard(const FlowGraph& graph, const L1
 
 namespace {
 
-const ScreenRegistration registration(AgentModule::dragonTigerTopology, screenOver<DragonTigerTopologyView>(&AppViewModel::dragonTigerTopology));
+const ScreenRegistration registration(AgentModule::dragonTigerTopology,
+                                      screenOver<DragonTigerTopologyView>(&AppViewModel::dragonTigerTopology));
 
 } // namespace
 

@@ -432,7 +432,8 @@ QWidget* MarketTrendView::rotationCard(const MarketTrendReport& report, const L1
 
 namespace {
 
-const ScreenRegistration registration(AgentModule::marketTrend, screenOver<MarketTrendView>(&AppViewModel::marketTrend));
+const ScreenRegistration registration(AgentModule::marketTrend,
+                                      screenOver<MarketTrendView>(&AppViewModel::marketTrend));
 
 } // namespace
 

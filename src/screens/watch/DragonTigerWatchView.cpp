@@ -379,7 +379,8 @@ SectionCard* DragonTigerWatchView::rowsCard(const DragonTigerWatchReport& report
 
 namespace {
 
-const ScreenRegistration registration(AgentModule::dragonTigerWatch, screenOver<DragonTigerWatchView>(&AppViewModel::dragonTigerWatch));
+const ScreenRegistration registration(AgentModule::dragonTigerWatch,
+                                      screenOver<DragonTigerWatchView>(&AppViewModel::dragonTigerWatch));
 
 } // namespace
 

@@ -98,7 +98,8 @@ TEST_F(LimitUpPulseEndToEndTest, ShowsTheReportOfTheServedPools)
     EXPECT_EQ(tiles[1]->valueText()->text(), QString::number(static_cast<qsizetype>(limitUp.size()) - firstBoards));
     EXPECT_EQ(card("limitUpPool")->titleText()->text(), QStringLiteral("涨停池 · ") + QString::number(limitUp.size()));
 
-    testing::inEveryLook(app.viewModel(), [this](const QString& look) { screenshot(QStringLiteral("limitup-") + look); });
+    testing::inEveryLook(app.viewModel(),
+                         [this](const QString& look) { screenshot(QStringLiteral("limitup-") + look); });
 
     timer.restart();
     screen()->navigator()->previousButton()->click();
