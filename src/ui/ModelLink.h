@@ -15,12 +15,12 @@ class Observable;
 // the main thread, so `onChange` runs there and may update widgets in place.
 void followModel(QObject* owner, Observable& model, std::function<void()> onChange);
 
-// Calls `apply` with the interface table now, and again each time the interface language changes,
-// for as long as `owner` lives: the retranslate path of every view.
 // A screen's redraw: `redraw` runs now, and again after each change of the screen's model and of the
 // application model (its settings, the language among them), for as long as `owner` lives.
 void followScreen(QObject* owner, Observable& model, AppViewModel& viewModel, const std::function<void()>& redraw);
 
+// Calls `apply` with the interface table now, and again each time the interface language changes,
+// for as long as `owner` lives: the retranslate path of every view.
 void followLanguage(QObject* owner, AppViewModel& viewModel, std::function<void(const L10nStrings&)> apply);
 
 } // namespace vantrel

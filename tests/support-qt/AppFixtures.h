@@ -3,8 +3,8 @@
 #include "fake-market/FakeMarket.h"
 #include "models/AppViewModel.h"
 #include "models/SettingsStore.h"
-#include "support/FakeDataProvider.h"
 #include "support-qt/PrivateBus.h"
+#include "support/FakeDataProvider.h"
 #include "support/ManualExecutor.h"
 #include "support/TemporaryDirectory.h"
 
