@@ -88,7 +88,7 @@ double totalNet(const StockRecord& stock)
     return stock.netTotal;
 }
 
-std::vector<StockListSpec> institutionLists(const DragonTigerWatchReport& report, const L10nStrings& l10n)
+std::vector<StockListContent> institutionLists(const DragonTigerWatchReport& report, const L10nStrings& l10n)
 {
     return {
         {uiText(l10n.orgBuys), report.orgBuys(), orgNet, true},
@@ -96,7 +96,7 @@ std::vector<StockListSpec> institutionLists(const DragonTigerWatchReport& report
     };
 }
 
-StockListSpec repeatedList(const DragonTigerWatchReport& report, const L10nStrings& l10n)
+StockListContent repeatedList(const DragonTigerWatchReport& report, const L10nStrings& l10n)
 {
     return {uiText(l10n.repeatedStocks), report.repeated(), totalNet, false};
 }

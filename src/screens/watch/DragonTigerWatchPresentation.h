@@ -30,7 +30,7 @@ struct Tile {
 
 // One of the screen's stock lists: what it is titled, which stocks, which amount, whether the
 // institution counts show.
-struct StockListSpec {
+struct StockListContent {
     QString title;
     std::vector<StockRecord> items;
     double (*value)(const StockRecord&);
@@ -53,8 +53,8 @@ std::optional<QString> windowRange(const std::vector<std::string>& dates);
 double orgNet(const StockRecord& stock);
 double totalNet(const StockRecord& stock);
 // The institution buying and selling lists, left to right.
-std::vector<StockListSpec> institutionLists(const DragonTigerWatchReport& report, const L10nStrings& l10n);
-StockListSpec repeatedList(const DragonTigerWatchReport& report, const L10nStrings& l10n);
+std::vector<StockListContent> institutionLists(const DragonTigerWatchReport& report, const L10nStrings& l10n);
+StockListContent repeatedList(const DragonTigerWatchReport& report, const L10nStrings& l10n);
 
 // The listing reason, or else the first two concepts joined by " / ".
 QString stockCause(const StockRecord& stock);

@@ -250,17 +250,17 @@ QWidget* DragonTigerWatchView::seatRow(const DragonTigerWatchReport& report, con
     return ScreenWidgets::pair(playersCard(report, l10n), right);
 }
 
-SectionCard* DragonTigerWatchView::stockList(const P::StockListSpec& spec, ListKey key, const L10nStrings& l10n)
+SectionCard* DragonTigerWatchView::stockList(const P::StockListContent& content, ListKey key, const L10nStrings& l10n)
 {
     // Rows are built when they first show, which may be after this build: they read the table then.
     auto* list = ScreenWidgets::list<StockRecord>(
-        spec.items,
-        [this, value = spec.value, showOrg = spec.showOrg](const StockRecord& stock) {
+        content.items,
+        [this, value = content.value, showOrg = content.showOrg](const StockRecord& stock) {
             return stockLine(stock, value, showOrg, viewModel_.interfaceTexts());
         },
         10, l10n, expanded_[key]);
     lists_[key] = list;
-    return ScreenWidgets::card(spec.title, list);
+    return ScreenWidgets::card(content.title, list);
 }
 
 QWidget* DragonTigerWatchView::stockLine(const StockRecord& stock, double (*value)(const StockRecord&), bool showOrg,

@@ -61,7 +61,7 @@ private:
     QWidget* headlineGrid(const DragonTigerWatchReport& report, const L10nStrings& l10n) const;
     QWidget* institutionRow(const DragonTigerWatchReport& report, const L10nStrings& l10n);
     QWidget* seatRow(const DragonTigerWatchReport& report, const L10nStrings& l10n);
-    SectionCard* stockList(const DragonTigerWatchPresentation::StockListSpec& spec, ListKey key, const L10nStrings& l10n);
+    SectionCard* stockList(const DragonTigerWatchPresentation::StockListContent& content, ListKey key, const L10nStrings& l10n);
     SectionCard* playersCard(const DragonTigerWatchReport& report, const L10nStrings& l10n);
     SectionCard* playerDetail(const DragonTigerWatchReport& report, const PlayerRecord& player, const L10nStrings& l10n) const;
     SectionCard* stockDetail(const StockRecord& stock, const DragonTigerWatchReport& report, const L10nStrings& l10n) const;
