@@ -12,6 +12,8 @@
 #include "support/TemporaryDirectory.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QObject>
 #include <QPixmap>
 #include <QSize>
 #include <QWidget>
@@ -67,6 +69,23 @@ inline void paint(QWidget& widget)
     QApplication::processEvents();
     benchmark::DoNotOptimize(widget.grab());
 }
+
+// Counts the paint events a widget receives, to tell that a turn of the event loop repainted it.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int count() const { return count_; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count_ += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+
+private:
+    int count_ = 0;
+};
 
 // A screen view and the steps its benchmarks are made of. `loading` tells whether the screen's model
 // is still at work (none: nothing to await, the executor left alone); the view is made by `open` once

@@ -1,9 +1,12 @@
 // The limit-up pulse screen over the fake market on loopback: the first show up to the painted
-// dashboard, and the screen's update after a publish (a full rebuild of the report's cards).
+// dashboard, and the screen's update after a publish.
 #include "ScreenBench.h"
+#include "data/ShanghaiDate.h"
 #include "data/TradingCalendar.h"
 #include "models/LimitUpPulseModel.h"
 #include "screens/limitup/LimitUpPulseView.h"
+
+#include <map>
 
 namespace vantrel {
 namespace {
@@ -28,60 +31,68 @@ void BM_FirstShowToPaintedDashboard(benchmark::State& state)
 BENCHMARK(BM_FirstShowToPaintedDashboard)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The update after a publish that changes what the cards show (here the language): every card of the
-// report rebuilt, laid out and painted.
+// report refilled, laid out and painted, and the settings saved.
 void BM_UpdateAfterPublish(benchmark::State& state)
 {
     bench::languageSwitch<Screen>(state, true);
 }
 BENCHMARK(BM_UpdateAfterPublish)->Unit(benchmark::kMillisecond);
 
-// The same update without the paint: the cards rebuilt and laid out.
-void BM_RebuildAfterPublish(benchmark::State& state)
+// The same update without the paint: the cards refilled and laid out.
+void BM_RefillAfterPublish(benchmark::State& state)
 {
     bench::languageSwitch<Screen>(state, false);
 }
-BENCHMARK(BM_RebuildAfterPublish)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefillAfterPublish)->Unit(benchmark::kMillisecond);
 
-// A publish as the user meets it: the screen in a window-sized viewport (1180 × 900) over a provider
-// that answers at once, stepping between two days whose pools differ. Each iteration is the load's
-// analysis, the publish, the rebuild of the cards and the paint of what the viewport shows.
+// A publish as the user meets it: the screen as a window of 1180 × 900 over a provider that answers at
+// once, stepping between two days of the fake market, whose pools hold other stocks. Each iteration is
+// the load's analysis, the publish, the refill of the cards and the event loop's turn that lays the
+// page out and repaints the window.
 void BM_PublishOfAnotherDay(benchmark::State& state)
 {
     application();
     Screen served;
     served.settle();
-    const auto limitUp = served.app->data()->limitUpPool(std::nullopt, {});
-    const auto limitDown = served.app->data()->limitDownPool(std::nullopt, {});
-    const auto limitBreak = served.app->data()->limitBreakPool(std::nullopt, {});
-    const auto ladder = served.app->data()->limitUpLadder({});
-
+    const std::string days[] = {"2024-06-13", "2024-06-14"};
     auto provider = std::make_shared<testing::FakeDataProvider>();
-    // Every other day one stock fewer, so that each publish changes the report.
-    provider->script.limitUpPool.answerWith([limitUp](const std::optional<std::int64_t>& day) {
-        auto items = limitUp;
-        if (day && (*day / 86'400'000) % 2 == 0)
-            items.pop_back();
-        return items;
-    });
-    provider->script.limitDownPool.answer(limitDown);
-    provider->script.limitBreakPool.answer(limitBreak);
-    provider->script.limitUpLadder.answer(ladder);
+    std::map<std::optional<std::int64_t>, std::vector<LimitUpItem>> limitUp;
+    std::map<std::optional<std::int64_t>, std::vector<LimitDownItem>> limitDown;
+    std::map<std::optional<std::int64_t>, std::vector<LimitBreakItem>> limitBreak;
+    for (const std::string& day : days) {
+        const std::optional<std::int64_t> start = ShanghaiDate::startOfDayMs(*ShanghaiDate::date(day));
+        limitUp[start] = served.app->data()->limitUpPool(start, {});
+        limitDown[start] = served.app->data()->limitDownPool(start, {});
+        limitBreak[start] = served.app->data()->limitBreakPool(start, {});
+    }
+    provider->script.limitUpPool.answerWith([limitUp](const auto& day) { return limitUp.at(day); });
+    provider->script.limitDownPool.answerWith([limitDown](const auto& day) { return limitDown.at(day); });
+    provider->script.limitBreakPool.answerWith([limitBreak](const auto& day) { return limitBreak.at(day); });
+    provider->script.limitUpLadder.answer(served.app->data()->limitUpLadder({}));
     auto calendar = std::make_shared<TradingCalendar>(provider, served.executor);
     LimitUpPulseModel model({provider, calendar, served.executor});
     LimitUpPulseView view(*served.app, model);
     view.resize(1180, 900);
     view.show();
-    const std::string days[] = {"2024-06-13", "2024-06-14"};
     std::size_t turn = 0;
     const auto step = [&] {
         model.load(days[turn++ % 2]);
         served.executor->runUntil([&] { return !model.isLoading(); }, std::chrono::seconds(30));
+        // Twice: what the first turn posts (the repaint after the layout) waits for the next one.
         QApplication::processEvents();
-        benchmark::DoNotOptimize(view.grab());
+        QApplication::processEvents();
     };
     step();
-    for (auto _ : state)
+    // The score row, at the top of the viewport, is repainted by every publish that changes the day.
+    bench::PaintCounter painted(view.reportBlock()->findChild<QWidget*>(QStringLiteral("scoreRow")));
+    for (auto _ : state) {
+        const int before = painted.count();
         step();
+        if (painted.count() == before) {
+            state.SkipWithError("the window was not repainted");
+            break;
+        }
+    }
 }
 BENCHMARK(BM_PublishOfAnotherDay)->Unit(benchmark::kMillisecond);
 

@@ -34,7 +34,8 @@ CollapsibleListView::CollapsibleListView(int limit, Texts texts, QWidget* parent
     : QWidget(parent),
       limit_(std::max(limit, 0)),
       texts_(std::move(texts)),
-      rowsLayout_(new QVBoxLayout),
+      rowsHost_(new QWidget(this)),
+      rowsLayout_(new QVBoxLayout(rowsHost_)),
       toggle_(new PlainButton(TextStyle::caption, ThemeColor::accentStrong, this)),
       noData_(new ThemedLabel(TextStyle::caption, ThemeColor::muted, this))
 {
@@ -43,7 +44,7 @@ CollapsibleListView::CollapsibleListView(int limit, Texts texts, QWidget* parent
     stack->setSpacing(6);
     rowsLayout_->setContentsMargins(0, 0, 0, 0);
     rowsLayout_->setSpacing(6);
-    stack->addLayout(rowsLayout_);
+    stack->addWidget(rowsHost_);
     stack->addWidget(toggle_, 0, Qt::AlignLeft);
     stack->addWidget(noData_, 0, Qt::AlignLeft);
     connect(toggle_, &QAbstractButton::clicked, this, [this] { setExpanded(!expanded_); });
@@ -82,27 +83,48 @@ std::vector<QWidget*> CollapsibleListView::shownRows() const
 void CollapsibleListView::replaceKeys(const QStringList& ids, bool rebuild)
 {
     keys_ = uniqueKeys(ids);
-    const QSet<QString> kept(keys_.begin(), keys_.end());
+    // Rows to refill are taken from ids that left and from ids that fall past the fold, so that a
+    // refilled list keeps its rows on show instead of hiding some and showing others.
+    const QSet<QString> kept(keys_.begin(), keys_.begin() + shownCount());
     for (auto row = rows_.begin(); row != rows_.end();) {
-        if (rebuild || !kept.contains(row->first)) {
+        if (rebuild) {
             delete row->second;
-            row = rows_.erase(row);
+        } else if (!kept.contains(row->first)) {
+            spareRows_.push_back(row->second);
         } else {
             ++row;
+            continue;
         }
+        row = rows_.erase(row);
     }
     // Kept rows take their records' new data when they are next placed.
     staleKeys_.clear();
     for (const auto& [key, row] : rows_)
         staleKeys_.insert(key);
     sync();
+    qDeleteAll(spareRows_);
+    spareRows_.clear();
+}
+
+int CollapsibleListView::shownCount() const
+{
+    return expanded_ ? itemCount() : std::min(limit_, itemCount());
+}
+
+QWidget* CollapsibleListView::rowFor(int index)
+{
+    if (spareRows_.empty())
+        return buildRow(index);
+    QWidget* row = spareRows_.back();
+    spareRows_.pop_back();
+    updateRow(row, index);
+    return row;
 }
 
 void CollapsibleListView::sync()
 {
     const int count = itemCount();
-    const int shown = expanded_ ? count : std::min(limit_, count);
-    setUpdatesEnabled(false);
+    const int shown = shownCount();
     for (int i = 0; i < count; ++i) {
         const QString& key = keys_[i];
         auto found = rows_.find(key);
@@ -113,7 +135,7 @@ void CollapsibleListView::sync()
         }
         QWidget* row = nullptr;
         if (found == rows_.end()) {
-            row = buildRow(i);
+            row = rowFor(i);
             rows_.emplace(key, row);
         } else {
             row = found->second;
@@ -125,14 +147,18 @@ void CollapsibleListView::sync()
             rowsLayout_->removeWidget(row);
             rowsLayout_->insertWidget(i, row);
         }
+        // Showing a row under a visible page lays the whole page out there and then; while the host is
+        // hidden, its rows are shown at the cost of one such pass, when the host is shown again.
+        if (row->isHidden() && rowsHost_->isVisible())
+            rowsHost_->hide();
         row->show();
     }
+    rowsHost_->setVisible(count > 0);
     toggle_->setVisible(count > limit_);
     toggle_->setText(expanded_ ? texts_.showLess : texts_.showMore + QStringLiteral(" (") + QString::number(count) + QLatin1Char(')'));
     toggle_->updateGeometry();
     noData_->setText(texts_.noData);
     noData_->setVisible(count == 0);
-    setUpdatesEnabled(true);
 }
 
 } // namespace vantrel

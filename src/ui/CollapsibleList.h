@@ -20,7 +20,8 @@ class ThemedLabel;
 // A list folded to its first `limit` rows, with a toggle that unfolds all of it and folds it again, and
 // a no-data line for an empty list. Rows are identified by their records' ids: a row whose id stays
 // through an update keeps its widget (and its hover or selection state), and rows are only built once
-// they are shown. The folded state belongs to the list and survives updates of its items.
+// they are shown. With a row updater, an update refills the rows of ids that left (or fell past the
+// fold) for the new ids instead of building rows anew. The folded state belongs to the list and survives updates of its items.
 class CollapsibleListView : public QWidget {
     Q_OBJECT
 public:
@@ -47,21 +48,26 @@ public:
     ThemedLabel* noDataLabel() const { return noData_; }
 
 protected:
-    // Called by CollapsibleList with the ids of the new items, in order; `rebuild` drops the rows of ids
-    // that stay (used when no row updater is given).
+    // Called by CollapsibleList with the ids of the new items, in order; `rebuild` drops every row (used
+    // when no row updater is given).
     void replaceKeys(const QStringList& ids, bool rebuild);
     virtual QWidget* buildRow(int index) = 0;
     virtual void updateRow(QWidget* row, int index) = 0;
 
 private:
     void sync();
+    int shownCount() const;
+    // A row for the item at `index`: a spare one refilled, else a new one.
+    QWidget* rowFor(int index);
 
     int limit_;
     Texts texts_;
     bool expanded_ = false;
     QStringList keys_;
     QSet<QString> staleKeys_; // kept rows not yet given their records' new data
+    std::vector<QWidget*> spareRows_; // rows of ids that left, to be refilled for new ids
     std::map<QString, QWidget*> rows_;
+    QWidget* rowsHost_;
     QVBoxLayout* rowsLayout_;
     PlainButton* toggle_;
     ThemedLabel* noData_;

@@ -141,6 +141,30 @@ FittedText* line(const QString& text, TextStyle style, Tint color, std::optional
     return result;
 }
 
+namespace {
+
+void activateInnermostFirst(QWidget* widget)
+{
+    for (QObject* child : widget->children())
+        if (child->isWidgetType() && !static_cast<QWidget*>(child)->isWindow())
+            activateInnermostFirst(static_cast<QWidget*>(child));
+    if (QLayout* layout = widget->layout())
+        layout->activate();
+}
+
+} // namespace
+
+void settleLayouts(QWidget* root)
+{
+    activateInnermostFirst(root);
+    for (QWidget* ancestor = root->parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        if (QLayout* layout = ancestor->layout())
+            layout->activate();
+        if (ancestor->isWindow())
+            break;
+    }
+}
+
 SectionCard* card(const QString& title, QWidget* content)
 {
     auto* result = new SectionCard(title);

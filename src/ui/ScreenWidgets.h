@@ -76,6 +76,11 @@ ThemedLabel* label(const QString& text, TextStyle style, Tint color, QFont::Weig
 FittedText* line(const QString& text, TextStyle style, Tint color, std::optional<int> width = std::nullopt,
                  Qt::Alignment alignment = Qt::AlignLeft, Digits digits = Digits::proportional);
 
+// Lays out the widgets of `root`, innermost first, and then its ancestors up to the window, at once:
+// what was refilled in place then shows at its new size in the next paint, instead of a layout pass
+// per level of nesting on as many turns of the event loop.
+void settleLayouts(QWidget* root);
+
 // A card with a title and one content widget.
 SectionCard* card(const QString& title, QWidget* content);
 
@@ -89,6 +94,22 @@ CollapsibleList<Record>* list(std::vector<Record> items, std::function<QWidget*(
     result->setItems(std::move(items));
     result->setExpanded(expanded);
     return result;
+}
+
+// A folded list of `Row` widgets, each filled from its record by `fill`; an update refills the rows on
+// show in place, whichever records they then hold, instead of building new ones.
+template <class Row, class Record>
+CollapsibleList<Record>* refilledList(std::function<void(Row&, const Record&)> fill, int limit, const L10nStrings& l10n)
+{
+    return new CollapsibleList<Record>(
+        [](const Record& record) { return uiText(record.id()); },
+        [fill](const Record& record) {
+            auto* row = new Row;
+            fill(*row, record);
+            return row;
+        },
+        [fill](QWidget* row, const Record& record) { fill(*static_cast<Row*>(row), record); }, limit,
+        CollapsibleListView::texts(l10n));
 }
 
 } // namespace ScreenWidgets

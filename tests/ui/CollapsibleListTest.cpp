@@ -125,6 +125,22 @@ TEST(CollapsibleList, UpdatesKeepRowsByIdAndTheUnfoldedState)
     EXPECT_EQ(list.toggle()->text(), QStringLiteral("收起"));
 }
 
+TEST(CollapsibleList, WithAnUpdaterRowsOfIdsThatLeftAreRefilledForNewIds)
+{
+    StockList list(3, true);
+    list.setItems(stocks(5));
+    auto next = stocks(2);
+    next.push_back({QStringLiteral("600519.SH"), QStringLiteral("贵州茅台")});
+    next.push_back({QStringLiteral("000001.SZ"), QStringLiteral("平安银行")});
+    list.setItems(next);
+    EXPECT_EQ(list.shownNames(), (QStringList{"股票0", "股票1", "贵州茅台"}));
+    EXPECT_EQ(list.built, 3) << "the third row is the refilled row of a code that left";
+
+    QTest::mouseClick(list.toggle(), Qt::LeftButton);
+    EXPECT_EQ(list.shownNames(), (QStringList{"股票0", "股票1", "贵州茅台", "平安银行"}));
+    EXPECT_EQ(list.built, 4) << "no spare row is kept past the update";
+}
+
 TEST(CollapsibleList, WithoutAnUpdaterChangedItemsAreBuiltAfresh)
 {
     StockList list(5, false);

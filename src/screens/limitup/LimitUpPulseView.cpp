@@ -27,8 +27,11 @@
 #include "ui/charts/LineCharts.h"
 
 #include <QHBoxLayout>
+#include <QLayoutItem>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <array>
 
 namespace vantrel {
 
@@ -40,16 +43,20 @@ namespace {
 
 constexpr int pageSpacing = 16;
 constexpr int maximumPageWidth = 1100;
+constexpr int kpiColumnWidth = 150;
+constexpr int kpiGap = 10;
 
 // The score ring: a track circle and, over it, the arc of the score from twelve o'clock clockwise.
 class ScoreRing : public QWidget {
 public:
-    ScoreRing(double fraction, Tint color, QWidget* parent) : QWidget(parent), fraction_(fraction), color_(color)
+    explicit ScoreRing(QWidget* parent) : QWidget(parent) { setFixedSize(96, 96); }
+
+    void setScore(double fraction, Tint color)
     {
-        setFixedSize(96, 96);
+        fraction_ = fraction;
+        color_ = color;
+        update();
     }
-    double fraction() const { return fraction_; }
-    Tint color() const { return color_; }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -69,9 +76,175 @@ protected:
     }
 
 private:
-    double fraction_;
-    Tint color_;
+    double fraction_ = 0;
+    Tint color_ = ThemeColor::accent;
 };
+
+// A list row: its cells side by side at their own widths, 8 points apart, a stretch after them.
+class CellRow : public QWidget {
+protected:
+    explicit CellRow(Qt::Alignment alignment) : alignment_(alignment)
+    {
+        rowLayout(this, 8)->addStretch(1);
+    }
+
+    template <class Cell>
+    Cell* add(Cell* cell)
+    {
+        auto* cells = static_cast<QHBoxLayout*>(layout());
+        cells->insertWidget(cells->count() - 1, cell, 0, alignment_);
+        return cell;
+    }
+
+    static ChangeText* change()
+    {
+        auto* text = new ChangeText(std::nullopt, true);
+        text->setFont(TextStyles::font(TextStyle::caption, Digits::tabular));
+        return text;
+    }
+
+private:
+    Qt::Alignment alignment_;
+};
+
+FittedText* nameCell(int width)
+{
+    return line({}, TextStyle::callout, ThemeColor::text, width);
+}
+
+FittedText* captionCell(std::optional<int> width = std::nullopt, Qt::Alignment alignment = Qt::AlignLeft,
+                        Digits digits = Digits::proportional)
+{
+    return line({}, TextStyle::caption, ThemeColor::muted, width, alignment, digits);
+}
+
+class ThemeRow : public CellRow {
+public:
+    ThemeRow() : CellRow(Qt::AlignTop)
+    {
+        name_->setFont(TextStyles::font(TextStyle::callout, QFont::Medium));
+    }
+
+    void fill(const LimitUpPulseReport::ThemeCluster& cluster, const L10nStrings& l10n)
+    {
+        name_->setText(uiText(cluster.name));
+        count_->setText(QString::number(cluster.stocks.size()));
+        boards_->setText(P::boardsText(cluster.maxBoards(), l10n));
+        members_->setText(P::themeMembers(cluster));
+    }
+
+private:
+    FittedText* name_ = add(nameCell(120));
+    Chip* count_ = add(new Chip({}, Tint(ThemeColor::up, 0.15), ThemeColor::up));
+    Chip* boards_ = add(new Chip({}, ThemeColor::accentSoft, ThemeColor::text));
+    FittedText* members_ = add(captionCell());
+};
+
+class LeaderRow : public CellRow {
+public:
+    LeaderRow() : CellRow(Qt::AlignVCenter) {}
+
+    void fill(const LimitUpItem& item, const L10nStrings& l10n)
+    {
+        name_->setText(uiText(item.name));
+        streak_->setText(P::leaderChip(item, l10n));
+        time_->setText(uiText(item.limit_up_time.value_or("")));
+        seal_->setText(P::sealText(item.seal_money));
+        reason_->setText(uiText(item.limit_up_reason.value_or("")));
+    }
+
+private:
+    FittedText* name_ = add(nameCell(80));
+    Chip* streak_ = add(new Chip({}, Tint(ThemeColor::up, 0.15), ThemeColor::up));
+    FittedText* time_ = add(captionCell(std::nullopt, Qt::AlignLeft, Digits::tabular));
+    FittedText* seal_ = add(captionCell(std::nullopt, Qt::AlignLeft, Digits::tabular));
+    FittedText* reason_ = add(captionCell());
+};
+
+class LimitUpRow : public CellRow {
+public:
+    LimitUpRow() : CellRow(Qt::AlignVCenter) {}
+
+    void fill(const LimitUpItem& item)
+    {
+        name_->setText(uiText(item.name));
+        streak_->setText(uiText(item.continue_day_text.value_or("")));
+        time_->setText(uiText(item.limit_up_time.value_or("")));
+        seal_->setText(P::sealText(item.seal_money));
+        reason_->setText(uiText(item.limit_up_reason.value_or("")));
+    }
+
+private:
+    FittedText* name_ = add(nameCell(84));
+    FittedText* streak_ = add(line({}, TextStyle::caption, ThemeColor::up, 44));
+    FittedText* time_ = add(captionCell(std::nullopt, Qt::AlignLeft, Digits::tabular));
+    FittedText* seal_ = add(captionCell(60, Qt::AlignRight, Digits::tabular));
+    FittedText* reason_ = add(captionCell());
+};
+
+class LimitBreakRow : public CellRow {
+public:
+    LimitBreakRow() : CellRow(Qt::AlignVCenter) {}
+
+    void fill(const LimitBreakItem& item, const L10nStrings& l10n)
+    {
+        name_->setText(uiText(item.name));
+        change_->setValue(item.price_change_ratio_pct, true);
+        opens_->setText(P::opensText(item, l10n));
+    }
+
+private:
+    FittedText* name_ = add(nameCell(84));
+    ChangeText* change_ = add(change());
+    FittedText* opens_ = add(captionCell());
+};
+
+class LimitDownRow : public CellRow {
+public:
+    LimitDownRow() : CellRow(Qt::AlignVCenter) {}
+
+    void fill(const LimitDownItem& item)
+    {
+        name_->setText(uiText(item.name));
+        change_->setValue(item.price_change_ratio_pct, true);
+        time_->setText(uiText(item.last_limit_time.value_or("")));
+    }
+
+private:
+    FittedText* name_ = add(nameCell(84));
+    ChangeText* change_ = add(change());
+    FittedText* time_ = add(captionCell(std::nullopt, Qt::AlignLeft, Digits::tabular));
+};
+
+// The ladder matrix of one day: a column of names per board tier, with the next-day seal marks.
+QWidget* ladderMatrix(const LadderDay& day, const L10nStrings& l10n)
+{
+    auto* matrix = new QWidget;
+    auto* row = new QHBoxLayout(matrix);
+    row->setContentsMargins(0, 6, 0, 0);
+    row->setSpacing(8);
+    for (const LadderTier& tier : day.boards.tiers()) {
+        auto* column = new QVBoxLayout;
+        column->setSpacing(3);
+        column->addWidget(label(P::tierLabel(tier.boards, l10n), TextStyle::caption, ThemeColor::muted, QFont::DemiBold));
+        for (const LadderStock& stock : tier.stocks) {
+            auto* entry = new QHBoxLayout;
+            entry->setSpacing(3);
+            entry->addWidget(line(uiText(stock.name), TextStyle::caption, ThemeColor::text), 0, Qt::AlignVCenter);
+            if (stock.seal_nextday)
+                entry->addWidget(*stock.seal_nextday ? new GlyphView(QStringLiteral("arrow.up.circle.fill"), ThemeColor::up, 9)
+                                                     : new GlyphView(QStringLiteral("xmark.circle"), ThemeColor::down, 9),
+                                 0, Qt::AlignVCenter);
+            entry->addStretch(1);
+            column->addLayout(entry);
+        }
+        if (tier.stocks.empty())
+            column->addWidget(label(QStringLiteral("\u2014"), TextStyle::caption, ThemeColor::disabled));
+        column->addStretch(1);
+        row->addLayout(column, 1);
+    }
+    return matrix;
+}
 
 } // namespace
 
@@ -103,6 +276,243 @@ void LimitUpPulseView::showEvent(QShowEvent* event)
         model_.load();
 }
 
+// The report's cards, built once and refilled in place by every report that follows, so that stepping
+// days re-lays out the texts that changed rather than building the page's some 450 widgets anew.
+class LimitUpPulseView::Block : public QWidget {
+public:
+    explicit Block(const L10nStrings& l10n, const AppViewModel& viewModel)
+    {
+        auto* layout = columnLayout(this, pageSpacing);
+        layout->addWidget(scoreRow());
+        layout->addWidget(kpiGrid_ = new QWidget);
+        layout->addWidget(pair(boardCard_ = card({}, boardBars_ = new VerticalBars({}, ThemeColor::accent, 130)),
+                               timingCard_ = card({}, timingBars_ = new VerticalBars({}, ThemeColor::accent, 130))));
+        layout->addWidget(ladderCard(viewModel));
+        const auto texts = [&viewModel]() -> const L10nStrings& { return viewModel.interfaceTexts(); };
+        themes_ = refilledList<ThemeRow, LimitUpPulseReport::ThemeCluster>(
+            [texts](ThemeRow& row, const auto& cluster) { row.fill(cluster, texts()); }, 10, l10n);
+        leaders_ = refilledList<LeaderRow, LimitUpItem>(
+            [texts](LeaderRow& row, const LimitUpItem& item) { row.fill(item, texts()); }, 10, l10n);
+        layout->addWidget(pair(themeCard_ = named(card({}, themes_), "themeCard"),
+                               leadersCard_ = named(card({}, leaders_), "leadersCard")));
+        limitUp_ = refilledList<LimitUpRow, LimitUpItem>([](LimitUpRow& row, const LimitUpItem& item) { row.fill(item); },
+                                                        12, l10n);
+        limitBreak_ = refilledList<LimitBreakRow, LimitBreakItem>(
+            [texts](LimitBreakRow& row, const LimitBreakItem& item) { row.fill(item, texts()); }, 8, l10n);
+        limitDown_ = refilledList<LimitDownRow, LimitDownItem>(
+            [](LimitDownRow& row, const LimitDownItem& item) { row.fill(item); }, 8, l10n);
+        layout->addWidget(poolsRow());
+    }
+
+    void fill(const LimitUpPulseReport& report, const LimitUpPulseModel& model, const L10nStrings& l10n)
+    {
+        fillScoreRow(P::scoreRow(report, l10n));
+        fillKpiGrid(P::kpiTiles(report, l10n));
+        boardCard_->setTitle(uiText(l10n.boardDistribution));
+        boardBars_->setItems(P::boardItems(report, l10n));
+        timingCard_->setTitle(uiText(l10n.timeDistribution));
+        timingBars_->setItems(P::timingItems(report));
+        fillLadderCard(report, P::matrixDay(model.ladder()), l10n);
+        themeCard_->setTitle(uiText(l10n.themeClusters));
+        leadersCard_->setTitle(uiText(l10n.leaders));
+        for (CollapsibleListView* list : lists())
+            list->retranslate(CollapsibleListView::texts(l10n));
+        themes_->setItems(report.themes);
+        leaders_->setItems(report.leaders);
+        limitUpCard_->setTitle(P::poolTitle(l10n.limitUpPool, model.limitUp().size()));
+        limitUp_->setItems(model.limitUp());
+        limitBreakCard_->setTitle(P::poolTitle(l10n.limitBreakPool, model.limitBreak().size()));
+        limitBreak_->setItems(model.limitBreak());
+        limitDownCard_->setTitle(P::poolTitle(l10n.limitDownPool, model.limitDown().size()));
+        limitDown_->setItems(model.limitDown());
+    }
+
+private:
+    std::array<CollapsibleListView*, 5> lists() const { return {themes_, leaders_, limitUp_, limitBreak_, limitDown_}; }
+
+    template <class Widget>
+    static Widget* named(Widget* widget, const char* name)
+    {
+        widget->setObjectName(QLatin1String(name));
+        return widget;
+    }
+
+    QWidget* scoreRow()
+    {
+        auto* panel = named(new RoundedPanel(ThemeColor::surface, std::nullopt, 8), "scoreRow");
+        auto* layout = new QHBoxLayout(panel);
+        layout->setContentsMargins(16, 16, 16, 16);
+        layout->setSpacing(16);
+
+        ring_ = new ScoreRing(panel);
+        auto* centre = columnLayout(ring_, 0);
+        centre->addStretch(1);
+        centre->addWidget(score_ = label({}, TextStyle::title, ThemeColor::text, QFont::Bold, Digits::tabular), 0,
+                          Qt::AlignHCenter);
+        centre->addWidget(regime_ = label({}, TextStyle::caption, ThemeColor::muted), 0, Qt::AlignHCenter);
+        centre->addStretch(1);
+        layout->addWidget(ring_, 0, Qt::AlignVCenter);
+
+        auto* column = new QWidget;
+        auto* text = columnLayout(column, 6);
+        text->addWidget(caption_ = label({}, TextStyle::caption, ThemeColor::muted));
+        auto* stats = new QHBoxLayout;
+        stats->setSpacing(14);
+        for (auto& [title, value] : stats_) {
+            auto* cell = new QVBoxLayout;
+            cell->setSpacing(2);
+            cell->addWidget(title = label({}, TextStyle::caption2, ThemeColor::muted));
+            cell->addWidget(value = label({}, TextStyle::title3, ThemeColor::text, QFont::DemiBold, Digits::tabular));
+            stats->addLayout(cell);
+        }
+        text->addLayout(stats);
+        layout->addWidget(column, 0, Qt::AlignVCenter);
+        layout->addStretch(1);
+        return panel;
+    }
+
+    void fillScoreRow(const P::ScoreRow& row)
+    {
+        ring_->setScore(row.arcFraction, row.ringColor);
+        score_->setText(row.scoreText);
+        regime_->setText(row.regimeText);
+        caption_->setText(row.caption);
+        for (std::size_t i = 0; i < stats_.size(); ++i) {
+            const P::Stat& stat = i < row.stats.size() ? row.stats[i] : P::Stat{};
+            stats_[i].first->setText(stat.title);
+            stats_[i].second->setText(stat.value);
+            stats_[i].second->setColor(stat.color);
+        }
+    }
+
+    // The tiles are refilled in place; only a change in their number builds the grid anew.
+    void fillKpiGrid(const std::vector<P::Tile>& tiles)
+    {
+        auto* grid = qobject_cast<AdaptiveGrid*>(kpiGrid_);
+        if (!grid || grid->cells().size() != tiles.size()) {
+            std::vector<QWidget*> cells;
+            for (const P::Tile& tile : tiles)
+                cells.push_back(new KPITile(tile));
+            // As wide as the page's widest content, the usual case, until the first resize says otherwise.
+            auto* built = named(new AdaptiveGrid(std::move(cells), kpiColumnWidth, kpiGap, maximumPageWidth - 48), "kpiGrid");
+            delete layout()->replaceWidget(kpiGrid_, built);
+            delete kpiGrid_;
+            kpiGrid_ = built;
+            return;
+        }
+        for (std::size_t i = 0; i < tiles.size(); ++i) {
+            auto* tile = static_cast<KPITile*>(grid->cells()[i]);
+            tile->setLabel(tiles[i].label);
+            tile->setValue(tiles[i].value);
+            tile->setColor(tiles[i].color);
+            tile->setCaption(tiles[i].caption);
+        }
+    }
+
+    QWidget* ladderCard(const AppViewModel& viewModel)
+    {
+        ladderCard_ = named(new SectionCard({}), "ladderCard");
+        ladderCard_->body()->addWidget(noLadder_ = label({}, TextStyle::caption, ThemeColor::muted));
+        const auto chart = [](ThemedLabel*& caption, LineSeries*& series, Tint color) {
+            auto* column = new QWidget;
+            auto* layout = columnLayout(column, 4);
+            layout->addWidget(caption = label({}, TextStyle::caption, ThemeColor::muted));
+            layout->addWidget(series = new LineSeries({}, color, 100));
+            return column;
+        };
+        ladderCharts_ = hstack({chart(heightCaption_, height_, ThemeColor::up), chart(countCaption_, count_, ThemeColor::accent),
+                                chart(rateCaption_, rate_, ThemeColor::accentStrong)},
+                               rowSpacing, Qt::AlignTop, false);
+        height_->setYLabel([&viewModel](double v) { return P::boardAxisLabel(v, viewModel.interfaceTexts()); });
+        rate_->setYLabel(P::percentAxisLabel);
+        ladderCard_->body()->addWidget(ladderCharts_);
+        ladderCard_->body()->addWidget(matrix_ = named(new QWidget, "ladderMatrix"));
+        columnLayout(matrix_, 0);
+        return ladderCard_;
+    }
+
+    void fillLadderCard(const LimitUpPulseReport& report, const std::optional<LadderDay>& day, const L10nStrings& l10n)
+    {
+        ladderCard_->setTitle(uiText(l10n.ladderTrend));
+        noLadder_->setText(uiText(l10n.noData));
+        const bool hasLadder = !report.ladder.empty();
+        noLadder_->setVisible(!hasLadder);
+        ladderCharts_->setVisible(hasLadder);
+        heightCaption_->setText(uiText(l10n.ladderHeight));
+        countCaption_->setText(uiText(l10n.ladderCount));
+        rateCaption_->setText(uiText(l10n.promotionRate));
+        P::LadderSeries series = P::ladderSeries(report);
+        height_->setPoints(std::move(series.height));
+        count_->setPoints(std::move(series.count));
+        rate_->setPoints(std::move(series.rate));
+
+        // The matrix holds a widget for every name of the day, so it is built only when its day or its
+        // language changes.
+        const std::optional<LadderDay> shownDay = hasLadder ? day : std::nullopt;
+        const QString language = uiText(l10n.boardsFormat);
+        if (shownDay == matrixDay_ && language == matrixLanguage_)
+            return;
+        matrixDay_ = shownDay;
+        matrixLanguage_ = language;
+        QLayoutItem* old = matrix_->layout()->takeAt(0);
+        if (old)
+            delete old->widget();
+        delete old;
+        if (shownDay)
+            matrix_->layout()->addWidget(ladderMatrix(*shownDay, l10n));
+        matrix_->setVisible(shownDay.has_value());
+    }
+
+    QWidget* poolsRow()
+    {
+        limitUpCard_ = named(card({}, limitUp_), "limitUpPool");
+        auto* right = new QWidget;
+        auto* column = columnLayout(right, pageSpacing);
+        column->addWidget(limitBreakCard_ = named(card({}, limitBreak_), "limitBreakPool"));
+        column->addWidget(limitDownCard_ = named(card({}, limitDown_), "limitDownPool"));
+        column->addStretch(1);
+        return pair(limitUpCard_, right);
+    }
+
+    ScoreRing* ring_ = nullptr;
+    ThemedLabel* score_ = nullptr;
+    ThemedLabel* regime_ = nullptr;
+    ThemedLabel* caption_ = nullptr;
+    std::array<std::pair<ThemedLabel*, ThemedLabel*>, 5> stats_{};
+    QWidget* kpiGrid_ = nullptr;
+    SectionCard* boardCard_ = nullptr;
+    VerticalBars* boardBars_ = nullptr;
+    SectionCard* timingCard_ = nullptr;
+    VerticalBars* timingBars_ = nullptr;
+    SectionCard* ladderCard_ = nullptr;
+    ThemedLabel* noLadder_ = nullptr;
+    QWidget* ladderCharts_ = nullptr;
+    ThemedLabel* heightCaption_ = nullptr;
+    ThemedLabel* countCaption_ = nullptr;
+    ThemedLabel* rateCaption_ = nullptr;
+    LineSeries* height_ = nullptr;
+    LineSeries* count_ = nullptr;
+    LineSeries* rate_ = nullptr;
+    QWidget* matrix_ = nullptr;
+    std::optional<LadderDay> matrixDay_;
+    QString matrixLanguage_;
+    SectionCard* themeCard_ = nullptr;
+    SectionCard* leadersCard_ = nullptr;
+    CollapsibleList<LimitUpPulseReport::ThemeCluster>* themes_ = nullptr;
+    CollapsibleList<LimitUpItem>* leaders_ = nullptr;
+    SectionCard* limitUpCard_ = nullptr;
+    SectionCard* limitBreakCard_ = nullptr;
+    SectionCard* limitDownCard_ = nullptr;
+    CollapsibleList<LimitUpItem>* limitUp_ = nullptr;
+    CollapsibleList<LimitBreakItem>* limitBreak_ = nullptr;
+    CollapsibleList<LimitDownItem>* limitDown_ = nullptr;
+};
+
+QWidget* LimitUpPulseView::reportBlock() const
+{
+    return block_;
+}
+
 void LimitUpPulseView::redraw()
 {
     const L10nStrings& l10n = viewModel_.interfaceTexts();
@@ -116,12 +526,7 @@ void LimitUpPulseView::redraw()
     }
     const auto& report = model_.report();
     if (report != shownReport_ || language != shownLanguage_) {
-        if (report)
-            rebuildBlock(*report, l10n);
-        else if (block_) {
-            delete block_;
-            block_ = nullptr;
-        }
+        showBlock(report, l10n);
         shownReport_ = report;
     }
     shownLanguage_ = language;
@@ -129,227 +534,20 @@ void LimitUpPulseView::redraw()
     reportBar_->setReport(report ? std::optional<QString>(uiText(report->promptText())) : std::nullopt);
 }
 
-void LimitUpPulseView::rebuildBlock(const LimitUpPulseReport& report, const L10nStrings& l10n)
+void LimitUpPulseView::showBlock(const std::optional<LimitUpPulseReport>& report, const L10nStrings& l10n)
 {
-    if (block_) {
-        limitUpExpanded_ = limitUpList_->isExpanded();
-        limitBreakExpanded_ = limitBreakList_->isExpanded();
-        limitDownExpanded_ = limitDownList_->isExpanded();
+    if (!report) {
         delete block_;
+        block_ = nullptr;
+        return;
     }
-    block_ = new QWidget;
-    auto* layout = new QVBoxLayout(block_);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(pageSpacing);
-    layout->addWidget(scoreRow(report, l10n));
-    layout->addWidget(kpiGrid(report, l10n));
-    layout->addWidget(distributionsRow(report, l10n));
-    layout->addWidget(ladderCard(report, l10n));
-    layout->addWidget(pair(themeCard(report, l10n), leadersCard(report, l10n)));
-    layout->addWidget(poolsCard(l10n));
-    page_->insertWidget(page_->indexOf(reportBar_), block_);
+    if (!block_) {
+        block_ = new Block(l10n, viewModel_);
+        page_->insertWidget(page_->indexOf(reportBar_), block_);
+    }
+    block_->fill(*report, model_, l10n);
     block_->show(); // at once, not when the layout's queued show comes round
-}
-
-QWidget* LimitUpPulseView::scoreRow(const LimitUpPulseReport& report, const L10nStrings& l10n) const
-{
-    const P::ScoreRow row = P::scoreRow(report, l10n);
-    auto* panel = new RoundedPanel(ThemeColor::surface, std::nullopt, 8);
-    panel->setObjectName(QStringLiteral("scoreRow"));
-    auto* layout = new QHBoxLayout(panel);
-    layout->setContentsMargins(16, 16, 16, 16);
-    layout->setSpacing(16);
-
-    auto* ring = new ScoreRing(row.arcFraction, row.ringColor, panel);
-    auto* centre = new QVBoxLayout(ring);
-    centre->setContentsMargins(0, 0, 0, 0);
-    centre->setSpacing(0);
-    centre->addStretch(1);
-    centre->addWidget(label(row.scoreText, TextStyle::title, ThemeColor::text, QFont::Bold, Digits::tabular), 0,
-                      Qt::AlignHCenter);
-    centre->addWidget(label(row.regimeText, TextStyle::caption, ThemeColor::muted), 0, Qt::AlignHCenter);
-    centre->addStretch(1);
-    layout->addWidget(ring, 0, Qt::AlignVCenter);
-
-    auto* column = new QWidget;
-    auto* text = new QVBoxLayout(column);
-    text->setContentsMargins(0, 0, 0, 0);
-    text->setSpacing(6);
-    text->addWidget(label(row.caption, TextStyle::caption, ThemeColor::muted));
-    auto* stats = new QHBoxLayout;
-    stats->setSpacing(14);
-    for (const P::Stat& stat : row.stats) {
-        auto* cell = new QVBoxLayout;
-        cell->setSpacing(2);
-        cell->addWidget(label(stat.title, TextStyle::caption2, ThemeColor::muted));
-        cell->addWidget(label(stat.value, TextStyle::title3, stat.color, QFont::DemiBold, Digits::tabular));
-        stats->addLayout(cell);
-    }
-    text->addLayout(stats);
-    layout->addWidget(column, 0, Qt::AlignVCenter);
-    layout->addStretch(1);
-    return panel;
-}
-
-QWidget* LimitUpPulseView::kpiGrid(const LimitUpPulseReport& report, const L10nStrings& l10n) const
-{
-    std::vector<QWidget*> tiles;
-    for (const P::Tile& tile : P::kpiTiles(report, l10n))
-        tiles.push_back(new KPITile(tile.label, tile.value, tile.color, tile.caption));
-    // As wide as the page's widest content, the usual case, until the first resize says otherwise.
-    auto* grid = new AdaptiveGrid(std::move(tiles), 150, 10, maximumPageWidth - 48);
-    grid->setObjectName(QStringLiteral("kpiGrid"));
-    return grid;
-}
-
-QWidget* LimitUpPulseView::distributionsRow(const LimitUpPulseReport& report, const L10nStrings& l10n) const
-{
-    return pair(card(uiText(l10n.boardDistribution), new VerticalBars(P::boardItems(report, l10n), ThemeColor::accent, 130)),
-                card(uiText(l10n.timeDistribution), new VerticalBars(P::timingItems(report), ThemeColor::accent, 130)));
-}
-
-QWidget* LimitUpPulseView::ladderCard(const LimitUpPulseReport& report, const L10nStrings& l10n) const
-{
-    auto* result = new SectionCard(uiText(l10n.ladderTrend));
-    result->setObjectName(QStringLiteral("ladderCard"));
-    if (report.ladder.empty()) {
-        result->body()->addWidget(label(uiText(l10n.noData), TextStyle::caption, ThemeColor::muted));
-        return result;
-    }
-    const P::LadderSeries series = P::ladderSeries(report);
-    const AppLanguage language = viewModel_.settings().language;
-    const auto chart = [](const std::string& caption, std::vector<LinePoint> points, Tint color,
-                          std::function<QString(double)> yLabel) {
-        auto* column = new QWidget;
-        auto* layout = new QVBoxLayout(column);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(4);
-        layout->addWidget(label(uiText(caption), TextStyle::caption, ThemeColor::muted));
-        layout->addWidget(new LineSeries(std::move(points), color, 100, std::move(yLabel)));
-        return column;
-    };
-    result->body()->addWidget(hstack(
-        {chart(l10n.ladderHeight, series.height, ThemeColor::up,
-               [language](double v) { return P::boardAxisLabel(v, L10nStrings::forLanguage(language)); }),
-         chart(l10n.ladderCount, series.count, ThemeColor::accent, {}),
-         chart(l10n.promotionRate, series.rate, ThemeColor::accentStrong, P::percentAxisLabel)},
-        rowSpacing, Qt::AlignTop, false));
-    if (const auto day = P::matrixDay(model_.ladder()))
-        result->body()->addWidget(ladderMatrix(*day, l10n));
-    return result;
-}
-
-QWidget* LimitUpPulseView::ladderMatrix(const LadderDay& day, const L10nStrings& l10n) const
-{
-    auto* matrix = new QWidget;
-    matrix->setObjectName(QStringLiteral("ladderMatrix"));
-    auto* row = new QHBoxLayout(matrix);
-    row->setContentsMargins(0, 6, 0, 0);
-    row->setSpacing(8);
-    for (const LadderTier& tier : day.boards.tiers()) {
-        auto* column = new QVBoxLayout;
-        column->setSpacing(3);
-        column->addWidget(label(P::tierLabel(tier.boards, l10n), TextStyle::caption, ThemeColor::muted, QFont::DemiBold));
-        for (const LadderStock& stock : tier.stocks) {
-            auto* entry = new QHBoxLayout;
-            entry->setSpacing(3);
-            entry->addWidget(line(uiText(stock.name), TextStyle::caption, ThemeColor::text), 0, Qt::AlignVCenter);
-            if (stock.seal_nextday)
-                entry->addWidget(*stock.seal_nextday ? new GlyphView(QStringLiteral("arrow.up.circle.fill"), ThemeColor::up, 9)
-                                                     : new GlyphView(QStringLiteral("xmark.circle"), ThemeColor::down, 9),
-                                 0, Qt::AlignVCenter);
-            entry->addStretch(1);
-            column->addLayout(entry);
-        }
-        if (tier.stocks.empty())
-            column->addWidget(label(QStringLiteral("\u2014"), TextStyle::caption, ThemeColor::disabled));
-        column->addStretch(1);
-        row->addLayout(column, 1);
-    }
-    return matrix;
-}
-
-QWidget* LimitUpPulseView::themeCard(const LimitUpPulseReport& report, const L10nStrings& l10n) const
-{
-    using Cluster = LimitUpPulseReport::ThemeCluster;
-    const auto row = [&l10n](const Cluster& cluster) -> QWidget* {
-        auto* name = line(uiText(cluster.name), TextStyle::callout, ThemeColor::text, 120);
-        name->setFont(TextStyles::font(TextStyle::callout, QFont::Medium));
-        return hstack({name,
-                       new Chip(QString::number(cluster.stocks.size()), Tint(ThemeColor::up, 0.15), ThemeColor::up),
-                       new Chip(P::boardsText(cluster.maxBoards(), l10n), ThemeColor::accentSoft, ThemeColor::text),
-                       line(P::themeMembers(cluster), TextStyle::caption, ThemeColor::muted)},
-                      8, Qt::AlignTop, true);
-    };
-    auto* result = card(uiText(l10n.themeClusters), list<Cluster>(report.themes, row, 10, l10n, false));
-    result->setObjectName(QStringLiteral("themeCard"));
-    return result;
-}
-
-QWidget* LimitUpPulseView::leadersCard(const LimitUpPulseReport& report, const L10nStrings& l10n) const
-{
-    const auto row = [&l10n](const LimitUpItem& item) -> QWidget* {
-        return hstack({line(uiText(item.name), TextStyle::callout, ThemeColor::text, 80),
-                       new Chip(P::leaderChip(item, l10n), Tint(ThemeColor::up, 0.15), ThemeColor::up),
-                       line(uiText(item.limit_up_time.value_or("")), TextStyle::caption, ThemeColor::muted, std::nullopt,
-                            Qt::AlignLeft, Digits::tabular),
-                       line(P::sealText(item.seal_money), TextStyle::caption, ThemeColor::muted, std::nullopt,
-                            Qt::AlignLeft, Digits::tabular),
-                       line(uiText(item.limit_up_reason.value_or("")), TextStyle::caption, ThemeColor::muted)},
-                      8, Qt::AlignVCenter, true);
-    };
-    auto* result = card(uiText(l10n.leaders), list<LimitUpItem>(report.leaders, row, 10, l10n, false));
-    result->setObjectName(QStringLiteral("leadersCard"));
-    return result;
-}
-
-QWidget* LimitUpPulseView::poolsCard(const L10nStrings& l10n)
-{
-    const auto limitUpRow = [](const LimitUpItem& item) -> QWidget* {
-        return hstack({line(uiText(item.name), TextStyle::callout, ThemeColor::text, 84),
-                       line(uiText(item.continue_day_text.value_or("")), TextStyle::caption, ThemeColor::up, 44),
-                       line(uiText(item.limit_up_time.value_or("")), TextStyle::caption, ThemeColor::muted, std::nullopt,
-                            Qt::AlignLeft, Digits::tabular),
-                       line(P::sealText(item.seal_money), TextStyle::caption, ThemeColor::muted, 60, Qt::AlignRight,
-                            Digits::tabular),
-                       line(uiText(item.limit_up_reason.value_or("")), TextStyle::caption, ThemeColor::muted)},
-                      8, Qt::AlignVCenter, true);
-    };
-    const auto change = [](std::optional<double> value) {
-        auto* text = new ChangeText(value, true);
-        text->setFont(TextStyles::font(TextStyle::caption, Digits::tabular));
-        return text;
-    };
-    const auto breakRow = [&l10n, change](const LimitBreakItem& item) -> QWidget* {
-        return hstack({line(uiText(item.name), TextStyle::callout, ThemeColor::text, 84), change(item.price_change_ratio_pct),
-                       line(P::opensText(item, l10n), TextStyle::caption, ThemeColor::muted)},
-                      8, Qt::AlignVCenter, true);
-    };
-    const auto downRow = [change](const LimitDownItem& item) -> QWidget* {
-        return hstack({line(uiText(item.name), TextStyle::callout, ThemeColor::text, 84), change(item.price_change_ratio_pct),
-                       line(uiText(item.last_limit_time.value_or("")), TextStyle::caption, ThemeColor::muted,
-                            std::nullopt, Qt::AlignLeft, Digits::tabular)},
-                      8, Qt::AlignVCenter, true);
-    };
-    limitUpList_ = list<LimitUpItem>(model_.limitUp(), limitUpRow, 12, l10n, limitUpExpanded_);
-    limitBreakList_ = list<LimitBreakItem>(model_.limitBreak(), breakRow, 8, l10n, limitBreakExpanded_);
-    limitDownList_ = list<LimitDownItem>(model_.limitDown(), downRow, 8, l10n, limitDownExpanded_);
-
-    auto* limitUp = card(P::poolTitle(l10n.limitUpPool, model_.limitUp().size()), limitUpList_);
-    limitUp->setObjectName(QStringLiteral("limitUpPool"));
-    auto* limitBreak = card(P::poolTitle(l10n.limitBreakPool, model_.limitBreak().size()), limitBreakList_);
-    limitBreak->setObjectName(QStringLiteral("limitBreakPool"));
-    auto* limitDown = card(P::poolTitle(l10n.limitDownPool, model_.limitDown().size()), limitDownList_);
-    limitDown->setObjectName(QStringLiteral("limitDownPool"));
-
-    auto* right = new QWidget;
-    auto* column = new QVBoxLayout(right);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(pageSpacing);
-    column->addWidget(limitBreak);
-    column->addWidget(limitDown);
-    column->addStretch(1);
-    return pair(limitUp, right);
+    settleLayouts(block_);
 }
 
 namespace {

@@ -5,7 +5,6 @@
 #include "models/WallClock.h"
 #include "ui/ScreenPage.h"
 
-
 #include <optional>
 
 class QVBoxLayout;
@@ -13,7 +12,6 @@ class QVBoxLayout;
 namespace vantrel {
 
 class AppViewModel;
-class CollapsibleListView;
 class DateNavigator;
 class LimitUpPulseModel;
 class ModuleHeader;
@@ -39,22 +37,16 @@ public:
     ModuleStatusBar* statusBar() const { return status_; }
     ReportBar* reportBar() const { return reportBar_; }
     // The cards of the report; null while the model holds none.
-    QWidget* reportBlock() const { return block_; }
+    QWidget* reportBlock() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    class Block;
+
     void redraw();
-    void rebuildBlock(const LimitUpPulseReport& report, const L10nStrings& l10n);
-    QWidget* scoreRow(const LimitUpPulseReport& report, const L10nStrings& l10n) const;
-    QWidget* kpiGrid(const LimitUpPulseReport& report, const L10nStrings& l10n) const;
-    QWidget* distributionsRow(const LimitUpPulseReport& report, const L10nStrings& l10n) const;
-    QWidget* ladderCard(const LimitUpPulseReport& report, const L10nStrings& l10n) const;
-    QWidget* ladderMatrix(const LadderDay& day, const L10nStrings& l10n) const;
-    QWidget* themeCard(const LimitUpPulseReport& report, const L10nStrings& l10n) const;
-    QWidget* leadersCard(const LimitUpPulseReport& report, const L10nStrings& l10n) const;
-    QWidget* poolsCard(const L10nStrings& l10n);
+    void showBlock(const std::optional<LimitUpPulseReport>& report, const L10nStrings& l10n);
 
     AppViewModel& viewModel_;
     LimitUpPulseModel& model_;
@@ -65,17 +57,10 @@ private:
     ModuleStatusBar* status_;
     ReportBar* reportBar_;
     QVBoxLayout* page_;
-    QWidget* block_ = nullptr;
-    // What the block was built from, so that a publish that changes neither leaves it alone.
+    Block* block_ = nullptr;
+    // What the block was filled from, so that a publish that changes neither leaves it alone.
     std::optional<LimitUpPulseReport> shownReport_;
     std::optional<AppLanguage> shownLanguage_;
-    // The pool lists' expanded flags outlive a rebuild of the block.
-    bool limitUpExpanded_ = false;
-    bool limitBreakExpanded_ = false;
-    bool limitDownExpanded_ = false;
-    CollapsibleListView* limitUpList_ = nullptr;
-    CollapsibleListView* limitBreakList_ = nullptr;
-    CollapsibleListView* limitDownList_ = nullptr;
 };
 
 } // namespace vantrel

@@ -10,6 +10,7 @@
 #include "support/FakeDataProvider.h"
 #include "support/ManualExecutor.h"
 #include "support/TemporaryDirectory.h"
+#include "ui/CollapsibleList.h"
 #include "ui/DateNavigator.h"
 #include "ui/FittedText.h"
 #include "ui/KPITile.h"
@@ -20,6 +21,7 @@
 #include "ui/TextClipboard.h"
 #include "ui/ThemedLabel.h"
 
+#include <QApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -111,7 +113,7 @@ TEST_F(LimitUpPulseViewTest, FirstShowLoadsTheLatestDayAndShowsEveryCard)
     EXPECT_EQ(card(view, "limitBreakPool")->titleText()->text(), QStringLiteral("炸板池 · 1"));
     EXPECT_EQ(card(view, "limitDownPool")->titleText()->text(), QStringLiteral("跌停池 · 0"));
     ASSERT_NE(card(view, "ladderCard"), nullptr);
-    EXPECT_EQ(card(view, "ladderCard")->findChild<QWidget*>(QStringLiteral("ladderMatrix")), nullptr);
+    EXPECT_FALSE(card(view, "ladderCard")->findChild<QWidget*>(QStringLiteral("ladderMatrix"))->isVisibleTo(&view));
 
     view.hide();
     view.show();
@@ -146,7 +148,11 @@ TEST_F(LimitUpPulseViewTest, TodayAndLanguageSwitch)
     EXPECT_EQ(model.date(), std::optional<std::string>("2024-05-08"));
     settle();
 
+    QApplication::processEvents(); // the screen laid out in Chinese
     setLanguage(AppLanguage::en);
+    // The longer English texts have their room at once, before any turn of the event loop.
+    for (auto* label : view.reportBlock()->findChild<QWidget*>(QStringLiteral("scoreRow"))->findChildren<ThemedLabel*>())
+        EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
     EXPECT_EQ(card(view, "limitUpPool")->titleText()->text(), QStringLiteral("Limit-up pool · 3"));
     EXPECT_EQ(card(view, "themeCard")->titleText()->text(), QStringLiteral("Theme clusters"));
     EXPECT_EQ(view.reloadButton()->toolTip(), QStringLiteral("Reload"));
@@ -200,6 +206,55 @@ TEST_F(LimitUpPulseViewTest, StepsOverTradingDays)
     view.navigator()->nextButton()->click(); // past the calendar's last day: nothing changes
     executor->runUntil([] { return false; }, std::chrono::milliseconds(50));
     EXPECT_EQ(view.navigator()->dateLabel()->text(), QStringLiteral("2024-05-08"));
+}
+
+} // namespace
+} // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+// The texts of each row the pool card shows, cell by cell.
+std::vector<QStringList> rowTexts(SectionCard* card)
+{
+    std::vector<QStringList> rows;
+    for (QWidget* row : card->findChild<CollapsibleListView*>()->shownRows()) {
+        QStringList cells;
+        for (auto* cell : row->findChildren<FittedText*>(Qt::FindDirectChildrenOnly))
+            cells << cell->text();
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+TEST_F(LimitUpPulseViewTest, AnotherDayRefillsTheCardsInPlace)
+{
+    const std::int64_t sixth = ShanghaiDate::startOfDayMs(*ShanghaiDate::date("2024-05-06"));
+    LimitUpItem quiet = limitUp("戊", 2, "", 3e7);
+    quiet.limit_up_time.reset();
+    quiet.limit_up_reason.reset();
+    provider->script.limitUpPool.answerWith([sixth, quiet](const std::optional<std::int64_t>& day) {
+        if (day == sixth)
+            return std::vector<LimitUpItem>{quiet};
+        return std::vector<LimitUpItem>{limitUp("甲", 3, "09:25:00", 2e8), limitUp("乙", 1, "10:12:00", 5e7)};
+    });
+    LimitUpPulseView view(app, model);
+    view.show();
+    settle();
+    const QWidget* block = view.reportBlock();
+    ASSERT_EQ(rowTexts(card(view, "limitUpPool")).size(), 2U);
+
+    model.load("2024-05-06");
+    settle();
+    EXPECT_EQ(view.reportBlock(), block) << "the cards are kept";
+    EXPECT_EQ(card(view, "limitUpPool")->titleText()->text(), QStringLiteral("涨停池 · 1"));
+    const auto rows = rowTexts(card(view, "limitUpPool"));
+    ASSERT_EQ(rows.size(), 1U);
+    EXPECT_EQ(rows[0], (QStringList{"戊", "2连板", "", "3000万", ""})) << "the cells of the day before are cleared";
+    const auto tiles = view.reportBlock()->findChild<QWidget*>(QStringLiteral("kpiGrid"))->findChildren<KPITile*>();
+    ASSERT_EQ(tiles.size(), 5);
+    EXPECT_EQ(tiles[0]->valueText()->text(), QStringLiteral("0")) << "no first board that day";
+    EXPECT_EQ(tiles[1]->valueText()->text(), QStringLiteral("1"));
 }
 
 } // namespace
