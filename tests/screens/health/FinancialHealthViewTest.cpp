@@ -109,14 +109,6 @@ std::vector<CashFlowStatement> cashFlowOf(const std::string& code)
     return list;
 }
 
-QStringList texts(const QList<ThemedLabel*>& labels)
-{
-    QStringList result;
-    for (const auto* label : labels)
-        result << label->text();
-    return result;
-}
-
 class FinancialHealthViewTest : public ::testing::Test, protected testing::ProvidedApp {
 protected:
     FinancialHealthViewTest()
@@ -466,8 +458,9 @@ TEST(FinancialHealthFactRow, ValueToneAndCaption)
         EXPECT_EQ(fact.value()->text(), row.shown);
         EXPECT_EQ(fact.value()->color(), row.color);
         EXPECT_EQ(fact.caption() ? std::optional(fact.caption()->text()) : std::nullopt, row.caption);
-        if (fact.caption())
+        if (fact.caption()) {
             EXPECT_EQ(fact.caption()->color(), Tint(ThemeColor::muted));
+        }
     }
     // A label too long for one line takes two, and no more.
     FactRow twoLines(Fact{"Operating cash flow(Single quarter (derived))", "1亿", std::nullopt, std::nullopt});
