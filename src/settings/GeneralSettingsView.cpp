@@ -4,12 +4,15 @@
 #include "models/L10nStrings.h"
 #include "settings/FormSection.h"
 #include "ui/ModelLink.h"
+#include "ui/Theme.h"
 #include "ui/ThemedLabel.h"
 #include "ui/UiText.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QPalette>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -36,6 +39,16 @@ QHBoxLayout* pickerRow(ThemedLabel* title, QComboBox* picker)
     row->addStretch(1);
     row->addWidget(picker);
     return row;
+}
+
+// Fusion rings a radio button in its window colour darkened by half, which all but vanishes on a dark
+// card; the buttons get a window colour that makes the ring come out in the theme's disabled grey.
+void tintRings(const QButtonGroup& group)
+{
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::Window, Theme::color(ThemeColor::disabled).lighter(150));
+    for (QAbstractButton* button : group.buttons())
+        button->setPalette(palette);
 }
 
 void selectData(QComboBox* picker, const QVariant& value)
@@ -67,6 +80,8 @@ GeneralSettingsView::GeneralSettingsView(AppViewModel& viewModel, QWidget* paren
         languageRow->addWidget(button);
     }
     language->addRow(languageRow);
+    tintRings(*languages_);
+    Theme::onAppearanceChanged(this, [this] { tintRings(*languages_); });
     connect(languages_, &QButtonGroup::idClicked, this, &GeneralSettingsView::chooseLanguage);
 
     for (QComboBox* picker : {sectorScope_, watchDays_})

@@ -4,12 +4,19 @@
 #include "models/MarketTrendModel.h"
 #include "settings/FormSection.h"
 #include "settings/GeneralSettingsView.h"
+#include "support-qt/QtTestHelpers.h"
+#include "ui/Theme.h"
 #include "ui/ThemedLabel.h"
 
 #include <QComboBox>
+#include <QImage>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 namespace vantrel::testing {
@@ -110,6 +117,30 @@ TEST_F(GeneralSettingsTest, FollowsDefaultsChangedOnTheScreens)
     EXPECT_EQ(tab->sectorScopePicker()->currentIndex(), 1);
     viewModel().setWatchDays(4); // not an option: nothing changes
     EXPECT_EQ(tab->watchDaysPicker()->currentIndex(), 1);
+}
+
+// The largest difference of one colour channel.
+int channelDistance(const QColor& a, const QColor& b)
+{
+    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+}
+
+TEST_F(GeneralSettingsTest, LanguageRingsStandOutFromTheirCardInBothAppearances)
+{
+    GeneralSettingsView* tab = view().generalTab();
+    for (const Appearance appearance : {Appearance::dark, Appearance::light}) {
+        SCOPED_TRACE(appearance == Appearance::dark ? "dark" : "light");
+        ScopedAppearance scoped(appearance);
+        QRadioButton& button = *tab->languageButton(1);
+        const QImage image = render(button);
+        QStyleOptionButton option;
+        option.initFrom(&button);
+        const QRect indicator = button.style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, &button);
+        const QColor ring = image.pixelColor(indicator.center().x(), indicator.top());
+        EXPECT_GE(channelDistance(ring, Theme::color(ThemeColor::surface)), 60) << ring.name().toStdString();
+        EXPECT_EQ(button.palette().color(QPalette::WindowText), Theme::color(ThemeColor::text))
+            << "the rest of the buttons' colours follow the appearance";
+    }
 }
 
 TEST_F(GeneralSettingsTest, APickHoldsWhenTheSettingsCannotBeSaved)
