@@ -169,11 +169,10 @@ inline void blendFour(std::uint32_t* pixels, const std::uint8_t* weights, std::u
     const __m128i secondWeights = _mm_unpackhi_epi32(doubled, doubled);
     const __m128i colour = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(color)), zero);
     const __m128i half = _mm_set1_epi16(128);
-    // x / 255, rounded, for 16-bit products of two bytes.
-    const auto divide = [&](__m128i x) {
-        x = _mm_add_epi16(x, half);
-        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
-    };
+    const __m128i by257 = _mm_set1_epi16(257);
+    // x / 255, rounded, for 16-bit products of two bytes: (x + 128) * 257 >> 16, which is exactly
+    // (t + (t >> 8)) >> 8 for t = x + 128, in one multiply.
+    const auto divide = [&](__m128i x) { return _mm_mulhi_epu16(_mm_add_epi16(x, half), by257); };
     const __m128i sourceFirst = divide(_mm_mullo_epi16(colour, firstWeights));
     const __m128i sourceSecond = divide(_mm_mullo_epi16(colour, secondWeights));
     const __m128i full = _mm_set1_epi16(255);
@@ -195,28 +194,66 @@ inline void blendFour(std::uint32_t* pixels, const std::uint8_t* weights, std::u
 #endif
 }
 
-// The pixels of one row a curve covers: `length` weights from `column` on.
+// The pixels of one row a curve covers: `length` weights from `column` on. The band's weights hold the
+// runs in order, each as `lead` zeros, its weights and kLanes - 1 zeros.
 struct Run {
     int column;
     int length;
-    size_t weights;  // offset of the first weight
+    int lead;
 };
 
-// A traced curve: one run per row from `firstRow` on.
-struct Traced {
+// The rows of one curve within one band: a run per row from `firstRow` on.
+struct Piece {
     size_t curve = 0;
     int firstRow = 0;
-    size_t firstRun = 0;
     int rowCount = 0;
+    size_t firstRun = 0;
+    size_t firstWeight = 0;
 };
+
+// What one band of rows blends, in the order it is blended (curves in order), so that painting reads
+// it straight through instead of gathering each curve's rows from all over memory.
+struct Band {
+    std::vector<Piece> pieces;
+    std::vector<Run> runs;
+    std::vector<std::uint8_t> weights;
+};
+
+// Room for each band's runs and weights, roughly: a curve covers about its width plus two pixels down
+// each column, spread evenly over the rows it passes, and a run of weights for each of those rows.
+void reserveRoom(std::vector<Band>& bands, const std::vector<Curve>& curves, QSize size)
+{
+    std::vector<double> rows(bands.size());
+    std::vector<double> weights(bands.size());
+    for (const Curve& curve : curves) {
+        if (!withinReach(curve.start) || !withinReach(curve.end)) {
+            continue;
+        }
+        const double width = std::max(curve.width, 0.0);
+        const double top = std::clamp(std::min(curve.start.y(), curve.end.y()) - width - 2.0, 0.0, double(size.height()));
+        const double bottom = std::clamp(std::max(curve.start.y(), curve.end.y()) + width + 2.0, 0.0, double(size.height()));
+        if (bottom <= top) {
+            continue;
+        }
+        const double perRow = std::min(std::abs(curve.end.x() - curve.start.x()), double(size.width())) * (width + 3.0) *
+                                  1.5 / (bottom - top) + (kLanes - 1);
+        for (auto band = static_cast<size_t>(top / kBandRows); band < bands.size() && band * kBandRows < bottom; ++band) {
+            const double overlap = std::min(bottom, double((band + 1) * kBandRows)) - std::max(top, double(band * kBandRows));
+            rows[band] += overlap;
+            weights[band] += overlap * perRow;
+        }
+    }
+    for (size_t band = 0; band < bands.size(); ++band) {
+        bands[band].runs.reserve(static_cast<size_t>(rows[band]));
+        bands[band].weights.reserve(static_cast<size_t>(weights[band]));
+    }
+}
 
 }  // namespace
 
 struct Strokes::Data {
     QSize size;
-    std::vector<Traced> traced;
-    std::vector<Run> runs;
-    std::vector<std::uint8_t> weights;
+    std::vector<Band> bands;
     std::vector<size_t> leftOver;
 };
 
@@ -227,21 +264,9 @@ Strokes::Strokes(const std::vector<Curve>& curves, QSize size)
     auto built = std::make_shared<Data>();
     Data& data = *built;
     data.size = size;
+    data.bands.resize(static_cast<size_t>(std::max((size.height() + kBandRows - 1) / kBandRows, 0)));
+    reserveRoom(data.bands, curves, size);
     Crossings crossings;
-    // Room for the weights, roughly: a curve covers about its width plus two pixels down each column,
-    // and one run for each row it passes.
-    size_t expected = 0;
-    size_t rows = 0;
-    for (const Curve& curve : curves) {
-        if (withinReach(curve.start) && withinReach(curve.end)) {
-            expected += static_cast<size_t>(std::min(std::abs(curve.end.x() - curve.start.x()), double(size.width())) *
-                                            (std::max(curve.width, 0.0) + 3.0) * 1.5);
-            rows += static_cast<size_t>(std::min(std::abs(curve.end.y() - curve.start.y()) + curve.width * 4.0 + 4.0,
-                                                 double(size.height())));
-        }
-    }
-    data.weights.reserve(expected);
-    data.runs.reserve(rows);
     for (size_t index = 0; index < curves.size(); ++index) {
         const Curve& curve = curves[index];
         if (!withinReach(curve.start) || !withinReach(curve.end) ||
@@ -255,31 +280,33 @@ Strokes::Strokes(const std::vector<Curve>& curves, QSize size)
         const int count = crossings.count;
         const int firstRow = std::max(crossings.top.front(), 0);
         const int lastRow = std::min(crossings.bottom.back(), size.height() - 1);
-        if (lastRow < firstRow) {
-            continue;
-        }
-        Traced traced{index, firstRow, data.runs.size(), lastRow - firstRow + 1};
         const float edge = static_cast<float>(std::max(curve.width, 0.0) / 2.0 + 0.5);
         const float* centres = crossings.centre.data();
         const float* inverseStretches = crossings.inverseStretch.data();
         const float* shares = crossings.share.data();
+        Band* band = nullptr;
         int from = 0;
         int to = -1;
         for (int y = firstRow; y <= lastRow; ++y) {
+            if (y == firstRow || y % kBandRows == 0) {
+                band = &data.bands[static_cast<size_t>(y / kBandRows)];
+                band->pieces.push_back({index, y, 0, band->runs.size(), band->weights.size()});
+            }
             while (from < count && crossings.bottom[static_cast<size_t>(from)] < y) {
                 ++from;
             }
             while (to + 1 < count && crossings.top[static_cast<size_t>(to + 1)] <= y) {
                 ++to;
             }
-            // The weights of this row's columns, left to right, written straight into the shared buffer;
-            // the zeros at either end stay there but out of the run.
+            // The weights of this row's columns, left to right, written straight into the band's buffer;
+            // the zeros before the first covered column stay as the run's lead, those after the last are
+            // cut to the spare entries.
             const int length = std::max(to - from + 1, 0);
             const int left = length > 0 ? std::min(crossings.columnAt(from), crossings.columnAt(to)) - crossings.firstColumn
                                         : 0;
-            const size_t offset = data.weights.size();
-            data.weights.resize(offset + static_cast<size_t>(length + kLanes - 1), 0);
-            std::uint8_t* out = data.weights.data() + offset;
+            const size_t offset = band->weights.size();
+            band->weights.resize(offset + static_cast<size_t>(length + kLanes - 1), 0);
+            std::uint8_t* out = band->weights.data() + offset;
             const float middle = static_cast<float>(y) + 0.5f;
             for (int i = 0; i < length; ++i) {
                 const int c = left + i;
@@ -295,9 +322,10 @@ Strokes::Strokes(const std::vector<Curve>& curves, QSize size)
             while (end > begin && out[end - 1] == 0) {
                 --end;
             }
-            data.runs.push_back({crossings.firstColumn + left + begin, end - begin, offset + static_cast<size_t>(begin)});
+            band->weights.resize(offset + static_cast<size_t>(end + kLanes - 1));
+            band->runs.push_back({crossings.firstColumn + left + begin, end - begin, begin});
+            ++band->pieces.back().rowCount;
         }
-        data.traced.push_back(traced);
     }
     data_ = std::move(built);
 }
@@ -325,26 +353,22 @@ QImage Strokes::render(const std::vector<QRgb>& premultipliedColors) const
     QImage image(reinterpret_cast<uchar*>(pixels), size.width(), size.height(), stride * 4,
                  QImage::Format_ARGB32_Premultiplied,
                  [](void* buffer) { delete[] static_cast<std::uint32_t*>(buffer); }, pixels);
-    const Run* runs = data.runs.data();
-    const std::uint8_t* weights = data.weights.data();
-    // Band by band, so that the rows being blended stay in the cache; curves in order within a band.
-    for (int bandTop = 0; bandTop < size.height(); bandTop += kBandRows) {
-        const int bandBottom = std::min(bandTop + kBandRows, size.height()) - 1;
-        for (const Traced& traced : data.traced) {
-            const std::uint32_t color =
-                traced.curve < premultipliedColors.size() ? premultipliedColors[traced.curve] : 0u;
-            const int firstRow = std::max(traced.firstRow, bandTop);
-            const int lastRow = std::min(traced.firstRow + traced.rowCount - 1, bandBottom);
-            if (color == 0 || firstRow > lastRow) {
+    // Band by band, so that the rows being blended stay in the cache.
+    for (const Band& band : data.bands) {
+        for (const Piece& piece : band.pieces) {
+            const std::uint32_t color = piece.curve < premultipliedColors.size() ? premultipliedColors[piece.curve] : 0u;
+            if (color == 0) {
                 continue;
             }
-            for (int y = firstRow; y <= lastRow; ++y) {
-                const Run& run = runs[traced.firstRun + static_cast<size_t>(y - traced.firstRow)];
-                std::uint32_t* line = pixels + static_cast<qsizetype>(y) * stride + run.column;
-                const std::uint8_t* weight = weights + run.weights;
-                for (int i = 0; i < run.length; i += kLanes) {
+            const Run* run = band.runs.data() + piece.firstRun;
+            const std::uint8_t* weight = band.weights.data() + piece.firstWeight;
+            for (int y = piece.firstRow; y < piece.firstRow + piece.rowCount; ++y, ++run) {
+                std::uint32_t* line = pixels + static_cast<qsizetype>(y) * stride + run->column;
+                weight += run->lead;
+                for (int i = 0; i < run->length; i += kLanes) {
                     blendFour(line + i, weight + i, color);
                 }
+                weight += run->length + kLanes - 1;
             }
         }
     }
@@ -360,6 +384,7 @@ bool fillDisc(QImage& image, QPointF centre, double radius, QRgb premultipliedCo
         return true;
     }
     const double outer = radius + 0.5;
+    const double solid = radius - 0.5;  // pixels whose centres lie this close are wholly covered
     const int firstRow = std::max(floorToInt(centre.y() - outer), 0);
     const int lastRow = std::min(floorToInt(centre.y() + outer), image.height() - 1);
     for (int y = firstRow; y <= lastRow; ++y) {
@@ -372,15 +397,37 @@ bool fillDisc(QImage& image, QPointF centre, double radius, QRgb premultipliedCo
         const int from = std::max(floorToInt(centre.x() - half), 0);
         const int to = std::min(floorToInt(centre.x() + half), image.width() - 1);
         auto* line = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
-        for (int x = from; x <= to; ++x) {
-            const double dx = x + 0.5 - centre.x();
-            const double coverage = std::clamp(outer - std::sqrt(dx * dx + dy * dy), 0.0, 1.0);
-            const auto weight = static_cast<std::uint32_t>(coverage * 255.0 + 0.5);
-            if (weight != 0) {
-                const std::uint32_t source = weight == 255 ? premultipliedColor : scaled(premultipliedColor, weight);
-                line[x] = source + scaled(line[x], 255u - (source >> 24));
+        const auto blend = [&](int x, std::uint32_t weight) {
+            const std::uint32_t source = weight == 255 ? premultipliedColor : scaled(premultipliedColor, weight);
+            line[x] = source + scaled(line[x], 255u - (source >> 24));
+        };
+        const auto blendEdge = [&](int first, int last) {
+            for (int x = first; x <= last; ++x) {
+                const double dx = x + 0.5 - centre.x();
+                const double coverage = std::clamp(outer - std::sqrt(dx * dx + dy * dy), 0.0, 1.0);
+                if (const auto weight = static_cast<std::uint32_t>(coverage * 255.0 + 0.5); weight != 0) {
+                    blend(x, weight);
+                }
+            }
+        };
+        // The wholly covered middle of the row needs no distances; its ends are kept strictly inside, so
+        // that rounding cannot make a pixel there any less than fully covered.
+        int solidFrom = to + 1;
+        int solidTo = to;
+        if (const double solidReach = solid * solid - dy * dy; solid > 0.0 && solidReach > 0.0) {
+            const double solidHalf = std::sqrt(solidReach);
+            solidFrom = std::max(floorToInt(centre.x() - solidHalf - 0.5) + 1, from);
+            solidTo = std::min(floorToInt(centre.x() + solidHalf - 0.5), to);
+            if (solidFrom > solidTo) {
+                solidFrom = to + 1;
+                solidTo = to;
             }
         }
+        blendEdge(from, solidFrom - 1);
+        for (int x = solidFrom; x <= solidTo; ++x) {
+            blend(x, 255);
+        }
+        blendEdge(solidTo + 1, to);
     }
     return true;
 }

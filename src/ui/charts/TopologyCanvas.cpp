@@ -52,7 +52,7 @@ TopologyCanvas::TopologyCanvas(Graph graph, std::optional<QString> selected, int
 void TopologyCanvas::setGraph(Graph graph)
 {
     graph_ = std::move(graph);
-    edgeStrokes_.reset();
+    forgetPlaces();
     texts_.clear();
     texts_.reserve(graph_.nodes.size());
     const QFont amount = amountFont();
@@ -60,7 +60,7 @@ void TopologyCanvas::setGraph(Graph graph)
         const QFont label = labelFont(node.kind);
         const QSizeF labelSize = ChartText::size(label, node.label);
         const QSizeF amountSize = ChartText::size(amount, amountText(node));
-        texts_.push_back({shaped(node.label, label), shaped(amountText(node), amount),
+        texts_.push_back({label, shaped(node.label, label), shaped(amountText(node), amount),
                           QSizeF(std::max(labelSize.width(), amountSize.width()), labelSize.height() + amountSize.height())});
     }
     invalidate();
@@ -75,8 +75,14 @@ void TopologyCanvas::setSelected(std::optional<QString> selected)
 void TopologyCanvas::setMaxStocks(int maxStocks)
 {
     maxStocks_ = maxStocks;
-    edgeStrokes_.reset();
+    forgetPlaces();
     invalidate();
+}
+
+void TopologyCanvas::forgetPlaces()
+{
+    layout_.reset();
+    edgeStrokes_.reset();
 }
 
 void TopologyCanvas::invalidate()
@@ -91,8 +97,11 @@ const TopologyCanvas::Scene& TopologyCanvas::scene() const
     if (scene_) {
         return *scene_;
     }
+    if (!layout_ || layout_->size != size()) {
+        layout_ = {size(), TopologyGeometry::layout(graph_, maxStocks_, QSizeF(size()))};
+    }
     Scene scene;
-    scene.layout = TopologyGeometry::layout(graph_, maxStocks_, QSizeF(size()));
+    scene.layout = layout_->layout;
     const auto highlight = TopologyGeometry::highlight(graph_, selected_);
     for (size_t i = 0; i < graph_.nodes.size(); ++i) {
         const Node& node = graph_.nodes[i];
@@ -228,7 +237,7 @@ void TopologyCanvas::paintNodes(QPainter& painter) const
         const auto lineX = [&](const QStaticText& line) {
             return rightAligned ? box.right() - line.size().width() : box.left();
         };
-        painter.setFont(labelFont(shown.node->kind));
+        painter.setFont(nodeText.labelFont);
         painter.setPen(shown.active ? text : disabled);
         painter.drawStaticText(QPointF(lineX(nodeText.label), box.top()), nodeText.label);
         painter.setFont(amount);
@@ -260,7 +269,7 @@ void TopologyCanvas::resizeEvent(QResizeEvent*)
 {
     scene_.reset();
     picture_ = QImage();
-    edgeStrokes_.reset();
+    forgetPlaces();
 }
 
 bool TopologyCanvas::event(QEvent* event)

@@ -4,6 +4,7 @@
 #include "ui/charts/EdgeRaster.h"
 #include "ui/charts/TopologyGeometry.h"
 
+#include <QFont>
 #include <QImage>
 #include <QStaticText>
 #include <QWidget>
@@ -66,11 +67,17 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    // The two shaped lines of a node's label, made once per graph.
+    // The two shaped lines of a node's label and the first line's font, made once per graph.
     struct NodeText {
+        QFont labelFont;
         QStaticText label;
         QStaticText amount;
         QSizeF size;
+    };
+
+    struct SizedLayout {
+        QSize size;
+        TopologyLayout layout;
     };
 
     struct Scene {
@@ -81,6 +88,8 @@ private:
     };
 
     const Scene& scene() const;
+    // Drops where the nodes and edges sit, for a new graph, stock limit or size.
+    void forgetPlaces();
     void invalidate();
     // The whole chart, drawn once per scene, appearance and pixel ratio into an image that every paint
     // copies: a repaint (a tooltip, an uncovered window) then costs one copy.
@@ -93,6 +102,8 @@ private:
     int maxStocks_;
     std::vector<NodeText> texts_;
     mutable std::optional<Scene> scene_;
+    // Where the nodes sit at a size; like the edge strokes, kept across changes of selection.
+    mutable std::optional<SizedLayout> layout_;
     mutable QImage picture_;
     // Where the edges run, in device pixels; kept across changes of selection, which only recolour.
     mutable std::optional<EdgeRaster::Strokes> edgeStrokes_;

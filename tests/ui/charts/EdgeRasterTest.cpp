@@ -110,5 +110,43 @@ TEST(EdgeRaster, DiscsCoverTheirAreaAndStayRound)
     EXPECT_FALSE(EdgeRaster::fillDisc(other, QPointF(5, 5), 3, kRed)) << "left to the painter";
 }
 
+// A disc running off the image is cut at its edges: every pixel inside is what the whole disc, drawn into
+// a larger image, gives there; translucent discs blend over what is there, in their middle as well.
+TEST(EdgeRaster, DiscsCutByTheImageEdgeMatchTheWholeDisc)
+{
+    struct Row {
+        QPointF centre;
+        double radius;
+        QRgb color;
+    };
+    const QRgb background = qPremultiply(qRgba(20, 90, 160, 200));
+    const QRgb halfGreen = qPremultiply(qRgba(0, 200, 100, 128));
+    constexpr int kMargin = 32;
+    for (const Row& row : std::vector<Row>{{{3.25, 30.5}, 20, kRed},
+                                           {{58.75, 30.5}, 20, halfGreen},
+                                           {{30.5, -4.25}, 14.5, halfGreen},
+                                           {{30.5, 61.75}, 14.5, kRed},
+                                           {{-2.5, -3.75}, 9, halfGreen},
+                                           {{30.25, 30.75}, 40, halfGreen},
+                                           {{1.5, 40.25}, 2.5, kRed}}) {
+        QImage cut(60, 60, QImage::Format_ARGB32_Premultiplied);
+        cut.fill(QColor::fromRgba(qUnpremultiply(background)));
+        QImage whole(60 + 2 * kMargin, 60 + 2 * kMargin, QImage::Format_ARGB32_Premultiplied);
+        whole.fill(QColor::fromRgba(qUnpremultiply(background)));
+        ASSERT_TRUE(EdgeRaster::fillDisc(cut, row.centre, row.radius, row.color));
+        ASSERT_TRUE(EdgeRaster::fillDisc(whole, row.centre + QPointF(kMargin, kMargin), row.radius, row.color));
+        EXPECT_EQ(cut, whole.copy(kMargin, kMargin, 60, 60)) << row.centre.x() << "," << row.centre.y();
+    }
+
+    QImage middle(60, 60, QImage::Format_ARGB32_Premultiplied);
+    middle.fill(QColor::fromRgba(qUnpremultiply(background)));
+    const QRgb before = middle.pixel(30, 30);
+    EdgeRaster::fillDisc(middle, QPointF(30.5, 30.5), 20, halfGreen);
+    const QRgb after = middle.pixel(30, 30);
+    for (const auto channel : std::initializer_list<int (*)(QRgb)>{qRed, qGreen, qBlue, qAlpha}) {
+        EXPECT_NEAR(channel(after), channel(halfGreen) + channel(before) * (255 - qAlpha(halfGreen)) / 255.0, 1);
+    }
+}
+
 }  // namespace
 }  // namespace vantrel

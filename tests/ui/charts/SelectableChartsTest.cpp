@@ -172,5 +172,19 @@ TEST_F(TopologyCanvasTest, RowsSitOnTheColumnsAndTheStockLimitHidesTheSmallest)
     EXPECT_TRUE(chart->shownNodes().empty());
 }
 
+TEST(TopologyCanvasSizes, RowsFollowANewSizeAcrossAChangeOfSelection)
+{
+    using Kind = TopologyGraph::NodeKind;
+    TopologyCanvas chart(TopologyGraph{{node("游资甲", Kind::player, 5e7, 3e7), node("贵州茅台", Kind::stock, 8e7, -3e7)},
+                                       {{"游资甲", "贵州茅台", 3e7}}});
+    chart.resize(1000, 400);
+    ASSERT_NEAR(chart.shownNodes()[0].row.rect.center().x(), 120, 0.5);
+    chart.resize(500, 300);  // never shown, so no resize event comes
+    chart.setSelected(QStringLiteral("游资甲"));
+    EXPECT_NEAR(chart.shownNodes()[0].row.rect.center().x(), 60, 0.5);
+    EXPECT_NEAR(chart.edgeStrokes()[0].end.x(), 250, 0.5);
+    EXPECT_NEAR(chart.currentLayout().positions.value("贵州茅台").y(), 150, 0.5);
+}
+
 }  // namespace
 }  // namespace vantrel
