@@ -177,6 +177,36 @@ TEST(DragonTigerWatchAnalyzer, StocksOnlyOnTheHotMoneyBoardHaveNoRecord)
     EXPECT_EQ(report.hotMoneyNetTotal, 5e6);
 }
 
+TEST(DragonTigerWatchAnalyzer, DaysSharingADateMergeAndEachRowKeepsItsOwnTexts)
+{
+    // One code under two names and changing concepts; the third day repeats the first day's date.
+    const auto report = DragonTigerWatchAnalyzer::run({
+        day("2024-01-05", {},
+            {{.name = "章盟主",
+                .rows = {seatRow("600001.SH", "甲", 1e6, {"AI", "芯片"}), seatRow("600001.SH", "甲", 3e6, {"芯片", "AI"})}}}),
+        day("2024-01-04", {}, {{.name = "章盟主", .rows = {seatRow("600001.SH", "ST甲", -5e6, {"电力"})}}}),
+        day("2024-01-05", {}, {{.name = "孙哥", .rows = {seatRow("600001.SH", "甲", 2e6, {"AI"}), seatRow("600001.SH", "甲", -1e6, {"AI"})}}}),
+    });
+
+    EXPECT_EQ(report.dates, (std::vector<std::string>{"2024-01-05", "2024-01-04", "2024-01-05"}));
+    EXPECT_EQ(report.rows, (std::vector<Report::DailyRow>{
+                               {"2024-01-05", "章盟主", "600001.SH", "甲", 3e6, std::nullopt},
+                               {"2024-01-05", "孙哥", "600001.SH", "甲", 2e6, std::nullopt},
+                               {"2024-01-05", "章盟主", "600001.SH", "甲", 1e6, std::nullopt},
+                               {"2024-01-05", "孙哥", "600001.SH", "甲", -1e6, std::nullopt},
+                               {"2024-01-04", "章盟主", "600001.SH", "ST甲", -5e6, std::nullopt},
+                           }));
+    using Counts = std::vector<std::pair<std::string, std::int64_t>>;
+    using Texts = std::vector<std::string>;
+    ASSERT_EQ(report.players.size(), 2u);
+    const auto& zhang = report.players[0];
+    EXPECT_EQ(std::tie(zhang.name, zhang.days, zhang.stocks, zhang.conceptCounts),
+        std::tuple("章盟主", Texts{"2024-01-04", "2024-01-05"}, Texts{"ST甲", "甲"}, Counts{{"芯片", 2}, {"AI", 2}, {"电力", 1}}));
+    const auto& sun = report.players[1];
+    EXPECT_EQ(std::tie(sun.name, sun.days, sun.stocks, sun.conceptCounts),
+        std::tuple("孙哥", Texts{"2024-01-05"}, Texts{"甲"}, Counts{{"AI", 2}}));
+}
+
 TEST(DragonTigerWatchReport, PresentationListsSortStablyFromStocks)
 {
     auto stock = [](std::string code, double net, double orgNet, int days) {
