@@ -4,6 +4,7 @@
 #include "app/SettingsWindow.h"
 #include "models/AppViewModel.h"
 #include "models/MarketTrendModel.h"
+#include "ui/QtTranslations.h"
 #include "ui/SaveFileDialog.h"
 
 namespace vantrel {
@@ -13,6 +14,7 @@ VantrelApp::VantrelApp(std::unique_ptr<AppViewModel> viewModel, QObject* parent)
       viewModel_(std::move(viewModel)),
       mainWindow_(std::make_unique<MainWindow>(*viewModel_, [this] { openSettings(); }))
 {
+    followQtTranslations(this, *viewModel_);
     viewModel_->marketTrend().setSaveLocationChooser(std::make_shared<SaveFileDialog>(mainWindow_.get()));
 }
 

@@ -181,6 +181,16 @@ std::vector<std::string> AShareSymbol::codes(std::string_view text)
 {
     std::vector<std::string> result;
     std::unordered_set<std::string> kept;
+    for (std::string& code : namedCodes(text)) {
+        if (kept.insert(code).second)
+            result.push_back(std::move(code));
+    }
+    return result;
+}
+
+std::vector<std::string> AShareSymbol::namedCodes(std::string_view text)
+{
+    std::vector<std::string> result;
     for (std::size_t at = 0; at < text.size();) {
         const char c = text[at];
         const bool canStart = isAsciiDigit(c) || c == 'S' || c == 's' || c == 'B' || c == 'b';
@@ -190,7 +200,7 @@ std::vector<std::string> AShareSymbol::codes(std::string_view text)
             continue;
         }
         std::string code = normalize(text.substr(at, *end - at));
-        if (code.find('.') != std::string::npos && kept.insert(code).second)
+        if (code.find('.') != std::string::npos)
             result.push_back(std::move(code));
         at = *end;
     }

@@ -19,6 +19,9 @@ std::string normalize(std::string_view text);
 // or more digits names none; a prefix or suffix counts only all upper- or all lower-case.
 std::vector<std::string> codes(std::string_view text);
 
+// Every canonical code named in free text, in order, a code named twice listed twice.
+std::vector<std::string> namedCodes(std::string_view text);
+
 } // namespace AShareSymbol
 
 } // namespace vantrel

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <random>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -55,15 +56,52 @@ void writeAll(int fd, std::string_view bytes, const std::string& what)
     }
 }
 
+// Opens a new file at `pattern`, its trailing "XXXXXX" replaced by letters no file of the folder
+// has, with `mode` less the umask (or as the folder's default ACL says); -1 with errno on failure.
+int createUnique(std::string& pattern, mode_t mode)
+{
+    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    thread_local std::minstd_rand random(std::random_device{}());
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof letters - 2);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        for (auto letter = pattern.end() - 6; letter != pattern.end(); ++letter)
+            *letter = letters[pick(random)];
+        const int fd = ::open(pattern.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// The temporary file of a replacement, with the permissions `access` asks for.
+int createTemporary(std::string& pattern, const std::filesystem::path& target, Access access)
+{
+    if (access == Access::ownerOnly)
+        return ::mkostemp(pattern.data(), O_CLOEXEC);
+    struct stat replaced {};
+    if (::stat(target.c_str(), &replaced) != 0 || !S_ISREG(replaced.st_mode))
+        return createUnique(pattern, 0666);
+    const int fd = createUnique(pattern, 0600);
+    if (fd >= 0 && ::fchmod(fd, replaced.st_mode & 07777) != 0) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(pattern.c_str());
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
 } // namespace
 
-void replace(const std::filesystem::path& target, const std::function<void(const Output&)>& produce)
+void replace(const std::filesystem::path& target, const std::function<void(const Output&)>& produce, Access access)
 {
     const std::string what = "无法写入 " + target.string();
     std::string hiddenName(".");
     hiddenName.append(target.filename().string()).append(".XXXXXX");
     std::string temporary = (target.parent_path() / hiddenName).string();
-    FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
+    FileDescriptor file(createTemporary(temporary, target, access));
     if (file.get() < 0)
         throwSystemError(errno, what);
     try {
@@ -95,9 +133,9 @@ void replace(const std::filesystem::path& target, const std::function<void(const
         ::fsync(directory.get());
 }
 
-void replace(const std::filesystem::path& target, std::string_view bytes)
+void replace(const std::filesystem::path& target, std::string_view bytes, Access access)
 {
-    replace(target, [bytes](const Output& output) { output(bytes); });
+    replace(target, [bytes](const Output& output) { output(bytes); }, access);
 }
 
 void ReadBuffer::reserve(std::size_t bytes)

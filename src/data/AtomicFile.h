@@ -16,14 +16,20 @@ namespace AtomicFile {
 // Receives the bytes of the new content, chunk by chunk, in order.
 using Output = std::function<void(std::string_view chunk)>;
 
+// Who may read the new file: its owner alone (the program's own files), or everyone a document of the
+// user's is open to: the permissions of the file it replaces, or for a new file what the umask (and
+// the folder's default ACL) leaves of 0666.
+enum class Access { ownerOnly, document };
+
 // Replaces `target` with what `produce` hands to its output: the bytes go into a uniquely named
 // hidden temporary file in the target's folder (which must exist), are flushed to disk, and the
 // temporary is then renamed over the target. If anything fails, `produce` included, the temporary
 // is removed, the target keeps its previous content and the failure is rethrown (std::system_error
 // for the file operations, unchanged for `produce`).
-void replace(const std::filesystem::path& target, const std::function<void(const Output&)>& produce);
+void replace(const std::filesystem::path& target, const std::function<void(const Output&)>& produce,
+             Access access = Access::ownerOnly);
 
-void replace(const std::filesystem::path& target, std::string_view bytes);
+void replace(const std::filesystem::path& target, std::string_view bytes, Access access = Access::ownerOnly);
 
 // Storage for file content that is kept from one read to the next, with spare room after the
 // content for parsers that read past its end.

@@ -183,7 +183,7 @@ std::int64_t FileDownloader::download(const Address& address, const std::filesys
             throw TolvaError::http(status);
         // Checked again at the last moment: the rename must only ever replace a regular file.
         requireReplaceable(destination);
-    });
+    }, AtomicFile::Access::document);
 
     std::error_code error;
     const auto size = std::filesystem::file_size(destination, error);

@@ -38,7 +38,9 @@ public:
     // Downloads the address into a hidden temporary file in the destination's folder (which must
     // exist) and renames it over the destination, which must be missing or a regular file: the
     // user's file is never removed first and stays whole when anything fails. On every failure the
-    // temporary file is removed. Returns the size of the saved file. Blocks the calling worker.
+    // temporary file is removed. The saved file keeps the permissions of the file it replaces; a new
+    // one gets those of any new document of the user's (0666 less the umask). Returns the size of
+    // the saved file. Blocks the calling worker.
     // Throws TolvaError::http(status) for a final status outside 200 … 299, TolvaError::network for
     // a failed transfer (TLS included), Cancelled once `stop` is requested, std::runtime_error for a
     // destination that is no regular file and std::system_error when the file cannot be written.

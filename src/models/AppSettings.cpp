@@ -75,6 +75,12 @@ bool AppSettings::isWatchDayOption(std::int64_t days)
 
 std::vector<std::string> AppSettings::sanitizePool(const std::vector<std::string>& codes)
 {
+    auto pool = cleanPool(codes);
+    return pool.empty() ? defaultCashFlowPool() : pool;
+}
+
+std::vector<std::string> AppSettings::cleanPool(const std::vector<std::string>& codes)
+{
     std::vector<std::string> pool;
     std::unordered_set<std::string> seen;
     for (const auto& text : codes) {
@@ -85,7 +91,23 @@ std::vector<std::string> AppSettings::sanitizePool(const std::vector<std::string
             continue;
         pool.push_back(std::move(code));
     }
-    return pool.empty() ? defaultCashFlowPool() : pool;
+    return pool;
+}
+
+std::vector<SettingsMember> AppSettings::changedMembers(const AppSettings& before, const AppSettings& after)
+{
+    std::vector<SettingsMember> changed;
+    if (before.language != after.language)
+        changed.push_back(SettingsMember::language);
+    if (before.sectorTag != after.sectorTag)
+        changed.push_back(SettingsMember::sectorTag);
+    if (before.watchDays != after.watchDays)
+        changed.push_back(SettingsMember::watchDays);
+    if (before.lastModule != after.lastModule)
+        changed.push_back(SettingsMember::lastModule);
+    if (before.cashFlowPool != after.cashFlowPool)
+        changed.push_back(SettingsMember::cashFlowPool);
+    return changed;
 }
 
 AppSettings AppSettings::fromJson(const nlohmann::json& json)

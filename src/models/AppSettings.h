@@ -14,6 +14,9 @@
 
 namespace vantrel {
 
+// The members of the settings, as the controls that write them know them.
+enum class SettingsMember { language, sectorTag, watchDays, lastModule, cashFlowPool };
+
 // The user's choices that outlive the process, kept in "settings.json".
 struct AppSettings {
     AppLanguage language = AppLanguage::zh;
@@ -36,6 +39,11 @@ struct AppSettings {
     // nine characters long with a point and not seen before, at most 20; the default pool when
     // nothing is left.
     static std::vector<std::string> sanitizePool(const std::vector<std::string>& codes);
+    // The same without the fallback: empty when no text is a code.
+    static std::vector<std::string> cleanPool(const std::vector<std::string>& codes);
+
+    // The members whose values differ between the two.
+    static std::vector<SettingsMember> changedMembers(const AppSettings& before, const AppSettings& after);
 
     // The lenient reader of the file's object. Each member is optional (null counts as absent); a
     // member of the wrong type or with a value outside its options falls back to its own default

@@ -90,11 +90,20 @@ void AppViewModel::setSelectedModule(std::optional<AgentModule> module)
     assign(selectedModule_, module);
     auto settings = settings_;
     settings.lastModule = module;
-    setSettings(std::move(settings));
+    writeSettings(std::move(settings), SettingsMember::lastModule);
 }
 
 void AppViewModel::setSettings(AppSettings settings)
 {
+    writeSettings(std::move(settings), std::nullopt);
+}
+
+void AppViewModel::writeSettings(AppSettings settings, std::optional<SettingsMember> written)
+{
+    for (const SettingsMember member : AppSettings::changedMembers(settings_, settings))
+        unsaved_.insert(member);
+    if (written)
+        unsaved_.insert(*written);
     assign(settings_, std::move(settings));
     saveSettings();
 }
@@ -105,10 +114,21 @@ void AppViewModel::saveSettings()
     try {
         store_.saveSettings(settings_);
     } catch (...) {
-        failure = interfaceTexts().describe(std::current_exception());
+        const L10nStrings& texts = interfaceTexts();
+        const std::string file = (store_.directory() / SettingsStore::fileName).string();
+        failure = L10nStrings::fill(texts.settingsSaveFailedFormat,
+                                    {file, texts.describeWriteFailure(std::current_exception())});
     }
+    if (!failure)
+        unsaved_.clear();
+    // The settings' own change was published just before: observers heard of what was written then.
     if (failure != settingsSaveError_)
         assign(settingsSaveError_, std::move(failure));
+}
+
+bool AppViewModel::isUnsaved(SettingsMember member) const
+{
+    return settingsSaveError_ && unsaved_.contains(member);
 }
 
 void AppViewModel::setSectorTag(std::string_view tag)
@@ -117,7 +137,7 @@ void AppViewModel::setSectorTag(std::string_view tag)
         return;
     auto settings = settings_;
     settings.sectorTag = std::string(tag);
-    setSettings(std::move(settings));
+    writeSettings(std::move(settings), SettingsMember::sectorTag);
     marketTrend_->setSectorTag(tag);
 }
 
@@ -127,15 +147,18 @@ void AppViewModel::setWatchDays(std::int64_t days)
         return;
     auto settings = settings_;
     settings.watchDays = days;
-    setSettings(std::move(settings));
+    writeSettings(std::move(settings), SettingsMember::watchDays);
     dragonTigerWatch_->setDays(days);
 }
 
 void AppViewModel::setCashFlowPool(const std::vector<std::string>& codes)
 {
+    auto pool = AppSettings::cleanPool(codes);
+    if (pool.empty())
+        return; // the saved pool stays; the defaults are only for a stored pool that is damaged or absent
     auto settings = settings_;
-    settings.cashFlowPool = AppSettings::sanitizePool(codes);
-    setSettings(std::move(settings));
+    settings.cashFlowPool = std::move(pool);
+    writeSettings(std::move(settings), SettingsMember::cashFlowPool);
     cashFlowAudit_->setPool(settings_.cashFlowPool);
 }
 

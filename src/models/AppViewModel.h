@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,12 +70,16 @@ public:
     // settingsSaveError; the next write tries again.
     void setSettings(AppSettings settings);
 
-    // Why the last save of "settings.json" failed, for the settings window; none after a good save.
+    // Why the last save of "settings.json" failed, in the language of that moment, naming the file
+    // and the reason; none after a good save.
     const std::optional<std::string>& settingsSaveError() const { return settingsSaveError_; }
+    // Whether the member was written since the last good save, so that the control which wrote it
+    // tells settingsSaveError: the file does not hold that choice.
+    bool isUnsaved(SettingsMember member) const;
 
     // Module defaults. Each changes the settings (which saves) and then the module model concerned;
     // none starts a load. A sector tag or day count outside its options changes nothing; a pool is
-    // cleaned, and an unusable one becomes the default pool.
+    // cleaned, and one without any code changes nothing.
     void setSectorTag(std::string_view tag);
     void setWatchDays(std::int64_t days);
     void setCashFlowPool(const std::vector<std::string>& codes);
@@ -112,6 +117,9 @@ private:
     AppViewModel(const std::filesystem::path& directory, std::shared_ptr<MainExecutor> main,
                  std::shared_ptr<HttpTransport> session, const DeploymentConfig& deployment);
 
+    // Publishes and saves the settings, counting `written` (whether or not its value changed) and
+    // every changed member as written.
+    void writeSettings(AppSettings settings, std::optional<SettingsMember> written);
     void saveSettings();
 
     SettingsStore store_;
@@ -121,6 +129,7 @@ private:
     std::optional<AgentModule> selectedModule_;
     AppSettings settings_;
     std::optional<std::string> settingsSaveError_;
+    std::set<SettingsMember> unsaved_;
     std::shared_ptr<MarketResearchStore> researchStore_;
     std::shared_ptr<void> lifetime_;
     std::unique_ptr<LimitUpPulseModel> limitUpPulse_;

@@ -2,6 +2,7 @@
 
 #include "data/AShareDataProvider.h"
 #include "data/ConcurrentFetch.h"
+#include "data/ShanghaiDate.h"
 #include "models/AppSettings.h"
 #include "models/RequestGroup.h"
 
@@ -66,10 +67,17 @@ CashFlowAuditAnalyzer::Input fetchCompany(const AShareDataProvider& data, const 
 
 } // namespace
 
-CashFlowAuditModel::CashFlowAuditModel(Services services)
-    : ModuleModel(std::move(services)), pool_(AppSettings::defaultCashFlowPool()),
-      asOf_(std::chrono::system_clock::now())
+CashFlowAuditModel::CashFlowAuditModel(Services services, WallClock clock)
+    : ModuleModel(std::move(services)), clock_(std::move(clock)), pool_(AppSettings::defaultCashFlowPool()),
+      asOf_(endOfDay(clock_()))
 {
+}
+
+CashFlowAuditModel::Instant CashFlowAuditModel::endOfDay(Instant instant)
+{
+    using namespace std::chrono;
+    // The next day's start, less a millisecond: 24 hours on, as Shanghai keeps no daylight saving.
+    return Instant(milliseconds(ShanghaiDate::startOfDayMs(instant))) + days(1) - milliseconds(1);
 }
 
 CashFlowAuditModel::~CashFlowAuditModel() = default;
@@ -131,7 +139,8 @@ void CashFlowAuditModel::reanalyze(const std::optional<std::vector<std::string>>
     }
     if (inputs.empty())
         return;
-    assign(report_, CashFlowAuditAnalyzer::run(std::chrono::system_clock::now(), asOf_, inputs));
+    const Instant now = clock_();
+    assign(report_, CashFlowAuditAnalyzer::run(now, std::min(asOf_, now), inputs));
     const bool selectionAudited = selectedCode_ && std::any_of(inputs.begin(), inputs.end(), [&](const auto& input) {
                                       return input.thscode == *selectedCode_;
                                   });

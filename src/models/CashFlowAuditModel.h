@@ -3,6 +3,7 @@
 #include "analyzers/CashFlowAuditAnalyzer.h"
 #include "analyzers/CashFlowAuditReport.h"
 #include "models/ModuleModel.h"
+#include "models/WallClock.h"
 
 #include <chrono>
 #include <map>
@@ -24,16 +25,23 @@ public:
     // At most this many pool codes are audited.
     static constexpr std::size_t poolLimit = 20;
 
-    explicit CashFlowAuditModel(Services services);
+    // `clock` tells the present moment, which bounds the cut-off.
+    explicit CashFlowAuditModel(Services services, WallClock clock = systemWallClock());
     ~CashFlowAuditModel() override;
 
     // The watch pool, as the application model sets it (already cleaned).
     const std::vector<std::string>& pool() const { return pool_; }
     void setPool(std::vector<std::string> pool);
 
-    // The disclosure cut-off of the audit; the screen calls reanalyze() after changing it.
+    // The disclosure cut-off of the audit: the last millisecond of the Shanghai day picked (at first,
+    // of the day the model was made). An audit counts the periods disclosed up to it, or up to the
+    // present moment while it still lies ahead, so a reload later in the day sees that day's
+    // disclosures. The screen calls reanalyze() after changing it.
     Instant asOf() const { return asOf_; }
     void setAsOf(Instant asOf);
+
+    // The cut-off of the Shanghai day that holds `instant`: its last millisecond.
+    static Instant endOfDay(Instant instant);
 
     const std::optional<CashFlowAuditReport>& report() const { return report_; }
 
@@ -63,6 +71,7 @@ private:
     std::vector<std::string> poolCodes() const;
     void publish(const std::vector<std::string>& codes, std::vector<CashFlowAuditAnalyzer::Input> fetched);
 
+    WallClock clock_;
     std::vector<std::string> pool_;
     Instant asOf_;
     std::optional<CashFlowAuditReport> report_;

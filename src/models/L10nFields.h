@@ -30,6 +30,12 @@
     X(dataKeyTest, "测试连接", "Test connection") \
     X(dataKeyTestOKFormat, "连接正常:交易日历 %d 天", "Connected: %d trading days in calendar") \
     X(dataKeyFooter, "所有盘面数据(涨停、龙虎榜、热榜、指数、K 线)来自同花顺金融数据 API;本地缓存只存行情,不存密钥。", "All market data (limit-up, dragon-tiger, hot lists, indices, K-lines) comes from the Tonghuashun data API; the local cache holds prices only, never keys.") \
+    X(dataKeySaveFailed, "Key 未能存入系统钥匙串(钥匙串已锁定或不可用)", "The key could not be stored in the keyring (locked or unavailable)") \
+    X(dataKeyRemoveFailed, "Key 未能从系统钥匙串删除(钥匙串已锁定或不可用)", "The key could not be removed from the keyring (locked or unavailable)") \
+    X(settingsSaveFailedFormat, "设置未能写入 %@:%@。更改在本次运行中有效,重启后会丢失", "Settings could not be written to %@: %@. Changes apply until the program quits and are lost then") \
+    X(writeNoPermission, "没有写入权限", "no permission to write there") \
+    X(writeFolderInPlace, "同名位置是一个文件夹", "a folder of that name stands in its place") \
+    X(writeDiskFull, "磁盘空间不足", "not enough disk space") \
     X(researchCacheFormat, "本地研究缓存 %@", "Local research cache %@") \
     X(clearCache, "清空缓存", "Clear cache") \
     X(refresh, "刷新", "Reload") \
@@ -260,6 +266,10 @@
     X(watchPool, "观察池", "Watch pool") \
     X(watchPoolHint, "最多 20 只,逗号 / 空格分隔;每只单独请求三张年报(period=annual&limit=5),代码表只用来限定范围", "Up to 20 codes, comma or space separated; each stock fetches three annual statements separately (period=annual&limit=5) — the code list only bounds the pool") \
     X(applyPool, "应用", "Apply") \
+    X(poolNoValidCode, "没有找到有效的 A 股代码(六位数字,可带 SH、SZ 或 BJ),观察池保持不变", "No valid A-share code found (six digits, optionally with SH, SZ or BJ); the watch pool is unchanged") \
+    X(poolAppliedFormat, "已应用 %d 只", "Codes applied: %d") \
+    X(poolRepeatsDroppedFormat, "去掉重复代码 %d 个", "Repeats dropped: %d") \
+    X(poolBeyondLimitDroppedFormat, "超出 20 只上限,去掉 %d 只", "Dropped beyond the limit of 20: %d") \
     X(asOfLabel, "披露截止", "Disclosed by") \
     X(asOfHint, "只保留 report_date_ms 不晚于该日的报告期", "Only periods whose report_date_ms is on or before this date") \
     X(screeningTable, "公司筛查表", "Screening table") \

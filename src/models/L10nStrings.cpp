@@ -4,6 +4,9 @@
 #include "models/ErrorDescriber.h"
 #include "quant/QuantError.h"
 
+#include <cerrno>
+#include <system_error>
+
 namespace vantrel {
 namespace {
 
@@ -100,6 +103,28 @@ std::string L10nStrings::describe(const std::exception_ptr& error) const
         }
     }
     return describeErrorPlainly(error);
+}
+
+std::string L10nStrings::describeWriteFailure(const std::exception_ptr& error) const
+{
+    if (error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::system_error& failure) {
+            const std::error_condition reason = failure.code().default_error_condition();
+            if (reason == std::errc::permission_denied || reason == std::errc::operation_not_permitted ||
+                reason == std::errc::read_only_file_system)
+                return writeNoPermission;
+            if (reason == std::errc::is_a_directory)
+                return writeFolderInPlace;
+            if (reason == std::errc::no_space_on_device || reason == std::errc::file_too_large ||
+                reason == std::error_condition(EDQUOT, std::generic_category()))
+                return writeDiskFull;
+            return failure.code().message();
+        } catch (...) {
+        }
+    }
+    return describe(error);
 }
 
 std::string L10nStrings::describeTolva(const TolvaError& error) const

@@ -34,7 +34,7 @@ private:
     std::variant<std::int64_t, std::string_view> value_;
 };
 
-// The interface texts of one language: 325 text fields, read by name. The Chinese texts are the
+// The interface texts of one language: 335 text fields, read by name. The Chinese texts are the
 // fields' initial values; en() sets every field to its English text.
 struct L10nStrings {
 #define VANTREL_L10N_DECLARE(field, chinese, english) std::string field = chinese;
@@ -70,12 +70,17 @@ struct L10nStrings {
     // of this table, any other error its own description.
     std::string describe(const std::exception_ptr& error) const;
 
+    // Why a file could not be written, in this language: no permission, a folder in its place or a
+    // full disk; the system's own words for any other failure of the file system, and describe()
+    // for any other error.
+    std::string describeWriteFailure(const std::exception_ptr& error) const;
+
 private:
     std::string describeTolva(const TolvaError& error) const;
     std::string describeQuant(const QuantError& error) const;
 };
 
-static_assert(L10nStrings::fieldCount == 325, "the interface table has 325 texts");
+static_assert(L10nStrings::fieldCount == 335, "the interface table has 335 texts");
 static_assert(sizeof(L10nStrings) == L10nStrings::fieldCount * sizeof(std::string), "every field is a table row");
 
 } // namespace vantrel

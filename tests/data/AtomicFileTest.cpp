@@ -7,6 +7,7 @@
 #include <csignal>
 #include <stdexcept>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace vantrel {
 namespace {
@@ -80,6 +81,59 @@ TEST(AtomicFile, AFailedReplacementLeavesTheOldFileAndNoTemporary)
     EXPECT_EQ(entriesOf(folder.path()), std::vector<std::string>{"data.json"});
 
     EXPECT_THROW(AtomicFile::replace(folder.path() / "missing" / "data.json", "x"), std::system_error);
+}
+
+// Sets the process's umask for the life of the object.
+class Umask {
+public:
+    explicit Umask(mode_t mask) : saved_(::umask(mask)) {}
+    ~Umask() { ::umask(saved_); }
+
+private:
+    mode_t saved_;
+};
+
+mode_t permissionsOf(const fs::path& file)
+{
+    struct stat status {};
+    ::stat(file.c_str(), &status);
+    return status.st_mode & 07777;
+}
+
+TEST(AtomicFile, GivesTheNewFileThePermissionsItsAccessAsksFor)
+{
+    struct Row {
+        AtomicFile::Access access;
+        mode_t umask;
+        std::optional<mode_t> replaced; // none: a new file
+        mode_t expected;
+    };
+    using enum AtomicFile::Access;
+    const Row rows[] = {
+        {ownerOnly, 022, std::nullopt, 0600},
+        {ownerOnly, 022, 0644, 0600},
+        {document, 022, std::nullopt, 0644},
+        {document, 077, std::nullopt, 0600},
+        {document, 002, std::nullopt, 0664},
+        {document, 077, 0644, 0644},
+        {document, 022, 0640, 0640},
+        {document, 022, 0600, 0600},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << std::oct << "umask " << row.umask << " replaced "
+                                        << row.replaced.value_or(0) << " access " << static_cast<int>(row.access));
+        testing::TemporaryDirectory folder;
+        const fs::path target = folder.path() / "pack.parquet";
+        if (row.replaced) {
+            AtomicFile::replace(target, "old");
+            fs::permissions(target, static_cast<fs::perms>(*row.replaced));
+        }
+        const Umask mask(row.umask);
+        AtomicFile::replace(target, "new", row.access);
+        EXPECT_EQ(permissionsOf(target), row.expected) << std::oct << permissionsOf(target);
+        EXPECT_EQ(AtomicFile::read(target), "new");
+        EXPECT_EQ(entriesOf(folder.path()), std::vector<std::string>{"pack.parquet"});
+    }
 }
 
 TEST(AtomicFile, ReadNeverThrows)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <thread>
 
 namespace vantrel {
@@ -119,6 +120,25 @@ TEST_F(FileDownloaderTest, ReplacesAnExistingFileAndFollowsHttpsRedirects)
     EXPECT_EQ(download("/pack"), 11);
     EXPECT_EQ(folder.read("pack.parquet"), "new content");
     EXPECT_EQ(folder.entries(), Strings{"pack.parquet"});
+}
+
+TEST_F(FileDownloaderTest, SavesAPackAsAUsersDocument)
+{
+    server.script("/pack", {ScriptedAnswer::json("pack"), ScriptedAnswer::json("pack")});
+    const mode_t saved = ::umask(022);
+    download("/pack", "new.parquet");
+    folder.write("shared.parquet", "old");
+    std::filesystem::permissions(folder.path() / "shared.parquet", std::filesystem::perms(0644));
+    ::umask(077); // the user's file keeps its own permissions, whatever the umask says
+    download("/pack", "shared.parquet");
+    ::umask(saved);
+
+    const auto permissions = [&](const char* name) {
+        return std::filesystem::status(folder.path() / name).permissions() & std::filesystem::perms::all;
+    };
+    EXPECT_EQ(permissions("new.parquet"), std::filesystem::perms(0644));
+    EXPECT_EQ(permissions("shared.parquet"), std::filesystem::perms(0644));
+    EXPECT_EQ(folder.read("shared.parquet"), "pack");
 }
 
 TEST_F(FileDownloaderTest, AFailureKeepsTheExistingFileWholeAndLeavesNoTemporaryFile)

@@ -149,9 +149,12 @@ TEST_F(AppViewModelTest, ModuleDefaultsChangeOnlyForValidValues)
 
     app->setCashFlowPool({" 300750 ", "sz300750", "601888"});
     EXPECT_EQ(app->settings().cashFlowPool, (std::vector<std::string>{"300750.SZ", "601888.SH"}));
-    app->setCashFlowPool({});
-    EXPECT_EQ(app->settings().cashFlowPool, AppSettings::defaultCashFlowPool());
-    EXPECT_EQ(file()["cashFlowPool"], AppSettings::defaultCashFlowPool());
+    for (const std::vector<std::string>& unusable : {std::vector<std::string>{}, {"", "abc", "700000"}}) {
+        app->setCashFlowPool(unusable);
+        EXPECT_EQ(app->settings().cashFlowPool, (std::vector<std::string>{"300750.SZ", "601888.SH"}))
+            << "a list without any code keeps the saved pool";
+        EXPECT_EQ(file()["cashFlowPool"], (std::vector<std::string>{"300750.SZ", "601888.SH"}));
+    }
 }
 
 TEST_F(AppViewModelTest, AnUnwritableFolderKeepsTheSettingsInMemory)
@@ -170,6 +173,39 @@ TEST_F(AppViewModelTest, AnUnwritableFolderKeepsTheSettingsInMemory)
     app->setWatchDays(1);
     EXPECT_EQ(app->settingsSaveError(), std::nullopt);
     EXPECT_EQ(file()["watchDays"], 1);
+}
+
+TEST_F(AppViewModelTest, AFailedSaveIsToldUntilALaterSaveSucceeds)
+{
+    const auto app = start();
+    fs::remove(folder / "settings.json");
+    fs::create_directory(folder / "settings.json"); // a folder in the file's place
+    app->setWatchDays(10);
+    ASSERT_TRUE(app->settingsSaveError());
+    EXPECT_EQ(*app->settingsSaveError(), "设置未能写入 " + (folder / "settings.json").string() +
+                                             ":同名位置是一个文件夹。更改在本次运行中有效,重启后会丢失");
+    EXPECT_TRUE(app->isUnsaved(SettingsMember::watchDays));
+    EXPECT_FALSE(app->isUnsaved(SettingsMember::sectorTag));
+
+    app->setSectorTag("industry"); // the same scope again: written all the same
+    app->setCashFlowPool({"600519"});
+    auto english = app->settings();
+    english.language = AppLanguage::en;
+    app->setSettings(english);
+    EXPECT_EQ(*app->settingsSaveError(), "Settings could not be written to " + (folder / "settings.json").string() +
+                                             ": a folder of that name stands in its place. Changes apply until the "
+                                             "program quits and are lost then");
+    for (const auto member : {SettingsMember::watchDays, SettingsMember::sectorTag, SettingsMember::cashFlowPool,
+                              SettingsMember::language})
+        EXPECT_TRUE(app->isUnsaved(member)) << static_cast<int>(member);
+    EXPECT_EQ(app->settings().watchDays, 10) << "in force until the program quits";
+
+    fs::remove(folder / "settings.json");
+    app->setSelectedModule(AgentModule::heatRadar);
+    EXPECT_EQ(app->settingsSaveError(), std::nullopt);
+    EXPECT_FALSE(app->isUnsaved(SettingsMember::watchDays));
+    EXPECT_EQ(file()["watchDays"], 10);
+    EXPECT_EQ(file()["cashFlowPool"], (std::vector<std::string>{"600519.SH"}));
 }
 
 TEST_F(AppViewModelTest, DescriberFollowsTheLanguageAtEachFailure)
@@ -205,8 +241,8 @@ TEST_F(AppViewModelTest, TheResearchModelsShareTheCacheAndEveryModelGetsItsDefau
 
     app->setSectorTag("industry");
     EXPECT_EQ(app->marketTrend().sectorTag(), "industry");
-    app->setCashFlowPool({});
-    EXPECT_EQ(app->cashFlowAudit().pool(), AppSettings::defaultCashFlowPool());
+    app->setCashFlowPool({"300750"});
+    EXPECT_EQ(app->cashFlowAudit().pool(), (std::vector<std::string>{"300750.SZ"}));
     EXPECT_TRUE(provider->callLog().empty());
 
     // The models describe their failures with the interface texts.

@@ -221,6 +221,65 @@ TEST_F(CashFlowAuditModelTest, ReanalysesAsOfTheCutOffAndDropsASelectionLeftOutO
     EXPECT_FALSE(model.selectedCompany()) << "no fallback for a selection without company";
 }
 
+// Shanghai is eight hours ahead of UTC all year.
+system_clock::time_point shanghai(year_month_day day, int hour)
+{
+    return sys_days(day) + hours(hour) - hours(8);
+}
+
+TEST(CashFlowAuditModelCutOff, APickedDayCountsToItsLastMillisecondButNotPastNow)
+{
+    const year_month_day disclosureDay = year(2025) / 7 / 1;
+    const year_month_day nextDay = year(2025) / 7 / 2;
+    const struct {
+        const char* what;
+        system_clock::time_point start;         // when the model is made
+        std::optional<year_month_day> picked;   // none: the cut-off the model starts with
+        system_clock::time_point audit;         // when the audit runs
+        bool includesTheEveningPeriod;
+    } rows[] = {
+        {"started at 10:00, reloaded at 19:00", shanghai(disclosureDay, 10), std::nullopt, shanghai(disclosureDay, 19), true},
+        {"started at 23:00", shanghai(disclosureDay, 23), std::nullopt, shanghai(disclosureDay, 23), true},
+        {"started at 10:00, audited at once", shanghai(disclosureDay, 10), std::nullopt, shanghai(disclosureDay, 10), false},
+        {"day picked the morning after", shanghai(nextDay, 10), disclosureDay, shanghai(nextDay, 10), true},
+        {"day picked the night after", shanghai(nextDay, 23), disclosureDay, shanghai(nextDay, 23), true},
+        {"the day before picked", shanghai(nextDay, 10), year(2025) / 6 / 30, shanghai(nextDay, 10), false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        testing::ModelWorld world;
+        // The 2024 annual period is disclosed at 18:00 on 2025-07-01, the 2023 one a year before.
+        auto statements = [&](int fiscalYear) {
+            auto period = periodStatements("600519.SH", fiscalYear, "FY", year(fiscalYear) / 12 / 31);
+            const auto disclosed = duration_cast<milliseconds>(
+                                       shanghai(year(fiscalYear + 1) / disclosureDay.month() / disclosureDay.day(), 18)
+                                           .time_since_epoch())
+                                       .count();
+            period.income.report_date_ms = period.balance.report_date_ms = period.cashFlow.report_date_ms = disclosed;
+            return period;
+        };
+        auto& script = world.data->script;
+        script.searchTickers.answer({});
+        script.incomeStatements.answer({statements(2023).income, statements(2024).income});
+        script.balanceSheets.answer({statements(2023).balance, statements(2024).balance});
+        script.cashFlowStatements.answer({statements(2023).cashFlow, statements(2024).cashFlow});
+
+        system_clock::time_point now = row.start;
+        CashFlowAuditModel model(world.services(), [&now] { return now; });
+        model.setPool({"600519.SH"});
+        if (row.picked)
+            model.setAsOf(CashFlowAuditModel::endOfDay(sys_days(*row.picked) - hours(8)));
+        now = row.audit;
+        model.load(false);
+        ASSERT_TRUE(world.main->runUntil([&] { return !model.isLoading(); }));
+
+        ASSERT_TRUE(model.report());
+        const auto& periods = model.report()->companies.at(0).periods;
+        EXPECT_EQ(periods.size(), row.includesTheEveningPeriod ? 2u : 1u);
+        EXPECT_LE(model.report()->asOf, now) << "never past the present moment";
+    }
+}
+
 TEST(CashFlowAuditModelStart, StartsWithTheDefaultPoolAndNoReport)
 {
     testing::ModelWorld world;

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <map>
 #include <set>
+#include <stdexcept>
+#include <system_error>
 
 namespace vantrel {
 namespace {
@@ -22,9 +25,9 @@ std::string placeholders(std::string_view text)
 TEST(L10nStrings, TableHasEveryFieldOnceInDeclarationOrder)
 {
     const auto& fields = L10nStrings::fields();
-    ASSERT_EQ(fields.size(), 325u);
+    ASSERT_EQ(fields.size(), 335u);
     EXPECT_EQ(fields.front().name, "appName");
-    EXPECT_EQ(fields[192].name, "tolvaMissingKey");
+    EXPECT_EQ(fields[198].name, "tolvaMissingKey");
     EXPECT_EQ(fields.back().name, "statementsComplete");
     std::set<std::string_view> names;
     std::set<const std::string*> members; // distinct members have distinct addresses
@@ -44,7 +47,8 @@ TEST(L10nStrings, BothLanguagesFillEveryFieldWithTheSamePlaceholders)
         {"appearancesFormat", "d"},     {"orgCountFormat", "dd"},     {"closesCurveFormat", "d"},
         {"tolvaAPIFormat", "d@"},       {"tolvaHTTPFormat", "d"},     {"tolvaDecodingFormat", "@"},
         {"tolvaNetworkFormat", "@"},    {"quantTooShortFormat", "d"}, {"dataModeReal", "@"},
-        {"generatedAtFormat", "@"},     {"missingFieldsFormat", "dd"},
+        {"generatedAtFormat", "@"},     {"missingFieldsFormat", "dd"}, {"settingsSaveFailedFormat", "@@"},
+        {"poolAppliedFormat", "d"},     {"poolRepeatsDroppedFormat", "d"}, {"poolBeyondLimitDroppedFormat", "d"},
     };
     for (const auto& field : L10nStrings::fields()) {
         SCOPED_TRACE(field.name);
@@ -120,6 +124,32 @@ TEST(L10nStrings, DataSourceTextsNameTheHostAndTheKeyPrefix)
     EXPECT_EQ(zh.dataModeReal.substr(0, zh.dataModeReal.find(',')), "真实数据 · 同花顺金融数据 API(api.example.cn)");
     EXPECT_EQ(en.dataModeReal.substr(0, en.dataModeReal.find(',')), "Live data · Tonghuashun financial data API (api.example.cn)");
     EXPECT_EQ(zh.appName, L10nStrings::zh().appName);
+}
+
+TEST(L10nStrings, WriteFailuresNameTheirReasonInEachLanguage)
+{
+    const auto systemError = [](int code) {
+        return std::make_exception_ptr(std::system_error(code, std::generic_category(), "无法写入 /x"));
+    };
+    const struct {
+        std::exception_ptr error;
+        const char* chinese;
+        const char* english;
+    } rows[] = {
+        {systemError(EACCES), "没有写入权限", "no permission to write there"},
+        {systemError(EROFS), "没有写入权限", "no permission to write there"},
+        {systemError(EISDIR), "同名位置是一个文件夹", "a folder of that name stands in its place"},
+        {systemError(ENOSPC), "磁盘空间不足", "not enough disk space"},
+        {systemError(EDQUOT), "磁盘空间不足", "not enough disk space"},
+        {std::make_exception_ptr(std::system_error(ENAMETOOLONG, std::system_category())), "File name too long",
+         "File name too long"},
+        {std::make_exception_ptr(std::runtime_error("编码失败")), "编码失败", "编码失败"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.english);
+        EXPECT_EQ(L10nStrings::zh().describeWriteFailure(row.error), row.chinese);
+        EXPECT_EQ(L10nStrings::en().describeWriteFailure(row.error), row.english);
+    }
 }
 
 } // namespace

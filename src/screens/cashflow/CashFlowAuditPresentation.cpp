@@ -2,6 +2,7 @@
 
 #include "data/NumberFormat.h"
 #include "data/ShanghaiDate.h"
+#include "models/CashFlowAuditModel.h"
 #include "ui/UiText.h"
 #include "ui/ValueTexts.h"
 
@@ -149,13 +150,10 @@ QString sortKeyCaption(CashFlowAuditSortKey key, const L10nStrings& l10n)
     return {};
 }
 
-Instant movedToDay(Instant previous, const std::string& day, Instant now)
+Instant dayCutOff(Instant previous, const std::string& day)
 {
     const auto start = ShanghaiDate::date(day);
-    if (!start)
-        return previous;
-    const Instant previousStart{std::chrono::milliseconds(ShanghaiDate::startOfDayMs(previous))};
-    return std::min(*start + (previous - previousStart), now);
+    return start ? CashFlowAuditModel::endOfDay(*start) : previous;
 }
 
 QString dataTime(const CashFlowAuditReport& report, const L10nStrings& l10n)

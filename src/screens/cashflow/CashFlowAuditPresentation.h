@@ -46,9 +46,9 @@ QString poolTitle(std::size_t poolSize, const L10nStrings& l10n);
 QString poolText(const std::vector<std::string>& pool);
 // The caption of a sort key's picker segment.
 QString sortKeyCaption(CashFlowAuditSortKey key, const L10nStrings& l10n);
-// The cut-off moved to the Shanghai day `day` ("yyyy-MM-dd"), keeping its time of day, but never past
-// `now`; the previous cut-off when `day` names no day.
-Instant movedToDay(Instant previous, const std::string& day, Instant now);
+// The cut-off of the Shanghai day `day` ("yyyy-MM-dd"): its last millisecond; the previous cut-off
+// when `day` names no day.
+Instant dayCutOff(Instant previous, const std::string& day);
 
 // The provenance card's data time: latest periods, cut-off day and generation day.
 QString dataTime(const CashFlowAuditReport& report, const L10nStrings& l10n);

@@ -226,7 +226,7 @@ void CashFlowAuditView::pickDay(const QDate& day)
 {
     if (!day.isValid())
         return;
-    model_.setAsOf(P::movedToDay(model_.asOf(), day.toString(dayPattern).toStdString(), clock_()));
+    model_.setAsOf(P::dayCutOff(model_.asOf(), day.toString(dayPattern).toStdString()));
     model_.reanalyze();
 }
 

@@ -86,21 +86,20 @@ TEST(CashFlowAuditPresentation, PoolTitleAndText)
     EXPECT_EQ(P::sortKeyCaption(CashFlowAuditSortKey::averageCashConversion, zh), QStringLiteral("5 年均值"));
 }
 
-TEST(CashFlowAuditPresentation, PickedDayKeepsTheTimeOfDayUpToNow)
+TEST(CashFlowAuditPresentation, APickedDayCutsOffAtItsLastMillisecond)
 {
     const P::Instant previous = utc(2025, 6, 30, 3, 15); // 11:15 in Shanghai
-    const P::Instant now = utc(2025, 7, 2, 2);           // 10:00 in Shanghai
+    const P::Instant endOfJuly1 = utc(2025, 7, 1, 16) - std::chrono::milliseconds(1); // 23:59:59.999 in Shanghai
     const struct {
         const char* day;
         P::Instant expected;
     } rows[] = {
-        {"2024-12-31", utc(2024, 12, 31, 3, 15)},
-        {"2025-07-01", utc(2025, 7, 1, 3, 15)},
-        {"2025-07-02", now}, // today, but not past the present moment
+        {"2024-12-31", utc(2024, 12, 31, 16) - std::chrono::milliseconds(1)},
+        {"2025-07-01", endOfJuly1},
         {"not a day", previous},
     };
     for (const auto& row : rows)
-        EXPECT_EQ(P::movedToDay(previous, row.day, now), row.expected) << row.day;
+        EXPECT_EQ(P::dayCutOff(previous, row.day), row.expected) << row.day;
 }
 
 CashFlowAuditReport reportOf(std::vector<CashFlowAuditReport::Company> companies)
