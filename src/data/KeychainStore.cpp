@@ -57,14 +57,24 @@ std::int32_t KeychainStore::setSecret(const std::string& secret, const std::stri
     return stored ? success : notAvailable;
 }
 
-void KeychainStore::deleteSecret(const std::string& account)
+std::int32_t KeychainStore::deleteSecret(const std::string& account)
 {
     if (!isPlainUtf8(account))
-        return;
+        return invalidParameter;
     GError* error = nullptr;
+    // Clearing answers "nothing deleted" alike for a missing item and for one a locked keyring keeps.
     secret_password_clear_sync(schema(), nullptr, &error, "service", serviceName().c_str(), "account",
                                account.c_str(), nullptr);
+    if (error) {
+        g_clear_error(&error);
+        return notAvailable;
+    }
+    GList* left = secret_password_search_sync(schema(), SECRET_SEARCH_ALL, nullptr, &error, "service",
+                                              serviceName().c_str(), "account", account.c_str(), nullptr);
+    const bool gone = !error && !left;
+    g_list_free_full(left, g_object_unref);
     g_clear_error(&error);
+    return gone ? success : notAvailable;
 }
 
 } // namespace vantrel

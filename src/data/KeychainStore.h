@@ -13,7 +13,7 @@ namespace vantrel {
 struct KeychainStore {
     static constexpr std::string_view service = "io.vantrel.Vantrel";
 
-    // Statuses of setSecret.
+    // Statuses of setSecret and deleteSecret.
     static constexpr std::int32_t success = 0;
     static constexpr std::int32_t invalidParameter = -50;
     static constexpr std::int32_t notAvailable = -25291; // no Secret Service, locked, or the store refused
@@ -27,8 +27,10 @@ struct KeychainStore {
     // changes nothing; a failure of the service returns notAvailable.
     static std::int32_t setSecret(const std::string& secret, const std::string& account);
 
-    // Deletes the account's item; a missing item or a failure goes unreported.
-    static void deleteSecret(const std::string& account);
+    // Deletes the account's item. Returns success once the service holds no item of the account (a
+    // missing item included), read back after the deletion; notAvailable when the service cannot be
+    // reached or still holds the item (a locked keyring keeps its items).
+    static std::int32_t deleteSecret(const std::string& account);
 };
 
 } // namespace vantrel

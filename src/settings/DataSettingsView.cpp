@@ -38,6 +38,7 @@ DataSettingsView::DataSettingsView(AppViewModel& viewModel, KeyVault vault, QWid
       keyStatus_(new ThemedLabel(TextStyle::caption, ThemeColor::muted)),
       restore_(new SmallButton),
       test_(new SmallButton),
+      keyFailure_(new ThemedLabel(TextStyle::caption, ThemeColor::danger)),
       testResult_(new ThemedLabel(TextStyle::caption, ThemeColor::danger)),
       cacheSize_(new ThemedLabel(TextStyle::body, ThemeColor::text)),
       clearCache_(new SmallButton),
@@ -61,6 +62,8 @@ DataSettingsView::DataSettingsView(AppViewModel& viewModel, KeyVault vault, QWid
     status->addWidget(test_);
     keySection_->addRow(status);
 
+    keyFailure_->setWrapping(true);
+    keySection_->addRow(keyFailure_);
     testResult_->setWrapping(true);
     keySection_->addRow(testResult_);
 
@@ -114,6 +117,11 @@ void DataSettingsView::refresh()
     test_->setText(uiText(texts.dataKeyTest));
     test_->setEnabled(!state_.isTesting);
 
+    keyFailure_->setVisible(state_.keyFailure.has_value());
+    if (state_.keyFailure)
+        keyFailure_->setText(
+            uiText(*state_.keyFailure == KeyFailure::store ? texts.dataKeySaveFailed : texts.dataKeyRemoveFailed));
+
     testResult_->setVisible(state_.testResult.has_value());
     if (state_.testResult) {
         testResult_->setText(uiText(*state_.testResult));
@@ -135,22 +143,24 @@ void DataSettingsView::saveKey()
 {
     // Return in the field saves whatever it holds; a draft of blanks and line breaks only removes the key.
     const std::string key = UnicodeText::trimmed(state_.keyDraft);
-    if (!key.empty()) {
-        if (vault_.store(key) != KeychainStore::success)
-            return; // the draft stays for another try
+    const bool done = key.empty() ? vault_.remove() == KeychainStore::success
+                                  : vault_.store(key) == KeychainStore::success;
+    state_.usingBuiltIn = !hasStoredKey(); // what the keychain gives now, whatever was asked of it
+    if (done) {
+        state_.keyFailure.reset();
+        state_.keyDraft.clear();
+        state_.testResult.reset();
     } else {
-        vault_.remove();
+        state_.keyFailure = key.empty() ? KeyFailure::removal : KeyFailure::store; // the draft stays for another try
     }
-    state_.keyDraft.clear();
-    state_.usingBuiltIn = !hasStoredKey();
-    state_.testResult.reset();
     refresh();
 }
 
 void DataSettingsView::restoreBuiltInKey()
 {
-    vault_.remove();
-    state_.usingBuiltIn = true;
+    const bool removed = vault_.remove() == KeychainStore::success;
+    state_.usingBuiltIn = !hasStoredKey();
+    state_.keyFailure = removed ? std::nullopt : std::optional(KeyFailure::removal);
     refresh();
 }
 

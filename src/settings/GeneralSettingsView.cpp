@@ -4,6 +4,7 @@
 #include "models/L10nStrings.h"
 #include "settings/FormSection.h"
 #include "ui/ModelLink.h"
+#include "ui/ScreenWidgets.h"
 #include "ui/Theme.h"
 #include "ui/ThemedLabel.h"
 #include "ui/UiText.h"
@@ -92,6 +93,7 @@ GeneralSettingsView::GeneralSettingsView(AppViewModel& viewModel, QWidget* paren
         watchDays_->addItem(QString(), QVariant::fromValue<qlonglong>(days));
     defaults_->addRow(pickerRow(sectorScopeTitle_, sectorScope_));
     defaults_->addRow(pickerRow(watchDaysTitle_, watchDays_));
+    defaults_->addRow(ScreenWidgets::settingsSaveLine(viewModel_, std::nullopt));
     connect(sectorScope_, &QComboBox::activated, this, [this](int index) {
         viewModel_.setSectorTag(sectorScope_->itemData(index).toString().toStdString());
     });

@@ -11,7 +11,7 @@ KeyVault KeyVault::keychain()
     return {
         .read = [account] { return KeychainStore::secret(account); },
         .store = [account](const std::string& key) { return KeychainStore::setSecret(key, account); },
-        .remove = [account] { KeychainStore::deleteSecret(account); },
+        .remove = [account] { return KeychainStore::deleteSecret(account); },
     };
 }
 

@@ -14,8 +14,8 @@ struct KeyVault {
     std::function<std::optional<std::string>()> read;
     // Replaces the stored key; the keychain status, KeychainStore::success meaning stored.
     std::function<std::int32_t(const std::string& key)> store;
-    // Deletes the stored key; a failure goes unreported.
-    std::function<void()> remove;
+    // Deletes the stored key; the keychain status, KeychainStore::success meaning none is left.
+    std::function<std::int32_t()> remove;
 
     // The keychain item of TolvaKeyStore::account.
     static KeyVault keychain();

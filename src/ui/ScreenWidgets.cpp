@@ -1,6 +1,8 @@
 #include "ui/ScreenWidgets.h"
 
+#include "models/AppViewModel.h"
 #include "ui/FittedText.h"
+#include "ui/ModelLink.h"
 #include "ui/ModuleHeader.h"
 #include "ui/ModuleStatusBar.h"
 #include "ui/ProvenanceCard.h"
@@ -74,6 +76,25 @@ ModuleStatusBar* statusBar(QVBoxLayout* page, ModuleModel& model, const L10nStri
     result->setSpacing(page->spacing());
     result->follow(model);
     page->addWidget(result);
+    return result;
+}
+
+ThemedLabel* settingsSaveLine(AppViewModel& viewModel, std::optional<SettingsMember> member)
+{
+    auto* result = new ThemedLabel(TextStyle::caption, ThemeColor::danger);
+    result->setObjectName(QStringLiteral("settingsSaveFailure"));
+    result->setWrapping(true);
+    const auto refresh = [result, &viewModel, member] {
+        const auto& failure = viewModel.settingsSaveError();
+        const bool shown = failure && (!member || viewModel.isUnsaved(*member));
+        if (shown)
+            result->setText(uiText(*failure));
+        // Not shown on its own before it has a place: it then appears with its parent.
+        if (result->parentWidget() || !shown)
+            result->setVisible(shown);
+    };
+    refresh();
+    followModel(result, viewModel, refresh);
     return result;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/AgentModule.h"
+#include "models/AppSettings.h"
 #include "ui/CollapsibleList.h"
 #include "ui/TextStyles.h"
 #include "ui/Theme.h"
@@ -51,6 +52,11 @@ ModuleHeader* header(QVBoxLayout* page, AppViewModel& viewModel, AgentModule mod
 // The status bar of the module's loading and error, following the model, added to the page; its
 // banners keep the page's spacing.
 ModuleStatusBar* statusBar(QVBoxLayout* page, ModuleModel& model, const L10nStrings& l10n);
+
+// The line that tells why "settings.json" could not be saved: while a change of `member` is unsaved,
+// or with no member while any save fails. Follows the application model for as long as it lives;
+// hidden, and taking no room, at other times.
+ThemedLabel* settingsSaveLine(AppViewModel& viewModel, std::optional<SettingsMember> member);
 
 // The report bar, added to the page.
 ReportBar* reportBar(QVBoxLayout* page, const L10nStrings& l10n);

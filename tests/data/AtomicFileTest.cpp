@@ -120,7 +120,7 @@ TEST(AtomicFile, GivesTheNewFileThePermissionsItsAccessAsksFor)
         {document, 022, 0600, 0600},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(testing::Message() << std::oct << "umask " << row.umask << " replaced "
+        SCOPED_TRACE(::testing::Message() << std::oct << "umask " << row.umask << " replaced "
                                         << row.replaced.value_or(0) << " access " << static_cast<int>(row.access));
         testing::TemporaryDirectory folder;
         const fs::path target = folder.path() / "pack.parquet";

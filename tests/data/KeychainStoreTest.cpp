@@ -20,10 +20,10 @@ TEST_F(KeychainStoreTest, SavesReplacesAndDeletesOneItem)
     EXPECT_EQ(KeychainStore::secret(item), "second");
     EXPECT_EQ(testing::countSecretItems(item), 1);
 
-    KeychainStore::deleteSecret(item);
+    EXPECT_EQ(KeychainStore::deleteSecret(item), KeychainStore::success);
     EXPECT_FALSE(KeychainStore::secret(item));
     EXPECT_EQ(testing::countSecretItems(item), 0);
-    KeychainStore::deleteSecret(item); // nothing left to delete: no effect, nothing reported
+    EXPECT_EQ(KeychainStore::deleteSecret(item), KeychainStore::success) << "nothing left to delete";
 }
 
 TEST_F(KeychainStoreTest, KeepsTheTextAsGiven)

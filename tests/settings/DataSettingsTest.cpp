@@ -98,15 +98,67 @@ TEST_F(DataSettingsTest, ASavedKeyClearsTheResultLine)
     EXPECT_EQ(tab().keyStatus()->text(), "当前使用自定义 Key(系统钥匙串)");
 }
 
-TEST_F(DataSettingsTest, AFailedStoreKeepsTheDraftAndTheStatus)
+TEST(DataSettings, AFailedChangeOfTheKeyIsToldAndTheStatusIsReadBack)
+{
+    const QString builtIn = "当前使用内置 Key;填写后以你自己的 Key 为准,存系统钥匙串";
+    const QString custom = "当前使用自定义 Key(系统钥匙串)";
+    const QString storeFailed = "Key 未能存入系统钥匙串(钥匙串已锁定或不可用)";
+    const QString removalFailed = "Key 未能从系统钥匙串删除(钥匙串已锁定或不可用)";
+    enum class Action { save, restore };
+    const struct {
+        const char* what;
+        std::optional<std::string> storedBefore;
+        std::int32_t storeStatus;
+        std::int32_t removeStatus;
+        QString draft;
+        Action action;
+        QString draftAfter;
+        QString status;
+        QString failure; // empty: no failure line
+    } rows[] = {
+        {"refused store over the user's key", "tv-own", -25291, 0, "tv-new", Action::save, "tv-new", custom, storeFailed},
+        {"refused store over the built-in key", std::nullopt, -25291, 0, "tv-new", Action::save, "tv-new", builtIn,
+         storeFailed},
+        {"refused removal by restore", "tv-own", 0, -25291, "", Action::restore, "", custom, removalFailed},
+        {"refused removal by an empty save", "tv-own", 0, -25291, "\n", Action::save, "\n", custom, removalFailed},
+        {"restore that removes", "tv-own", 0, 0, "", Action::restore, "", builtIn, ""},
+        {"store that stores", std::nullopt, 0, 0, "tv-new", Action::save, "", custom, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        SettingsHarness harness;
+        harness.keys->key = row.storedBefore;
+        harness.keys->storeStatus = row.storeStatus;
+        harness.keys->removeStatus = row.removeStatus;
+        DataSettingsView& tab = *harness.view().dataTab();
+        tab.keyField()->insert(row.draft);
+        QTest::mouseClick(row.action == Action::save ? tab.saveButton() : tab.restoreButton(), Qt::LeftButton);
+
+        EXPECT_EQ(tab.keyField()->text(), row.draftAfter);
+        EXPECT_EQ(tab.keyStatus()->text(), row.status);
+        EXPECT_EQ(tab.restoreButton()->isHidden(), row.status == builtIn);
+        EXPECT_EQ(tab.keyFailureLine()->isHidden(), row.failure.isEmpty());
+        if (!row.failure.isEmpty())
+            EXPECT_EQ(tab.keyFailureLine()->text(), row.failure);
+    }
+}
+
+TEST_F(DataSettingsTest, TheFailureLineStaysUntilAChangeSucceedsAndFollowsTheLanguage)
 {
     keys->storeStatus = -25291;
     type("tv-new");
     QTest::mouseClick(tab().saveButton(), Qt::LeftButton);
-    EXPECT_EQ(keys->stores, 1);
-    EXPECT_EQ(tab().keyField()->text(), "tv-new");
-    EXPECT_EQ(tab().state().keyDraft, "tv-new");
-    EXPECT_TRUE(tab().state().usingBuiltIn);
+    setLanguage(AppLanguage::en);
+    EXPECT_EQ(tab().keyFailureLine()->text(), "The key could not be stored in the keyring (locked or unavailable)");
+    provider->script.tradingDays.answer({});
+    QTest::mouseClick(tab().testButton(), Qt::LeftButton);
+    EXPECT_FALSE(tab().keyFailureLine()->isHidden()) << "a connection test changes no key";
+    ASSERT_TRUE(executor->runUntil([&] { return !tab().state().isTesting; }));
+
+    keys->storeStatus = 0;
+    QTest::mouseClick(tab().saveButton(), Qt::LeftButton);
+    EXPECT_TRUE(tab().keyFailureLine()->isHidden());
+    EXPECT_EQ(keys->key, "tv-new");
 }
 
 TEST_F(DataSettingsTest, RestoringTheBuiltInKeyKeepsDraftAndResult)

@@ -18,7 +18,9 @@ KeyVault MemoryKeyVault::vault()
         .remove =
             [this] {
                 ++removals;
-                key.reset();
+                if (removeStatus == 0)
+                    key.reset();
+                return removeStatus;
             },
     };
 }

@@ -24,6 +24,7 @@ namespace vantrel::testing {
 struct MemoryKeyVault {
     std::optional<std::string> key;
     std::int32_t storeStatus = 0;
+    std::int32_t removeStatus = 0;
     int stores = 0;
     int removals = 0;
 

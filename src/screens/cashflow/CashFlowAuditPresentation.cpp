@@ -1,5 +1,6 @@
 #include "screens/cashflow/CashFlowAuditPresentation.h"
 
+#include "data/AShareSymbol.h"
 #include "data/NumberFormat.h"
 #include "data/ShanghaiDate.h"
 #include "models/CashFlowAuditModel.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace vantrel {
 
@@ -135,6 +137,38 @@ QString poolTitle(std::size_t poolSize, const L10nStrings& l10n)
 QString poolText(const std::vector<std::string>& pool)
 {
     return joined(pool, QStringLiteral(", "));
+}
+
+PoolInput readPool(const std::string& text)
+{
+    PoolInput input;
+    std::unordered_set<std::string> seen;
+    for (std::string& code : AShareSymbol::namedCodes(text)) {
+        if (!seen.insert(code).second)
+            ++input.repeats;
+        else if (input.codes.size() == poolLimit)
+            ++input.beyondLimit;
+        else
+            input.codes.push_back(std::move(code));
+    }
+    return input;
+}
+
+std::optional<Notice> poolNotice(const PoolInput& input, std::size_t appliedSize, const L10nStrings& l10n)
+{
+    if (input.codes.empty())
+        return Notice{caption(l10n.poolNoValidCode), ThemeColor::danger};
+    if (input.repeats == 0 && input.beyondLimit == 0)
+        return std::nullopt;
+    const auto filled = [](const std::string& format, std::size_t number) {
+        return uiText(L10nStrings::fill(format, {static_cast<std::int64_t>(number)}));
+    };
+    QString text = filled(l10n.poolAppliedFormat, appliedSize);
+    if (input.repeats > 0)
+        text += separator + filled(l10n.poolRepeatsDroppedFormat, input.repeats);
+    if (input.beyondLimit > 0)
+        text += separator + filled(l10n.poolBeyondLimitDroppedFormat, input.beyondLimit);
+    return Notice{text, ThemeColor::muted};
 }
 
 QString sortKeyCaption(CashFlowAuditSortKey key, const L10nStrings& l10n)

@@ -44,6 +44,26 @@ QString dayText(Instant instant);
 QString poolTitle(std::size_t poolSize, const L10nStrings& l10n);
 // The pool as the editor shows it: codes joined by ", ".
 QString poolText(const std::vector<std::string>& pool);
+
+// What Apply makes of the pool field's text: the codes it names, each once, in order, at most 20,
+// with how many it named again and how many distinct ones came after the twentieth.
+struct PoolInput {
+    std::vector<std::string> codes{};
+    std::size_t repeats = 0;
+    std::size_t beyondLimit = 0;
+    bool operator==(const PoolInput&) const = default;
+};
+PoolInput readPool(const std::string& text);
+
+struct Notice {
+    QString text;
+    Tint color{};
+    bool operator==(const Notice&) const = default;
+};
+// The line under the pool field after Apply: why a text without any code left the pool as it was, or
+// how many codes the applied pool (of `appliedSize`, as stored) holds and what was dropped; none when
+// every code was taken.
+std::optional<Notice> poolNotice(const PoolInput& input, std::size_t appliedSize, const L10nStrings& l10n);
 // The caption of a sort key's picker segment.
 QString sortKeyCaption(CashFlowAuditSortKey key, const L10nStrings& l10n);
 // The cut-off of the Shanghai day `day` ("yyyy-MM-dd"): its last millisecond; the previous cut-off

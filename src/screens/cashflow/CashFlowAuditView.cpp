@@ -1,7 +1,6 @@
 #include "screens/cashflow/CashFlowAuditView.h"
 
 #include "app/ScreenRegistry.h"
-#include "data/AShareSymbol.h"
 #include "models/AppViewModel.h"
 #include "models/CashFlowAuditModel.h"
 #include "screens/cashflow/CashFlowAuditPresentation.h"
@@ -185,6 +184,12 @@ CashFlowAuditView::CashFlowAuditView(AppViewModel& viewModel, CashFlowAuditModel
     poolLayout->addWidget(apply_, 0, Qt::AlignVCenter);
     poolLayout->addWidget(loadPool_, 0, Qt::AlignVCenter);
     poolCard_->body()->addWidget(poolRow);
+    poolNotice_ = new ThemedLabel(TextStyle::caption, ThemeColor::muted);
+    poolNotice_->setObjectName(QStringLiteral("poolNotice"));
+    poolNotice_->setWrapping(true);
+    poolNotice_->hide();
+    poolCard_->body()->addWidget(poolNotice_);
+    poolCard_->body()->addWidget(ScreenWidgets::settingsSaveLine(viewModel_, SettingsMember::cashFlowPool));
     connect(poolField_, &PoolTextField::submitted, this, &CashFlowAuditView::applyPool);
     connect(apply_, &QAbstractButton::clicked, this, &CashFlowAuditView::applyPool);
     connect(loadPool_, &QAbstractButton::clicked, this, [this] { model_.load(false); });
@@ -217,9 +222,24 @@ void CashFlowAuditView::showEvent(QShowEvent* event)
 
 void CashFlowAuditView::applyPool()
 {
-    viewModel_.setCashFlowPool(AShareSymbol::codes(poolField_->text().toStdString()));
-    poolField_->setText(P::poolText(model_.pool()));
+    // A text without any code keeps the applied pool, and the field keeps the text for mending.
+    appliedInput_ = P::readPool(poolField_->text().toStdString());
+    if (!appliedInput_->codes.empty()) {
+        viewModel_.setCashFlowPool(appliedInput_->codes);
+        poolField_->setText(P::poolText(model_.pool()));
+    }
+    refreshPoolNotice(viewModel_.interfaceTexts());
     model_.load(false);
+}
+
+void CashFlowAuditView::refreshPoolNotice(const L10nStrings& l10n)
+{
+    const auto notice = appliedInput_ ? P::poolNotice(*appliedInput_, model_.pool().size(), l10n) : std::nullopt;
+    if (notice) {
+        poolNotice_->setText(notice->text);
+        poolNotice_->setColor(notice->color);
+    }
+    poolNotice_->setVisible(notice.has_value());
 }
 
 void CashFlowAuditView::pickDay(const QDate& day)
@@ -244,6 +264,7 @@ void CashFlowAuditView::retranslate(const L10nStrings& l10n)
     apply_->updateGeometry();
     loadPool_->setText(uiText(l10n.loadPool));
     loadPool_->updateGeometry();
+    refreshPoolNotice(l10n);
     status_->retranslate(ModuleStatusBar::loadingText(l10n));
     reportBar_->retranslate(ReportBar::texts(l10n));
     provenance_->retranslate(ProvenanceCard::texts(l10n));

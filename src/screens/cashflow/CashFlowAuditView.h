@@ -2,6 +2,7 @@
 
 #include "analyzers/CashFlowAuditReport.h"
 #include "models/AppLanguage.h"
+#include "screens/cashflow/CashFlowAuditPresentation.h"
 #include "models/WallClock.h"
 #include "ui/ScreenPage.h"
 
@@ -68,6 +69,8 @@ public:
     PoolTextField* poolField() const { return poolField_; }
     SmallButton* applyButton() const { return apply_; }
     SmallButton* loadButton() const { return loadPool_; }
+    // What the last Apply did with the text, when it did not take it as it stood; hidden otherwise.
+    ThemedLabel* poolNotice() const { return poolNotice_; }
     ModuleStatusBar* statusBar() const { return status_; }
     ReportBar* reportBar() const { return reportBar_; }
     ProvenanceCard* provenanceCard() const { return provenance_; }
@@ -82,6 +85,7 @@ private:
     void retranslate(const L10nStrings& l10n);
     void refreshControls();
     void applyPool();
+    void refreshPoolNotice(const L10nStrings& l10n);
     void pickDay(const QDate& day);
 
     void rebuildBlock(const CashFlowAuditReport& report, const L10nStrings& l10n);
@@ -106,6 +110,8 @@ private:
     PoolTextField* poolField_;
     SmallButton* apply_;
     SmallButton* loadPool_;
+    ThemedLabel* poolNotice_;
+    std::optional<CashFlowAuditPresentation::PoolInput> appliedInput_; // of the last Apply
     ModuleStatusBar* status_;
     ReportBar* reportBar_;
     ProvenanceCard* provenance_;

@@ -138,6 +138,7 @@ MarketTrendView::MarketTrendView(AppViewModel& viewModel, MarketTrendModel& mode
     connect(cancel_, &QAbstractButton::clicked, this, [this] { model_.cancel(); });
     header_ = ScreenWidgets::header(page_, viewModel_, AgentModule::marketTrend,
                                     {scopePicker_, refresh_, rebuild_, cancel_});
+    page_->addWidget(ScreenWidgets::settingsSaveLine(viewModel_, SettingsMember::sectorTag));
 
     status_ = ScreenWidgets::statusBar(page_, model_, l10n);
 

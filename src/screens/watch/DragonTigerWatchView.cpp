@@ -122,6 +122,7 @@ DragonTigerWatchView::DragonTigerWatchView(AppViewModel& viewModel, DragonTigerW
     refresh_ = new SmallButton(QStringLiteral("arrow.clockwise"));
     connect(refresh_, &QAbstractButton::clicked, this, [this] { model_.load(); });
     header_ = ScreenWidgets::header(page_, viewModel_, AgentModule::dragonTigerWatch, {picker_, refresh_});
+    page_->addWidget(ScreenWidgets::settingsSaveLine(viewModel_, SettingsMember::watchDays));
 
     status_ = ScreenWidgets::statusBar(page_, model_, l10n);
 
