@@ -4,10 +4,12 @@
 #include "models/MarketTrendModel.h"
 #include "settings/FormSection.h"
 #include "settings/GeneralSettingsView.h"
+#include "support-qt/AppFixtures.h"
 #include "support-qt/QtTestHelpers.h"
 #include "ui/Theme.h"
 #include "ui/ThemedLabel.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QRadioButton>
@@ -143,7 +145,7 @@ TEST_F(GeneralSettingsTest, LanguageRingsStandOutFromTheirCardInBothAppearances)
     }
 }
 
-TEST_F(GeneralSettingsTest, APickHoldsWhenTheSettingsCannotBeSaved)
+TEST_F(GeneralSettingsTest, APickHoldsAndTheFailureIsToldWhenTheSettingsCannotBeSaved)
 {
     GeneralSettingsView* tab = view().generalTab();
     // A folder in the file's place makes every save fail, whoever runs the test.
@@ -157,6 +159,24 @@ TEST_F(GeneralSettingsTest, APickHoldsWhenTheSettingsCannotBeSaved)
     EXPECT_EQ(tab->watchDaysPicker()->currentIndex(), 3);
     EXPECT_EQ(tab->watchDaysTitle()->text(), "Window");
     EXPECT_TRUE(std::filesystem::is_directory(folder / "settings.json" / "kept"));
+
+    auto* line = tab->findChild<ThemedLabel*>(QStringLiteral("settingsSaveFailure"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_FALSE(line->isHidden());
+    EXPECT_EQ(line->text().toStdString(), "Settings could not be written to " + (folder / "settings.json").string() +
+                                              ": a folder of that name stands in its place. Changes apply until the "
+                                              "program quits and are lost then");
+    view().resize(760, 520);
+    view().show();
+    inEveryLook(viewModel(), [&](const QString& look) {
+        QApplication::processEvents();
+        saveScreenshot(view(), "settings-save-failure-" + look);
+    });
+
+    std::filesystem::remove_all(folder / "settings.json");
+    tab->sectorScopePicker()->activated(1);
+    EXPECT_TRUE(line->isHidden()) << "gone with the next save that succeeds";
+    EXPECT_EQ(savedSettings()["watchDays"], 10);
 }
 
 } // namespace

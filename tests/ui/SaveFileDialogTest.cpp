@@ -1,10 +1,15 @@
 #include "ui/SaveFileDialog.h"
 
+#include "models/AppViewModel.h"
+#include "support-qt/AppFixtures.h"
 #include "support/TemporaryDirectory.h"
+#include "ui/QtTranslations.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -69,6 +74,56 @@ TEST(SaveFileDialog, ProposesTheNameAndReturnsTheConfirmedPath)
         dialog.reject();
     });
     EXPECT_EQ(chooser.chooseSaveLocation("adjustment-factors.parquet"), std::nullopt);
+}
+
+QStringList buttonTexts(const QWidget& dialog)
+{
+    QStringList texts;
+    for (const auto* button : dialog.findChildren<QPushButton*>())
+        if (button->isVisible())
+            texts << button->text();
+    texts.sort();
+    return texts;
+}
+
+TEST(SaveFileDialog, SpeaksTheInterfaceLanguageAndSwitchesWithIt)
+{
+    testing::ProvidedApp world; // Chinese, as a new user starts
+    QObject owner;
+    followQtTranslations(&owner, world.app);
+    testing::TemporaryDirectory folder;
+    folder.write("pack.parquet", "the user's old pack");
+    SaveFileDialog chooser;
+
+    QStringList chinese;
+    QStringList english;
+    QString prompt;
+    QStringList promptButtons;
+    whenTheDialogOpens([&](QFileDialog& dialog) {
+        chinese = buttonTexts(dialog);
+        world.setLanguage(AppLanguage::en);
+        english = buttonTexts(dialog);
+        world.setLanguage(AppLanguage::zh);
+
+        dialog.setDirectory(QString::fromStdString(folder.path().string()));
+        dialog.selectFile(QStringLiteral("pack.parquet"));
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            prompt = box->text();
+            promptButtons = buttonTexts(*box);
+            box->reject(); // as "No": the old file stays
+        });
+        static_cast<QDialog&>(dialog).accept(); // the overwrite prompt comes up
+        dialog.reject();
+    });
+    EXPECT_EQ(chooser.chooseSaveLocation("pack.parquet"), std::nullopt);
+
+    EXPECT_EQ(chinese, (QStringList{"", ""})) << chinese.join(u'|').toStdString();
+    EXPECT_EQ(english, (QStringList{"&Save", "Cancel"})) << english.join(u'|').toStdString();
+    EXPECT_EQ(prompt, "") << prompt.toStdString();
+    EXPECT_EQ(promptButtons, (QStringList{"", ""})) << promptButtons.join(u'|').toStdString();
+    EXPECT_EQ(folder.read("pack.parquet"), "the user's old pack");
 }
 
 TEST(SaveFileDialog, OutlivesItsWindow)

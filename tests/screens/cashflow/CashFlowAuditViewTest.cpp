@@ -160,6 +160,15 @@ protected:
 
     std::size_t cashFlowCalls() const { return provider->script.cashFlowStatements.callCount(); }
 
+    // The pool card in both languages and appearances; each language change saves again.
+    void saveScreenshotsOfPoolCard(const QString& name)
+    {
+        inEveryLook(app, [&](const QString& look) {
+            QApplication::processEvents();
+            saveScreenshot(*view.poolCard(), name + QLatin1Char('-') + look);
+        });
+    }
+
     CashFlowAuditModel& model = app.cashFlowAudit();
     CashFlowAuditView view{app, model};
 };
@@ -208,7 +217,7 @@ TEST_F(CashFlowAuditViewTest, FirstShowFillsThePoolTextAndLoadsOnce)
     EXPECT_EQ(view.poolField()->text(), QStringLiteral("600519")) << "an unapplied edit stays";
 }
 
-TEST_F(CashFlowAuditViewTest, ApplyStoresTheCleanedPoolAndFetchesOnlyNewCodes)
+TEST_F(CashFlowAuditViewTest, ApplyStoresTheCleanedPoolAndTellsWhatItLeftOut)
 {
     showAndSettle();
     Codes twentyFive;
@@ -218,36 +227,73 @@ TEST_F(CashFlowAuditViewTest, ApplyStoresTheCleanedPoolAndFetchesOnlyNewCodes)
         many << QString::number(600100 + i);
     }
     const Codes twenty(twentyFive.begin(), twentyFive.begin() + 20);
-    const auto& defaults = AppSettings::defaultCashFlowPool();
+    const Codes saved = {"600519.SH", "000858.SZ", "300750.SZ"};
+    const QString noCode = "没有找到有效的 A 股代码(六位数字,可带 SH、SZ 或 BJ),观察池保持不变";
     const struct {
-        const char* text;
-        Codes pool;
-    } cases[] = {
-        {"sh600519, 600519 600519.SH", {"600519.SH"}},
-        {"000001.SH 000001\n600000.ss", {"000001.SH", "000001.SZ", "600000.SH"}},
-        {"700000 1234567 no codes", defaults},
-        {"", defaults},
+        QString text;
+        Codes pool;      // applied and saved
+        QString field;   // after Apply
+        QString notice;  // empty: no notice
+    } rows[] = {
+        {"", saved, "", noCode},
+        {"  \t ", saved, "  \t ", noCode},
+        {"garbage, 12345, 1234567 #$%", saved, "garbage, 12345, 1234567 #$%", noCode},
+        {"700000 900001", saved, "700000 900001", noCode}, // codes of no exchange
+        {many.join(u' '), twenty, CashFlowAuditPresentation::poolText(twenty), "已应用 20 只 · 超出 20 只上限,去掉 5 只"},
+        {"sh600519, 600519 600519.SH 000001 000001", {"600519.SH", "000001.SZ"}, "600519.SH, 000001.SZ",
+         "已应用 2 只 · 去掉重复代码 3 个"},
+        {many.join(u' ') + " 600100", twenty, CashFlowAuditPresentation::poolText(twenty),
+         "已应用 20 只 · 去掉重复代码 1 个 · 超出 20 只上限,去掉 5 只"},
+        {"000001.SH 000001\n600000.ss", {"000001.SH", "000001.SZ", "600000.SH"}, "000001.SH, 000001.SZ, 600000.SH", ""},
     };
-    for (const auto& row : cases) {
-        submitPool(QString::fromUtf8(row.text));
-        EXPECT_EQ(model.pool(), row.pool) << row.text;
-        EXPECT_EQ(app.settings().cashFlowPool, row.pool) << row.text;
-        EXPECT_EQ(view.poolField()->text().toStdString(), CashFlowAuditPresentation::poolText(row.pool).toStdString())
-            << row.text;
-        EXPECT_EQ(view.poolCard()->titleText()->text(),
-                  QStringLiteral("观察池 · %1/20").arg(row.pool.size())) << row.text;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text.toStdString());
+        app.setCashFlowPool(saved);
+        submitPool(row.text);
+        EXPECT_EQ(model.pool(), row.pool);
+        EXPECT_EQ(app.settings().cashFlowPool, row.pool);
+        EXPECT_EQ(SettingsStore(temporary.path()).loadSettings().cashFlowPool, row.pool) << "as saved in the file";
+        EXPECT_EQ(view.poolField()->text(), row.field);
+        EXPECT_EQ(view.poolCard()->titleText()->text(), QStringLiteral("观察池 · %1/20").arg(row.pool.size()));
+        EXPECT_EQ(view.poolNotice()->isHidden(), row.notice.isEmpty());
+        if (!row.notice.isEmpty())
+            EXPECT_EQ(view.poolNotice()->text(), row.notice);
     }
-    submitPool(many.join(u' '));
-    EXPECT_EQ(model.pool(), twenty);
-    EXPECT_EQ(view.poolCard()->titleText()->text(), QStringLiteral("观察池 · 20/20"));
+
+    setLanguage(AppLanguage::en);
+    EXPECT_EQ(view.poolNotice()->isHidden(), true) << "the last Apply took every code";
+    submitPool("600519 600519");
+    EXPECT_EQ(view.poolNotice()->text(), QStringLiteral("Codes applied: 1 · Repeats dropped: 1"));
 
     const std::size_t before = cashFlowCalls();
-    view.poolField()->setText(many.join(u' '));
+    view.poolField()->setText(QStringLiteral("600519"));
     view.applyButton()->click();
     settle();
     EXPECT_EQ(cashFlowCalls(), before) << "an unchanged pool fetches nothing again";
-    ASSERT_TRUE(model.report());
-    EXPECT_EQ(model.report()->companies.size(), 20U);
+}
+
+TEST_F(CashFlowAuditViewTest, AFailedSaveOfThePoolIsToldInThePoolCardUntilASaveSucceeds)
+{
+    showAndSettle();
+    const auto file = temporary.path() / "settings.json";
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file); // a folder in the file's place
+    submitPool("000001");
+    auto* line = view.poolCard()->findChild<ThemedLabel*>(QStringLiteral("settingsSaveFailure"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_FALSE(line->isHidden());
+    EXPECT_EQ(line->text().toStdString(),
+              "设置未能写入 " + file.string() + ":同名位置是一个文件夹。更改在本次运行中有效,重启后会丢失");
+    EXPECT_EQ(model.pool(), Codes{"000001.SZ"}) << "in force until the program quits";
+    saveScreenshotsOfPoolCard("pool-save-failure");
+
+    app.setSelectedModule(AgentModule::cashFlowAudit); // another save that fails
+    EXPECT_FALSE(line->isHidden()) << "the pool is still not in the file";
+
+    std::filesystem::remove(file);
+    app.setSelectedModule(AgentModule::cashFlowAudit);
+    EXPECT_TRUE(line->isHidden());
+    EXPECT_EQ(SettingsStore(temporary.path()).loadSettings().cashFlowPool, Codes{"000001.SZ"});
 }
 
 TEST_F(CashFlowAuditViewTest, LoadAuditsTheAppliedPoolAndKeepsTheEdit)

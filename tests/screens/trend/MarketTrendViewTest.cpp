@@ -29,6 +29,8 @@
 #include "ui/charts/LineCharts.h"
 
 #include <QApplication>
+
+#include <filesystem>
 #include <QLayout>
 #include <QTest>
 
@@ -339,6 +341,25 @@ TEST_F(MarketTrendViewTest, TheShellBuildsThisScreenForTheModule)
     ASSERT_TRUE(factory);
     std::unique_ptr<QWidget> screen(factory(app));
     EXPECT_NE(dynamic_cast<MarketTrendView*>(screen.get()), nullptr);
+}
+
+TEST_F(MarketTrendViewTest, AScopeThatCannotBeSavedIsToldOnTheScreen)
+{
+    MarketTrendView view(app, model());
+    view.show();
+    const auto file = temporary.path() / "settings.json";
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file); // a folder in the file's place
+    view.scopePicker()->segment(1)->click();
+    auto* line = view.findChild<ThemedLabel*>(QStringLiteral("settingsSaveFailure"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_FALSE(line->isHidden());
+    EXPECT_NE(line->text().indexOf(QStringLiteral("同名位置是一个文件夹")), -1) << line->text().toStdString();
+    EXPECT_EQ(app.settings().sectorTag, "cn_concept") << "in force until the program quits";
+
+    std::filesystem::remove(file);
+    view.scopePicker()->segment(0)->click();
+    EXPECT_TRUE(line->isHidden());
 }
 
 } // namespace

@@ -24,6 +24,8 @@
 #include "ui/TitledPicker.h"
 
 #include <QApplication>
+
+#include <filesystem>
 #include <QComboBox>
 #include <QLayout>
 #include <QScrollArea>
@@ -539,6 +541,40 @@ TEST_F(DragonTigerWatchViewTest, LanguageSwitchRelabelsAndCopyTakesTheReportText
     view.reportBar()->copyButton()->click();
     EXPECT_EQ(clipboard.text(), QString::fromStdString(model.report()->promptText()));
     EXPECT_TRUE(clipboard.text().startsWith(QStringLiteral("【龙虎榜机构与游资观察")));
+}
+
+TEST_F(DragonTigerWatchViewTest, AWindowThatCannotBeSavedIsToldOnTheScreenUntilASaveSucceeds)
+{
+    DragonTigerWatchView view(app, model);
+    view.resize(1100, 700);
+    view.show();
+    settle();
+    auto* line = view.findChild<ThemedLabel*>(QStringLiteral("settingsSaveFailure"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->isHidden());
+
+    const auto file = temporary.path() / "settings.json";
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file); // a folder in the file's place
+    app.setSectorTag("cn_concept");
+    EXPECT_TRUE(line->isHidden()) << "a failure of another control's save is not this screen's";
+    emit view.windowPicker()->picked(10);
+    settle();
+    EXPECT_FALSE(line->isHidden());
+    EXPECT_EQ(line->text().toStdString(),
+              "设置未能写入 " + file.string() + ":同名位置是一个文件夹。更改在本次运行中有效,重启后会丢失");
+    testing::inEveryLook(app, [&](const QString& look) {
+        QApplication::processEvents();
+        testing::saveScreenshot(view, "watch-save-failure-" + look);
+    });
+    EXPECT_EQ(line->text().toStdString(), "Settings could not be written to " + file.string() +
+                                              ": a folder of that name stands in its place. Changes apply until the "
+                                              "program quits and are lost then");
+
+    std::filesystem::remove(file);
+    app.setSectorTag("industry");
+    EXPECT_TRUE(line->isHidden());
+    EXPECT_EQ(SettingsStore(temporary.path()).loadSettings().watchDays, 10);
 }
 
 } // namespace

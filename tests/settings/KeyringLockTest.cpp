@@ -1,0 +1,84 @@
+#include "SettingsFixture.h"
+
+#include "data/TolvaKeyStore.h"
+#include "settings/DataSettingsView.h"
+#include "support-qt/AppFixtures.h"
+#include "support-qt/PrivateKeyring.h"
+#include "ui/SmallButton.h"
+#include "ui/ThemedLabel.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include <cstdlib>
+
+namespace vantrel::testing {
+namespace {
+
+const QString builtIn = "当前使用内置 Key;填写后以你自己的 Key 为准,存系统钥匙串";
+const QString custom = "当前使用自定义 Key(系统钥匙串)";
+
+// The data tab over the real key store, on a gnome-keyring of the test's own that it locks and stops.
+class KeyringLockTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (keyring.failure().isEmpty())
+            return;
+        if (std::getenv("VANTREL_REQUIRE_SECRET_SERVICE"))
+            FAIL() << keyring.failure().toStdString();
+        GTEST_SKIP() << keyring.failure().toStdString();
+    }
+
+    void save(const QString& draft)
+    {
+        tab().keyField()->selectAll();
+        tab().keyField()->insert(draft);
+        QTest::mouseClick(tab().saveButton(), Qt::LeftButton);
+    }
+
+    DataSettingsView& tab() { return *view.dataTab(); }
+    int storedKeys() { return keyring.itemCount(QString::fromLatin1(TolvaKeyStore::account)); }
+
+    PrivateKeyring keyring; // first: nothing else may reach the session bus before it
+    SettingsHarness harness;
+    SettingsView view{harness.viewModel(), KeyVault::keychain()};
+};
+
+TEST_F(KeyringLockTest, ALockedOrVanishedKeyringIsToldAndTheStatusIsReadBack)
+{
+    save("tv-first");
+    EXPECT_EQ(tab().keyStatus()->text(), custom);
+    EXPECT_TRUE(tab().keyFailureLine()->isHidden());
+    EXPECT_EQ(storedKeys(), 1);
+
+    ASSERT_TRUE(keyring.lockDefaultCollection());
+    save("tv-second");
+    EXPECT_FALSE(tab().keyFailureLine()->isHidden());
+    EXPECT_EQ(tab().keyFailureLine()->text(), "Key 未能存入系统钥匙串(钥匙串已锁定或不可用)");
+    EXPECT_EQ(tab().keyField()->text(), "tv-second") << "kept for another try";
+    EXPECT_EQ(storedKeys(), 1) << "the first key stays, locked away";
+    // A locked keyring gives no key, so the requests use the built-in one, and the status says so.
+    EXPECT_EQ(tab().keyStatus()->text(), builtIn);
+    view.resize(760, 520);
+    view.show();
+    inEveryLook(harness.viewModel(), [&](const QString& look) {
+        QApplication::processEvents();
+        saveScreenshot(tab(), "keyring-locked-" + look);
+    });
+    setLanguage(harness.viewModel(), AppLanguage::zh);
+
+    save("\n");
+    EXPECT_EQ(tab().keyFailureLine()->text(), "Key 未能从系统钥匙串删除(钥匙串已锁定或不可用)");
+    EXPECT_EQ(storedKeys(), 1) << "a locked keyring keeps its items";
+
+    keyring.stop();
+    save("tv-third");
+    EXPECT_EQ(tab().keyFailureLine()->text(), "Key 未能存入系统钥匙串(钥匙串已锁定或不可用)");
+    EXPECT_EQ(tab().keyStatus()->text(), builtIn);
+    EXPECT_TRUE(tab().restoreButton()->isHidden());
+}
+
+} // namespace
+} // namespace vantrel::testing
