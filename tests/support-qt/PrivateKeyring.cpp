@@ -39,13 +39,13 @@ PrivateKeyring::PrivateKeyring()
     const QString runtime = home_.filePath(QStringLiteral("run"));
     QDir().mkpath(runtime);
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // Nothing of the session it runs in: no unlock prompt can come up, no other keyring is found.
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
     environment.insert(QStringLiteral("HOME"), home_.path());
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home_.filePath(QStringLiteral("data")));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus_.address());
-    environment.remove(QStringLiteral("DISPLAY")); // no unlock prompt can come up
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     daemon_.setProcessEnvironment(environment);
     daemon_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     daemon_.start(QStringLiteral("gnome-keyring-daemon"),
@@ -55,6 +55,7 @@ PrivateKeyring::PrivateKeyring()
         return;
     }
     daemon_.write("test"); // the password of the login keyring it creates
+    daemon_.waitForBytesWritten(5000); // no event loop runs here to write it later
     daemon_.closeWriteChannel();
     connection_ = bus_.connect(QStringLiteral("vantrel-keyring-test"));
     if (!waitForService()) {

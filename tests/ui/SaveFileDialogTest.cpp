@@ -102,6 +102,7 @@ TEST(SaveFileDialog, SpeaksTheInterfaceLanguageAndSwitchesWithIt)
     whenTheDialogOpens([&](QFileDialog& dialog) {
         chinese = buttonTexts(dialog);
         world.setLanguage(AppLanguage::en);
+        QApplication::processEvents(); // the change of language reaches the windows as a posted event
         english = buttonTexts(dialog);
         world.setLanguage(AppLanguage::zh);
 
@@ -119,10 +120,10 @@ TEST(SaveFileDialog, SpeaksTheInterfaceLanguageAndSwitchesWithIt)
     });
     EXPECT_EQ(chooser.chooseSaveLocation("pack.parquet"), std::nullopt);
 
-    EXPECT_EQ(chinese, (QStringList{"", ""})) << chinese.join(u'|').toStdString();
-    EXPECT_EQ(english, (QStringList{"&Save", "Cancel"})) << english.join(u'|').toStdString();
-    EXPECT_EQ(prompt, "") << prompt.toStdString();
-    EXPECT_EQ(promptButtons, (QStringList{"", ""})) << promptButtons.join(u'|').toStdString();
+    EXPECT_EQ(chinese, (QStringList{"保存(&S)", "取消"})) << chinese.join(u'|').toStdString();
+    EXPECT_EQ(english, (QStringList{"Cancel", "Save"})) << english.join(u'|').toStdString();
+    EXPECT_EQ(prompt, "pack.parquet 已存在。\n您想要替换它吗\uFF1F") << prompt.toStdString();
+    EXPECT_EQ(promptButtons, (QStringList{"否(&N)", "是(&Y)"})) << promptButtons.join(u'|').toStdString();
     EXPECT_EQ(folder.read("pack.parquet"), "the user's old pack");
 }
 

@@ -238,7 +238,7 @@ TEST_F(CashFlowAuditViewTest, ApplyStoresTheCleanedPoolAndTellsWhatItLeftOut)
         {"", saved, "", noCode},
         {"  \t ", saved, "  \t ", noCode},
         {"garbage, 12345, 1234567 #$%", saved, "garbage, 12345, 1234567 #$%", noCode},
-        {"700000 900001", saved, "700000 900001", noCode}, // codes of no exchange
+        {"700000 712345", saved, "700000 712345", noCode}, // codes of no exchange
         {many.join(u' '), twenty, CashFlowAuditPresentation::poolText(twenty), "已应用 20 只 · 超出 20 只上限,去掉 5 只"},
         {"sh600519, 600519 600519.SH 000001 000001", {"600519.SH", "000001.SZ"}, "600519.SH, 000001.SZ",
          "已应用 2 只 · 去掉重复代码 3 个"},
