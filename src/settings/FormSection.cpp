@@ -2,6 +2,7 @@
 
 #include "ui/ThemedLabel.h"
 
+#include <QEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -36,20 +37,35 @@ void FormSection::setHeader(const QString& text)
     header_->setVisible(!text.isEmpty());
 }
 
-void FormSection::addDivider()
+RoundedPanel* FormSection::addDivider()
 {
     if (rows_->count() == 0)
-        return;
+        return nullptr;
     auto* divider = new RoundedPanel(ThemeColor::border, std::nullopt, 0);
     divider->setFixedHeight(1);
     rows_->addWidget(divider);
+    return divider;
 }
 
 void FormSection::addRow(QWidget* row)
 {
-    addDivider();
+    if (RoundedPanel* divider = addDivider()) {
+        divider->setVisible(!row->isHidden());
+        dividers_.insert(row, divider);
+        row->installEventFilter(this);
+    }
     row->setContentsMargins(0, rowPadding, 0, rowPadding);
     rows_->addWidget(row);
+}
+
+bool FormSection::eventFilter(QObject* watched, QEvent* event)
+{
+    // A hidden row takes its divider along, so no two hairlines meet.
+    if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) {
+        if (QWidget* divider = dividers_.value(watched))
+            divider->setVisible(event->type() == QEvent::ShowToParent);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void FormSection::addRow(QLayout* row)

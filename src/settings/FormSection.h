@@ -22,16 +22,20 @@ public:
     void setHeader(const QString& text);
     ThemedLabel* header() const { return header_; }
 
-    // Appends a row (a widget or a layout) below a divider.
+    // Appends a row (a widget or a layout) below a divider, which shows and hides with the row.
     void addRow(QWidget* row);
     void addRow(QLayout* row);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
-    void addDivider();
+    RoundedPanel* addDivider();
 
     ThemedLabel* header_;
     RoundedPanel* panel_;
     QVBoxLayout* rows_;
+    QHash<QObject*, QWidget*> dividers_; // of each row that has one
 };
 
 // A form of sections on the window background, scrolled when it outgrows the tab.

@@ -260,6 +260,11 @@ TEST_F(CashFlowAuditViewTest, ApplyStoresTheCleanedPoolAndTellsWhatItLeftOut)
             EXPECT_EQ(view.poolNotice()->text(), row.notice);
     }
 
+    submitPool("garbage");
+    saveScreenshotsOfPoolCard("pool-no-code");
+    submitPool("600519 600519 600519 000001");
+    saveScreenshotsOfPoolCard("pool-repeats");
+    submitPool("600519");
     setLanguage(AppLanguage::en);
     EXPECT_EQ(view.poolNotice()->isHidden(), true) << "the last Apply took every code";
     submitPool("600519 600519");
