@@ -22,7 +22,7 @@ std::string placeholders(std::string_view text)
 TEST(L10nStrings, TableHasEveryFieldOnceInDeclarationOrder)
 {
     const auto& fields = L10nStrings::fields();
-    ASSERT_EQ(fields.size(), 325u);
+    ASSERT_EQ(fields.size(), 332u);
     EXPECT_EQ(fields.front().name, "appName");
     EXPECT_EQ(fields[192].name, "tolvaMissingKey");
     EXPECT_EQ(fields.back().name, "statementsComplete");
@@ -44,7 +44,8 @@ TEST(L10nStrings, BothLanguagesFillEveryFieldWithTheSamePlaceholders)
         {"appearancesFormat", "d"},     {"orgCountFormat", "dd"},     {"closesCurveFormat", "d"},
         {"tolvaAPIFormat", "d@"},       {"tolvaHTTPFormat", "d"},     {"tolvaDecodingFormat", "@"},
         {"tolvaNetworkFormat", "@"},    {"quantTooShortFormat", "d"}, {"dataModeReal", "@"},
-        {"generatedAtFormat", "@"},     {"missingFieldsFormat", "dd"},
+        {"generatedAtFormat", "@"},     {"missingFieldsFormat", "dd"}, {"tolvaOversizedFormat", "d"},
+        {"settingsSetAsideFormat", "@"}, {"settingsKeptFormat", "@"}, {"historySetAsideFormat", "@"},
     };
     for (const auto& field : L10nStrings::fields()) {
         SCOPED_TRACE(field.name);
