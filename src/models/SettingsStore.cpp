@@ -45,8 +45,8 @@ AppSettings SettingsStore::loadSettings()
     if (const auto text = AtomicFile::read(file, AtomicFile::smallFileLimit, &error)) {
         if (const auto json = nlohmann::json::parse(*text, nullptr, false); json.is_object())
             return AppSettings::fromJson(json);
-    } else if (error == std::errc::no_such_file_or_directory) {
-        return AppSettings{};
+    } else if (std::error_code missing; !std::filesystem::exists(std::filesystem::symlink_status(file, missing))) {
+        return AppSettings{}; // nothing there to keep (also when the folder is a file)
     }
     // Unusable as it stands, yet it may hold what the user chose: out of the way, not overwritten.
     SetAsideFile setAside{.file = file, .movedTo = std::nullopt};
