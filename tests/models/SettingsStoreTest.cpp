@@ -216,6 +216,7 @@ TEST_F(SettingsStoreTest, AnUnusableFileIsMovedAsideAndTheDefaultsApply)
 
 TEST_F(SettingsStoreTest, AMemberOfTheWrongTypeFallsBackAloneAndTheFileStays)
 {
+    fs::create_directories(folder);
     temporary.write("Vantrel/settings.json", R"({"watchDays": "10", "language": "en", "cashFlowPool": 5})");
     EXPECT_EQ(store.loadSettings(), settingsWith([](AppSettings& s) { s.language = AppLanguage::en; }));
     EXPECT_EQ(store.setAside(), std::nullopt);
