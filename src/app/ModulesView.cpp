@@ -4,22 +4,49 @@
 #include "app/ScreenRegistry.h"
 #include "models/AppViewModel.h"
 #include "ui/ModelLink.h"
+#include "ui/NoticeBanner.h"
 #include "ui/Theme.h"
+#include "ui/UiText.h"
 
 #include <QPainter>
 #include <QScrollBar>
 #include <QStackedLayout>
+#include <QVBoxLayout>
 
 namespace vantrel {
 
 ModulesView::ModulesView(AppViewModel& viewModel, QWidget* parent)
-    : QWidget(parent), viewModel_(viewModel), stack_(new QStackedLayout(this)), grid_(new ModuleGridView(viewModel, this))
+    : QWidget(parent), viewModel_(viewModel), settingsNotice_(new NoticeBanner), stack_(new QStackedLayout),
+      grid_(new ModuleGridView(viewModel, this))
 {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* noticeRow = new QVBoxLayout;
+    noticeRow->setContentsMargins(16, 12, 16, 0);
+    noticeRow->addWidget(settingsNotice_);
+    column->addLayout(noticeRow);
+    column->addLayout(stack_, 1);
+    connect(settingsNotice_, &NoticeBanner::dismissed, this, [this] { viewModel_.dismissSettingsSetAside(); });
+
     stack_->setContentsMargins(0, 0, 0, 0);
     stack_->addWidget(grid_);
     showSelection();
-    followModel(this, viewModel_, [this] { showSelection(); });
+    showSettingsNotice();
+    followModel(this, viewModel_, [this] {
+        showSelection();
+        showSettingsNotice();
+    });
     Theme::onAppearanceChanged(this, [this] { update(); });
+}
+
+void ModulesView::showSettingsNotice()
+{
+    const L10nStrings& l10n = viewModel_.interfaceTexts();
+    std::optional<QString> text;
+    if (const auto& setAside = viewModel_.settingsSetAside())
+        text = uiText(setAsideNotice(*setAside, l10n.settingsSetAsideFormat, l10n.settingsKeptFormat));
+    settingsNotice_->setNotice(text, uiText(l10n.noticeDismiss));
 }
 
 void ModulesView::showSelection()

@@ -13,6 +13,7 @@ namespace vantrel {
 
 class AppViewModel;
 class ModuleGridView;
+class NoticeBanner;
 
 // The module area of the main window: the module grid while no module is selected, otherwise the
 // selected module's screen, built by the screen registered for it (an empty area until one is).
@@ -20,6 +21,8 @@ class ModuleGridView;
 // The screen is built anew only when the selected module changes: the previous screen goes with all
 // of its view state, while the module models keep theirs. Any other change the application model
 // publishes (the same module selected again, a settings change) leaves the screen as it is.
+//
+// Above either, a notice of a "settings.json" that could not be used at start, until it is closed.
 class ModulesView : public QWidget {
     Q_OBJECT
 public:
@@ -28,14 +31,17 @@ public:
     ModuleGridView* grid() const { return grid_; }
     // The screen of the selected module; null while the grid is shown.
     QWidget* screen() const { return screen_; }
+    NoticeBanner* settingsNotice() const { return settingsNotice_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void showSelection();
+    void showSettingsNotice();
 
     AppViewModel& viewModel_;
+    NoticeBanner* settingsNotice_;
     QStackedLayout* stack_;
     ModuleGridView* grid_;
     QPointer<QWidget> screen_;

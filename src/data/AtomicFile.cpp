@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstdio>
 #include <fcntl.h>
 #include <random>
+}
+
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -93,17 +97,27 @@ int createTemporary(std::string& pattern, const std::filesystem::path& target, A
     return fd;
 }
 
+constexpr std::string_view temporarySuffix = "XXXXXX";
+
+bool isAsciiAlphanumeric(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
 } // namespace
 
 void replace(const std::filesystem::path& target, const std::function<void(const Output&)>& produce, Access access)
 {
     const std::string what = "无法写入 " + target.string();
     std::string hiddenName(".");
-    hiddenName.append(target.filename().string()).append(".XXXXXX");
+    hiddenName.append(target.filename().string()).append(".").append(temporarySuffix);
     std::string temporary = (target.parent_path() / hiddenName).string();
     FileDescriptor file(createTemporary(temporary, target, access));
     if (file.get() < 0)
         throwSystemError(errno, what);
+    // Tells removeStaleTemporaries that this one is still being written; a killed writer's lock goes
+    // with it.
+    ::flock(file.get(), LOCK_EX);
     try {
         // Start the disk writing of each few megabytes while the rest is produced, so that the
         // flush at the end has little left to wait for.
@@ -148,7 +162,7 @@ void ReadBuffer::reserve(std::size_t bytes)
     capacity_ = bytes;
 }
 
-std::error_code readInto(const std::filesystem::path& file, ReadBuffer& buffer, std::size_t spare)
+std::error_code readInto(const std::filesystem::path& file, ReadBuffer& buffer, std::size_t limit, std::size_t spare)
 {
     const auto failure = [&buffer](int code) {
         buffer.size_ = 0;
@@ -156,15 +170,21 @@ std::error_code readInto(const std::filesystem::path& file, ReadBuffer& buffer, 
     };
     buffer.size_ = 0;
     try {
-        FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+        // Without O_NONBLOCK the open of a FIFO would wait for a writer; a regular file ignores it.
+        FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
         struct stat status {};
         if (fd.get() < 0 || ::fstat(fd.get(), &status) != 0)
             return failure(errno);
         if (!S_ISREG(status.st_mode))
             return failure(S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
+        const auto size = static_cast<std::size_t>(status.st_size);
+        if (size > limit)
+            return failure(EFBIG);
         // One byte more than the size shows that the end was reached, also for a file that grew.
-        buffer.reserve(static_cast<std::size_t>(status.st_size) + 1 + spare);
+        buffer.reserve(size + 1 + spare);
         for (;;) {
+            if (buffer.size_ > limit)
+                return failure(EFBIG);
             if (buffer.size_ + spare == buffer.capacity_)
                 buffer.reserve(buffer.capacity_ * 2);
             const auto count =
@@ -183,15 +203,59 @@ std::error_code readInto(const std::filesystem::path& file, ReadBuffer& buffer, 
     }
 }
 
-std::optional<std::string> read(const std::filesystem::path& file, std::error_code* error)
+std::optional<std::string> read(const std::filesystem::path& file, std::size_t limit, std::error_code* error)
 {
     ReadBuffer buffer;
-    const std::error_code failure = readInto(file, buffer);
+    const std::error_code failure = readInto(file, buffer, limit);
     if (error)
         *error = failure;
     if (failure)
         return std::nullopt;
     return std::string(buffer.content());
+}
+
+bool isTemporaryOf(std::string_view name, std::string_view target)
+{
+    const std::size_t length = 1 + target.size() + 1 + temporarySuffix.size();
+    if (target.empty() || name.size() != length || name[0] != '.' || name.substr(1, target.size()) != target ||
+        name[1 + target.size()] != '.')
+        return false;
+    const auto suffix = name.substr(length - temporarySuffix.size());
+    return std::all_of(suffix.begin(), suffix.end(), isAsciiAlphanumeric);
+}
+
+int removeStaleTemporaries(const std::filesystem::path& folder, std::span<const std::string> targets)
+{
+    int removed = 0;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (std::none_of(targets.begin(), targets.end(),
+                         [&name](const std::string& target) { return isTemporaryOf(name, target); }))
+            continue;
+        FileDescriptor file(::open(it->path().c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY));
+        struct stat status {};
+        if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
+            continue;
+        if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0)
+            continue; // a write in progress
+        if (::unlink(it->path().c_str()) == 0)
+            ++removed;
+    }
+    return removed;
+}
+
+std::filesystem::path moveAside(const std::filesystem::path& file)
+{
+    constexpr int attempts = 1000;
+    for (int n = 1; n <= attempts; ++n) {
+        const std::filesystem::path aside = file.string() + (n == 1 ? ".bad" : ".bad-" + std::to_string(n));
+        if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
+            return aside;
+        if (errno != EEXIST)
+            break;
+    }
+    throwSystemError(errno, "无法移开 " + file.string());
 }
 
 } // namespace vantrel::AtomicFile

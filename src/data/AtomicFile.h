@@ -1,17 +1,24 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
 
 namespace vantrel {
 
-// Whole-file replacement that a reader never sees half done, and reads that never throw.
+// Whole-file replacement that a reader never sees half done, reads that never throw nor wait on
+// anything but the disk, and the tidying of what a killed write or a damaged file leaves behind.
 namespace AtomicFile {
+
+// The most a read takes of a file that holds a handful of settings ("settings.json",
+// "deployment.json", a few hundred bytes each): a thousand times their size.
+constexpr std::size_t smallFileLimit = std::size_t{1} << 20;
 
 // Receives the bytes of the new content, chunk by chunk, in order.
 using Output = std::function<void(std::string_view chunk)>;
@@ -22,8 +29,9 @@ using Output = std::function<void(std::string_view chunk)>;
 enum class Access { ownerOnly, document };
 
 // Replaces `target` with what `produce` hands to its output: the bytes go into a uniquely named
-// hidden temporary file in the target's folder (which must exist), are flushed to disk, and the
-// temporary is then renamed over the target. If anything fails, `produce` included, the temporary
+// hidden temporary file in the target's folder (which must exist; "." + the target's name + "." and
+// six letters or digits), locked while it is written, are flushed to disk, and the temporary is then
+// renamed over the target. If anything fails, `produce` included, the temporary
 // is removed, the target keeps its previous content and the failure is rethrown (std::system_error
 // for the file operations, unchanged for `produce`).
 void replace(const std::filesystem::path& target, const std::function<void(const Output&)>& produce,
@@ -41,7 +49,8 @@ public:
     std::size_t capacity() const { return capacity_; }
 
 private:
-    friend std::error_code readInto(const std::filesystem::path& file, ReadBuffer& buffer, std::size_t spare);
+    friend std::error_code readInto(const std::filesystem::path& file, ReadBuffer& buffer, std::size_t limit,
+                                    std::size_t spare);
     void reserve(std::size_t bytes);
 
     std::unique_ptr<char[]> data_;
@@ -50,12 +59,30 @@ private:
 };
 
 // Reads the whole regular file into `buffer`, leaving room for at least `spare` bytes after the
-// content. On failure the buffer's content is empty and the reason is returned. Never throws.
-std::error_code readInto(const std::filesystem::path& file, ReadBuffer& buffer, std::size_t spare = 0);
+// content. Anything else in its place (a folder, a FIFO, a device, also behind a symbolic link) is
+// refused without waiting (EISDIR for a folder, EINVAL otherwise), and so is a file of more than
+// `limit` bytes (EFBIG), also one that grows past it while it is read. On failure the buffer's
+// content is empty and the reason is returned. Never throws.
+std::error_code readInto(const std::filesystem::path& file, ReadBuffer& buffer, std::size_t limit,
+                         std::size_t spare = 0);
 
-// The whole content of a regular file; none when it is missing or cannot be read, with the reason
-// in `error` when one is given. Never throws.
-std::optional<std::string> read(const std::filesystem::path& file, std::error_code* error = nullptr);
+// The whole content of a regular file of at most `limit` bytes, read as readInto does; none when it
+// is missing or cannot be read, with the reason in `error` when one is given. Never throws.
+std::optional<std::string> read(const std::filesystem::path& file, std::size_t limit,
+                                std::error_code* error = nullptr);
+
+// Whether `name` is that of a temporary file that replace() makes for a target named `target`.
+bool isTemporaryOf(std::string_view name, std::string_view target);
+
+// Removes, directly inside `folder`, the temporary files that replace() left for the given targets
+// when the process writing them was killed: those no running write holds. Nothing else is touched,
+// a missing folder is no error, and no failure is reported. Returns how many were removed.
+int removeStaleTemporaries(const std::filesystem::path& folder, std::span<const std::string> targets);
+
+// Renames `file` out of the way to `file` + ".bad", or ".bad-2", ".bad-3", … when that is taken
+// (an earlier damaged file is never replaced), and returns where it went. Throws std::system_error
+// when it cannot be moved.
+std::filesystem::path moveAside(const std::filesystem::path& file);
 
 } // namespace AtomicFile
 

@@ -18,13 +18,26 @@ void initialiseCurlOnce()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-std::size_t appendToBody(char* data, std::size_t size, std::size_t count, void* body)
+// Where the body of one answer goes, up to the request's bound.
+struct BodySink {
+    std::string& body;
+    std::size_t limit;
+    bool overflowed = false;
+};
+
+std::size_t appendToBody(char* data, std::size_t size, std::size_t count, void* context)
 {
+    auto& sink = *static_cast<BodySink*>(context);
+    const std::size_t bytes = size * count;
+    if (bytes > sink.limit - sink.body.size()) {
+        sink.overflowed = true;
+        return 0; // curl then fails the transfer with a write error, reading nothing more
+    }
     try {
-        static_cast<std::string*>(body)->append(data, size * count);
-        return size * count;
+        sink.body.append(data, bytes);
+        return bytes;
     } catch (...) {
-        return 0; // curl then fails the transfer with a write error
+        return 0;
     }
 }
 
@@ -104,7 +117,7 @@ struct CurlTransport::Channel {
             curl_multi_cleanup(multi);
     }
 
-    void configure(CURLSH* share, const HttpRequest& request, const HeaderList& headers, std::string& body,
+    void configure(CURLSH* share, const HttpRequest& request, const HeaderList& headers, BodySink& body,
                    char* errorText)
     {
         curl_easy_reset(easy);
@@ -120,6 +133,8 @@ struct CurlTransport::Channel {
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, idleSeconds);
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, idleSeconds);
+        // Refuses an announced length over the bound before any of the body is read.
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &appendToBody);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
@@ -194,14 +209,17 @@ HttpResponse CurlTransport::send(const HttpRequest& request, std::stop_token sto
     const HeaderList headers(request.headers);
     HttpResponse response;
     char errorText[CURL_ERROR_SIZE] = {};
+    BodySink body{.body = response.body, .limit = request.maxBodyBytes};
     auto channel = takeChannel(); // declared last: a dropped channel goes before the buffers it points to
-    channel->configure(share_->handle, request, headers, response.body, errorText);
+    channel->configure(share_->handle, request, headers, body, errorText);
 
     const CURLcode result = channel->run(stop); // a cancelled channel is dropped with its half-done connection
     curl_easy_getinfo(channel->easy, CURLINFO_RESPONSE_CODE, &response.status);
     curl_easy_setopt(channel->easy, CURLOPT_ERRORBUFFER, nullptr);
     giveBack(std::move(channel));
 
+    if (body.overflowed || result == CURLE_FILESIZE_EXCEEDED)
+        throw ResponseTooLarge(request.maxBodyBytes);
     if (result != CURLE_OK)
         throw TransportError(errorText[0] != '\0' ? errorText : curl_easy_strerror(result));
     return response;

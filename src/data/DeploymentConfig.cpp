@@ -1,7 +1,6 @@
 #include "data/DeploymentConfig.h"
 
-#include <fstream>
-#include <iterator>
+#include "data/AtomicFile.h"
 
 namespace vantrel {
 namespace {
@@ -10,17 +9,6 @@ std::optional<std::string> nonEmptyText(const json::JsonNode& node, std::string_
 {
     auto text = node.optional<std::string>(key);
     if (text && text->empty())
-        return std::nullopt;
-    return text;
-}
-
-std::optional<std::string> readWholeFile(const std::filesystem::path& file)
-{
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream)
-        return std::nullopt;
-    std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-    if (stream.bad())
         return std::nullopt;
     return text;
 }
@@ -38,7 +26,7 @@ DeploymentConfig DeploymentConfig::fromJson(const json::JsonNode& node)
 
 DeploymentConfig DeploymentConfig::load(const std::filesystem::path& settingsDirectory)
 {
-    const auto text = readWholeFile(settingsDirectory / fileName);
+    const auto text = AtomicFile::read(settingsDirectory / fileName, AtomicFile::smallFileLimit);
     if (!text)
         return {};
     try {

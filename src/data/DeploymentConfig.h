@@ -10,7 +10,8 @@ namespace vantrel {
 
 // The deployment's settings, read from "deployment.json" in the settings directory:
 // {"apiBaseURL": "...", "defaultAPIKey": "...", "apiKeyPrefix": "..."}. A missing file, a missing or
-// empty field gives no value; a damaged file (no JSON, not an object, a field that is no text) gives
+// empty field gives no value; a file that cannot be read (no permission, no regular file, larger than
+// AtomicFile::smallFileLimit) or is damaged (no JSON, not an object, a field that is no text) gives
 // no values at all. The file is the only place a default key comes from.
 struct DeploymentConfig {
     static constexpr const char* fileName = "deployment.json";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <stdexcept>
 #include <stop_token>
 #include <string>
@@ -15,10 +16,17 @@ struct HttpHeader {
 
 // One GET request. Redirects are never followed: a 3xx answer comes back as it is.
 struct HttpRequest {
+    // The largest answers of the market-data API, the full-market snapshot slices of 6000 rows, take
+    // a few megabytes; this is some twenty times that, and keeps what a hostile or broken server can
+    // make the program hold (the body, then its parsed form) to a few hundred megabytes.
+    static constexpr std::size_t defaultMaxBodyBytes = std::size_t{64} << 20;
+
     std::string url;
     std::vector<HttpHeader> headers;
     // How long the connection may stay idle (connecting, or no byte moving) before the transfer fails.
     std::chrono::seconds idleTimeout{60};
+    // A longer body (announced, or as it arrives) ends the transfer at once with ResponseTooLarge.
+    std::size_t maxBodyBytes = defaultMaxBodyBytes;
 };
 
 struct HttpResponse {
@@ -33,13 +41,26 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// An answer whose body is longer than the request allows; the transfer was stopped there.
+class ResponseTooLarge : public TransportError {
+public:
+    explicit ResponseTooLarge(std::size_t limit)
+        : TransportError("回应超过 " + std::to_string(limit) + " 字节,已停止接收"), limit_(limit)
+    {
+    }
+    std::size_t limit() const { return limit_; }
+
+private:
+    std::size_t limit_;
+};
+
 // Sends HTTP requests for the market-data client; tests may put a transport of their own in its place.
 class HttpTransport {
 public:
     virtual ~HttpTransport() = default;
 
-    // Sends one GET and waits for the whole answer, on the calling worker thread. Throws TransportError,
-    // or Cancelled as soon as `stop` is requested (also before anything is sent). Callable from
+    // Sends one GET and waits for the whole answer, on the calling worker thread. Throws TransportError
+    // (ResponseTooLarge for a body past request.maxBodyBytes), or Cancelled as soon as `stop` is requested (also before anything is sent). Callable from
     // several threads at once.
     virtual HttpResponse send(const HttpRequest& request, std::stop_token stop) = 0;
 };

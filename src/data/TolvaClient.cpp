@@ -125,8 +125,10 @@ TolvaClient::TolvaClient(std::shared_ptr<HttpTransport> session, std::string bas
 HttpRequest TolvaClient::makeRequest(const std::string& path, const Query& query) const
 {
     auto key = keyProvider_ ? keyProvider_() : std::nullopt;
-    if (!key || key->empty() || hasControlCharacter(*key))
+    if (!key || key->empty())
         throw TolvaError::missingKey();
+    if (hasControlCharacter(*key))
+        throw TolvaError::invalidKey();
 
     std::string url;
     url.reserve(baseURL_.size() + path.size() + 16 * query.size());
@@ -157,6 +159,8 @@ void TolvaClient::perform(const std::string& path, const Query& query, std::stop
             response = session_->send(request, stop);
         } catch (const Cancelled&) {
             throw;
+        } catch (const ResponseTooLarge& failure) {
+            return TolvaError::oversized(static_cast<std::int64_t>(failure.limit()));
         } catch (const std::exception& failure) {
             return TolvaError::network(failure.what());
         }

@@ -23,7 +23,8 @@ using Query = std::map<std::string, std::string>;
 //
 // A failed try is retried after factor × try-number seconds, up to `attempts` tries in all:
 // HTTP 429 and API code 4001 with factor 1.5; HTTP 5xx, API codes 5002 and 5003 and transport
-// failures with factor 0.8. Everything else ends the call at once; cancellation is never retried.
+// failures with factor 0.8. Everything else ends the call at once (an answer over
+// HttpRequest::defaultMaxBodyBytes among it, as TolvaError::oversized); cancellation is never retried.
 class TolvaClient {
 public:
     using KeyProvider = std::function<std::optional<std::string>()>;
@@ -46,7 +47,8 @@ public:
 
     // The GET request of one call: the key from the key provider in "X-api-key", "Accept" set to
     // "application/json", the query items sorted by name. Throws TolvaError::missingKey when the key is
-    // absent, empty or holds a control character (it could not travel in a header), and
+    // absent or empty, TolvaError::invalidKey when it holds a control character (it could not travel
+    // in a header), and
     // TolvaError::network("无效地址") when base address and path form no http(s) address.
     HttpRequest makeRequest(const std::string& path, const Query& query) const;
 

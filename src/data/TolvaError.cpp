@@ -15,6 +15,14 @@ struct Describe {
     {
         return "缺少同花顺数据 API Key,请在 设置 › 数据源 填写";
     }
+    std::string operator()(const TolvaError::InvalidKey&) const
+    {
+        return "已保存的同花顺数据 API Key 无效(含控制字符),请在 设置 › 数据源 重新填写并保存";
+    }
+    std::string operator()(const TolvaError::Oversized& e) const
+    {
+        return "数据服务的回应超过 " + std::to_string(e.limitBytes >> 20) + " MB,已停止接收";
+    }
 };
 
 } // namespace
@@ -26,5 +34,7 @@ TolvaError TolvaError::http(std::int64_t status) { return TolvaError(Http{status
 TolvaError TolvaError::decoding(std::string text) { return TolvaError(Decoding{std::move(text)}); }
 TolvaError TolvaError::network(std::string text) { return TolvaError(Network{std::move(text)}); }
 TolvaError TolvaError::missingKey() { return TolvaError(MissingKey{}); }
+TolvaError TolvaError::invalidKey() { return TolvaError(InvalidKey{}); }
+TolvaError TolvaError::oversized(std::int64_t limitBytes) { return TolvaError(Oversized{limitBytes}); }
 
 } // namespace vantrel

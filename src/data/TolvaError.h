@@ -30,13 +30,24 @@ public:
     struct MissingKey {
         bool operator==(const MissingKey&) const = default;
     };
-    using Kind = std::variant<Api, Http, Decoding, Network, MissingKey>;
+    // A key that cannot travel in a request header (it holds a control character).
+    struct InvalidKey {
+        bool operator==(const InvalidKey&) const = default;
+    };
+    // An answer larger than the client accepts; receiving stopped at the limit.
+    struct Oversized {
+        std::int64_t limitBytes;
+        bool operator==(const Oversized&) const = default;
+    };
+    using Kind = std::variant<Api, Http, Decoding, Network, MissingKey, InvalidKey, Oversized>;
 
     static TolvaError api(std::int64_t code, std::string message);
     static TolvaError http(std::int64_t status);
     static TolvaError decoding(std::string text);
     static TolvaError network(std::string text);
     static TolvaError missingKey();
+    static TolvaError invalidKey();
+    static TolvaError oversized(std::int64_t limitBytes);
 
     const Kind& kind() const { return kind_; }
     template <class Case> const Case* as() const { return std::get_if<Case>(&kind_); }

@@ -44,6 +44,21 @@ std::shared_ptr<AShareDataProvider> makeDataService(const DeploymentConfig& depl
                                                           clientAttempts));
 }
 
+// The settings as the start finds them, once the temporaries of killed saves are gone.
+AppSettings settingsAtStart(SettingsStore& store)
+{
+    store.removeStaleTemporaries();
+    return store.loadSettings();
+}
+
+// The research cache, rid of the temporaries of killed saves before anything measures it.
+std::shared_ptr<MarketResearchStore> researchStoreAtStart(const std::filesystem::path& settingsDirectory)
+{
+    auto store = std::make_shared<MarketResearchStore>(settingsDirectory / MarketResearchStore::folderName);
+    store->removeStaleTemporaries();
+    return store;
+}
+
 } // namespace
 
 AppViewModel::AppViewModel(const std::filesystem::path& directory, std::shared_ptr<MainExecutor> main,
@@ -64,8 +79,8 @@ AppViewModel::AppViewModel(SettingsStore store, std::shared_ptr<AShareDataProvid
     : store_(std::move(store)), services_{data, std::make_shared<TradingCalendar>(data, main), main},
       chineseTexts_(L10nStrings::zh().withDataSource(names.host, names.keyPrefix)),
       englishTexts_(L10nStrings::en().withDataSource(names.host, names.keyPrefix)),
-      settings_(store_.loadSettings()),
-      researchStore_(std::make_shared<MarketResearchStore>(store_.directory() / MarketResearchStore::folderName)),
+      settings_(settingsAtStart(store_)), settingsSetAside_(store_.setAside()),
+      researchStore_(researchStoreAtStart(store_.directory())),
       lifetime_(std::make_shared<int>(0)), limitUpPulse_(std::make_unique<LimitUpPulseModel>(services_)),
       dragonTigerTopology_(std::make_unique<DragonTigerTopologyModel>(services_)),
       heatRadar_(std::make_unique<HeatRadarModel>(services_)),
@@ -129,6 +144,11 @@ void AppViewModel::saveSettings()
 bool AppViewModel::isUnsaved(SettingsMember member) const
 {
     return settingsSaveError_ && unsaved_.contains(member);
+}
+
+void AppViewModel::dismissSettingsSetAside()
+{
+    assign(settingsSetAside_, std::nullopt);
 }
 
 void AppViewModel::setSectorTag(std::string_view tag)

@@ -37,8 +37,9 @@ struct DeploymentConfig;
 // module grid), the data provider, the trading calendar and the module models. Lives on the main thread for the whole
 // process. Every write of the settings, or of the selected module, saves "settings.json" at once.
 //
-// Building it reads "deployment.json" and "settings.json" and writes "settings.json"; it touches
-// neither the keychain nor the network.
+// Building it removes the temporary files that saves of a killed run left in the settings and
+// research folders, reads "deployment.json" and "settings.json" (moving an unusable one aside) and
+// writes "settings.json"; it touches neither the keychain nor the network.
 class AppViewModel : public Observable {
 public:
     // What the interface texts say of the market-data service: its host and the vendor's key prefix.
@@ -76,6 +77,11 @@ public:
     // Whether the member was written since the last good save, so that the control which wrote it
     // tells settingsSaveError: the file does not hold that choice.
     bool isUnsaved(SettingsMember member) const;
+
+    // A "settings.json" that could not be used at start and was moved aside (or left alone), until
+    // the user has read of it in the window and closes the notice (dismissSettingsSetAside).
+    const std::optional<SetAsideFile>& settingsSetAside() const { return settingsSetAside_; }
+    void dismissSettingsSetAside();
 
     // Module defaults. Each changes the settings (which saves) and then the module model concerned;
     // none starts a load. A sector tag or day count outside its options changes nothing; a pool is
@@ -130,6 +136,7 @@ private:
     AppSettings settings_;
     std::optional<std::string> settingsSaveError_;
     std::set<SettingsMember> unsaved_;
+    std::optional<SetAsideFile> settingsSetAside_;
     std::shared_ptr<MarketResearchStore> researchStore_;
     std::shared_ptr<void> lifetime_;
     std::unique_ptr<LimitUpPulseModel> limitUpPulse_;

@@ -214,6 +214,13 @@
     X(tolvaForbidden, "当前 API Key 无权访问该数据(2003),请联系 tolva 管理员开通", "This API key has no access to that dataset (2003) — ask the tolva admin to enable it") \
     X(tolvaRateLimited, "数据接口频率超限(4001),稍后再试", "Data API rate limit hit (4001) — try again shortly") \
     X(tolvaNotReady, "该日期数据暂未就绪(3002),换个交易日试试", "Data for that date is not ready yet (3002) — try another trading day") \
+    X(tolvaInvalidKey, "已保存的同花顺数据 API Key 无效(含控制字符),请在 设置 › 数据源 重新填写并保存", "The saved Tonghuashun data API key is invalid (it contains a control character) — enter it again under Settings › Data Source and save") \
+    X(tolvaOversizedFormat, "数据服务的回应超过 %d MB,已停止接收", "The data service's answer exceeded %d MB; receiving stopped") \
+    X(emptyMarketSnapshot, "全市场快照为空(0 只股票),本次刷新没有写入缓存,稍后再试", "The full-market snapshot came back empty (0 stocks); nothing was written to the cache — try again later") \
+    X(settingsSetAsideFormat, "settings.json 无法读取或解析,已移到 %@;现在使用默认设置", "settings.json could not be read or decoded; it was moved to %@ and the default settings are in use") \
+    X(settingsKeptFormat, "%@ 无法读取或解析,也无法移开;现在使用默认设置,这个文件不会被覆盖", "%@ could not be read or decoded, nor moved aside; the default settings are in use and the file will not be overwritten") \
+    X(historySetAsideFormat, "宽度历史无法读取,已移到 %@;新的历史从这次刷新开始", "The breadth history could not be read; it was moved to %@ and a new history starts with this refresh") \
+    X(noticeDismiss, "知道了", "Got it") \
     X(quantTooShortFormat, "历史数据太短,至少需要 %d 根日线", "Not enough history — at least %d daily bars needed") \
     X(quantInvalidParameter, "快线周期必须小于慢线周期", "Fast MA period must be shorter than the slow one") \
     X(dataProvenance, "数据说明", "Data provenance") \

@@ -1,6 +1,7 @@
 #include "models/L10nStrings.h"
 
 #include "data/TolvaError.h"
+#include "models/EmptySnapshotError.h"
 #include "models/ErrorDescriber.h"
 #include "quant/QuantError.h"
 
@@ -99,6 +100,8 @@ std::string L10nStrings::describe(const std::exception_ptr& error) const
             return describeTolva(failure);
         } catch (const QuantError& failure) {
             return describeQuant(failure);
+        } catch (const EmptySnapshotError&) {
+            return emptyMarketSnapshot;
         } catch (...) {
         }
     }
@@ -147,6 +150,10 @@ std::string L10nStrings::describeTolva(const TolvaError& error) const
                               return fill(tolvaNetworkFormat, {network.text});
                           },
                           [this](const TolvaError::MissingKey&) { return tolvaMissingKey; },
+                          [this](const TolvaError::InvalidKey&) { return tolvaInvalidKey; },
+                          [this](const TolvaError::Oversized& oversized) {
+                              return fill(tolvaOversizedFormat, {oversized.limitBytes >> 20});
+                          },
                       },
                       error.kind());
 }

@@ -34,7 +34,7 @@ private:
     std::variant<std::int64_t, std::string_view> value_;
 };
 
-// The interface texts of one language: 335 text fields, read by name. The Chinese texts are the
+// The interface texts of one language: 342 text fields, read by name. The Chinese texts are the
 // fields' initial values; en() sets every field to its English text.
 struct L10nStrings {
 #define VANTREL_L10N_DECLARE(field, chinese, english) std::string field = chinese;
@@ -66,8 +66,8 @@ struct L10nStrings {
     // left without an argument stays as written.
     static std::string fill(std::string_view format, std::initializer_list<L10nArg> args);
 
-    // The status line of a failure in this language: the data-access and quant errors get the texts
-    // of this table, any other error its own description.
+    // The status line of a failure in this language: the data-access and quant errors and the empty
+    // full-market snapshot get the texts of this table, any other error its own description.
     std::string describe(const std::exception_ptr& error) const;
 
     // Why a file could not be written, in this language: no permission, a folder in its place or a
@@ -80,7 +80,7 @@ private:
     std::string describeQuant(const QuantError& error) const;
 };
 
-static_assert(L10nStrings::fieldCount == 335, "the interface table has 335 texts");
+static_assert(L10nStrings::fieldCount == 342, "the interface table has 342 texts");
 static_assert(sizeof(L10nStrings) == L10nStrings::fieldCount * sizeof(std::string), "every field is a table row");
 
 } // namespace vantrel

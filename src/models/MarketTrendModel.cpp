@@ -3,6 +3,7 @@
 #include "data/AShareDataProvider.h"
 #include "data/ShanghaiDate.h"
 #include "models/AppSettings.h"
+#include "models/EmptySnapshotError.h"
 #include "models/MainThreadStep.h"
 #include "models/SeriesRefresh.h"
 #include "research/MarketTrendAnalyzer.h"
@@ -119,15 +120,20 @@ void MarketTrendModel::refresh(bool fullRebuild)
     const std::string tag = sectorTag_;
     beginRefresh("全市场快照…");
     run(
-        [data = data(), store = store(), tag, fullRebuild](const LoadContext& load) {
+        // `this` only in the main-thread steps, which run while the model exists.
+        [this, data = data(), store = store(), tag, fullRebuild](const LoadContext& load) {
             const Instant now = std::chrono::system_clock::now();
             const std::string day = ShanghaiDate::dayFormatter().format(now);
             const auto snapshot = data->fullMarketSnapshot(load.stop());
             load.throwIfCancelled();
+            if (snapshot.empty())
+                throw EmptySnapshotError();
             const MarketBreadth breadth = MarketBreadth::compute(day, snapshot);
             runOnMainThread(load, [&] {
                 store->saveSnapshot(day, snapshot);
-                store->appendBreadth(breadth);
+                if (auto movedTo = store->appendBreadth(breadth))
+                    assign(historySetAside_, SetAsideFile{store->directory() / MarketResearchStore::breadthFileName,
+                                                          std::move(movedTo)});
             });
 
             RefreshOutcome outcome{.tag = tag, .startedAt = now, .report = {}, .failureLines = {}};
@@ -160,6 +166,11 @@ void MarketTrendModel::publishRefresh(RefreshOutcome outcome)
     measureCache();
     if (!outcome.failureLines.empty())
         keepNoticeAfterRefresh(joined(outcome.failureLines, ";"));
+}
+
+void MarketTrendModel::dismissHistorySetAside()
+{
+    assign(historySetAside_, std::nullopt);
 }
 
 void MarketTrendModel::clearCache()

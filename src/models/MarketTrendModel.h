@@ -7,6 +7,7 @@
 #include "data/RequestChoices.h"
 #include "models/ResearchModuleModel.h"
 #include "models/SaveLocationChooser.h"
+#include "models/SetAsideFile.h"
 #include "quant/Backtester.h"
 #include "quant/FactorMiner.h"
 #include "quant/GBDTForecaster.h"
@@ -52,7 +53,13 @@ public:
     // holds neither index nor sector series. Never fails: damaged files count as empty.
     void loadFromCache();
 
-    // Refreshes the cache for the current scope through the module's main load. Progress lines:
+    // A breadth history that a refresh found damaged and moved aside, until the user has read of it
+    // and closes the notice (dismissHistorySetAside).
+    const std::optional<SetAsideFile>& historySetAside() const { return historySetAside_; }
+    void dismissHistorySetAside();
+
+    // Refreshes the cache for the current scope through the module's main load. An empty full-market
+    // snapshot fails it with EmptySnapshotError before anything is written. Progress lines:
     // "全市场快照…", "指数 K 线 3/6", "板块清单…", "行业 K 线 12/90" ("概念" for concepts), and the
     // partial-failure line, which stays after the refresh. A full rebuild downloads every series
     // afresh. When the scope changed meanwhile, the refresh still writes its own scope's file, and
@@ -127,6 +134,7 @@ private:
     std::optional<MarketTrendReport> report_;
     std::int64_t cacheBytes_ = 0;
     std::string sectorTag_ = "industry";
+    std::optional<SetAsideFile> historySetAside_;
 
     std::string stockSymbol_;
     std::string researchedSymbol_;

@@ -4,10 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <cstdlib>
-#include <fstream>
 #include <pwd.h>
-#include <sstream>
+#include <string>
 #include <system_error>
 #include <unistd.h>
 
@@ -37,23 +37,43 @@ std::filesystem::path SettingsStore::defaultDirectory()
     return dataHome / "Vantrel";
 }
 
-AppSettings SettingsStore::loadSettings() const
+AppSettings SettingsStore::loadSettings()
 {
-    std::ifstream file(directory_ / fileName, std::ios::binary);
-    if (!file)
-        return AppSettings{};
-    std::ostringstream text;
-    text << file.rdbuf(); // a folder in its place reads as nothing, which parses as no JSON
-    return AppSettings::fromJson(nlohmann::json::parse(text.str(), nullptr, false));
+    setAside_.reset();
+    const std::filesystem::path file = directory_ / fileName;
+    std::error_code error;
+    if (const auto text = AtomicFile::read(file, AtomicFile::smallFileLimit, &error)) {
+        if (const auto json = nlohmann::json::parse(*text, nullptr, false); json.is_object())
+            return AppSettings::fromJson(json);
+    } else if (std::error_code missing; !std::filesystem::exists(std::filesystem::symlink_status(file, missing))) {
+        return AppSettings{}; // nothing there to keep (also when the folder is a file)
+    }
+    // Unusable as it stands, yet it may hold what the user chose: out of the way, not overwritten.
+    SetAsideFile setAside{.file = file, .movedTo = std::nullopt};
+    try {
+        setAside.movedTo = AtomicFile::moveAside(file);
+    } catch (const std::system_error&) {
+    }
+    setAside_ = std::move(setAside);
+    return AppSettings{};
 }
 
 void SettingsStore::saveSettings(const AppSettings& settings) const
 {
+    if (setAside_ && !setAside_->movedTo)
+        throw std::system_error(std::make_error_code(std::errc::file_exists),
+                                "未覆盖无法读取的 " + setAside_->file.string());
     std::error_code error;
     std::filesystem::create_directories(directory_, error);
     if (error)
         throw std::system_error(error, "无法创建 " + directory_.string());
     AtomicFile::replace(directory_ / fileName, settings.toJson().dump(2));
+}
+
+void SettingsStore::removeStaleTemporaries() const
+{
+    static const std::array<std::string, 1> targets{fileName};
+    AtomicFile::removeStaleTemporaries(directory_, targets);
 }
 
 } // namespace vantrel

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "models/AppSettings.h"
+#include "models/SetAsideFile.h"
 
 #include <filesystem>
+#include <optional>
 
 namespace vantrel {
 
@@ -19,18 +21,30 @@ public:
 
     const std::filesystem::path& directory() const { return directory_; }
 
-    // The settings of the file; the defaults when it is missing, unreadable or no JSON object, and a
-    // member's default for each member the reader cannot use. Never fails.
-    AppSettings loadSettings() const;
+    // The settings of the file, and a member's default for each member the reader cannot use; the
+    // defaults when it is missing. A file that is there but cannot be read (no permission, no regular
+    // file, larger than AtomicFile::smallFileLimit) or holds no JSON object is moved aside first
+    // (AtomicFile::moveAside) and the defaults are used; when even the move fails, the file stays
+    // and this store never writes over it. Never fails.
+    AppSettings loadSettings();
+
+    // What the last loadSettings did with an unusable file; none when the file was usable or missing.
+    const std::optional<SetAsideFile>& setAside() const { return setAside_; }
 
     // Writes the settings pretty-printed with sorted keys, whole and atomically: into a temporary
     // file in the folder (created first when missing), flushed to disk, then renamed over the old
     // file, so that a reader sees the old or the new content and a failure leaves the old one.
-    // Throws std::system_error (or the encoder's error) on failure.
+    // Throws std::system_error (or the encoder's error) on failure, also for an unusable file that
+    // could not be moved aside.
     void saveSettings(const AppSettings& settings) const;
+
+    // Removes the temporary files that saves of a killed process left in the folder (never one still
+    // being written, never any other file). Reports nothing.
+    void removeStaleTemporaries() const;
 
 private:
     std::filesystem::path directory_;
+    std::optional<SetAsideFile> setAside_;
 };
 
 } // namespace vantrel

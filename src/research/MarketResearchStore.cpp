@@ -4,9 +4,6 @@
 #include "research/PriceRecordsJson.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
 #include <array>
 #include <stdexcept>
 #include <system_error>
@@ -20,11 +17,37 @@ constexpr std::array<std::string_view, 3> seriesTags{MarketResearchStore::indice
                                                      MarketResearchStore::industryTag,
                                                      MarketResearchStore::conceptTag};
 
+// Every file the store writes.
+const std::vector<std::string>& storeFileNames()
+{
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all{std::string(MarketResearchStore::snapshotFileName),
+                                     std::string(MarketResearchStore::breadthFileName)};
+        for (const std::string_view tag : seriesTags)
+            all.push_back(MarketResearchStore::seriesFileName(std::string(tag)));
+        return all;
+    }();
+    return names;
+}
+
+bool isTemporary(const std::string& name)
+{
+    return std::any_of(storeFileNames().begin(), storeFileNames().end(),
+                       [&name](const std::string& target) { return AtomicFile::isTemporaryOf(name, target); });
+}
+
+// A history that is there but unusable as it stands, which a new one may take the place of.
+bool isDamaged(const std::error_code& readFailure)
+{
+    return readFailure == std::errc::file_too_large || readFailure == std::errc::invalid_argument ||
+           readFailure == std::errc::is_a_directory;
+}
+
 // Decodes a whole file as T; none for a missing, unreadable or undecodable file.
 template <class T>
 std::optional<T> loadDocument(const fs::path& file)
 {
-    const auto text = AtomicFile::read(file);
+    const auto text = AtomicFile::read(file, MarketResearchStore::fileSizeLimit);
     if (!text)
         return std::nullopt;
     try {
@@ -96,32 +119,21 @@ std::vector<MarketBreadth> MarketResearchStore::loadBreadthHistory() const
     return loadDocument<std::vector<MarketBreadth>>(directory_ / breadthFileName).value_or(std::vector<MarketBreadth>{});
 }
 
-void MarketResearchStore::moveAside(const fs::path& file) const
-{
-    // Never over an earlier damaged file: each keeps history of its own.
-    constexpr int attempts = 1000;
-    for (int n = 1; n <= attempts; ++n) {
-        const fs::path aside = file.string() + (n == 1 ? ".bad" : ".bad-" + std::to_string(n));
-        if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
-            return;
-        if (errno != EEXIST)
-            break;
-    }
-    throw std::system_error(errno, std::generic_category(), "无法移开无法解析的 " + file.string());
-}
-
-void MarketResearchStore::appendBreadth(const MarketBreadth& breadth)
+std::optional<fs::path> MarketResearchStore::appendBreadth(const MarketBreadth& breadth)
 {
     const std::lock_guard lock(writeMutex_);
     const fs::path file = directory_ / breadthFileName;
     std::vector<MarketBreadth> history;
+    std::optional<fs::path> setAside;
     std::error_code error;
-    if (const auto text = AtomicFile::read(file, &error)) {
+    if (const auto text = AtomicFile::read(file, fileSizeLimit, &error)) {
         try {
             history = json::decodeDocument<std::vector<MarketBreadth>>(*text);
         } catch (const json::DecodeError&) {
-            moveAside(file);
+            setAside = AtomicFile::moveAside(file);
         }
+    } else if (isDamaged(error)) {
+        setAside = AtomicFile::moveAside(file);
     } else if (error != std::errc::no_such_file_or_directory) {
         throw std::system_error(error, "无法读取 " + file.string());
     }
@@ -133,6 +145,7 @@ void MarketResearchStore::appendBreadth(const MarketBreadth& breadth)
     if (history.size() > breadthHistoryLimit)
         history.erase(history.begin(), history.end() - static_cast<std::ptrdiff_t>(breadthHistoryLimit));
     write(history, breadthFileName);
+    return setAside;
 }
 
 bool MarketResearchStore::isSeriesTag(std::string_view tag)
@@ -161,7 +174,7 @@ std::vector<SectorSeries> MarketResearchStore::loadSeries(const std::string& tag
     // The text of a whole sector catalog runs to tens of megabytes: its storage is kept for the next
     // load rather than taken from the system anew each time.
     thread_local AtomicFile::ReadBuffer text;
-    if (AtomicFile::readInto(directory_ / seriesFileName(tag), text, simdjson::SIMDJSON_PADDING))
+    if (AtomicFile::readInto(directory_ / seriesFileName(tag), text, fileSizeLimit, simdjson::SIMDJSON_PADDING))
         return {};
     auto series = SectorSeries::decodeList(simdjson::padded_string_view(text.data(), text.size(), text.capacity()));
     return series ? std::move(*series) : std::vector<SectorSeries>{};
@@ -173,13 +186,19 @@ std::int64_t MarketResearchStore::diskUsage() const
     std::error_code error;
     for (fs::directory_iterator it(directory_, error), end; !error && it != end; it.increment(error)) {
         std::error_code entryError;
-        if (it->symlink_status(entryError).type() != fs::file_type::regular)
+        if (it->symlink_status(entryError).type() != fs::file_type::regular ||
+            isTemporary(it->path().filename().string()))
             continue;
         const auto size = it->file_size(entryError);
         if (!entryError)
             total += static_cast<std::int64_t>(size);
     }
     return total;
+}
+
+void MarketResearchStore::removeStaleTemporaries() const
+{
+    AtomicFile::removeStaleTemporaries(directory_, storeFileNames());
 }
 
 void MarketResearchStore::clear()

@@ -44,6 +44,9 @@ public:
     static constexpr std::string_view indicesTag = "indices";
     static constexpr std::string_view industryTag = "industry";
     static constexpr std::string_view conceptTag = "cn_concept";
+    // The most a load reads of one file: the largest real ones, the series of some 400 sectors of
+    // 300 bars each, take a few megabytes. A larger file counts as damaged.
+    static constexpr std::size_t fileSizeLimit = std::size_t{256} << 20;
 
     // `directory`: the "research" folder inside the program's settings folder.
     explicit MarketResearchStore(std::filesystem::path directory);
@@ -58,11 +61,12 @@ public:
     std::optional<StoredSnapshot> loadSnapshot() const;
 
     // Replaces the record of the breadth's day (or adds it), keeps the history ascending by date and
-    // at most breadthHistoryLimit long. A history file that exists but does not decode is first moved
-    // aside as "breadth-history.json.bad" (or ".bad-2", ".bad-3", … when taken), so that history the
-    // API cannot give again never vanishes; one that cannot be read at all is left alone and the
+    // at most breadthHistoryLimit long. A history that is damaged (it does not decode, is too large,
+    // or is no regular file) is first moved aside as "breadth-history.json.bad" (or ".bad-2",
+    // ".bad-3", … when taken), so that history the API cannot give again never vanishes; the path it
+    // went to is returned. One that cannot be read at all (no permission) is left alone and the
     // append fails.
-    void appendBreadth(const MarketBreadth& breadth);
+    std::optional<std::filesystem::path> appendBreadth(const MarketBreadth& breadth);
     std::vector<MarketBreadth> loadBreadthHistory() const;
 
     // Throws std::invalid_argument, before touching anything, for a tag that is no series tag.
@@ -75,8 +79,13 @@ public:
     // keeps outside text out of the file name.
     static std::string seriesFileName(const std::string& tag);
 
-    // The summed sizes of the regular files directly inside the folder; 0 when it is missing.
+    // The summed sizes of the regular files directly inside the folder, leaving out the temporary
+    // files of saves; 0 when it is missing.
     std::int64_t diskUsage() const;
+
+    // Removes the temporary files that saves of a killed process left behind (never one still being
+    // written, never any other file). Reports nothing.
+    void removeStaleTemporaries() const;
 
     // Removes the folder with everything in it, when it is named folderName; never reports a failure.
     void clear();
@@ -85,7 +94,6 @@ private:
     template <class Value>
     void write(const Value& value, std::string_view fileName);
     void createDirectory() const;
-    void moveAside(const std::filesystem::path& file) const;
 
     std::filesystem::path directory_;
     std::mutex writeMutex_;

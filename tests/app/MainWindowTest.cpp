@@ -7,11 +7,17 @@
 #include "app/SidebarView.h"
 
 #include "ShellFixture.h"
+#include "support-qt/AppFixtures.h"
+#include "ui/NoticeBanner.h"
+#include "ui/SmallButton.h"
+#include "ui/ThemedLabel.h"
 
 #include <QApplication>
 #include <QMenuBar>
 #include <QSplitter>
 #include <QTest>
+
+#include <fstream>
 
 namespace vantrel {
 namespace {
@@ -35,6 +41,30 @@ TEST_F(ShellTest, TheWindowOpensAtItsDefaultSizeOnTheGrid)
     EXPECT_EQ(window().minimumSizeHint().width(), 960);
     EXPECT_EQ(window().minimumSizeHint().height(), 640 + window().menuBar()->sizeHint().height());
     EXPECT_EQ(window().maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+}
+
+TEST_F(ShellTest, AnUnusableSettingsFileIsToldInTheWindowUntilClosed)
+{
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "settings.json") << R"({"language": "en", "watchDays": 10,})";
+    start();
+    showWindow();
+    NoticeBanner& notice = *window().root()->modules()->settingsNotice();
+    ASSERT_TRUE(notice.isVisible());
+    const std::string aside = (folder / "settings.json.bad").string();
+    EXPECT_EQ(notice.label()->text().toStdString(), "settings.json 无法读取或解析,已移到 " + aside + ";现在使用默认设置");
+    testing::inEveryLook(viewModel(), [&](const QString& look) {
+        QApplication::processEvents(); // the layouts the last change asked for
+        testing::saveScreenshot(window(), QStringLiteral("settings-set-aside-") + look);
+    });
+    EXPECT_EQ(notice.label()->text().toStdString(),
+              "settings.json could not be read or decoded; it was moved to " + aside + " and the default settings are in use");
+
+    viewModel().setSelectedModule(AgentModule::heatRadar); // the notice stays over any module
+    EXPECT_TRUE(notice.isVisible());
+    notice.dismissButton()->click();
+    EXPECT_FALSE(notice.isVisible());
+    EXPECT_EQ(viewModel().settingsSetAside(), std::nullopt);
 }
 
 TEST_F(ShellTest, TheTitleNamesTheSelectedModuleInTheInterfaceLanguage)

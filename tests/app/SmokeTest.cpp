@@ -21,6 +21,8 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sys/stat.h>
 
 namespace vantrel {
 namespace {
@@ -174,6 +176,96 @@ TEST_F(SmokeTest, ReopensOnTheLastModuleAndLoadsItFromTheDeployedService)
 
 INSTANTIATE_TEST_SUITE_P(QuitSignals, SmokeRun, ::testing::Values(SIGTERM, SIGINT),
                          [](const ::testing::TestParamInfo<int>& info) { return info.param == SIGTERM ? "SIGTERM" : "SIGINT"; });
+
+// A settings folder that a crash, another tool or a hostile hand left damaged.
+struct DamagedFolder {
+    const char* name;
+    std::function<void(const fs::path& folder)> damage;
+    // The settings file was unusable and is expected aside as "settings.json.bad".
+    bool settingsSetAside;
+};
+
+void makeFifo(const fs::path& file)
+{
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0) << file;
+}
+
+void linkToZero(const fs::path& file)
+{
+    fs::create_symlink("/dev/zero", file);
+}
+
+void writeText(const fs::path& file, const std::string& text)
+{
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+const DamagedFolder damagedFolders[] = {
+    {"SettingsIsAFolder", [](const fs::path& f) { fs::create_directories(f / "settings.json" / "inside"); }, true},
+    {"SettingsIsAFifo", [](const fs::path& f) { makeFifo(f / "settings.json"); }, true},
+    {"SettingsLinksToDevZero", [](const fs::path& f) { linkToZero(f / "settings.json"); }, true},
+    {"SettingsHasAStrayComma", [](const fs::path& f) { writeText(f / "settings.json", R"({"language": "en",})"); }, true},
+    {"SettingsIsTruncated", [](const fs::path& f) { writeText(f / "settings.json", R"({"cashFlowPool": ["6005)"); }, true},
+    {"DeploymentIsAFolder", [](const fs::path& f) { fs::create_directories(f / "deployment.json" / "inside"); }, false},
+    {"DeploymentIsAFifo", [](const fs::path& f) { makeFifo(f / "deployment.json"); }, false},
+    {"DeploymentLinksToDevZero", [](const fs::path& f) { linkToZero(f / "deployment.json"); }, false},
+    {"ResearchCacheOfFifosOnTheTrendScreen",
+     [](const fs::path& f) {
+         writeText(f / "settings.json", R"({"lastModule": "marketTrend"})");
+         fs::create_directories(f / "research");
+         makeFifo(f / "research" / "series-industry.json");
+         linkToZero(f / "research" / "series-indices.json");
+         makeFifo(f / "research" / "snapshot-latest.json");
+         linkToZero(f / "research" / "breadth-history.json");
+     },
+     false},
+    {"TemporariesOfKilledSaves",
+     [](const fs::path& f) {
+         writeText(f / ".settings.json.k1LLed", "{\"lang");
+         fs::create_directories(f / "research");
+         writeText(f / "research" / ".series-industry.json.AbC123", "[{\"thscode\"");
+     },
+     false},
+};
+
+class SmokeDamaged : public SmokeTest, public ::testing::WithParamInterface<DamagedFolder> {};
+
+// The program reaches its running window under each damaged folder (its event loop then ends it on
+// SIGTERM, which a main thread stuck in a read would never see), sets an unusable settings file aside
+// and writes fresh settings beside it.
+TEST_P(SmokeDamaged, StartsUnderADamagedFolderAndQuitsOnSigterm)
+{
+    const fs::path folder = dataHome / "Vantrel";
+    fs::create_directories(folder);
+    GetParam().damage(folder);
+    const auto typeBefore = fs::symlink_status(folder / "settings.json").type();
+
+    QProcess app;
+    app.setProcessEnvironment(environment());
+    app.start(QStringLiteral(VANTREL_APP_PATH), {});
+    const auto output = [&app] { return app.readAllStandardError().toStdString(); };
+    const auto settingsWritten = [&] { return fs::symlink_status(folder / "settings.json").type() == fs::file_type::regular; };
+    ASSERT_TRUE(testing::waitUntil([&] { return app.state() == QProcess::NotRunning || settingsWritten(); }, startTimeout));
+    QTest::qWait(3000); // the window is shown and the last module's screen reads the cache
+    ASSERT_EQ(app.state(), QProcess::Running) << output();
+
+    ::kill(static_cast<pid_t>(app.processId()), SIGTERM);
+    ASSERT_TRUE(finished(app, quitTimeout)) << "still running after SIGTERM";
+    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit) << output();
+    EXPECT_EQ(app.exitCode(), 0) << output();
+
+    std::ifstream stream(folder / "settings.json");
+    EXPECT_TRUE(nlohmann::json::parse(stream, nullptr, false).is_object());
+    if (GetParam().settingsSetAside)
+        EXPECT_EQ(fs::symlink_status(folder / "settings.json.bad").type(), typeBefore);
+    else
+        EXPECT_FALSE(fs::exists(fs::symlink_status(folder / "settings.json.bad")));
+    EXPECT_FALSE(fs::exists(folder / ".settings.json.k1LLed"));
+    EXPECT_FALSE(fs::exists(folder / "research" / ".series-industry.json.AbC123"));
+}
+
+INSTANTIATE_TEST_SUITE_P(DamagedFolders, SmokeDamaged, ::testing::ValuesIn(damagedFolders),
+                         [](const ::testing::TestParamInfo<DamagedFolder>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace vantrel

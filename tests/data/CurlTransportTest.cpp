@@ -30,6 +30,52 @@ TEST_F(CurlTransportTest, DeliversStatusAndBody)
     EXPECT_EQ(response.body, R"({"x":1})");
 }
 
+// A hostile or broken server must not make the program hold an answer of any size: the transfer
+// ends at the bound, announced or not, and the next request still goes through.
+TEST_F(CurlTransportTest, StopsReadingABodyAtTheBound)
+{
+    constexpr std::size_t MiB = std::size_t{1} << 20;
+    constexpr std::size_t huge = std::size_t{1536} * MiB;
+    constexpr std::size_t slack = 16 * MiB; // what the sockets' buffers take before the write fails
+    const struct {
+        const char* name;
+        std::size_t bodyBytes;
+        bool announced;
+        std::size_t limit;
+        bool refused;
+    } rows[] = {
+        {"1.5 GB announced, default bound", huge, true, HttpRequest::defaultMaxBodyBytes, true},
+        {"1.5 GB chunked, default bound", huge, false, HttpRequest::defaultMaxBodyBytes, true},
+        {"chunked, one byte past a small bound", MiB + 1, false, MiB, true},
+        {"announced, one byte past a small bound", MiB + 1, true, MiB, true},
+        {"chunked, exactly the bound", MiB, false, MiB, false},
+        {"announced, exactly the bound", MiB, true, MiB, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ScriptedAnswer answer = ScriptedAnswer::json("0123456789");
+        answer.streamedBytes = row.bodyBytes;
+        answer.announceLength = row.announced;
+        server.script("/big", {answer});
+        const std::size_t streamedBefore = server.streamedBytes();
+        HttpRequest request = get("/big");
+        request.maxBodyBytes = row.limit;
+        if (row.refused) {
+            try {
+                transport.send(request, {});
+                ADD_FAILURE() << "the body was taken whole";
+            } catch (const ResponseTooLarge& failure) {
+                EXPECT_EQ(failure.limit(), row.limit);
+            }
+            EXPECT_LE(server.streamedBytes() - streamedBefore, row.limit + slack);
+        } else {
+            EXPECT_EQ(transport.send(request, {}).body.size(), row.bodyBytes);
+        }
+    }
+    server.script("/a", {ScriptedAnswer::json("{}")});
+    EXPECT_EQ(transport.send(get("/a"), {}).body, "{}");
+}
+
 TEST_F(CurlTransportTest, ReusesOneConnectionForSequentialRequests)
 {
     server.script("/a", {ScriptedAnswer::json("{}")});

@@ -1,8 +1,12 @@
 #include "data/DeploymentConfig.h"
 
+#include "data/AtomicFile.h"
 #include "support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <sys/stat.h>
 
 namespace vantrel {
 namespace {
@@ -60,6 +64,41 @@ TEST_F(DeploymentConfigTest, MissingOrDamagedFileGivesNoValues)
     }
     const auto absent = DeploymentConfig::load(settings.path() / "absent");
     EXPECT_FALSE(absent.apiBaseURL || absent.defaultAPIKey || absent.apiKeyPrefix);
+}
+
+// Each of these once blocked or aborted every start; unreadable counts as absent.
+TEST_F(DeploymentConfigTest, AnUnreadableFileCountsAsAbsent)
+{
+    namespace fs = std::filesystem;
+    const fs::path file = settings.path() / DeploymentConfig::fileName;
+    const struct {
+        const char* name;
+        std::function<void()> make;
+    } rows[] = {
+        {"a folder", [&] { fs::create_directories(file / "inside"); }},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+        {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file); }},
+        {"a link to a FIFO",
+         [&] {
+             ASSERT_EQ(::mkfifo((settings.path() / "fifo").c_str(), 0600), 0);
+             fs::create_symlink(settings.path() / "fifo", file);
+         }},
+        {"past the bound",
+         [&] {
+             write(R"({"apiBaseURL":"https://x"})");
+             fs::resize_file(file, AtomicFile::smallFileLimit + 1);
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(settings.path());
+        fs::create_directories(settings.path());
+        row.make();
+        const auto config = DeploymentConfig::load(settings.path());
+        EXPECT_FALSE(config.apiBaseURL);
+        EXPECT_FALSE(config.defaultAPIKey);
+        EXPECT_FALSE(config.apiKeyPrefix);
+    }
 }
 
 } // namespace

@@ -214,21 +214,34 @@ TEST_F(TolvaClientTest, RefusesUnusableKeysBeforeAnyTraffic)
     const struct {
         const char* name;
         std::optional<std::string> key;
+        TolvaError error;
     } rows[] = {
-        {"no key", std::nullopt},
-        {"empty key", ""},
-        {"line break would add a header", "abc\r\nX-Injected: 1"},
-        {"line feed", "abc\n"},
-        {"NUL", std::string("ab\0c", 4)},
-        {"tab", "ab\tc"},
-        {"DEL", "ab\x7f"},
+        {"no key", std::nullopt, TolvaError::missingKey()},
+        {"empty key", "", TolvaError::missingKey()},
+        {"line break would add a header", "abc\r\nX-Injected: 1", TolvaError::invalidKey()},
+        {"line feed", "abc\n", TolvaError::invalidKey()},
+        {"NUL", std::string("ab\0c", 4), TolvaError::invalidKey()},
+        {"tab", "ab\tc", TolvaError::invalidKey()},
+        {"DEL", "ab\x7f", TolvaError::invalidKey()},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         const auto outcome = call(client(4, fixedKey(row.key)));
-        EXPECT_EQ(outcome.error, TolvaError::missingKey());
+        EXPECT_EQ(outcome.error, row.error);
     }
     EXPECT_EQ(server.requestCount(), 0u);
+    EXPECT_TRUE(pauses.pauses().empty());
+}
+
+TEST_F(TolvaClientTest, AnAnswerPastTheBoundEndsTheCallAtOnceWithoutARetry)
+{
+    ScriptedAnswer huge = ScriptedAnswer::json(R"({"code":0,"data":{"item":[)");
+    huge.streamedBytes = std::size_t{1536} << 20;
+    server.script(probePath, {huge});
+    const auto outcome = call(client());
+    EXPECT_EQ(outcome.error, TolvaError::oversized(static_cast<std::int64_t>(HttpRequest::defaultMaxBodyBytes)));
+    EXPECT_EQ(outcome.error->description(), "数据服务的回应超过 64 MB,已停止接收");
+    EXPECT_EQ(server.requestCount(), 1u);
     EXPECT_TRUE(pauses.pauses().empty());
 }
 

@@ -17,6 +17,8 @@ TEST(TolvaError, DescribesEachCaseInChinese)
         {TolvaError::decoding("data 为空"), "数据解析失败:data 为空"},
         {TolvaError::network("无效地址"), "网络请求失败:无效地址"},
         {TolvaError::missingKey(), "缺少同花顺数据 API Key,请在 设置 › 数据源 填写"},
+        {TolvaError::invalidKey(), "已保存的同花顺数据 API Key 无效(含控制字符),请在 设置 › 数据源 重新填写并保存"},
+        {TolvaError::oversized(64 << 20), "数据服务的回应超过 64 MB,已停止接收"},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(row.error.description(), row.text);

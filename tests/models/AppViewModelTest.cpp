@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace vantrel {
@@ -77,6 +78,39 @@ TEST_F(AppViewModelTest, FirstStartWritesTheDefaultsAndRequestsNothing)
     EXPECT_EQ(app->data(), provider);
     EXPECT_TRUE(provider->callLog().empty());
     EXPECT_EQ(executor->pending(), 0u);
+}
+
+TEST_F(AppViewModelTest, AnUnusableSettingsFileIsMovedAsideAndToldUntilDismissed)
+{
+    writeFile(R"({"language": "en", "watchDays": 10, "cashFlowPool": ["300750.SZ"],})");
+    const auto app = start();
+    EXPECT_EQ(app->settings(), AppSettings{});
+    EXPECT_EQ(app->settingsSetAside(),
+              (SetAsideFile{.file = folder / "settings.json", .movedTo = folder / "settings.json.bad"}));
+    std::ifstream aside(folder / "settings.json.bad");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}),
+              R"({"language": "en", "watchDays": 10, "cashFlowPool": ["300750.SZ"],})");
+    EXPECT_EQ(file(), AppSettings{}.toJson()) << "the start's save writes a new file beside it";
+
+    app->dismissSettingsSetAside();
+    EXPECT_EQ(app->settingsSetAside(), std::nullopt);
+    EXPECT_EQ(start()->settingsSetAside(), std::nullopt) << "told once: the next start finds a good file";
+}
+
+TEST_F(AppViewModelTest, TheStartRemovesWhatKilledSavesLeftAndCountsNoneOfIt)
+{
+    writeFile(R"({"watchDays": 10})");
+    std::ofstream(folder / ".settings.json.k1LLed") << "half";
+    std::ofstream(folder / ".settings.json.bak") << "not ours";
+    fs::create_directories(folder / "research");
+    std::ofstream(folder / "research" / "snapshot-latest.json") << "0123456789";
+    std::ofstream(folder / "research" / ".series-industry.json.AbC123") << std::string(5000, 'x');
+    const auto app = start();
+    EXPECT_EQ(app->settings().watchDays, 10);
+    EXPECT_FALSE(fs::exists(folder / ".settings.json.k1LLed"));
+    EXPECT_TRUE(fs::exists(folder / ".settings.json.bak"));
+    EXPECT_FALSE(fs::exists(folder / "research" / ".series-industry.json.AbC123"));
+    EXPECT_EQ(app->marketTrend().cacheBytes(), 10);
 }
 
 TEST_F(AppViewModelTest, TheApplicationsGraphStartsWithoutTouchingTheNetwork)

@@ -1,4 +1,6 @@
 #include "models/ErrorDescriber.h"
+
+#include "models/EmptySnapshotError.h"
 #include "models/L10nStrings.h"
 
 #include "data/Cancelled.h"
@@ -55,6 +57,11 @@ TEST(ErrorDescriber, TablesDescribeEveryDataAccessErrorKind)
         {TolvaError::network("timed out"), "网络请求失败:timed out", "Network request failed: timed out"},
         {TolvaError::missingKey(), "缺少同花顺数据 API Key,请在 设置 › 数据源 填写",
          "Missing Tonghuashun data API key — add one under Settings › Data Source"},
+        {TolvaError::invalidKey(), "已保存的同花顺数据 API Key 无效(含控制字符),请在 设置 › 数据源 重新填写并保存",
+         "The saved Tonghuashun data API key is invalid (it contains a control character) — enter it again under "
+         "Settings › Data Source and save"},
+        {TolvaError::oversized(64 << 20), "数据服务的回应超过 64 MB,已停止接收",
+         "The data service's answer exceeded 64 MB; receiving stopped"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.chinese);
@@ -62,6 +69,14 @@ TEST(ErrorDescriber, TablesDescribeEveryDataAccessErrorKind)
         EXPECT_EQ(L10nStrings::zh().describe(error), row.chinese);
         EXPECT_EQ(L10nStrings::en().describe(error), row.english);
     }
+}
+
+TEST(ErrorDescriber, TablesDescribeAnEmptyFullMarketSnapshot)
+{
+    const auto error = std::make_exception_ptr(EmptySnapshotError());
+    EXPECT_EQ(L10nStrings::zh().describe(error), "全市场快照为空(0 只股票),本次刷新没有写入缓存,稍后再试");
+    EXPECT_EQ(L10nStrings::en().describe(error),
+              "The full-market snapshot came back empty (0 stocks); nothing was written to the cache — try again later");
 }
 
 TEST(ErrorDescriber, TablesDescribeTheQuantErrorsInTheirOwnWords)

@@ -7,8 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace vantrel {
 namespace {
+
+namespace fs = std::filesystem;
 
 using namespace std::chrono_literals;
 using testing::barsBetween;
@@ -278,6 +282,41 @@ TEST_F(MarketTrendModelTest, AFailedRefreshShowsTheErrorAndKeepsWhatItHadWritten
     EXPECT_TRUE(world.store->loadSeries("industry").empty());
     EXPECT_FALSE(model().report());
     EXPECT_FALSE(model().lastUpdated());
+}
+
+// A successful answer without a row is no trading day: the last good snapshot and that day's breadth
+// must survive it, since they cannot be fetched again once the day has passed.
+TEST_F(MarketTrendModelTest, AnEmptyFullMarketSnapshotFailsTheRefreshAndWritesNothing)
+{
+    refreshAndWait(false);
+    const auto before = world.cacheFiles();
+    const auto report = model().report();
+    const auto updated = model().lastUpdated();
+
+    world.data->script.fullMarketSnapshot.answer({});
+    refreshAndWait(false);
+    EXPECT_EQ(model().errorText(), "全市场快照为空(0 只股票),本次刷新没有写入缓存,稍后再试");
+    EXPECT_EQ(world.cacheFiles(), before);
+    EXPECT_EQ(model().report(), report);
+    EXPECT_EQ(model().lastUpdated(), updated);
+    EXPECT_EQ(world.data->script.indexCatalog.callCount(), 1u) << "the refresh ended at the snapshot";
+}
+
+TEST_F(MarketTrendModelTest, AHistoryMovedAsideByARefreshIsToldUntilDismissed)
+{
+    fs::create_directories(world.store->directory());
+    std::ofstream(world.store->directory() / "breadth-history.json") << "[{\"date\": 2024}";
+    refreshAndWait(false);
+    const fs::path history = world.store->directory() / "breadth-history.json";
+    EXPECT_EQ(model().historySetAside(), (SetAsideFile{.file = history, .movedTo = history.string() + ".bad"}));
+    EXPECT_EQ(world.cacheFiles().at("breadth-history.json.bad"), "[{\"date\": 2024}");
+
+    refreshAndWait(false); // nothing new to tell; the notice stays until it is closed
+    EXPECT_TRUE(model().historySetAside());
+    model().dismissHistorySetAside();
+    EXPECT_EQ(model().historySetAside(), std::nullopt);
+    refreshAndWait(false);
+    EXPECT_EQ(model().historySetAside(), std::nullopt);
 }
 
 TEST_F(MarketTrendModelTest, LoadFromCacheReadsWhatTheCacheHolds)

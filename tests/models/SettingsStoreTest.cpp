@@ -1,5 +1,6 @@
 #include "models/SettingsStore.h"
 
+#include "data/AtomicFile.h"
 #include "support/TemporaryDirectory.h"
 
 #include <nlohmann/json.hpp>
@@ -8,7 +9,11 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace vantrel {
 namespace {
@@ -152,19 +157,108 @@ protected:
     SettingsStore store{folder};
 };
 
-TEST_F(SettingsStoreTest, DamagedMissingOrOddFilesReadAsDefaults)
+TEST_F(SettingsStoreTest, AMissingFileReadsAsDefaultsAndIsNoNotice)
 {
     EXPECT_EQ(store.loadSettings(), AppSettings{}) << "no folder";
     fs::create_directories(folder);
     EXPECT_EQ(store.loadSettings(), AppSettings{}) << "no file";
-    const char* damaged[] = {"", "{", "{\"watchDays\": 10", "not json", "\xff\xfe{}", "{\"language\": \"\xc3\"}", "[]"};
-    for (const char* text : damaged) {
-        temporary.write("Vantrel/settings.json", text);
-        EXPECT_EQ(store.loadSettings(), AppSettings{}) << text;
+    EXPECT_EQ(store.setAside(), std::nullopt);
+    EXPECT_EQ(entries(folder), std::vector<std::string>{});
+}
+
+// An unusable file may still hold the user's pool, language and scope: it is moved aside, never
+// read as the defaults and then overwritten by them.
+TEST_F(SettingsStoreTest, AnUnusableFileIsMovedAsideAndTheDefaultsApply)
+{
+    const auto text = [](std::string content) {
+        return [content](const fs::path& file) { std::ofstream(file, std::ios::binary) << content; };
+    };
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+    } rows[] = {
+        {"one stray comma", text(R"({"watchDays": 10, "language": "en",})")},
+        {"truncated by another tool", text(R"({"cashFlowPool": ["600519.SH", "000858)")},
+        {"emptied", text("")},
+        {"not JSON", text("watchDays = 10")},
+        {"not UTF-8", text("\xff\xfe{}")},
+        {"a bad byte in a text", text("{\"language\": \"\xc3\"}")},
+        {"an array", text("[]")},
+        {"a folder in its place", [](const fs::path& file) { fs::create_directories(file / "inside"); }},
+        {"a FIFO", [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+        {"a link to /dev/zero", [](const fs::path& file) { fs::create_symlink("/dev/zero", file); }},
+        {"past the bound",
+         [](const fs::path& file) {
+             std::ofstream(file) << "{";
+             fs::resize_file(file, AtomicFile::smallFileLimit + 1);
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        const fs::path file = folder / SettingsStore::fileName;
+        row.make(file);
+        const auto before = fs::symlink_status(file).type();
+
+        EXPECT_EQ(store.loadSettings(), AppSettings{});
+        const SetAsideFile expected{.file = file, .movedTo = folder / "settings.json.bad"};
+        EXPECT_EQ(store.setAside(), expected);
+        EXPECT_EQ(fs::symlink_status(folder / "settings.json.bad").type(), before) << "moved whole";
+        EXPECT_FALSE(fs::exists(fs::symlink_status(file)));
+
+        store.saveSettings(AppSettings{}); // the start's save then writes a new file beside it
+        EXPECT_EQ(store.loadSettings(), AppSettings{});
+        EXPECT_EQ(store.setAside(), std::nullopt);
+        EXPECT_EQ(entries(folder), (std::vector<std::string>{"settings.json", "settings.json.bad"}));
     }
-    fs::remove(folder / "settings.json");
-    fs::create_directory(folder / "settings.json");
-    EXPECT_EQ(store.loadSettings(), AppSettings{}) << "a folder in its place";
+}
+
+TEST_F(SettingsStoreTest, AMemberOfTheWrongTypeFallsBackAloneAndTheFileStays)
+{
+    fs::create_directories(folder);
+    temporary.write("Vantrel/settings.json", R"({"watchDays": "10", "language": "en", "cashFlowPool": 5})");
+    EXPECT_EQ(store.loadSettings(), settingsWith([](AppSettings& s) { s.language = AppLanguage::en; }));
+    EXPECT_EQ(store.setAside(), std::nullopt);
+    EXPECT_EQ(entries(folder), std::vector<std::string>{"settings.json"});
+}
+
+TEST_F(SettingsStoreTest, AnUnusableFileThatCannotBeMovedIsNeverOverwritten)
+{
+    fs::create_directories(folder);
+    temporary.write("Vantrel/settings.json", R"({"language": "en",})");
+    temporary.write("Vantrel/settings.json.bad", "earlier");
+    for (int n = 2; n <= 1000; ++n)
+        temporary.write("Vantrel/settings.json.bad-" + std::to_string(n), "earlier");
+
+    EXPECT_EQ(store.loadSettings(), AppSettings{});
+    EXPECT_EQ(store.setAside(), (SetAsideFile{.file = folder / "settings.json", .movedTo = std::nullopt}));
+    EXPECT_THROW(store.saveSettings(AppSettings{}), std::system_error);
+    EXPECT_EQ(readFile(folder / "settings.json"), R"({"language": "en",})");
+}
+
+// As a user without the right to read it (not as root, who may read anything).
+TEST_F(SettingsStoreTest, AFileWithoutReadPermissionIsMovedAside)
+{
+    fs::create_directories(folder);
+    temporary.write("Vantrel/settings.json", R"({"language": "en"})");
+    fs::permissions(folder / "settings.json", fs::perms::none);
+    fs::permissions(temporary.path(), fs::perms::all);
+    fs::permissions(folder, fs::perms::all);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && ::setresuid(65534, 65534, 65534) != 0)
+            ::_exit(2);
+        const bool movedAside = store.loadSettings() == AppSettings{} && store.setAside() &&
+                                store.setAside()->movedTo == folder / "settings.json.bad";
+        ::_exit(movedAside ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(entries(folder), std::vector<std::string>{"settings.json.bad"});
 }
 
 TEST_F(SettingsStoreTest, SaveCreatesTheFolderAndReplacesTheFileWhole)

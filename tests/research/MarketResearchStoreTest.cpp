@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <functional>
 #include <limits>
+#include <sys/stat.h>
 #include <thread>
 
 namespace vantrel {
@@ -63,7 +66,7 @@ protected:
     fs::path folder = settings.path() / "research";
     MarketResearchStore store{folder};
 
-    std::string fileText(std::string_view name) const { return AtomicFile::read(folder / name).value_or("<missing>"); }
+    std::string fileText(std::string_view name) const { return AtomicFile::read(folder / name, MarketResearchStore::fileSizeLimit).value_or("<missing>"); }
     void writeFile(std::string_view name, const std::string& text) const
     {
         fs::create_directories(folder);
@@ -196,22 +199,49 @@ TEST_F(MarketResearchStoreTest, BreadthHistoryKeepsTheLatest250Days)
 TEST_F(MarketResearchStoreTest, AnUndecodableHistoryIsMovedAsideNotLost)
 {
     writeFile("breadth-history.json", "[{\"date\":\"2024-06-03\"}] 250 days of history");
-    store.appendBreadth(breadthOn("2024-06-04"));
+    EXPECT_EQ(store.appendBreadth(breadthOn("2024-06-04")), folder / "breadth-history.json.bad");
     EXPECT_EQ(fileText("breadth-history.json.bad"), "[{\"date\":\"2024-06-03\"}] 250 days of history");
     EXPECT_EQ(datesOf(store.loadBreadthHistory()), std::vector<std::string>{"2024-06-04"});
 
     writeFile("breadth-history.json", "damaged again");
-    store.appendBreadth(breadthOn("2024-06-05"));
+    EXPECT_EQ(store.appendBreadth(breadthOn("2024-06-05")), folder / "breadth-history.json.bad-2");
     EXPECT_EQ(fileText("breadth-history.json.bad"), "[{\"date\":\"2024-06-03\"}] 250 days of history");
     EXPECT_EQ(fileText("breadth-history.json.bad-2"), "damaged again");
     EXPECT_EQ(datesOf(store.loadBreadthHistory()), std::vector<std::string>{"2024-06-05"});
+    EXPECT_EQ(store.appendBreadth(breadthOn("2024-06-06")), std::nullopt) << "a good history stays";
+}
 
-    // One that cannot be read at all is neither replaced nor moved.
-    fs::remove(folder / "breadth-history.json");
-    fs::create_directories(folder / "breadth-history.json" / "inside");
-    EXPECT_THROW(store.appendBreadth(breadthOn("2024-06-06")), std::system_error);
-    EXPECT_TRUE(fs::exists(folder / "breadth-history.json" / "inside"));
-    EXPECT_FALSE(fs::exists(folder / "breadth-history.json.bad-3"));
+// Things in place of a cache file that would block a reader or fill the memory: read as empty at
+// once, and the breadth history among them moved aside by the next append.
+TEST_F(MarketResearchStoreTest, SpecialFilesReadAsEmptyAndAHistoryOfThemIsMovedAside)
+{
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+    } rows[] = {
+        {"a folder", [](const fs::path& file) { fs::create_directories(file / "inside"); }},
+        {"a FIFO", [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+        {"a link to /dev/zero", [](const fs::path& file) { fs::create_symlink("/dev/zero", file); }},
+        {"a file past the bound",
+         [](const fs::path& file) {
+             std::ofstream(file) << "[";
+             fs::resize_file(file, MarketResearchStore::fileSizeLimit + 1); // sparse: no disk taken
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        for (const std::string name : {"snapshot-latest.json", "breadth-history.json", "series-industry.json"})
+            row.make(folder / name);
+        EXPECT_EQ(store.loadSnapshot(), std::nullopt);
+        EXPECT_TRUE(store.loadBreadthHistory().empty());
+        EXPECT_TRUE(store.loadSeries("industry").empty());
+
+        EXPECT_EQ(store.appendBreadth(breadthOn("2024-06-04")), folder / "breadth-history.json.bad");
+        EXPECT_EQ(datesOf(store.loadBreadthHistory()), std::vector<std::string>{"2024-06-04"});
+        EXPECT_TRUE(fs::exists(fs::symlink_status(folder / "breadth-history.json.bad")));
+    }
 }
 
 TEST_F(MarketResearchStoreTest, AFailedSaveKeepsThePreviousFile)
@@ -267,6 +297,12 @@ TEST_F(MarketResearchStoreTest, DiskUsageAndClear)
     AtomicFile::replace(folder / "sub" / "inner.json", std::string(1000, 'x'));
     const auto seriesSize = static_cast<std::int64_t>(fs::file_size(folder / "series-industry.json"));
     EXPECT_EQ(store.diskUsage(), seriesSize + 5);
+    // What killed saves left is no part of the cache, and goes at the next start.
+    writeFile(".series-industry.json.a1B2c3", std::string(700, 'x'));
+    writeFile(".snapshot-latest.json.Q9w8E7", std::string(300, 'x'));
+    EXPECT_EQ(store.diskUsage(), seriesSize + 5);
+    store.removeStaleTemporaries();
+    EXPECT_EQ(entriesOf(folder), (std::vector<std::string>{".hidden", "series-industry.json", "sub"}));
 
     const fs::path besides = settings.path() / "settings.json";
     AtomicFile::replace(besides, "{}");

@@ -4,7 +4,9 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <strings.h>
 
@@ -97,6 +99,10 @@ LoopbackServer::LoopbackServer(std::unique_ptr<httplib::Server> server, std::str
                                           [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
             return;
         }
+        if (answer.streamedBytes > 0) {
+            stream(answer, response);
+            return;
+        }
         response.set_content(answer.body, "application/json");
         std::lock_guard lock(mutex_);
         ++answered_;
@@ -107,6 +113,33 @@ LoopbackServer::LoopbackServer(std::unique_ptr<httplib::Server> server, std::str
     thread_ = std::thread([this] { server_->listen_after_bind(); });
     while (!server_->is_running())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void LoopbackServer::stream(const ScriptedAnswer& answer, httplib::Response& response)
+{
+    static constexpr std::size_t chunk = 64 * 1024;
+    auto pattern = std::make_shared<std::string>();
+    while (pattern->size() < chunk)
+        pattern->append(answer.body.empty() ? std::string("x") : answer.body);
+    const std::size_t total = answer.streamedBytes;
+    const auto write = [this, pattern, total](std::size_t offset, httplib::DataSink& sink) {
+        if (offset >= total) {
+            sink.done();
+            return true;
+        }
+        const std::size_t size = std::min(chunk, total - offset);
+        if (!sink.write(pattern->data(), size))
+            return false;
+        streamed_ += size;
+        return true;
+    };
+    if (answer.announceLength)
+        response.set_content_provider(total, "application/json",
+                                      [write](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                          return write(offset, sink);
+                                      });
+    else
+        response.set_chunked_content_provider("application/json", write);
 }
 
 LoopbackServer::~LoopbackServer()

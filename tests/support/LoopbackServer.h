@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -15,6 +16,7 @@
 
 namespace httplib {
 class Server;
+struct Response;
 }
 
 namespace vantrel::testing {
@@ -31,6 +33,10 @@ struct ScriptedAnswer {
     // Sends the status line and headers (announcing the body's length) and closes the connection
     // without the body: the client sees a broken transfer.
     bool dropConnection = false;
+    // When not 0, the body is this many bytes of `body` repeated, made as the client takes them (so a
+    // huge answer costs the server no memory): chunked, or with its length announced up front.
+    std::size_t streamedBytes = 0;
+    bool announceLength = false;
 
     // A 200 answer with a JSON body (any status may be given).
     static ScriptedAnswer json(std::string body, int status = 200);
@@ -83,6 +89,9 @@ public:
     // Number of answers fully handed to the connection (dropped or still delayed ones not counted).
     std::size_t answered() const;
 
+    // Bytes of streamed bodies handed to the connection so far.
+    std::size_t streamedBytes() const { return streamed_; }
+
     // Waits until at least `count` requests have arrived; returns whether they did in time.
     bool waitForRequests(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
 
@@ -96,6 +105,7 @@ private:
     };
 
     ScriptedAnswer nextAnswer(const RecordedRequest& request);
+    void stream(const ScriptedAnswer& answer, httplib::Response& response);
     bool waitOrStop(std::chrono::milliseconds delay);
 
     std::unique_ptr<httplib::Server> server_;
@@ -109,6 +119,7 @@ private:
     std::map<std::string, Script> scripts_;
     std::vector<RecordedRequest> requests_;
     std::size_t answered_ = 0;
+    std::atomic<std::size_t> streamed_ = 0;
 };
 
 } // namespace vantrel::testing

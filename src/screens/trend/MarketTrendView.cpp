@@ -14,6 +14,7 @@
 #include "ui/ModelLink.h"
 #include "ui/ModuleHeader.h"
 #include "ui/ModuleStatusBar.h"
+#include "ui/NoticeBanner.h"
 #include "ui/ReportBar.h"
 #include "ui/RoundedPanel.h"
 #include "ui/ScreenWidgets.h"
@@ -140,6 +141,9 @@ MarketTrendView::MarketTrendView(AppViewModel& viewModel, MarketTrendModel& mode
                                     {scopePicker_, refresh_, rebuild_, cancel_});
     page_->addWidget(ScreenWidgets::settingsSaveLine(viewModel_, SettingsMember::sectorTag));
 
+    historyNotice_ = new NoticeBanner;
+    connect(historyNotice_, &NoticeBanner::dismissed, this, [this] { model_.dismissHistorySetAside(); });
+    page_->addWidget(historyNotice_);
     status_ = ScreenWidgets::statusBar(page_, model_, l10n);
 
     reportBar_ = ScreenWidgets::reportBar(page_, l10n);
@@ -190,6 +194,10 @@ void MarketTrendView::redraw()
     refresh_->setEnabled(!model_.isLoading());
     rebuild_->setEnabled(!model_.isLoading());
     cancel_->setVisible(model_.isLoading());
+    std::optional<QString> notice;
+    if (const auto& setAside = model_.historySetAside())
+        notice = uiText(setAsideNotice(*setAside, l10n.historySetAsideFormat, l10n.historySetAsideFormat));
+    historyNotice_->setNotice(notice, uiText(l10n.noticeDismiss));
 
     const auto& report = model_.report();
     const BlockState state = report ? BlockState::report : model_.isLoading() ? BlockState::empty : BlockState::cacheHint;

@@ -18,6 +18,7 @@ class DataPackDownloadCard;
 class MarketTrendModel;
 class ModuleHeader;
 class ModuleStatusBar;
+class NoticeBanner;
 class ReportBar;
 class SegmentedPicker;
 class SmallButton;
@@ -39,6 +40,8 @@ public:
     SmallButton* rebuildButton() const { return rebuild_; }
     SmallButton* cancelButton() const { return cancel_; }
     ModuleStatusBar* statusBar() const { return status_; }
+    // The notice of a breadth history that a refresh moved aside, until it is closed.
+    NoticeBanner* historyNotice() const { return historyNotice_; }
     ReportBar* reportBar() const { return reportBar_; }
     // The report's cards, or the empty-cache hint; null while a first load runs without a report.
     QWidget* reportBlock() const { return block_; }
@@ -79,6 +82,7 @@ private:
     SmallButton* refresh_;
     SmallButton* rebuild_;
     SmallButton* cancel_;
+    NoticeBanner* historyNotice_;
     ModuleStatusBar* status_;
     ReportBar* reportBar_;
     StockResearchCard* stockResearch_;

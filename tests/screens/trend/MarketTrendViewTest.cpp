@@ -19,6 +19,7 @@
 #include "ui/FittedText.h"
 #include "ui/KPITile.h"
 #include "ui/ModuleStatusBar.h"
+#include "ui/NoticeBanner.h"
 #include "ui/ReportBar.h"
 #include "ui/SectionCard.h"
 #include "ui/SegmentedPicker.h"
@@ -35,6 +36,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace vantrel {
 namespace {
@@ -251,6 +254,54 @@ TEST_F(MarketTrendViewTest, AFailedFirstRefreshShowsTheErrorAndTheHintAgain)
     EXPECT_EQ(view.reportBlock()->objectName(), QStringLiteral("cacheHint"));
     EXPECT_TRUE(view.statusBar()->errorBanner()->isVisibleTo(&view));
     EXPECT_FALSE(view.statusBar()->errorLabel()->text().isEmpty());
+}
+
+TEST_F(MarketTrendViewTest, AHistoryMovedAsideByARefreshIsToldUntilClosed)
+{
+    seedCache();
+    const std::string history = (store().directory() / "breadth-history.json").string();
+    std::ofstream(history) << R"([{"date": "2024-05-17", "total":)";
+    provider->script.fullMarketSnapshot.answer({quote("600000.SH", 10, 1.5, 1e9), quote("300750.SZ", 20, -0.5, 2e9)});
+    MarketTrendView view(app, model());
+    view.resize(1100, 900);
+    view.show();
+    EXPECT_TRUE(view.historyNotice()->isHidden());
+
+    view.refreshButton()->click();
+    ASSERT_TRUE(executor->runUntil([this] { return !model().isLoading(); }));
+    ASSERT_TRUE(view.historyNotice()->isVisibleTo(&view));
+    EXPECT_EQ(view.historyNotice()->label()->text().toStdString(),
+              "宽度历史无法读取,已移到 " + history + ".bad;新的历史从这次刷新开始");
+    testing::inEveryLook(app, [&](const QString& look) {
+        QApplication::processEvents(); // the layouts the last change asked for
+        testing::saveScreenshot(view, QStringLiteral("trend-history-set-aside-") + look);
+    });
+    EXPECT_EQ(view.historyNotice()->label()->text().toStdString(),
+              "The breadth history could not be read; it was moved to " + history +
+                  ".bad and a new history starts with this refresh");
+    EXPECT_EQ(view.historyNotice()->dismissButton()->text(), QStringLiteral("Got it"));
+
+    view.historyNotice()->dismissButton()->click();
+    EXPECT_TRUE(view.historyNotice()->isHidden());
+    EXPECT_EQ(model().historySetAside(), std::nullopt);
+}
+
+TEST_F(MarketTrendViewTest, AnEmptySnapshotFailsTheRefreshWithItsOwnLine)
+{
+    seedCache();
+    MarketTrendView view(app, model());
+    view.resize(1100, 900);
+    view.show();
+    view.refreshButton()->click(); // the fake service answers an empty full-market snapshot
+    ASSERT_TRUE(executor->runUntil([this] { return !model().isLoading(); }));
+    ASSERT_TRUE(view.statusBar()->errorBanner()->isVisibleTo(&view));
+    EXPECT_EQ(view.statusBar()->errorLabel()->text(),
+              QStringLiteral("全市场快照为空(0 只股票),本次刷新没有写入缓存,稍后再试"));
+    EXPECT_EQ(model().report()->breadth->date, "2024-05-17") << "the cached report stays";
+    testing::inEveryLook(app, [&](const QString& look) {
+        QApplication::processEvents(); // the layouts the last change asked for
+        testing::saveScreenshot(view, QStringLiteral("trend-empty-snapshot-") + look);
+    });
 }
 
 TEST_F(MarketTrendViewTest, PickingAScopeReloadsItFromTheCache)
