@@ -248,14 +248,14 @@ int removeStaleTemporaries(const std::filesystem::path& folder, std::span<const 
 std::filesystem::path moveAside(const std::filesystem::path& file)
 {
     constexpr int attempts = 1000;
-    for (int n = 1; n <= attempts; ++n) {
+    int failure = EEXIST;
+    for (int n = 1; n <= attempts && failure == EEXIST; ++n) {
         const std::filesystem::path aside = file.string() + (n == 1 ? ".bad" : ".bad-" + std::to_string(n));
         if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
             return aside;
-        if (errno != EEXIST)
-            break;
+        failure = errno;
     }
-    throwSystemError(errno, "无法移开 " + file.string());
+    throwSystemError(failure, "无法移开 " + file.string());
 }
 
 } // namespace vantrel::AtomicFile
