@@ -6,8 +6,6 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <random>
-}
-
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
