@@ -194,7 +194,9 @@ TEST_F(SmokeTest, OpensEveryModuleOnTheDefaultSettingsAndEachReachesItsReport)
     const QString displayNumber = QString::fromLatin1(display.readLine()).trimmed();
     ASSERT_FALSE(displayNumber.isEmpty()) << display.readAllStandardError().toStdString();
 
-    fakemarket::FakeMarket market({.apiKey = "deployed-key", .today = "2024-06-14"});
+    // The market runs today, as the program's clock does: the research screens judge their series
+    // against the clock.
+    fakemarket::FakeMarket market({.apiKey = "deployed-key"});
     market.start();
     fs::create_directories(dataHome / "Vantrel");
     std::ofstream(dataHome / "Vantrel" / "deployment.json")

@@ -12,7 +12,7 @@ namespace {
 
 const QString accessibleInterface = QStringLiteral("org.a11y.atspi.Accessible");
 const QString rootPath = QStringLiteral("/org/a11y/atspi/accessible/root");
-constexpr int callTimeoutMs = 10'000;
+constexpr int callTimeoutMs = 2000; // an object that went away while the tree is read never answers
 
 // AT-SPI state bits.
 constexpr int stateEnabled = 8;
