@@ -12,7 +12,10 @@ namespace {
 
 const QString accessibleInterface = QStringLiteral("org.a11y.atspi.Accessible");
 const QString rootPath = QStringLiteral("/org/a11y/atspi/accessible/root");
-constexpr int callTimeoutMs = 2000; // an object that went away while the tree is read never answers
+// An object that went away while the tree is read never answers; after a few such silences the
+// tree is changing under the reader, and the read ends with what it has (the caller reads again).
+constexpr int callTimeoutMs = 500;
+constexpr int silencesPerRead = 3;
 
 // AT-SPI state bits.
 constexpr int stateEnabled = 8;
@@ -54,7 +57,8 @@ AccessibilityTree::AccessibilityTree(QDBusConnection connection, QString applica
 std::vector<AccessibleNode> AccessibilityTree::shown() const
 {
     std::vector<AccessibleNode> nodes;
-    collect(rootPath, nodes);
+    int silences = 0;
+    collect(rootPath, nodes, silences);
     return nodes;
 }
 
@@ -76,13 +80,18 @@ bool AccessibilityTree::press(const AccessibleNode& node) const
     return reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toBool();
 }
 
-void AccessibilityTree::collect(const QString& path, std::vector<AccessibleNode>& nodes) const
+void AccessibilityTree::collect(const QString& path, std::vector<AccessibleNode>& nodes, int& silences) const
 {
+    if (silences >= silencesPerRead)
+        return;
     const auto ask = [&](const QString& interface, const QString& member, const QVariantList& arguments = {}) {
         auto call = QDBusMessage::createMethodCall(application_, path, interface, member);
         call.setArguments(arguments);
         const auto reply = connection_.call(call, QDBus::BlockWithGui, callTimeoutMs);
-        return reply.type() == QDBusMessage::ReplyMessage ? reply.arguments().value(0) : QVariant();
+        if (reply.type() == QDBusMessage::ReplyMessage)
+            return reply.arguments().value(0);
+        ++silences;
+        return QVariant();
     };
     const auto state = qdbus_cast<QList<uint>>(ask(accessibleInterface, QStringLiteral("GetState")));
     if (path != rootPath && !hasState(state, stateVisible))
@@ -109,7 +118,7 @@ void AccessibilityTree::collect(const QString& path, std::vector<AccessibleNode>
     }
     children.endArray();
     for (const auto& child : childPaths)
-        collect(child, nodes);
+        collect(child, nodes, silences);
 }
 
 } // namespace vantrel::testing

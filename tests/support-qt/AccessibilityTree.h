@@ -51,7 +51,7 @@ public:
     bool press(const AccessibleNode& node) const;
 
 private:
-    void collect(const QString& path, std::vector<AccessibleNode>& nodes) const;
+    void collect(const QString& path, std::vector<AccessibleNode>& nodes, int& silences) const;
 
     QDBusConnection connection_;
     QString application_;
