@@ -356,7 +356,8 @@ void FakeMarket::handleControl(const httplib::Request& request, httplib::Respons
         fault.skip = body.value("skip", 0);
         if (body.contains("times"))
             fault.times = body["times"].get<int>();
-        for (const auto& [name, value] : body.value("query", json::object()).items())
+        const auto query = body.value("query", json::object());
+        for (const auto& [name, value] : query.items())
             fault.query.emplace(name, value.get<std::string>());
         setFault(body.at("path").get<std::string>(), fault);
         answer(response, 200, {{"code", 0}, {"message", "ok"}});
