@@ -1,9 +1,13 @@
 // Starts the real program as a user would, on the offscreen platform, and ends it with a signal.
 
+#include "models/AgentModule.h"
+#include "models/L10nStrings.h"
+#include "support-qt/AccessibilityTree.h"
 #include "support-qt/PrivateBus.h"
 #include "support-qt/QtTestHelpers.h"
 #include "support/TemporaryDirectory.h"
 #include "fake-market/FakeMarket.h"
+#include "ui/ModuleTable.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -172,6 +176,106 @@ TEST_F(SmokeTest, ReopensOnTheLastModuleAndLoadsItFromTheDeployedService)
     ::kill(static_cast<pid_t>(app.processId()), SIGTERM);
     ASSERT_TRUE(finished(app, quitTimeout)) << "still running after the signal";
     EXPECT_EQ(app.exitCode(), 0) << output();
+}
+
+// The program over the fake market as a newcomer first meets it, on the default settings and a
+// virtual display, driven through its accessibility tree as assistive technology would: each of the
+// eight modules is opened from the module grid in turn (the two research screens refreshed once,
+// since they show only the local cache until then) and reaches its report (the copy button turns
+// on) without an error banner.
+TEST_F(SmokeTest, OpensEveryModuleOnTheDefaultSettingsAndEachReachesItsReport)
+{
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty())
+        GTEST_SKIP() << "Xvfb is not installed";
+    QProcess display;
+    display.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                         QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    ASSERT_TRUE(testing::waitUntil([&] { return display.canReadLine() || display.state() == QProcess::NotRunning; },
+                                   startTimeout));
+    const QString displayNumber = QString::fromLatin1(display.readLine()).trimmed();
+    ASSERT_FALSE(displayNumber.isEmpty()) << display.readAllStandardError().toStdString();
+
+    // The market runs today, as the program's clock does: the research screens judge their series
+    // against the clock.
+    fakemarket::FakeMarket market({.apiKey = "deployed-key"});
+    market.start();
+    fs::create_directories(dataHome / "Vantrel");
+    std::ofstream(dataHome / "Vantrel" / "deployment.json")
+        << R"({"apiBaseURL": ")" << market.baseURL() << R"(", "defaultAPIKey": "deployed-key"})";
+    const QDBusConnection accessibility = bus.connect(QStringLiteral("accessibility"));
+    testing::AccessibilityBus registry(accessibility, bus.address());
+
+    QProcess app;
+    QProcessEnvironment env = environment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + displayNumber);
+    env.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+    app.setProcessEnvironment(env);
+    app.start(QStringLiteral(VANTREL_APP_PATH), {});
+    const auto output = [&app] { return app.readAllStandardError().toStdString(); };
+    ASSERT_TRUE(testing::waitUntil(
+        [&] { return !registry.application().isEmpty() || app.state() == QProcess::NotRunning; }, startTimeout));
+    ASSERT_EQ(app.state(), QProcess::Running) << output();
+
+    const testing::AccessibilityTree tree(accessibility, registry.application());
+    const auto& texts = L10nStrings::zh();
+    const QString button = QStringLiteral("push button");
+    const auto shownNames = [&] {
+        std::string names;
+        for (const auto& node : tree.shown())
+            names += "\n  " + node.role.toStdString() + " " + node.name.toStdString() + (node.enabled ? "" : " (off)");
+        return names;
+    };
+    // Waits for the shown button of that name, then presses it.
+    const auto press = [&](const QString& name, bool mustBeEnabled = true) {
+        testing::AccessibleNode found;
+        const bool shown = testing::waitUntil(
+            [&] {
+                found = tree.find(button, name);
+                return !found.path.isEmpty() && (found.enabled || !mustBeEnabled);
+            },
+            std::chrono::seconds(30));
+        return shown && tree.press(found);
+    };
+    // A failure reaches the banner as the interface table words it: a shown label that begins like
+    // one of the data-access or quant error texts is the banner.
+    std::vector<QString> errorBeginnings;
+    for (const auto& field : L10nStrings::fields()) {
+        if (field.name.starts_with("tolva") || field.name.starts_with("quant")) {
+            const auto& text = texts.*field.member;
+            errorBeginnings.push_back(QString::fromStdString(text.substr(0, text.find('%'))));
+        }
+    }
+    const auto shownErrors = [&] {
+        std::string errors;
+        for (const auto& node : tree.shown()) {
+            if (node.role == QLatin1String("label") &&
+                std::any_of(errorBeginnings.begin(), errorBeginnings.end(),
+                            [&](const QString& beginning) { return node.name.startsWith(beginning); }))
+                errors += node.name.toStdString() + "\n";
+        }
+        return errors;
+    };
+    const QString copyReport = QString::fromStdString(texts.copyReport);
+    for (const AgentModule module : allAgentModules) {
+        const QString name = moduleName(module, texts);
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(press(name)) << shownNames();
+        if (module == AgentModule::marketTrend || module == AgentModule::industryMatrix) {
+            ASSERT_TRUE(press(QString::fromStdString(texts.refreshIncremental))) << shownNames();
+        }
+        EXPECT_TRUE(testing::waitUntil([&] { return tree.find(button, copyReport).enabled; }, std::chrono::seconds(120)))
+            << shownNames();
+        EXPECT_EQ(shownErrors(), "");
+        ASSERT_TRUE(press(QString::fromStdString(texts.backToModules))) << shownNames();
+    }
+
+    ::kill(static_cast<pid_t>(app.processId()), SIGTERM);
+    ASSERT_TRUE(finished(app, quitTimeout)) << "still running after the signal";
+    EXPECT_EQ(app.exitCode(), 0) << output();
+    display.terminate();
+    display.waitForFinished();
 }
 
 INSTANTIATE_TEST_SUITE_P(QuitSignals, SmokeRun, ::testing::Values(SIGTERM, SIGINT),

@@ -4,6 +4,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <charconv>
 #include <stdexcept>
 
@@ -160,15 +161,21 @@ void FakeMarket::clearRequests()
     requests_.clear();
 }
 
-std::optional<Fault> FakeMarket::faultFor(const std::string& path)
+std::optional<Fault> FakeMarket::faultFor(const RecordedRequest& request)
 {
     std::lock_guard lock(mutex_);
-    auto it = faults_.find(path);
+    auto it = faults_.find(request.path);
     if (it == faults_.end())
         it = faults_.find(everyPath);
     if (it == faults_.end())
         return std::nullopt;
     auto& scripted = it->second;
+    const bool carriesQuery = std::all_of(scripted.fault.query.begin(), scripted.fault.query.end(), [&](const auto& item) {
+        const auto [first, last] = request.query.equal_range(item.first);
+        return std::any_of(first, last, [&](const auto& sent) { return sent.second == item.second; });
+    });
+    if (!carriesQuery)
+        return std::nullopt;
     if (++scripted.seen <= scripted.fault.skip)
         return std::nullopt;
     if (scripted.fault.times && scripted.hit >= *scripted.fault.times)
@@ -207,7 +214,7 @@ void FakeMarket::handle(const httplib::Request& request, httplib::Response& resp
         return;
     }
 
-    if (const auto fault = faultFor(request.path)) {
+    if (const auto fault = faultFor(recorded)) {
         if (fault->delay.count() > 0 && !pause(fault->delay)) {
             answer(response, 503, {{"code", 503}, {"message", "shutting down"}});
             return;
@@ -327,7 +334,8 @@ json FakeMarket::route(const httplib::Request& request, const std::string& host)
 }
 
 // POST {"path": "...", "http_status": 503, "api_code": 5002, "api_message": "...", "delay_ms": 200,
-//       "malformed_body": true, "skip": 1, "times": 2} sets a fault; DELETE clears them all.
+//       "malformed_body": true, "skip": 1, "times": 2, "query": {"thscode": "601888.SH"}} sets a fault;
+// DELETE clears them all.
 void FakeMarket::handleControl(const httplib::Request& request, httplib::Response& response)
 {
     if (request.method == "DELETE") {
@@ -348,6 +356,9 @@ void FakeMarket::handleControl(const httplib::Request& request, httplib::Respons
         fault.skip = body.value("skip", 0);
         if (body.contains("times"))
             fault.times = body["times"].get<int>();
+        const auto query = body.value("query", json::object());
+        for (const auto& [name, value] : query.items())
+            fault.query.emplace(name, value.get<std::string>());
         setFault(body.at("path").get<std::string>(), fault);
         answer(response, 200, {{"code", 0}, {"message", "ok"}});
     } catch (const json::exception& error) {

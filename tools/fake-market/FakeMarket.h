@@ -8,6 +8,7 @@
 //   market.start();                        // 127.0.0.1 on an ephemeral port
 //   client base address: market.baseURL()  // "http://127.0.0.1:<port>"
 //   market.setFault("/api/a-share/prices/snapshot", {.httpStatus = 503, .times = 2});
+//   market.setFault("/api/a-share/financials/balance-sheets", {.httpStatus = 404, .query = {{"thscode", "601888.SH"}}});
 //   market.requests("/api/a-share/prices/snapshot")  // what was asked, in order
 
 #include "MarketUniverse.h"
@@ -41,6 +42,9 @@ struct Fault {
     bool malformedBody = false;          // HTTP 200 with a body that is no JSON
     int skip = 0;                        // requests of the path answered normally first
     std::optional<int> times{};            // requests hit after those; none: every one
+    // Only requests carrying every one of these query items count (for one stock's statements,
+    // {{"thscode", "601888.SH"}}); empty: every request of the path.
+    std::multimap<std::string, std::string> query{};
 };
 
 struct RecordedRequest {
@@ -93,7 +97,7 @@ private:
     };
 
     void handle(const httplib::Request& request, httplib::Response& response);
-    std::optional<Fault> faultFor(const std::string& path);
+    std::optional<Fault> faultFor(const RecordedRequest& request);
     bool pause(std::chrono::milliseconds delay);
     nlohmann::json route(const httplib::Request& request, const std::string& host) const;
     void handleControl(const httplib::Request& request, httplib::Response& response);

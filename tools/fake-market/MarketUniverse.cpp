@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <set>
 #include <unordered_map>
 
@@ -75,7 +76,14 @@ constexpr FamousStock famousStocks[] = {
     {"002594.SZ", "比亚迪", "汽车整车", 230, 6.7e11},   {"688981.SH", "中芯国际", "半导体", 48, 3.8e11},
     {"300059.SZ", "东方财富", "证券", 13.5, 2.1e11},    {"601899.SH", "紫金矿业", "工业金属", 16, 4.2e11},
     {"600030.SH", "中信证券", "证券", 20.5, 3.0e11},    {"000333.SZ", "美的集团", "白色家电", 62, 4.3e11},
+    {"300033.SZ", "同花顺", "软件开发", 110, 5.9e10},    {"600900.SH", "长江电力", "电力", 27, 6.6e11},
+    {"002415.SZ", "海康威视", "计算机设备", 32, 3.0e11}, {"600276.SH", "恒瑞医药", "化学制药", 45, 2.9e11},
+    {"000651.SZ", "格力电器", "白色家电", 40, 2.2e11},   {"601888.SH", "中国中免", "零售", 70, 1.45e11},
+    {"600809.SH", "山西汾酒", "白酒", 230, 2.8e11},
 };
+
+// Well-known companies have been listed for years, so every one has five annual reports and more.
+constexpr int famousListingYears = 8;
 
 struct HShare {
     const char* code;
@@ -96,6 +104,90 @@ constexpr MajorIndex majorIndices[] = {
     {"000300.SH", "沪深300", 3500},  {"000688.SH", "科创50", 850},     {"399303.SZ", "国证2000", 7000},
     {"000016.SH", "上证50", 2400},   {"000905.SH", "中证500", 5400},   {"000852.SH", "中证1000", 5600},
 };
+
+constexpr std::size_t searchLimit = 20; // A-share items of one ticker search
+
+std::string trimmed(const std::string& text)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    auto first = std::find_if_not(text.begin(), text.end(), blank);
+    auto last = std::find_if_not(text.rbegin(), std::string::const_reverse_iterator(first), blank).base();
+    return std::string(first, last);
+}
+
+std::string upperAscii(std::string text)
+{
+    for (auto& c : text)
+        c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    return text;
+}
+
+bool allDigits(std::string_view text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A code as people type it: up to six leading digits, bare or with the exchange before or after
+// ("600519", "6005", "SH600519", "600519.sh").
+struct CodeQuery {
+    std::string digits;
+    std::string suffix; // ".SH", ".SZ", ".BJ" or empty
+};
+
+std::optional<CodeQuery> codeQuery(const std::string& query)
+{
+    std::string text = upperAscii(query);
+    std::string suffix;
+    for (const char* exchange : {"SH", "SZ", "BJ"}) {
+        if (text.starts_with(exchange)) {
+            text.erase(0, 2);
+            suffix = std::string(".") + exchange;
+        } else if (text.ends_with(std::string(".") + exchange)) {
+            text.resize(text.size() - 3);
+            suffix = std::string(".") + exchange;
+        }
+    }
+    if (!allDigits(text) || text.size() > 6)
+        return std::nullopt;
+    return CodeQuery{text, suffix};
+}
+
+struct SearchMatches {
+    std::vector<const Stock*> stocks;
+    std::vector<const HShare*> hongKong;
+};
+
+// The ticker search: a code finds the stocks whose ticker begins with it, a name or part of a name
+// those whose name holds it (letters in any case); the whole code or name first, then names that
+// begin with the text, each group in code order. Hong Kong listings answer names only.
+SearchMatches searchMatches(const std::vector<Stock>& stocks, const std::string& query)
+{
+    SearchMatches found;
+    if (query.empty())
+        return found;
+    std::vector<std::pair<int, const Stock*>> ranked;
+    if (const auto code = codeQuery(query)) {
+        for (const auto& stock : stocks) {
+            if (stock.ticker.starts_with(code->digits) && (code->suffix.empty() || stock.thscode.ends_with(code->suffix)))
+                ranked.emplace_back(stock.ticker == code->digits ? 0 : 1, &stock);
+        }
+    } else {
+        const auto wanted = upperAscii(query);
+        for (const auto& stock : stocks) {
+            const auto name = upperAscii(stock.name);
+            if (const auto at = name.find(wanted); at != std::string::npos)
+                ranked.emplace_back(name == wanted ? 0 : at == 0 ? 1 : 2, &stock);
+        }
+        for (const auto& listing : hongKongListings) {
+            if (std::string_view(listing.name).find(query) != std::string_view::npos)
+                found.hongKong.push_back(&listing);
+        }
+    }
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < ranked.size() && i < searchLimit; ++i)
+        found.stocks.push_back(ranked[i].second);
+    return found;
+}
 
 bool isFinancial(std::string_view industry)
 {
@@ -244,15 +336,17 @@ MarketUniverse::MarketUniverse(std::uint64_t seed, int todaySerial) : seed_(seed
         const int namePick = static_cast<int>((static_cast<long long>(ordinal) * 7919 + 131) % nameSpace);
         stock.name = text(names::firstChars[namePick % 30]) + text(names::secondChars[(namePick / 30) % 30]) +
                      text(names::suffixes[namePick / 900]);
+        const auto famous = std::find_if(std::begin(famousStocks), std::end(famousStocks),
+                                         [&](const FamousStock& f) { return code == f.code; });
+        stock.famous = famous != std::end(famousStocks);
         const int from = std::max(listedFrom[code], firstTradingSerial);
-        stock.listedSerial = from + random.below(std::max(1, latest - 400 - from));
+        const int lastListing = stock.famous ? latest - famousListingYears * 366 : latest - 400;
+        stock.listedSerial = from + random.below(std::max(1, lastListing - from));
         stock.industry = random.below(static_cast<int>(industryNames_.size()));
         stock.basePrice = std::clamp(std::exp(std::log(13.0) + 0.75 * random.normal()), 1.6, 420.0);
         stock.shares = std::exp(random.between(std::log(6e7), std::log(6e9)));
         stock.beta = random.between(0.6, 1.5);
-        const bool famous = std::any_of(std::begin(famousStocks), std::end(famousStocks),
-                                        [&](const FamousStock& f) { return code == f.code; });
-        stock.st = !famous && board != Board::beijing && random.chance(0.025);
+        stock.st = !stock.famous && board != Board::beijing && random.chance(0.025);
         if (stock.st)
             stock.name = (random.chance(0.5) ? "*ST" : "ST") + stock.name;
         const int conceptCount = 2 + random.below(4);
@@ -260,14 +354,12 @@ MarketUniverse::MarketUniverse(std::uint64_t seed, int todaySerial) : seed_(seed
         while (static_cast<int>(picked.size()) < conceptCount)
             picked.insert(random.below(static_cast<int>(conceptNames_.size())));
         stock.concepts.assign(picked.begin(), picked.end());
-        for (const auto& f : famousStocks) {
-            if (code == f.code) {
-                stock.name = f.name;
-                stock.basePrice = f.price;
-                stock.shares = f.marketCap / f.price;
-                stock.industry = static_cast<int>(
-                    std::find(industryNames_.begin(), industryNames_.end(), f.industry) - industryNames_.begin());
-            }
+        if (stock.famous) {
+            stock.name = famous->name;
+            stock.basePrice = famous->price;
+            stock.shares = famous->marketCap / famous->price;
+            stock.industry = static_cast<int>(
+                std::find(industryNames_.begin(), industryNames_.end(), famous->industry) - industryNames_.begin());
         }
         stocks_.push_back(std::move(stock));
         ++ordinal;
@@ -275,7 +367,7 @@ MarketUniverse::MarketUniverse(std::uint64_t seed, int todaySerial) : seed_(seed
     // A dozen stocks listed within the last three weeks.
     for (int i = 0; i < 12; ++i) {
         auto& stock = stocks_[(static_cast<std::size_t>(i) * 401 + 97) % stocks_.size()];
-        if (!stock.st)
+        if (!stock.st && !stock.famous)
             stock.listedSerial = tradingDays_[tradingDays_.size() - 1 - static_cast<std::size_t>(i + 2)];
     }
 
@@ -443,22 +535,14 @@ json MarketUniverse::tradingDaysPayload() const
 
 json MarketUniverse::tickerSearch(const std::string& query) const
 {
+    const auto found = searchMatches(stocks_, trimmed(query));
     json items = json::array();
-    if (query.empty())
-        return {{"item", items}};
-    const bool digits = std::all_of(query.begin(), query.end(), [](char c) { return c >= '0' && c <= '9'; });
-    for (const auto& stock : stocks_) {
-        const bool match = digits ? stock.ticker.starts_with(query)
-                                  : stock.name.find(query) != std::string::npos || stock.thscode == query;
-        if (match && items.size() < 20)
-            items.push_back(tickerJson(stock));
-    }
-    for (const auto& listing : hongKongListings) {
-        if (!digits && std::string(listing.name).find(query) != std::string::npos)
-            items.push_back({{"thscode", listing.code}, {"ticker", std::string(listing.code).substr(0, 5)},
-                             {"name", listing.name}, {"exchange", "HKEX"}, {"asset_type", "hk-share"},
-                             {"currency", "HKD"}});
-    }
+    for (const auto* stock : found.stocks)
+        items.push_back(tickerJson(*stock));
+    for (const auto* listing : found.hongKong)
+        items.push_back({{"thscode", listing->code}, {"ticker", std::string(listing->code).substr(0, 5)},
+                         {"name", listing->name}, {"exchange", "HKEX"}, {"asset_type", "hk-share"},
+                         {"currency", "HKD"}});
     return {{"timestamp", shanghaiMidnightMs(latestTradingDay())}, {"item", std::move(items)}};
 }
 
@@ -827,12 +911,12 @@ json MarketUniverse::anomalies(const std::vector<std::string>& tagCodes) const
             keywords.push_back(theme);
         const auto lead = keywords.empty() ? std::string("市场") : keywords[0].get<std::string>();
         json item = {{"thscode", stock.thscode},
+                     {"stock_name", stock.name},
                      {"tag_code", tag.code},
                      {"tag_name", tag.name},
                      {"time", clockText(random.below(240))},
                      {"analysis_content", stock.name + "盘中" + text(tag.name) + "," + lead + "板块走强,主力资金净流入" +
                                               fixed(random.between(0.1, 6), 2) + "亿元。"}};
-        item["stock_name"] = random.chance(0.03) ? json(nullptr) : json(stock.name);
         if (!random.chance(0.02))
             item["keyword_list"] = std::move(keywords);
         items.push_back(std::move(item));
@@ -840,7 +924,8 @@ json MarketUniverse::anomalies(const std::vector<std::string>& tagCodes) const
     return {{"timestamp", shanghaiMidnightMs(latestTradingDay()) + 7 * 3'600'000}, {"item", std::move(items)}};
 }
 
-json MarketUniverse::dragonTigerRow(std::size_t index, std::size_t dayIndex, int rangeDays) const
+json MarketUniverse::dragonTigerRow(std::size_t index, std::size_t dayIndex, int rangeDays,
+                                    const HotMoneyNets& hotMoneyNets) const
 {
     const auto& stock = stocks_[index];
     const auto q = quote(index, dayIndex);
@@ -871,12 +956,59 @@ json MarketUniverse::dragonTigerRow(std::size_t index, std::size_t dayIndex, int
         row["org_buy_num"] = random.below(4);
         row["org_sell_num"] = random.below(3);
     }
-    if (random.chance(0.5)) {
-        const double hotNet = std::round(amount * random.between(-0.06, 0.12));
-        row["hot_money_net_value"] = hotNet;
-        row["hot_money_net_rate"] = round2(hotNet / amount * 100);
+    // The one-day listing carries what the hot-money groups did in the stock that day, their rows summed.
+    const auto hotMoney = hotMoneyNets.find(index);
+    if (rangeDays == 1 && hotMoney != hotMoneyNets.end()) {
+        row["hot_money_net_value"] = hotMoney->second;
+        row["hot_money_net_rate"] = amount > 0 ? json(round2(hotMoney->second / amount * 100)) : json(nullptr);
     }
     return row;
+}
+
+std::vector<std::pair<std::size_t, int>> MarketUniverse::dragonTigerListings(std::size_t dayIndex) const
+{
+    const int serial = tradingDays_[dayIndex];
+    const auto& limits = limitDay(dayIndex);
+    std::vector<std::pair<std::size_t, int>> listed;
+    for (std::size_t i = 0; i < stocks_.size(); ++i) {
+        Random random{seed_, stocks_[i].key, static_cast<std::uint64_t>(serial), 12};
+        const bool picked = (limits.streak[i] > 0 && random.chance(0.7)) || (limits.down[i] && random.chance(0.8)) ||
+                            (limits.broken[i] && random.chance(0.4));
+        if (picked && listed.size() < 80) {
+            listed.emplace_back(i, 1);
+            if (limits.streak[i] >= 3 && random.chance(0.5))
+                listed.emplace_back(i, 3);
+        }
+    }
+    return listed;
+}
+
+std::vector<MarketUniverse::HotMoneyGroupTrades>
+MarketUniverse::hotMoneyTrades(std::size_t dayIndex, const std::vector<std::pair<std::size_t, int>>& listed) const
+{
+    std::vector<HotMoneyGroupTrades> groups;
+    if (listed.empty())
+        return groups;
+    const int serial = tradingDays_[dayIndex];
+    for (std::size_t g = 0; g < names::hotMoneyGroups.size(); ++g) {
+        Random random{seed_, static_cast<std::uint64_t>(serial), 13, g};
+        if (!random.chance(0.75))
+            continue;
+        HotMoneyGroupTrades group{g, 0, {}};
+        std::set<std::size_t> traded;
+        const int count = 1 + random.below(5);
+        for (int r = 0; r < count; ++r) {
+            const auto index = listed[static_cast<std::size_t>(random.below(static_cast<int>(listed.size())))].first;
+            if (!traded.insert(index).second)
+                continue;
+            const double amount = quote(index, dayIndex).turnover;
+            const double net = std::round(amount * random.between(-0.04, 0.09));
+            group.buying += std::max(net, 0.0) + std::round(amount * random.between(0.0, 0.02));
+            group.trades.push_back({index, net});
+        }
+        groups.push_back(std::move(group));
+    }
+    return groups;
 }
 
 json MarketUniverse::dragonTiger(const std::string& board, const std::optional<std::string>& day) const
@@ -890,56 +1022,34 @@ json MarketUniverse::dragonTiger(const std::string& board, const std::optional<s
                    {"board_type", board},
                    {"trade_date", isoDay(serial)}};
     const auto dayIndex = tradingIndex(serial);
-    std::vector<std::pair<std::size_t, int>> listed;
-    if (dayIndex) {
-        const auto& limits = limitDay(*dayIndex);
-        for (std::size_t i = 0; i < stocks_.size(); ++i) {
-            Random random{seed_, stocks_[i].key, static_cast<std::uint64_t>(serial), 12};
-            const bool picked = (limits.streak[i] > 0 && random.chance(0.7)) || (limits.down[i] && random.chance(0.8)) ||
-                                (limits.broken[i] && random.chance(0.4));
-            if (picked && listed.size() < 80) {
-                listed.emplace_back(i, 1);
-                if (limits.streak[i] >= 3 && random.chance(0.5))
-                    listed.emplace_back(i, 3);
-            }
-        }
+    const auto listed = dayIndex ? dragonTigerListings(*dayIndex) : std::vector<std::pair<std::size_t, int>>{};
+    const auto groups = dayIndex ? hotMoneyTrades(*dayIndex, listed) : std::vector<HotMoneyGroupTrades>{};
+    HotMoneyNets hotMoneyNets;
+    for (const auto& group : groups) {
+        for (const auto& trade : group.trades)
+            hotMoneyNets[trade.stock] += trade.net;
     }
     json stockItems = json::array();
-    json groups = json::array();
-    if (board == "hot_money" && dayIndex && !listed.empty()) {
-        std::map<std::size_t, double> netByStock;
-        for (std::size_t g = 0; g < names::hotMoneyGroups.size(); ++g) {
-            Random random{seed_, static_cast<std::uint64_t>(serial), 13, g};
-            if (!random.chance(0.75))
-                continue;
+    if (board == "hot_money") {
+        json groupItems = json::array();
+        for (const auto& group : groups) {
             json rows = json::array();
-            double buying = 0;
-            std::set<std::size_t> traded;
-            const int count = 1 + random.below(5);
-            for (int r = 0; r < count; ++r) {
-                const auto index = listed[static_cast<std::size_t>(random.below(static_cast<int>(listed.size())))].first;
-                if (!traded.insert(index).second)
-                    continue;
-                auto row = dragonTigerRow(index, *dayIndex, 1);
+            for (const auto& trade : group.trades) {
+                auto row = dragonTigerRow(trade.stock, *dayIndex, 1, hotMoneyNets);
                 const double amount = row["amount"];
-                const double net = std::round(amount * random.between(-0.04, 0.09));
-                row["hot_money_item_net_value"] = net;
-                row["hot_money_item_net_rate"] = round2(net / amount * 100);
-                buying += std::max(net, 0.0) + std::round(amount * random.between(0.0, 0.02));
-                netByStock[index] += net;
+                row["hot_money_item_net_value"] = trade.net;
+                row["hot_money_item_net_rate"] = amount > 0 ? json(round2(trade.net / amount * 100)) : json(nullptr);
                 rows.push_back(std::move(row));
             }
-            groups.push_back({{"name", text(names::hotMoneyGroups[g])}, {"buying", buying}, {"rows", std::move(rows)}});
+            groupItems.push_back(
+                {{"name", text(names::hotMoneyGroups[group.group])}, {"buying", group.buying}, {"rows", std::move(rows)}});
         }
-        for (const auto& [index, net] : netByStock) {
-            auto row = dragonTigerRow(index, *dayIndex, 1);
-            row["hot_money_net_value"] = net;
-            row["hot_money_net_rate"] = round2(net / row["amount"].get<double>() * 100);
-            stockItems.push_back(std::move(row));
-        }
+        for (const auto& [index, net] : hotMoneyNets)
+            stockItems.push_back(dragonTigerRow(index, *dayIndex, 1, hotMoneyNets));
+        result["hot_money_items"] = std::move(groupItems);
     } else {
         for (const auto& [index, range] : listed) {
-            auto row = dragonTigerRow(index, *dayIndex, range);
+            auto row = dragonTigerRow(index, *dayIndex, range, hotMoneyNets);
             if (board == "org" && !row.contains("org_net_value"))
                 continue;
             stockItems.push_back(std::move(row));
@@ -951,8 +1061,6 @@ json MarketUniverse::dragonTiger(const std::string& board, const std::optional<s
     result["count"] = stockItems.size();
     result["stock_count"] = distinct.size();
     result["stock_items"] = std::move(stockItems);
-    if (board == "hot_money")
-        result["hot_money_items"] = std::move(groups);
     return result;
 }
 
@@ -1079,49 +1187,130 @@ json MarketUniverse::indicators(const std::string& thscode, const std::string& r
     if (!stock)
         return result;
     const auto periods = periodsOf(*stock, true);
-    const auto period = std::find_if(periods.begin(), periods.end(),
-                                     [&](const Period& p) { return p.year == year && p.quarter == quarter; });
+    const auto periodOf = [&](int fiscalYear) {
+        return std::find_if(periods.begin(), periods.end(),
+                            [&](const Period& p) { return p.year == fiscalYear && p.quarter == quarter; });
+    };
+    const auto period = periodOf(year);
     if (period == periods.end())
         return result;
-    const auto income = statementJson("income", *stock, *period);
-    const auto balance = statementJson("balance", *stock, *period);
-    const auto flows = statementJson("cashflow", *stock, *period);
-    const auto value = [](const json& row, const char* key) { return row.value(key, 0.0); };
-    const double revenue = value(income, "operating_income");
-    const double profit = value(income, "net_profit");
-    const double assets = value(balance, "assets_total");
-    const double equity = value(balance, "holder_equity_total");
-    const auto ratio = [](double a, double b) { return b == 0 ? json(nullptr) : json(fixed(a / b * 100, 2)); };
+    const auto yearAgo = periodOf(year - 1);
+
+    // One period's three statements; a figure is absent where its statement has no such line.
+    using Figure = std::optional<double>;
+    struct Figures {
+        json income, balance, flows;
+    };
+    const auto figure = [](const json& row, const char* key) {
+        const auto it = row.find(key);
+        return it == row.end() || it->is_null() ? Figure() : Figure(it->get<double>());
+    };
+    const auto figuresOf = [&](const Period& p) {
+        return Figures{statementJson("income", *stock, p), statementJson("balance", *stock, p),
+                       statementJson("cashflow", *stock, p)};
+    };
+    const auto now = figuresOf(*period);
+    const auto ago = yearAgo != periods.end() ? std::optional(figuresOf(*yearAgo)) : std::nullopt;
+    const auto income = [&](const char* key) { return figure(now.income, key); };
+    const auto balance = [&](const char* key) { return figure(now.balance, key); };
+    const auto flows = [&](const char* key) { return figure(now.flows, key); };
+
+    const auto valueText = [](Figure value, int decimals) {
+        return value ? json(fixed(*value, decimals)) : json(nullptr);
+    };
+    const auto quotient = [](Figure a, Figure b, double scale) {
+        return a && b && *b != 0 ? Figure(*a / *b * scale) : std::nullopt;
+    };
+    const auto percent = [&](Figure a, Figure b) { return valueText(quotient(a, b, 100), 2); };
+    const auto times = [&](Figure a, Figure b) { return valueText(quotient(a, b, 1), 2); };
+    const auto growth = [&](const json Figures::*statement, const char* key, int decimals = 2) {
+        if (!ago)
+            return json(nullptr);
+        const Figure current = figure(now.*statement, key);
+        const Figure previous = figure((*ago).*statement, key);
+        if (!current || !previous || *previous == 0)
+            return json(nullptr);
+        return valueText((*current - *previous) / std::abs(*previous) * 100, decimals);
+    };
+    const auto sum = [](Figure a, Figure b) { return a && b ? Figure(*a + *b) : std::nullopt; };
+    const auto share = [](Figure a, double part) { return a ? Figure(*a * part) : std::nullopt; };
+
+    // Banks, brokers and insurers report no cost of sales, inventory or current items: the service
+    // writes "--" there.
+    const bool financial = isFinancial(industryNames_[static_cast<std::size_t>(stock->industry)]);
+    const json notApplicable = "--";
+    Random shape{seed_, stock->key, 17};
     Random random{seed_, stock->key, static_cast<std::uint64_t>(period->endSerial), 17};
-    const auto indicator = [](const char* id, json text) { return json{{"index_id", id}, {"value", std::move(text)}}; };
-    result["abilities"] = json::array(
-        {{{"ability", "growth"},
-          {"indicators",
-           {indicator("operating_income_yoy", fixed(random.between(-20, 40), 2)),
-            indicator("net_profit_yoy", fixed(random.between(-50, 80), 2)),
-            indicator("parent_net_profit_yoy", fixed(random.between(-50, 80), 2)),
-            indicator("total_assets_yoy", fixed(random.between(-10, 30), 2))}}},
-         {{"ability", "profitability"},
-          {"indicators",
-           {indicator("roe", ratio(profit, equity)), indicator("roa", ratio(profit, assets)),
-            indicator("gross_margin",
-                      income.contains("operating_costs")
-                          ? ratio(revenue - income["operating_costs"].get<double>(), revenue)
-                          : json(nullptr)),
-            indicator("net_margin", ratio(profit, revenue))}}},
-         {{"ability", "operation"},
-          {"indicators",
-           {indicator("total_asset_turnover", fixed(revenue / std::max(assets, 1.0), 3)),
-            indicator("receivable_turnover_days", fixed(random.between(10, 180), 1))}}},
-         {{"ability", "solvency"},
-          {"indicators",
-           {indicator("debt_to_asset_ratio", ratio(value(balance, "total_debt"), assets)),
-            indicator("current_ratio", fixed(random.between(0.6, 3.5), 2))}}},
-         {{"ability", "cashflow"},
-          {"indicators",
-           {indicator("ocf_to_operating_income", ratio(value(flows, "act_cash_flow_net"), revenue)),
-            indicator("ocf_to_net_profit", ratio(value(flows, "act_cash_flow_net"), profit))}}},
-         {{"indicators", {indicator("basic_eps", fixed(income.value("basic_eps", 0.0), 2))}}}});
+    const double currentDebtShare = shape.between(0.45, 0.85);
+    const double quickShare = shape.between(0.55, 0.9);
+    const double inventoryTurnover = shape.between(1.5, 12) * quarter / 4 * (1 + 0.1 * random.normal());
+    const double recurringShare = random.between(0.85, 1); // of the profit, without one-off items
+    const Figure revenue = income("operating_income");
+    const Figure netProfit = income("net_profit");
+    const Figure parentProfit = income("parent_holder_net_profit");
+    const Figure assets = balance("assets_total");
+    const Figure equity = balance("holder_equity_total");
+    const Figure currentDebt = share(balance("total_debt"), financial ? 1.0 : currentDebtShare);
+    const Figure operatingCash = flows("act_cash_flow_net");
+    const Figure capex = flows("pay_fixed_assets_etc_cash");
+    const Figure interest = income("interest_expenses");
+
+    // Now and then a value comes with blanks around it, as the service sometimes writes them.
+    const auto indicator = [&](const char* id, json value) {
+        if (value.is_string() && random.chance(0.04))
+            value = " " + value.get<std::string>() + " ";
+        return json{{"index_id", id}, {"value", std::move(value)}};
+    };
+    const auto ability = [](const char* id, json indicators) {
+        return json{{"ability", id}, {"indicators", std::move(indicators)}};
+    };
+    result["abilities"] = json::array({
+        ability("growth",
+                {indicator("total_assets_growth_ratio", growth(&Figures::balance, "assets_total")),
+                 indicator("net_profit_yoy_growth_ratio", growth(&Figures::income, "net_profit")),
+                 indicator("operating_income_yoy_growth_ratio", growth(&Figures::income, "operating_income")),
+                 indicator("operating_profit_yoy_growth_ratio", growth(&Figures::income, "operating_profit")),
+                 indicator("calculate_operating_income_yoy_growth_ratio",
+                           growth(&Figures::income, "operating_income", 4)),
+                 indicator("calculate_operating_profit_yoy_growth_ratio",
+                           growth(&Figures::income, "operating_profit", 4)),
+                 indicator("calculate_parent_holder_net_profit_yoy_growth_ratio",
+                           growth(&Figures::income, "parent_holder_net_profit", 4)),
+                 indicator("fixed_asset_invest_expansion_ratio", percent(capex, assets))}),
+        ability("profitability",
+                {indicator("sale_gross_margin",
+                           financial ? notApplicable
+                                     : percent(sum(revenue, share(income("operating_costs"), -1)), revenue)),
+                 indicator("sale_net_interest_ratio", percent(netProfit, revenue)),
+                 indicator("total_assets_net_ratio", percent(netProfit, assets)),
+                 indicator("index_deduct_weighted_avg_roe", percent(share(parentProfit, recurringShare), equity)),
+                 indicator("index_weighted_avg_roe", percent(parentProfit, equity)),
+                 indicator("basic_eps", valueText(income("basic_eps"), 2))}),
+        ability("solvency",
+                {indicator("current_ratio", financial ? notApplicable : times(balance("total_current_assets"), currentDebt)),
+                 indicator("quick_ratio",
+                           financial ? notApplicable : times(share(balance("total_current_assets"), quickShare), currentDebt)),
+                 indicator("assets_debt_ratio", percent(balance("total_debt"), assets)),
+                 indicator("cash_ratio", percent(balance("cash"), currentDebt)),
+                 indicator("earned_interest_multiple", times(sum(income("profit_total"), interest), interest)),
+                 indicator("long_term_debt_equity_ratio",
+                           times(share(balance("total_debt"), 1 - currentDebtShare), equity))}),
+        ability("operation",
+                {indicator("total_assets_turnover_ratio", times(revenue, assets)),
+                 indicator("inventory_turnover_ratio", financial ? notApplicable : valueText(inventoryTurnover, 2)),
+                 indicator("inventory_turnover_days",
+                           financial ? notApplicable : valueText(90.0 * quarter / inventoryTurnover, 2)),
+                 indicator("current_assets_turnover_ratio",
+                           financial ? notApplicable : times(revenue, balance("total_current_assets"))),
+                 indicator("receive_account_turnover_ratio",
+                           financial ? notApplicable : times(revenue, balance("accounts_receivable")))}),
+        ability("cash-flow",
+                {indicator("cash_operating_index", times(operatingCash, netProfit)),
+                 indicator("operating_cash_flow_net_divide_income", percent(operatingCash, revenue)),
+                 indicator("net_profit_cash_content", percent(operatingCash, netProfit)),
+                 indicator("operating_cash_net_yoy_growth_ratio", growth(&Figures::flows, "act_cash_flow_net")),
+                 indicator("cash_meet_invest_ratio", times(operatingCash, capex))}),
+    });
     return result;
 }
 

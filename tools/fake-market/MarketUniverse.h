@@ -1,12 +1,13 @@
 #pragma once
 
-// The generated market behind the fake service: about 5,400 stocks on every board, ~90 industry
+// The generated market behind the fake service: about 5,450 stocks on every board, ~90 industry
 // and ~300 concept indices, the trading calendar since 1990-12-19, and every answer's `data`
 // payload, each a pure function of the seed and the request.
 
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -30,6 +31,7 @@ struct Stock {
     std::string exchange;
     Board board;
     bool st = false;
+    bool famous = false; // a real company under its real name and code
     int listedSerial = 0;
     int industry = 0;
     std::vector<int> concepts;
@@ -116,7 +118,24 @@ private:
     nlohmann::json tickerJson(const Stock& stock) const;
     nlohmann::json poolRow(Pool pool, std::size_t stock, std::size_t dayIndex) const;
     std::vector<std::string> themesOf(const Stock& stock, std::size_t dayIndex) const;
-    nlohmann::json dragonTigerRow(std::size_t stock, std::size_t dayIndex, int rangeDays) const;
+    // One hot-money group's day: the stocks it traded with its net buying of each.
+    struct HotMoneyTrade {
+        std::size_t stock;
+        double net;
+    };
+    struct HotMoneyGroupTrades {
+        std::size_t group; // in names::hotMoneyGroups
+        double buying;
+        std::vector<HotMoneyTrade> trades;
+    };
+    using HotMoneyNets = std::map<std::size_t, double>; // stock → the groups' net buying summed
+
+    // The day's list rows: each stock once for the day, some again over three days.
+    std::vector<std::pair<std::size_t, int>> dragonTigerListings(std::size_t dayIndex) const;
+    std::vector<HotMoneyGroupTrades> hotMoneyTrades(std::size_t dayIndex,
+                                                    const std::vector<std::pair<std::size_t, int>>& listed) const;
+    nlohmann::json dragonTigerRow(std::size_t stock, std::size_t dayIndex, int rangeDays,
+                                  const HotMoneyNets& hotMoneyNets) const;
     std::vector<std::size_t> hotCandidates(std::size_t dayIndex, std::uint64_t salt) const;
     nlohmann::json barsJson(std::uint64_t key, double baseLevel, double beta, double volatility, double volumeScale,
                             int firstSerial, std::int64_t startMs, std::int64_t endMs, double scale) const;

@@ -50,6 +50,12 @@ TEST_F(CashFlowAuditEndToEndTest, AuditsTheDefaultPoolFromTheServedStatements)
     const auto& report = *model.report();
     EXPECT_EQ(report.companies.size(), 12U);
     EXPECT_EQ(market.requests("/api/a-share/financials/cash-flow-statements").size(), 12U);
+    for (const auto& company : report.companies) {
+        EXPECT_FALSE(company.error) << company.thscode << ": " << company.error.value_or("");
+        EXPECT_EQ(company.periods.size(), 5U) << company.thscode;
+        EXPECT_NE(company.name, company.thscode) << "the fake market names every pool stock";
+    }
+    EXPECT_EQ(report.loaded().size(), 12U);
     const auto tiles = view.reportBlock()->findChild<QWidget*>(QStringLiteral("kpiRow"))->findChildren<KPITile*>();
     ASSERT_EQ(tiles.size(), 4);
     EXPECT_EQ(tiles[0]->valueText()->text(), QStringLiteral("%1 / 12").arg(report.loaded().size()));
@@ -60,6 +66,19 @@ TEST_F(CashFlowAuditEndToEndTest, AuditsTheDefaultPoolFromTheServedStatements)
     testing::inEveryLook(app, [this](const QString& look) { screenshot(QStringLiteral("cashflow-") + look); });
     setLanguage(AppLanguage::zh);
     screenshot(QStringLiteral("cashflow-narrow"), 760);
+}
+
+TEST_F(CashFlowAuditEndToEndTest, AFaultOnOneCompanysStatementsFailsThatCompanyAlone)
+{
+    market.setFault("/api/a-share/financials/balance-sheets", {.httpStatus = 404, .query = {{"thscode", "601888.SH"}}});
+    view.show();
+    ASSERT_TRUE(settle());
+    ASSERT_NE(view.reportBlock(), nullptr);
+    const auto failed = model.report()->failed();
+    ASSERT_EQ(failed.size(), 1U);
+    EXPECT_EQ(failed.front()->thscode, "601888.SH");
+    EXPECT_TRUE(failed.front()->periods.empty());
+    EXPECT_EQ(model.report()->loaded().size(), 11U);
 }
 
 TEST_F(CashFlowAuditEndToEndTest, FailingStatementsBecomeFailedCompanies)

@@ -65,20 +65,36 @@ TEST_F(FinancialHealthEndToEndTest, ChecksAStockAndLooksRightInBothAppearancesAn
     screenshot(QStringLiteral("cashflow"));
 }
 
+// What a newcomer sees first: the screen searches its default query and checks that stock, with
+// the indicator lists under the catalogue's names.
+TEST_F(FinancialHealthEndToEndTest, OpensOnTheDefaultQuery)
+{
+    view.show();
+    ASSERT_TRUE(settle());
+    const auto& report = app.financialHealth().report();
+    ASSERT_TRUE(report) << app.financialHealth().errorText().value_or("no report");
+    EXPECT_EQ(report->thscode, "300033.SZ");
+    EXPECT_EQ(report->name, "同花顺");
+    EXPECT_EQ(report->periods.size(), 8U);
+    ASSERT_TRUE(report->indicators);
+    EXPECT_EQ(report->indicators->abilities.size(), 5U);
+    EXPECT_FALSE(view.statusBar()->errorBanner()->isVisibleTo(&view));
+    EXPECT_NE(report->promptText().find("成长能力:总资产增长率 "), std::string::npos) << report->promptText();
+}
+
 TEST_F(FinancialHealthEndToEndTest, AmbiguousAndUnknownQueries)
 {
     auto& model = app.financialHealth();
     model.setQuery("科技");
     view.show();
     ASSERT_TRUE(settle());
-    if (!model.candidates().empty()) {
-        ASSERT_NE(view.candidateCard(), nullptr);
-        EXPECT_EQ(view.candidateCard()->findChildren<CandidateRow*>().size(),
-                  static_cast<qsizetype>(model.candidates().size()));
+    EXPECT_GT(model.candidates().size(), 1U) << "a part of many names gives candidates";
+    ASSERT_NE(view.candidateCard(), nullptr);
+    EXPECT_EQ(view.candidateCard()->findChildren<CandidateRow*>().size(),
+              static_cast<qsizetype>(model.candidates().size()));
+    {
         testing::ScopedAppearance dark(Appearance::dark);
         screenshot(QStringLiteral("candidates"), 900);
-    } else {
-        std::cout << "[ note ] the fake market resolved 科技 to one stock\n";
     }
 
     model.setQuery("没有这只股票");

@@ -3,6 +3,7 @@
 
 #include "FakeMarket.h"
 
+#include "analyzers/FinancialIndicatorCatalog.h"
 #include "data/CurlTransport.h"
 #include "data/TolvaDataService.h"
 #include "data/TolvaError.h"
@@ -11,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
 #include <set>
 
 namespace vantrel::fakemarket {
@@ -106,6 +109,62 @@ TEST_F(FakeMarketServiceTest, EveryOperationDecodesTheGeneratedMarket)
     for (const auto& item : found)
         assetTypes.insert(item.asset_type.value_or("-"));
     EXPECT_EQ(assetTypes, (std::set<std::string>{"a-share", "hk-share"}));
+}
+
+// The indicators of the latest quarter speak the catalogue's ids and abilities, hold a few ids and
+// texts the catalogue does not know, and agree with the statements of the same periods.
+TEST_F(FakeMarketServiceTest, IndicatorsSpeakTheCatalogueAndAgreeWithTheStatements)
+{
+    const auto data = service();
+    const std::set<std::string> unknownIds = {"basic_eps", "inventory_turnover_days"};
+    const struct {
+        std::string code;
+        bool financial;
+    } stocks[] = {{"600519.SH", false}, {"300033.SZ", false}, {"600036.SH", true}};
+    for (const auto& stock : stocks) {
+        const auto incomes = data.incomeStatements(stock.code, FinancialPeriod::quarterly, 8, {});
+        ASSERT_EQ(incomes.size(), 8u) << stock.code;
+        const auto report = incomes.back().indicatorReport();
+        ASSERT_TRUE(report) << stock.code;
+        const auto indicators = data.financialIndicators(stock.code, *report, {});
+
+        std::vector<std::string> abilities;
+        std::set<std::string> known;
+        std::set<std::string> unknown;
+        std::map<std::string, std::string> shown;
+        for (const auto& ability : indicators.abilities) {
+            abilities.push_back(ability.ability);
+            EXPECT_NE(FinancialIndicatorCatalog::abilityName(ability.ability), ability.ability) << ability.ability;
+            for (const auto& indicator : ability.indicators) {
+                const bool inCatalogue = FinancialIndicatorCatalog::name(indicator.index_id) != indicator.index_id;
+                (inCatalogue ? known : unknown).insert(indicator.index_id);
+                shown[indicator.index_id] = FinancialIndicatorCatalog::display(indicator);
+            }
+        }
+        EXPECT_EQ(abilities, (std::vector<std::string>{"growth", "profitability", "solvency", "operation", "cash-flow"}));
+        EXPECT_EQ(known.size(), 28u) << stock.code;
+        EXPECT_EQ(unknown, unknownIds) << stock.code;
+        EXPECT_TRUE(shown["assets_debt_ratio"].ends_with("%")) << shown["assets_debt_ratio"];
+        EXPECT_FALSE(shown["total_assets_turnover_ratio"].ends_with("%")) << shown["total_assets_turnover_ratio"];
+        EXPECT_EQ(shown["sale_gross_margin"] == "—", stock.financial) << stock.code << " " << shown["sale_gross_margin"];
+
+        // Revenue growth over the same quarter a year before, and the net margin, from the statements.
+        const auto& latest = incomes.back();
+        const auto& yearAgo = incomes[incomes.size() - 5];
+        ASSERT_TRUE(latest.operating_income && yearAgo.operating_income && latest.net_profit) << stock.code;
+        const auto value = [&](const std::string& id) {
+            for (const auto& ability : indicators.abilities)
+                for (const auto& indicator : ability.indicators)
+                    if (indicator.index_id == id && indicator.value)
+                        return std::stod(*indicator.value);
+            return std::nan("");
+        };
+        EXPECT_NEAR(value("operating_income_yoy_growth_ratio"),
+                    (*latest.operating_income / *yearAgo.operating_income - 1) * 100, 0.01)
+            << stock.code;
+        EXPECT_NEAR(value("sale_net_interest_ratio"), *latest.net_profit / *latest.operating_income * 100, 0.01)
+            << stock.code;
+    }
 }
 
 TEST_F(FakeMarketServiceTest, FaultsReachTheCallerAsTheClientReportsThem)

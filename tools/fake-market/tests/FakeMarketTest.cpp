@@ -1,10 +1,14 @@
 #include "FakeMarket.h"
 
+#include "models/AppSettings.h"
+
 #include <httplib.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cctype>
+#include <cstdio>
 #include <map>
 #include <set>
 
@@ -193,6 +197,138 @@ TEST_F(FakeMarketTest, EventListsAndFinancials)
     EXPECT_EQ(file.status, 200);
     EXPECT_EQ(file.body.substr(0, 4), "PAR1");
     EXPECT_EQ(get("/api/dump/market-dumps/weekly/download-url").envelope()["code"], 4004);
+}
+
+std::string escaped(const std::string& text)
+{
+    std::string out;
+    for (const unsigned char c : text) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%%%02X", c);
+        out += std::isalnum(c) || c == '.' ? std::string(1, static_cast<char>(c)) : std::string(hex);
+    }
+    return out;
+}
+
+TEST_F(FakeMarketTest, SearchFindsNamesCodesAndPartsOfNames)
+{
+    const struct {
+        std::string query;
+        std::string first; // the first A-share found; empty: none found
+        std::size_t fewest;
+    } rows[] = {
+        {"同花顺", "300033.SZ", 1},  {" 同花顺 ", "300033.SZ", 1}, {"300033", "300033.SZ", 1},
+        {"300033.sz", "300033.SZ", 1}, {"SH600519", "600519.SH", 1}, {"贵州茅台", "600519.SH", 1},
+        {"茅台", "600519.SH", 1},      {"汾酒", "600809.SH", 1},     {"中国中免", "601888.SH", 1},
+        {"银行", "000001.SZ", 2},      {"6005", "600500.SH", 5},     {"没有这只股票", "", 0},
+    };
+    for (const auto& row : rows) {
+        const auto items = get("/api/meta/tickers/search?q=" + escaped(row.query)).data().at("item");
+        std::vector<json> shares;
+        for (const auto& item : items) {
+            if (item.at("asset_type") == "a-share")
+                shares.push_back(item);
+        }
+        EXPECT_GE(shares.size(), row.fewest) << row.query;
+        EXPECT_LE(shares.size(), 20u) << row.query;
+        if (row.first.empty()) {
+            EXPECT_TRUE(items.empty()) << row.query;
+            continue;
+        }
+        ASSERT_FALSE(shares.empty()) << row.query;
+        EXPECT_EQ(shares.front().at("thscode"), row.first) << row.query;
+    }
+
+    // A part of a name gives every stock whose name holds it, whole names before the rest.
+    const auto partial = get("/api/meta/tickers/search?q=" + escaped("科技")).data().at("item");
+    EXPECT_GT(partial.size(), 2u);
+    for (const auto& item : partial)
+        EXPECT_NE(item.at("name").get<std::string>().find("科技"), std::string::npos) << item;
+
+    // Every stock of the default cash-flow pool is found by its code under its own name.
+    for (const auto& code : AppSettings::defaultCashFlowPool()) {
+        const auto items = get("/api/meta/tickers/search?q=" + code).data().at("item");
+        ASSERT_FALSE(items.empty()) << code;
+        EXPECT_EQ(items[0].at("thscode"), code);
+        EXPECT_FALSE(items[0].at("name").get<std::string>().starts_with(code.substr(0, 6))) << code;
+    }
+}
+
+TEST_F(FakeMarketTest, EveryDefaultPoolStockHasFiveYearsOfStatementsUnlessAFaultTakesThemAway)
+{
+    const std::string kinds[] = {"income-statements", "balance-sheets", "cash-flow-statements"};
+    for (const auto& code : AppSettings::defaultCashFlowPool()) {
+        std::vector<json> ends;
+        for (const auto& kind : kinds) {
+            const auto items =
+                get("/api/a-share/financials/" + kind + "?limit=5&period=annual&thscode=" + code).data().at("item");
+            ASSERT_EQ(items.size(), 5u) << code << " " << kind;
+            json periodEnds = json::array();
+            for (const auto& item : items) {
+                EXPECT_EQ(item.at("fiscal_period"), "FY") << code;
+                periodEnds.push_back(item.at("period_end_ms"));
+            }
+            ends.push_back(periodEnds);
+        }
+        EXPECT_EQ(ends[0], ends[1]) << code;
+        EXPECT_EQ(ends[0], ends[2]) << code;
+        EXPECT_EQ(get("/api/a-share/financials/income-statements?limit=8&period=quarterly&thscode=" + code)
+                      .data()
+                      .at("item")
+                      .size(),
+                  8u)
+            << code;
+    }
+
+    market->setFault("/api/a-share/financials/balance-sheets", {.httpStatus = 404, .query = {{"thscode", "601888.SH"}}});
+    EXPECT_EQ(get("/api/a-share/financials/balance-sheets?limit=5&period=annual&thscode=600809.SH").status, 200);
+    EXPECT_EQ(get("/api/a-share/financials/balance-sheets?limit=5&period=annual&thscode=601888.SH").status, 404);
+    EXPECT_EQ(get("/api/a-share/financials/income-statements?limit=5&period=annual&thscode=601888.SH").status, 200);
+}
+
+TEST_F(FakeMarketTest, HotMoneyTotalsAreTheSumsOfTheirGroupsRows)
+{
+    for (const char* day : {"2024-06-14", "2024-06-13", "2024-06-12", "2024-06-07"}) {
+        const auto hotMoney =
+            get(std::string("/api/a-share/special-data/dragon-tiger-list?board_type=hot_money&date=") + day).data();
+        std::map<std::string, double> rowSums;
+        for (const auto& group : hotMoney.at("hot_money_items")) {
+            for (const auto& row : group.at("rows"))
+                rowSums[row.at("thscode")] += row.at("hot_money_item_net_value").get<double>();
+        }
+        ASSERT_FALSE(rowSums.empty()) << day;
+        std::map<std::string, double> listed;
+        for (const auto& stock : hotMoney.at("stock_items"))
+            listed[stock.at("thscode")] = stock.at("hot_money_net_value").get<double>();
+        EXPECT_EQ(listed, rowSums) << day;
+
+        const auto all = get(std::string("/api/a-share/special-data/dragon-tiger-list?board_type=all&date=") + day).data();
+        std::size_t carrying = 0;
+        for (const auto& stock : all.at("stock_items")) {
+            const auto code = stock.at("thscode").get<std::string>();
+            const bool oneDay = stock.value("range_days", 1) == 1;
+            const auto sum = rowSums.find(code);
+            if (oneDay && sum != rowSums.end()) {
+                ASSERT_TRUE(stock.contains("hot_money_net_value")) << day << " " << code;
+                EXPECT_EQ(stock["hot_money_net_value"].get<double>(), sum->second) << day << " " << code;
+                ++carrying;
+            } else {
+                EXPECT_FALSE(stock.contains("hot_money_net_value")) << day << " " << code;
+            }
+        }
+        EXPECT_EQ(carrying, rowSums.size()) << day << ": every traded stock is on the day's list";
+    }
+}
+
+TEST_F(FakeMarketTest, AnomaliesNameTheirStocks)
+{
+    const auto items = get("/api/a-share/special-data/anomaly-analysis-list").data().at("item");
+    ASSERT_FALSE(items.empty());
+    for (const auto& item : items) {
+        const auto quote = get("/api/meta/tickers/search?q=" + item.at("thscode").get<std::string>()).data().at("item");
+        ASSERT_FALSE(quote.empty()) << item;
+        EXPECT_EQ(item.at("stock_name"), quote[0].at("name")) << item;
+    }
 }
 
 TEST_F(FakeMarketTest, ScriptedFaultsHitTheirPath)
