@@ -31,9 +31,30 @@ QVBoxLayout* columnLayout(QWidget* owner, int spacing)
     return layout;
 }
 
+namespace {
+
+// The scroll area of a page. A control that disables or hides itself while it works (a refresh button,
+// a search button) hands the keyboard focus on to the next control; the page stays where the user left
+// it instead of scrolling that control into view. Focus moved by the keyboard still brings it into view.
+class PageScrollArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    bool focusNextPrevChild(bool next) override
+    {
+        const QWidget* leaving = window()->focusWidget();
+        if (leaving && (!leaving->isEnabled() || !leaving->isVisible()))
+            return QWidget::focusNextPrevChild(next);
+        return QScrollArea::focusNextPrevChild(next);
+    }
+};
+
+} // namespace
+
 QVBoxLayout* scrollingPage(QWidget* screen, int maximumWidth, int spacing)
 {
-    auto* scroll = new QScrollArea(screen);
+    auto* scroll = new PageScrollArea(screen);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -24,6 +24,7 @@
 #include "ui/ThemedLabel.h"
 #include "ui/UiText.h"
 #include "ui/ValueTexts.h"
+#include "ui/WrappingRow.h"
 #include "ui/charts/BarCharts.h"
 #include "ui/charts/HeatCell.h"
 #include "ui/charts/LineCharts.h"
@@ -265,19 +266,20 @@ QWidget* MarketTrendView::indexTile(const MarketTrendReport::IndexTrend& index, 
     head->addWidget(label(tile.last, TextStyle::callout, ThemeColor::text, QFont::Normal, Digits::tabular));
     layout->addLayout(head);
     layout->addWidget(spark(tile.figures, std::nullopt, 34));
-    auto* figures = new QHBoxLayout;
+    auto* returns = new QWidget;
+    auto* figures = new QHBoxLayout(returns);
+    figures->setContentsMargins(0, 0, 0, 0);
     figures->setSpacing(8);
     figures->addWidget(label(uiText(l10n.ret20), TextStyle::caption2, ThemeColor::muted));
     figures->addWidget(whole(change(tile.figures.ret20Percent, TextStyle::caption)));
     figures->addWidget(label(uiText(l10n.ret60), TextStyle::caption2, ThemeColor::muted));
     figures->addWidget(whole(change(tile.figures.ret60Percent, TextStyle::caption)));
     figures->addStretch(1);
-    // In a narrow tile the alignment wraps rather than cutting the returns.
+    // In a narrow tile the alignment takes a line of its own rather than cutting the returns or itself.
     auto* alignment = label(tile.figures.alignment.text, TextStyle::caption2, tile.figures.alignment.color);
-    alignment->setWrapping(true);
-    alignment->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    figures->addWidget(alignment);
-    layout->addLayout(figures);
+    auto* row = new QWidget;
+    new WrappingRow(row, returns, alignment, 8);
+    layout->addWidget(row);
     return named(panel, "indexTile");
 }
 
@@ -368,10 +370,11 @@ QWidget* MarketTrendView::snapshotList(const QString& title, const std::vector<P
 
 QWidget* MarketTrendView::sectorRow(const MarketTrendReport& report, const L10nStrings& l10n) const
 {
-    QWidget* row = hstack({sectorList(uiText(l10n.strongestSectors), P::strongestSectors(report), l10n),
-                           sectorList(uiText(l10n.weakestSectors), P::weakestSectors(report), l10n)},
-                          rowSpacing, Qt::AlignTop, false);
-    return named(row, "sectorRow");
+    QWidget* strongest = sectorList(uiText(l10n.strongestSectors), P::strongestSectors(report), l10n);
+    QWidget* weakest = sectorList(uiText(l10n.weakestSectors), P::weakestSectors(report), l10n);
+    // Side by side while both lists fit whole; narrower, one above the other.
+    const int column = std::max(strongest->minimumSizeHint().width(), weakest->minimumSizeHint().width());
+    return named(new AdaptiveGrid({strongest, weakest}, column, rowSpacing, pageContentWidth, 2), "sectorRow");
 }
 
 QWidget* MarketTrendView::sectorList(const QString& title, const std::vector<SectorTrend>& sectors,
@@ -381,9 +384,11 @@ QWidget* MarketTrendView::sectorList(const QString& title, const std::vector<Sec
     for (const SectorTrend& sector : sectors) {
         const P::TrendFigures figures = P::trendFigures(sector.metrics, sector.closes, l10n);
         const P::ScoreChip chip = P::scoreChip(sector.metrics.score());
+        auto* score = new Chip(chip.text, chip.background, chip.foreground);
+        score->label()->setCuttable(false);
         result->body()->addWidget(named(
             hstack({line(uiText(sector.name), TextStyle::callout, ThemeColor::text, 110),
-                    new Chip(chip.text, chip.background, chip.foreground), spark(figures, 70, 20),
+                    score, spark(figures, 70, 20),
                     change(figures.ret20Percent, TextStyle::caption, 60),
                     change(figures.ret60Percent, TextStyle::caption, 60),
                     label(figures.alignment.text, TextStyle::caption2, figures.alignment.color)},

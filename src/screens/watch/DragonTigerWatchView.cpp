@@ -68,7 +68,9 @@ ChangeText* change(std::optional<double> value, std::optional<int> width = std::
 
 Chip* appearances(std::int64_t count, const L10nStrings& l10n)
 {
-    return new Chip(P::appearancesText(count, l10n), ThemeColor::accentSoft, ThemeColor::text);
+    auto* chip = new Chip(P::appearancesText(count, l10n), ThemeColor::accentSoft, ThemeColor::text);
+    chip->label()->setCuttable(false);
+    return chip;
 }
 
 FittedText* dayText(const std::string& day, std::optional<int> width = std::nullopt)
@@ -331,8 +333,11 @@ SectionCard* DragonTigerWatchView::playerDetail(const DragonTigerWatchReport& re
     auto* chipRow = new QHBoxLayout(chips);
     chipRow->setContentsMargins(0, 0, 0, 0);
     chipRow->setSpacing(6);
-    for (const QString& text : P::conceptChips(player))
-        chipRow->addWidget(new Chip(text, ThemeColor::accentSoft, ThemeColor::text), 0, Qt::AlignVCenter);
+    for (const QString& text : P::conceptChips(player)) {
+        auto* chip = new Chip(text, ThemeColor::accentSoft, ThemeColor::text);
+        chip->label()->setKeptTail(text.size() - text.lastIndexOf(QStringLiteral(" \u00D7"))); // the count
+        chipRow->addWidget(chip, 0, Qt::AlignVCenter);
+    }
     chipRow->addStretch(1);
     body->addWidget(chips);
     body->addWidget(label(uiText(l10n.playerStocks), TextStyle::caption, ThemeColor::muted));
