@@ -1,5 +1,6 @@
 #include "ui/ScreenWidgets.h"
 
+#include "ui/AdaptiveGrid.h"
 #include "ui/FittedText.h"
 #include "ui/ModuleHeader.h"
 #include "ui/ModuleStatusBar.h"
@@ -12,6 +13,8 @@
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vantrel::ScreenWidgets {
 
@@ -134,6 +137,12 @@ QWidget* hstack(std::initializer_list<QWidget*> children, int spacing, Qt::Align
 QWidget* pair(QWidget* left, QWidget* right)
 {
     return hstack({left, right}, rowSpacing, Qt::AlignTop, false);
+}
+
+QWidget* stackingPair(QWidget* left, QWidget* right, int expectedWidth)
+{
+    const int column = std::max(left->minimumSizeHint().width(), right->minimumSizeHint().width());
+    return new AdaptiveGrid({left, right}, column, rowSpacing, expectedWidth, 2);
 }
 
 ThemedLabel* label(const QString& text, TextStyle style, Tint color, QFont::Weight weight, Digits digits)

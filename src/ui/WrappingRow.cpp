@@ -48,7 +48,7 @@ QSize WrappingRow::trailingHint() const
 bool WrappingRow::fitsOneLine(int width) const
 {
     const int trail = trailingHint().width();
-    return trail == 0 || leading()->sizeHint().width() + spacing() + trail <= width;
+    return trail == 0 || leading()->minimumSize().width() + spacing() + trail <= width;
 }
 
 int WrappingRow::heightForWidth(int width) const

@@ -7,8 +7,8 @@
 
 namespace vantrel {
 
-// Two widgets side by side, the first at the leading edge and the second at the trailing one, both at
-// their preferred widths; where the width is less than both take, the second goes onto a line of its
+// Two widgets side by side: the second at the trailing edge at its preferred width, the first taking
+// the rest; where that leaves the first less than its least width, the second goes onto a line of its
 // own below the first, still at the trailing edge. Its height follows its width.
 class WrappingRow : public QLayout {
 public:

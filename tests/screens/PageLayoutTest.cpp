@@ -26,8 +26,6 @@
 #include "ui/SmallButton.h"
 
 #include <QApplication>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -115,7 +113,11 @@ std::vector<ScreenCase> screenCases()
              auto& view = as<CashFlowAuditView>(screen);
              return {view.reloadButton(), view.applyButton()};
          }},
-        {"health", [](AppViewModel& app) { return new FinancialHealthView(app, app.financialHealth()); }, {},
+        {"health", [](AppViewModel& app) { return new FinancialHealthView(app, app.financialHealth()); },
+         [](AppViewModel& app, QWidget&) {
+             app.financialHealth().setQuery("宁德时代");
+             app.financialHealth().search();
+         },
          [](AppViewModel& app) { return moduleBusy(app.financialHealth()); },
          [](QWidget& screen) -> std::vector<QAbstractButton*> {
              return {as<FinancialHealthView>(screen).searchButton()};
@@ -180,22 +182,29 @@ std::vector<std::string> layoutFaults(QWidget& view, QScrollArea& page)
     if (page.horizontalScrollBar()->maximum() > 0)
         faults.push_back("scrolls sideways by " + std::to_string(page.horizontalScrollBar()->maximum()));
     QWidget* canvas = page.widget();
+    const auto pastTheEdge = [&](const QWidget* widget) {
+        return widget != canvas && widget->width() > 0
+               && widget->mapTo(canvas, QPoint(widget->width(), 0)).x() > page.viewport()->width();
+    };
     for (QWidget* widget : canvas->findChildren<QWidget*>()) {
         if (!widget->isVisibleTo(&view) || insideInnerScroller(widget, &page))
             continue;
-        const QRect box(widget->mapTo(canvas, QPoint(0, 0)), widget->size());
-        if (box.width() > 0 && box.right() >= page.viewport()->width() + 1)
+        if (pastTheEdge(widget) && !pastTheEdge(widget->parentWidget()))
             faults.push_back(std::string(widget->metaObject()->className()) + " " + widget->objectName().toStdString()
-                             + " reaches past the page's edge to " + std::to_string(box.right()));
+                             + " reaches past the page's right edge");
         auto* text = qobject_cast<FittedText*>(widget);
         if (!text || text->width() <= 0)
             continue;
         const QString shown = text->shownText(text->width());
-        const bool chip = qobject_cast<Chip*>(text->parentWidget()) != nullptr;
-        const bool figure = text->digits() == Digits::tabular || qobject_cast<KPITile*>(text->parentWidget());
-        if (shown != text->text() && carriesFigure(text->text()) && (figure || chip))
-            faults.push_back((chip ? "chip \"" : "figure \"") + text->text().toStdString() + "\" shows \""
-                             + shown.toStdString() + "\"");
+        if (shown == text->text() || !carriesFigure(text->text()))
+            continue;
+        const auto* tile = qobject_cast<KPITile*>(text->parentWidget());
+        if (text->digits() == Digits::tabular || (tile && tile->valueText() == text))
+            faults.push_back("figure \"" + text->text().toStdString() + "\" shows \"" + shown.toStdString() + "\"");
+        // A chip may cut a name, never the count after it.
+        const QString count = text->text().section(QLatin1Char(' '), -1);
+        if (qobject_cast<Chip*>(text->parentWidget()) && !shown.endsWith(count))
+            faults.push_back("chip \"" + text->text().toStdString() + "\" shows \"" + shown.toStdString() + "\"");
     }
     return faults;
 }

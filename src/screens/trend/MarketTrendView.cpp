@@ -298,10 +298,14 @@ QWidget* MarketTrendView::breadthCards(const MarketBreadth& breadth, const std::
     lowerRow->addWidget(boardColumn(breadth, history, l10n), 0, Qt::AlignTop);
     breadthCard->body()->addWidget(lower);
 
-    QWidget* movers = hstack({snapshotList(uiText(l10n.topGainers), breadth.topGainers),
-                              snapshotList(uiText(l10n.topLosers), breadth.topLosers),
-                              snapshotList(uiText(l10n.topTurnover), breadth.topTurnover)},
-                             rowSpacing, Qt::AlignTop, false);
+    // Three abreast while each list keeps its figures whole; fewer to a row where they would not.
+    std::vector<QWidget*> lists{snapshotList(uiText(l10n.topGainers), breadth.topGainers),
+                                snapshotList(uiText(l10n.topLosers), breadth.topLosers),
+                                snapshotList(uiText(l10n.topTurnover), breadth.topTurnover)};
+    int least = 0;
+    for (const QWidget* list : lists)
+        least = std::max(least, list->minimumSizeHint().width());
+    QWidget* movers = new AdaptiveGrid(std::move(lists), least, rowSpacing, pageContentWidth, 3);
     movers->setObjectName(QStringLiteral("moversRow"));
 
     QWidget* block = column(rowSpacing);
@@ -356,10 +360,10 @@ QWidget* MarketTrendView::snapshotList(const QString& title, const std::vector<P
         auto* layout = new QHBoxLayout(line);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(8);
-        layout->addWidget(ScreenWidgets::line(row.code, TextStyle::caption, ThemeColor::text, std::nullopt, Qt::AlignLeft,
-                                            Digits::tabular));
+        layout->addWidget(whole(ScreenWidgets::line(row.code, TextStyle::caption, ThemeColor::text, std::nullopt,
+                                                    Qt::AlignLeft, Digits::tabular)));
         layout->addStretch(1);
-        layout->addWidget(change(row.change, TextStyle::caption));
+        layout->addWidget(whole(change(row.change, TextStyle::caption)));
         layout->addWidget(ScreenWidgets::line(row.turnover, TextStyle::caption, ThemeColor::muted, 56, Qt::AlignRight,
                                             Digits::tabular));
         result->body()->addWidget(line);
@@ -370,11 +374,10 @@ QWidget* MarketTrendView::snapshotList(const QString& title, const std::vector<P
 
 QWidget* MarketTrendView::sectorRow(const MarketTrendReport& report, const L10nStrings& l10n) const
 {
-    QWidget* strongest = sectorList(uiText(l10n.strongestSectors), P::strongestSectors(report), l10n);
-    QWidget* weakest = sectorList(uiText(l10n.weakestSectors), P::weakestSectors(report), l10n);
-    // Side by side while both lists fit whole; narrower, one above the other.
-    const int column = std::max(strongest->minimumSizeHint().width(), weakest->minimumSizeHint().width());
-    return named(new AdaptiveGrid({strongest, weakest}, column, rowSpacing, pageContentWidth, 2), "sectorRow");
+    return named(ScreenWidgets::stackingPair(sectorList(uiText(l10n.strongestSectors), P::strongestSectors(report), l10n),
+                                             sectorList(uiText(l10n.weakestSectors), P::weakestSectors(report), l10n),
+                                             pageContentWidth),
+                 "sectorRow");
 }
 
 QWidget* MarketTrendView::sectorList(const QString& title, const std::vector<SectorTrend>& sectors,

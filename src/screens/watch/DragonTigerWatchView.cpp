@@ -59,6 +59,7 @@ ChangeText* change(std::optional<double> value, std::optional<int> width = std::
 {
     auto* text = new ChangeText(value, false); // a fraction, shown times 100
     text->setFont(TextStyles::font(TextStyle::caption, Digits::tabular));
+    text->setCuttable(false);
     if (width) {
         text->setFixedWidth(*width);
         text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -236,7 +237,7 @@ QWidget* DragonTigerWatchView::institutionRow(const DragonTigerWatchReport& repo
     buying->setObjectName(QStringLiteral("orgBuysCard"));
     auto* selling = stockList(lists[1], ListKey::orgSells, l10n);
     selling->setObjectName(QStringLiteral("orgSellsCard"));
-    return ScreenWidgets::pair(buying, selling);
+    return ScreenWidgets::stackingPair(buying, selling, maximumPageWidth - 2 * pagePadding);
 }
 
 QWidget* DragonTigerWatchView::seatRow(const DragonTigerWatchReport& report, const L10nStrings& l10n)
@@ -249,7 +250,7 @@ QWidget* DragonTigerWatchView::seatRow(const DragonTigerWatchReport& report, con
         right = stockList(P::repeatedList(report, l10n), ListKey::repeated, l10n);
         right->setObjectName(QStringLiteral("repeatedCard"));
     }
-    return ScreenWidgets::pair(playersCard(report, l10n), right);
+    return ScreenWidgets::stackingPair(playersCard(report, l10n), right, maximumPageWidth - 2 * pagePadding);
 }
 
 SectionCard* DragonTigerWatchView::stockList(const P::StockListContent& content, ListKey key, const L10nStrings& l10n)
