@@ -205,9 +205,11 @@ QWidget* IndustryMatrixView::firstRow(const IndustryStrengthReport& report, cons
                          rowSpacing);
     lists->setFixedWidth(listColumnWidth);
     lists->layout()->setAlignment(Qt::AlignTop);
-    // Where the chart would be squeezed below its least width, the lists go under it.
+    // Where the chart would get less width than the lists, the lists go under it.
+    SectionCard* bubbles = bubbleCard(report, l10n);
+    bubbles->setMinimumWidth(listColumnWidth);
     auto* row = new QWidget;
-    new WrappingRow(row, bubbleCard(report, l10n), lists, rowSpacing);
+    new WrappingRow(row, bubbles, lists, rowSpacing);
     return row;
 }
 

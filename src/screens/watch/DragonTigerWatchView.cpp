@@ -24,6 +24,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vantrel {
 
 namespace P = DragonTigerWatchPresentation;
@@ -329,17 +331,22 @@ SectionCard* DragonTigerWatchView::playerDetail(const DragonTigerWatchReport& re
     QVBoxLayout* body = result->body();
     body->addWidget(tileRow(P::playerTiles(player, l10n)));
     body->addWidget(label(uiText(l10n.playerPreference), TextStyle::caption, ThemeColor::muted));
-    auto* chips = new QWidget;
-    chips->setObjectName(QStringLiteral("conceptChips"));
-    auto* chipRow = new QHBoxLayout(chips);
-    chipRow->setContentsMargins(0, 0, 0, 0);
-    chipRow->setSpacing(6);
+    // As many chips to a line as fit whole, each at its own width; a chip wider than the card keeps its count.
+    std::vector<QWidget*> cells;
+    int least = 0;
     for (const QString& text : P::conceptChips(player)) {
         auto* chip = new Chip(text, ThemeColor::accentSoft, ThemeColor::text);
         chip->label()->setKeptTail(text.size() - text.lastIndexOf(QStringLiteral(" \u00D7"))); // the count
-        chipRow->addWidget(chip, 0, Qt::AlignVCenter);
+        least = std::max(least, chip->sizeHint().width());
+        auto* cell = new QWidget;
+        auto* cellRow = new QHBoxLayout(cell);
+        cellRow->setContentsMargins(0, 0, 0, 0);
+        cellRow->addWidget(chip, 0, Qt::AlignVCenter);
+        cellRow->addStretch(1);
+        cells.push_back(cell);
     }
-    chipRow->addStretch(1);
+    auto* chips = new AdaptiveGrid(std::move(cells), std::max(least, 1), 6, maximumPageWidth / 2);
+    chips->setObjectName(QStringLiteral("conceptChips"));
     body->addWidget(chips);
     body->addWidget(label(uiText(l10n.playerStocks), TextStyle::caption, ThemeColor::muted));
     for (const auto& row : P::rowsOfPlayer(report, player.name)) {
