@@ -53,6 +53,19 @@ void FittedText::setAlignment(Qt::Alignment alignment)
     update();
 }
 
+void FittedText::setCuttable(bool cuttable)
+{
+    cuttable_ = cuttable;
+    updateGeometry();
+}
+
+void FittedText::setKeptTail(qsizetype characters)
+{
+    keptTail_ = std::max<qsizetype>(characters, 0);
+    updateGeometry();
+    update();
+}
+
 QFont FittedText::drawingFont() const
 {
     QFont drawn = font();
@@ -82,7 +95,12 @@ QFont FittedText::fittedFont(int width) const
 
 QString FittedText::shownText(int width) const
 {
-    return QFontMetricsF(fittedFont(width)).elidedText(text_, Qt::ElideRight, width);
+    const QFontMetricsF metrics(fittedFont(width));
+    if (keptTail_ <= 0 || keptTail_ >= text_.size() || metrics.horizontalAdvance(text_) <= width)
+        return metrics.elidedText(text_, Qt::ElideRight, width);
+    const QString tail = text_.right(keptTail_);
+    const qreal room = std::max<qreal>(0, width - metrics.horizontalAdvance(tail));
+    return metrics.elidedText(text_.left(text_.size() - keptTail_), Qt::ElideRight, room) + tail;
 }
 
 QSize FittedText::sizeHint() const
@@ -97,6 +115,13 @@ QSize FittedText::sizeHint() const
 
 QSize FittedText::minimumSizeHint() const
 {
+    if (!cuttable_)
+        return sizeHint();
+    if (keptTail_ > 0 && keptTail_ < text_.size()) {
+        const QFontMetricsF metrics(drawingFont());
+        const qreal least = metrics.horizontalAdvance(QChar(0x2026) + text_.right(keptTail_));
+        return {static_cast<int>(std::ceil(least)), sizeHint().height()};
+    }
     return {0, sizeHint().height()};
 }
 
@@ -106,7 +131,7 @@ void FittedText::paintEvent(QPaintEvent*)
     const QFont font = fittedFont(width());
     painter.setFont(font);
     painter.setPen(Theme::color(color_));
-    const QString shown = QFontMetricsF(font).elidedText(text_, Qt::ElideRight, width());
+    const QString shown = shownText(width());
     painter.drawText(rect(), static_cast<int>(alignment_) | Qt::TextSingleLine, shown);
 }
 

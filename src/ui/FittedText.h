@@ -23,8 +23,13 @@ public:
     void setColor(Tint color);
     Tint color() const { return color_; }
     void setDigits(Digits digits);
+    Digits digits() const { return digits_; }
     void setMinimumScale(qreal scale);
     void setAlignment(Qt::Alignment alignment);
+    // A figure that is never cut: the layout gives it at least the width of its whole text.
+    void setCuttable(bool cuttable);
+    // The last `characters` of the text (a count after a name) are never cut; only what comes before.
+    void setKeptTail(qsizetype characters);
 
     // The font the text is drawn in at a given width, and what remains of the text there.
     QFont fittedFont(int width) const;
@@ -45,6 +50,8 @@ private:
     Tint color_;
     Digits digits_ = Digits::proportional;
     qreal minimumScale_ = 1.0;
+    bool cuttable_ = true;
+    qsizetype keptTail_ = 0;
     Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignVCenter;
     // Layouts ask for the size hint many times a pass; it changes only with the text, font or digits.
     mutable std::optional<QSize> sizeHint_;

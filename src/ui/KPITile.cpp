@@ -1,6 +1,7 @@
 #include "ui/KPITile.h"
 
 #include "ui/FittedText.h"
+#include "ui/LineLimitedText.h"
 
 #include <QVBoxLayout>
 
@@ -10,11 +11,10 @@ KPITile::KPITile(QString label, QString value, Tint color, std::optional<QString
     : RoundedPanel(ThemeColor::background, std::nullopt, 8, parent),
       label_(new FittedText(ThemeColor::muted, this)),
       value_(new FittedText(color, this)),
-      caption_(new FittedText(ThemeColor::muted, this))
+      caption_(new LineLimitedText(QString(), TextStyle::caption2, ThemeColor::muted, LineLimitedText::unlimited, this))
 {
     TextStyles::apply(label_, TextStyle::caption);
     label_->setText(label);
-    TextStyles::apply(caption_, TextStyle::caption2);
     value_->setFont(TextStyles::font(TextStyle::title3, QFont::DemiBold, Digits::tabular));
     value_->setDigits(Digits::tabular);
     value_->setMinimumScale(0.7);

@@ -9,6 +9,7 @@
 namespace vantrel {
 
 class FittedText;
+class LineLimitedText;
 
 // What one tile shows; screens derive these from their reports.
 struct KPITileValues {
@@ -19,7 +20,8 @@ struct KPITileValues {
     bool operator==(const KPITileValues&) const = default;
 };
 
-// One labelled key figure with an optional caption line, on the background colour.
+// One labelled key figure with an optional caption under it, on the background colour. The caption
+// wraps onto further lines where the tile is too narrow for it, rather than being cut.
 class KPITile : public RoundedPanel {
     Q_OBJECT
 public:
@@ -34,12 +36,12 @@ public:
 
     FittedText* labelText() const { return label_; }
     FittedText* valueText() const { return value_; }
-    FittedText* captionText() const { return caption_; }
+    LineLimitedText* captionText() const { return caption_; }
 
 private:
     FittedText* label_;
     FittedText* value_;
-    FittedText* caption_;
+    LineLimitedText* caption_;
 };
 
 } // namespace vantrel

@@ -18,6 +18,21 @@ LineLimitedText::LineLimitedText(QString text, TextStyle style, Tint color, int 
     Theme::onAppearanceChanged(this, [this] { update(); });
 }
 
+void LineLimitedText::setText(const QString& text)
+{
+    if (text_ == text)
+        return;
+    text_ = text;
+    updateGeometry();
+    update();
+}
+
+void LineLimitedText::setAlignment(Qt::Alignment alignment)
+{
+    alignment_ = alignment & Qt::AlignHorizontal_Mask;
+    update();
+}
+
 QStringList LineLimitedText::layoutLines(const QString& text, const QFont& font, int width, int maximumLines)
 {
     QStringList lines;
@@ -73,8 +88,8 @@ void LineLimitedText::paintEvent(QPaintEvent*)
     const QFontMetrics metrics(font());
     int top = 0;
     for (const QString& line : shownLines()) {
-        painter.drawText(QRect(0, top, width(), metrics.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         line);
+        painter.drawText(QRect(0, top, width(), metrics.lineSpacing()),
+                         static_cast<int>(alignment_) | Qt::AlignVCenter | Qt::TextSingleLine, line);
         top += metrics.lineSpacing();
     }
 }

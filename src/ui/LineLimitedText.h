@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <limits>
+
 namespace vantrel {
 
 // Plain text wrapped at word (or, for Chinese, character) boundaries onto at most `maximumLines`
@@ -15,12 +17,19 @@ namespace vantrel {
 class LineLimitedText : public QWidget {
     Q_OBJECT
 public:
+    // As many lines as the text needs.
+    static constexpr int unlimited = std::numeric_limits<int>::max();
+
     LineLimitedText(QString text, TextStyle style, Tint color, int maximumLines, QWidget* parent = nullptr);
 
     // The lines the text takes in `font` at `width`, the last one cut with "…" when text is left over.
     static QStringList layoutLines(const QString& text, const QFont& font, int width, int maximumLines);
 
     const QString& text() const { return text_; }
+    void setText(const QString& text);
+    Tint color() const { return color_; }
+    // Where each line sits across the width: the leading edge unless told otherwise.
+    void setAlignment(Qt::Alignment alignment);
     QStringList shownLines() const { return layoutLines(text_, font(), width(), maximumLines_); }
 
     bool hasHeightForWidth() const override { return true; }
@@ -35,6 +44,7 @@ private:
     QString text_;
     Tint color_;
     int maximumLines_;
+    Qt::Alignment alignment_ = Qt::AlignLeft;
 };
 
 } // namespace vantrel

@@ -7,6 +7,7 @@
 #include "ui/PlainButton.h"
 #include "ui/ThemedLabel.h"
 #include "ui/UiText.h"
+#include "ui/WrappingRow.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -18,15 +19,23 @@ ModuleHeader::ModuleHeader(QString iconName, Texts texts, std::function<void()> 
       back_(new PlainButton(QStringLiteral("chevron.left"), ThemeColor::muted, 16, this)),
       icon_(new GlyphView(std::move(iconName), ThemeColor::accent, 20, this)),
       title_(new ThemedLabel(TextStyle::title2, ThemeColor::text, this)),
-      row_(new QHBoxLayout(this))
+      trailing_(new QHBoxLayout)
 {
     TextStyles::apply(title_, TextStyle::title2, QFont::DemiBold);
-    row_->setContentsMargins(0, 0, 0, 0);
-    row_->setSpacing(10);
-    row_->addWidget(back_, 0, Qt::AlignVCenter);
-    row_->addWidget(icon_, 0, Qt::AlignVCenter);
-    row_->addWidget(title_, 0, Qt::AlignVCenter);
-    row_->addStretch(1);
+    constexpr int spacing = 10;
+    auto* lead = new QWidget(this);
+    auto* leadRow = new QHBoxLayout(lead);
+    leadRow->setContentsMargins(0, 0, 0, 0);
+    leadRow->setSpacing(spacing);
+    leadRow->addWidget(back_, 0, Qt::AlignVCenter);
+    leadRow->addWidget(icon_, 0, Qt::AlignVCenter);
+    leadRow->addWidget(title_, 0, Qt::AlignVCenter);
+    leadRow->addStretch(1);
+    auto* controls = new QWidget(this);
+    controls->setLayout(trailing_);
+    trailing_->setContentsMargins(0, 0, 0, 0);
+    trailing_->setSpacing(spacing);
+    new WrappingRow(this, lead, controls, spacing);
     connect(back_, &QAbstractButton::clicked, this, [onBack = std::move(onBack)] {
         if (onBack)
             onBack();
@@ -60,7 +69,7 @@ void ModuleHeader::retranslate(const Texts& texts)
 
 void ModuleHeader::addTrailing(QWidget* control)
 {
-    row_->addWidget(control, 0, Qt::AlignVCenter);
+    trailing_->addWidget(control, 0, Qt::AlignVCenter);
 }
 
 } // namespace vantrel

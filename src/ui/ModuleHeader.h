@@ -19,7 +19,8 @@ class PlainButton;
 class ThemedLabel;
 
 // The title row of a module screen: a back button to the module grid, the module's icon and name, and
-// the screen's own controls at the trailing end.
+// the screen's own controls at the trailing end. Where the row is too narrow for both, the controls
+// take a second line of their own, still at the trailing end.
 class ModuleHeader : public QWidget {
     Q_OBJECT
 public:
@@ -44,12 +45,14 @@ public:
     PlainButton* backButton() const { return back_; }
     GlyphView* icon() const { return icon_; }
     ThemedLabel* title() const { return title_; }
+    // The row of the trailing controls, in the order added.
+    QHBoxLayout* trailingRow() const { return trailing_; }
 
 private:
     PlainButton* back_;
     GlyphView* icon_;
     ThemedLabel* title_;
-    QHBoxLayout* row_;
+    QHBoxLayout* trailing_;
 };
 
 } // namespace vantrel

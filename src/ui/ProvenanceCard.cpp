@@ -1,6 +1,7 @@
 #include "ui/ProvenanceCard.h"
 
 #include "models/L10nStrings.h"
+#include "ui/HorizontalScroller.h"
 #include "ui/ThemedLabel.h"
 #include "ui/UiText.h"
 
@@ -27,7 +28,7 @@ ProvenanceCard::Texts ProvenanceCard::texts(const L10nStrings& l10n)
 
 ProvenanceCard::ProvenanceCard(Texts texts, QWidget* parent)
     : SectionCard(texts.dataProvenance, std::nullopt, parent),
-      dataTime_(new ThemedLabel(TextStyle::caption, ThemeColor::text, this)),
+      dataTime_(wrappingValue(TextStyle::caption, this)),
       dataMode_(wrappingValue(TextStyle::caption, this)),
       endpoints_(new QWidget(this)),
       endpointStack_(new QVBoxLayout(endpoints_)),
@@ -42,7 +43,9 @@ ProvenanceCard::ProvenanceCard(Texts texts, QWidget* parent)
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(6);
-    QWidget* const values[] = {dataTime_, dataMode_, endpoints_, methodology_};
+    // A long endpoint scrolls sideways in its own row rather than widening the page.
+    auto* endpointRow = new HorizontalScroller(endpoints_, this, Qt::ScrollBarAsNeeded);
+    QWidget* const values[] = {dataTime_, dataMode_, endpointRow, methodology_};
     for (int index = 0; index < 4; ++index) {
         auto* label = new ThemedLabel(TextStyle::caption, ThemeColor::muted, this);
         QWidget* value = values[index];

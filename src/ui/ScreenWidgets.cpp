@@ -1,6 +1,7 @@
 #include "ui/ScreenWidgets.h"
 
 #include "models/AppViewModel.h"
+#include "ui/AdaptiveGrid.h"
 #include "ui/FittedText.h"
 #include "ui/ModelLink.h"
 #include "ui/ModuleHeader.h"
@@ -14,6 +15,8 @@
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vantrel::ScreenWidgets {
 
@@ -33,9 +36,30 @@ QVBoxLayout* columnLayout(QWidget* owner, int spacing)
     return layout;
 }
 
+namespace {
+
+// The scroll area of a page. A control that disables or hides itself while it works (a refresh button,
+// a search button) hands the keyboard focus on to the next control; the page stays where the user left
+// it instead of scrolling that control into view. Focus moved by the keyboard still brings it into view.
+class PageScrollArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    bool focusNextPrevChild(bool next) override
+    {
+        const QWidget* leaving = window()->focusWidget();
+        if (leaving && (!leaving->isEnabled() || !leaving->isVisible()))
+            return QWidget::focusNextPrevChild(next);
+        return QScrollArea::focusNextPrevChild(next);
+    }
+};
+
+} // namespace
+
 QVBoxLayout* scrollingPage(QWidget* screen, int maximumWidth, int spacing)
 {
-    auto* scroll = new QScrollArea(screen);
+    auto* scroll = new PageScrollArea(screen);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -134,6 +158,12 @@ QWidget* hstack(std::initializer_list<QWidget*> children, int spacing, Qt::Align
 QWidget* pair(QWidget* left, QWidget* right)
 {
     return hstack({left, right}, rowSpacing, Qt::AlignTop, false);
+}
+
+QWidget* stackingPair(QWidget* left, QWidget* right, int expectedWidth)
+{
+    const int column = std::max(left->minimumSizeHint().width(), right->minimumSizeHint().width());
+    return new AdaptiveGrid({left, right}, column, rowSpacing, expectedWidth, 2);
 }
 
 ThemedLabel* label(const QString& text, TextStyle style, Tint color, QFont::Weight weight, Digits digits)

@@ -74,6 +74,10 @@ QWidget* hstack(std::initializer_list<QWidget*> children, int spacing, Qt::Align
 // Two cards (or columns) side by side, top-aligned, sharing the width.
 QWidget* pair(QWidget* left, QWidget* right);
 
+// Two cards side by side sharing the width while both keep their least widths, one above the other
+// where they would not; `expectedWidth` is the width it is laid out for until it learns its own.
+QWidget* stackingPair(QWidget* left, QWidget* right, int expectedWidth);
+
 ThemedLabel* label(const QString& text, TextStyle style, Tint color);
 ThemedLabel* label(const QString& text, TextStyle style, Tint color, QFont::Weight weight,
                    Digits digits = Digits::proportional);

@@ -39,10 +39,27 @@ TEST(ModuleHeader, ShowsIconAndNameAndGoesBack)
     EXPECT_EQ(header->backButton()->color(), Tint(ThemeColor::muted));
     EXPECT_EQ(header->backButton()->toolTip(), headerZh.backToModules);
 
-    auto* row = qobject_cast<QHBoxLayout*>(header->layout());
-    ASSERT_NE(row, nullptr);
-    EXPECT_EQ(row->spacing(), 10);
-    EXPECT_EQ(row->indexOf(trailing), row->count() - 1) << "trailing controls sit after the spacer";
+    EXPECT_EQ(header->layout()->spacing(), 10);
+    EXPECT_EQ(header->trailingRow()->indexOf(trailing), header->trailingRow()->count() - 1);
+
+    // Wide enough, the controls share the title's line at its trailing end; narrower, they take a line
+    // of their own below it, still at the trailing end, and the header grows by that line.
+    const QWidget* controls = trailing->parentWidget();
+    const auto layOut = [header](int width) {
+        header->resize(width, header->heightForWidth(width));
+        header->layout()->setGeometry(header->rect());
+    };
+    const int oneLine = header->sizeHint().width();
+    layOut(oneLine + 40);
+    EXPECT_EQ(controls->geometry().right() + 1, header->width());
+    EXPECT_LT(controls->y(), header->title()->sizeHint().height());
+    const int oneLineHeight = header->height();
+    const int narrow = header->minimumSizeHint().width();
+    ASSERT_LT(narrow, oneLine);
+    layOut(narrow);
+    EXPECT_GT(header->height(), oneLineHeight);
+    EXPECT_GE(controls->y(), header->title()->sizeHint().height());
+    EXPECT_EQ(controls->geometry().right() + 1, header->width());
 
     QTest::mouseClick(header->backButton(), Qt::LeftButton);
     EXPECT_EQ(backs, 1);

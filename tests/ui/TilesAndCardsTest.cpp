@@ -1,5 +1,6 @@
 #include "ui/Chip.h"
 #include "ui/KPITile.h"
+#include "ui/LineLimitedText.h"
 #include "ui/SectionCard.h"
 #include "ui/ValueTexts.h"
 

@@ -4,7 +4,7 @@
 #include "models/AppViewModel.h"
 #include "models/CashFlowAuditModel.h"
 #include "screens/cashflow/CashFlowAuditPresentation.h"
-#include "screens/cashflow/HorizontalScroller.h"
+#include "ui/HorizontalScroller.h"
 #include "screens/cashflow/PoolTextField.h"
 #include "ui/AdaptiveGrid.h"
 #include "ui/FittedText.h"
@@ -30,6 +30,8 @@
 #include <QHBoxLayout>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vantrel {
 
@@ -69,13 +71,20 @@ ThemedLabel* noDataLine(const L10nStrings& l10n)
     return result;
 }
 
+// The tiles abreast while each keeps its figure whole, on further rows where the card is narrower.
 QWidget* tileRow(const std::vector<P::Tile>& tiles)
 {
-    auto* row = new QWidget;
+    constexpr int tilePadding = 12;
+    std::vector<QWidget*> cells;
+    int least = 0;
+    for (const P::Tile& tile : tiles) {
+        auto* cell = new KPITile(tile);
+        least = std::max({least, cell->valueText()->sizeHint().width(), cell->labelText()->sizeHint().width()});
+        cells.push_back(cell);
+    }
+    const int columns = static_cast<int>(std::max<std::size_t>(cells.size(), 1));
+    auto* row = new AdaptiveGrid(std::move(cells), least + 2 * tilePadding, 10, maximumPageWidth, columns);
     row->setObjectName(QStringLiteral("tileRow"));
-    auto* layout = rowLayout(row, 10);
-    for (const P::Tile& tile : tiles)
-        layout->addWidget(new KPITile(tile), 1, Qt::AlignVCenter);
     return row;
 }
 
@@ -368,7 +377,7 @@ QWidget* CashFlowAuditView::screeningCard(const L10nStrings& l10n)
                             Qt::AlignVCenter);
     pickerLayout->addWidget(sortPicker_, 0, Qt::AlignVCenter);
     pickerLayout->addStretch(1);
-    card->body()->addWidget(pickerRow);
+    card->body()->addWidget(new HorizontalScroller(pickerRow, nullptr, Qt::ScrollBarAsNeeded));
 
     table_ = new QWidget;
     table_->setObjectName(QStringLiteral("screeningTable"));

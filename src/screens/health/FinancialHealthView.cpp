@@ -6,6 +6,7 @@
 #include "ui/Chip.h"
 #include "ui/FittedText.h"
 #include "ui/KPITile.h"
+#include "ui/LineLimitedText.h"
 #include "ui/ModelLink.h"
 #include "ui/ModuleHeader.h"
 #include "ui/ModuleStatusBar.h"
@@ -78,6 +79,8 @@ FactRow::FactRow(const P::Fact& fact, QWidget* parent)
     const QFontMetrics metrics(label_->font());
     const int wrapped = metrics.boundingRect(QRect(0, 0, labelWidth, 1000), Qt::TextWordWrap, fact.label).height();
     label_->setFixedHeight(std::min(wrapped, 2 * metrics.lineSpacing()));
+    if (wrapped > 2 * metrics.lineSpacing())
+        label_->setToolTip(fact.label); // what the two lines leave out
     auto* layout = W::rowLayout(this, 8);
     layout->addWidget(label_, 0, Qt::AlignTop);
     layout->addStretch(1);
@@ -85,10 +88,11 @@ FactRow::FactRow(const P::Fact& fact, QWidget* parent)
     column->setSpacing(1);
     column->addWidget(value_, 0, Qt::AlignRight);
     if (fact.caption) {
-        // One line; in a narrow card it shrinks a little before it is cut.
-        caption_ = W::line(*fact.caption, TextStyle::caption2, ThemeColor::muted, std::nullopt, Qt::AlignRight, Digits::tabular);
-        caption_->setMinimumScale(0.8);
-        column->addWidget(caption_, 0, Qt::AlignRight);
+        // In a narrow card it wraps onto a second line rather than being cut.
+        caption_ = new LineLimitedText(*fact.caption, TextStyle::caption2, ThemeColor::muted, LineLimitedText::unlimited);
+        caption_->setFont(TextStyles::font(TextStyle::caption2, Digits::tabular));
+        caption_->setAlignment(Qt::AlignRight);
+        column->addWidget(caption_);
     }
     layout->addLayout(column);
 }

@@ -21,6 +21,7 @@ namespace vantrel {
 
 class AppViewModel;
 class FittedText;
+class LineLimitedText;
 class ModuleHeader;
 class ModuleStatusBar;
 class PeriodBarChart;
@@ -42,12 +43,12 @@ public:
 
     ThemedLabel* label() const { return label_; }
     ValueText* value() const { return value_; }
-    FittedText* caption() const { return caption_; } // null without a caption
+    LineLimitedText* caption() const { return caption_; } // null without a caption
 
 private:
     ThemedLabel* label_;
     ValueText* value_;
-    FittedText* caption_ = nullptr;
+    LineLimitedText* caption_ = nullptr;
 };
 
 // One candidate of an ambiguous search: name, code and board; a click anywhere on the row picks it.

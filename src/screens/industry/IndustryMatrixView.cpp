@@ -20,6 +20,7 @@
 #include "ui/SmallButton.h"
 #include "ui/Spinner.h"
 #include "ui/ThemedLabel.h"
+#include "ui/WrappingRow.h"
 #include "ui/UiText.h"
 #include "ui/charts/BubbleChart.h"
 #include "ui/charts/ChartText.h"
@@ -204,12 +205,11 @@ QWidget* IndustryMatrixView::firstRow(const IndustryStrengthReport& report, cons
                          rowSpacing);
     lists->setFixedWidth(listColumnWidth);
     lists->layout()->setAlignment(Qt::AlignTop);
+    // Where the chart would get less width than the lists, the lists go under it.
+    SectionCard* bubbles = bubbleCard(report, l10n);
+    bubbles->setMinimumWidth(listColumnWidth);
     auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(rowSpacing);
-    layout->addWidget(bubbleCard(report, l10n), 1, Qt::AlignTop);
-    layout->addWidget(lists, 0, Qt::AlignTop);
+    new WrappingRow(row, bubbles, lists, rowSpacing);
     return row;
 }
 
@@ -286,8 +286,9 @@ SectionCard* IndustryMatrixView::heatBandCard(const IndustryStrengthReport& repo
 
 QWidget* IndustryMatrixView::secondRow(const IndustryStrengthReport& report, const L10nStrings& l10n)
 {
-    return ScreenWidgets::pair(industryList(uiText(l10n.weakestIndustries), P::weakest(report), l10n),
-                               industryList(uiText(l10n.rankFallers), P::topFallers(report), l10n));
+    return ScreenWidgets::stackingPair(industryList(uiText(l10n.weakestIndustries), P::weakest(report), l10n),
+                                       industryList(uiText(l10n.rankFallers), P::topFallers(report), l10n),
+                                       maximumPageWidth - 2 * pagePadding);
 }
 
 void IndustryMatrixView::redrawEvidence(const L10nStrings& l10n)

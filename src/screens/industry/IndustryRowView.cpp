@@ -27,6 +27,7 @@ IndustryRowView::IndustryRowView(const IndustryStrengthReport::Row& row, bool is
     name_ = line(uiText(row.name), TextStyle::callout, ThemeColor::text, 96);
     const P::ScoreTone tone = P::scoreTone(row.score);
     score_ = new Chip(QString::number(row.score), tone.fill, tone.text);
+    score_->label()->setCuttable(false);
     strength_ = new ChangeText(P::rs20Percent(row), true);
     strength_->setFont(TextStyles::font(TextStyle::caption, Digits::tabular));
     strength_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -42,6 +43,7 @@ IndustryRowView::IndustryRowView(const IndustryStrengthReport::Row& row, bool is
         layout->addWidget(part, 0, Qt::AlignVCenter);
     if (const auto shift = P::rankShift(row)) {
         shift_ = line(shift->text, TextStyle::caption, shift->color, std::nullopt, Qt::AlignLeft, Digits::tabular);
+        shift_->setCuttable(false);
         layout->addWidget(shift_, 0, Qt::AlignVCenter);
     }
     layout->addStretch(1);

@@ -1,7 +1,6 @@
 #include "screens/industry/TileGrid.h"
 
 #include "ui/AdaptiveGrid.h"
-#include "ui/FittedText.h"
 #include "ui/KPITile.h"
 
 namespace vantrel {
@@ -18,7 +17,6 @@ AdaptiveGrid* tileGrid(const std::vector<IndustryMatrixPresentation::Tile>& tile
     std::vector<QWidget*> cells;
     for (const auto& tile : tiles) {
         auto* cell = new KPITile(tile.label, tile.value, tile.color, tile.caption);
-        cell->captionText()->setMinimumScale(0.85);
         if (tile.caption)
             cell->setToolTip(*tile.caption);
         cells.push_back(cell);

@@ -112,10 +112,21 @@ FittedText* nameCell(int width)
     return line({}, TextStyle::callout, ThemeColor::text, width);
 }
 
+// A caption cell; one of figures (a time, an amount) keeps its whole width, and only free text is cut.
 FittedText* captionCell(std::optional<int> width = std::nullopt, Qt::Alignment alignment = Qt::AlignLeft,
                         Digits digits = Digits::proportional)
 {
-    return line({}, TextStyle::caption, ThemeColor::muted, width, alignment, digits);
+    FittedText* cell = line({}, TextStyle::caption, ThemeColor::muted, width, alignment, digits);
+    cell->setCuttable(digits != Digits::tabular);
+    return cell;
+}
+
+// A chip whose text is its point (a count, a board height): never cut.
+Chip* countChip(Tint color, Tint foreground)
+{
+    auto* chip = new Chip({}, color, foreground);
+    chip->label()->setCuttable(false);
+    return chip;
 }
 
 class ThemeRow : public CellRow {
@@ -135,8 +146,8 @@ public:
 
 private:
     FittedText* name_ = add(nameCell(120));
-    Chip* count_ = add(new Chip({}, Tint(ThemeColor::up, 0.15), ThemeColor::up));
-    Chip* boards_ = add(new Chip({}, ThemeColor::accentSoft, ThemeColor::text));
+    Chip* count_ = add(countChip(Tint(ThemeColor::up, 0.15), ThemeColor::up));
+    Chip* boards_ = add(countChip(ThemeColor::accentSoft, ThemeColor::text));
     FittedText* members_ = add(captionCell());
 };
 
@@ -155,7 +166,7 @@ public:
 
 private:
     FittedText* name_ = add(nameCell(80));
-    Chip* streak_ = add(new Chip({}, Tint(ThemeColor::up, 0.15), ThemeColor::up));
+    Chip* streak_ = add(countChip(Tint(ThemeColor::up, 0.15), ThemeColor::up));
     FittedText* time_ = add(captionCell(std::nullopt, Qt::AlignLeft, Digits::tabular));
     FittedText* seal_ = add(captionCell(std::nullopt, Qt::AlignLeft, Digits::tabular));
     FittedText* reason_ = add(captionCell());

@@ -25,6 +25,7 @@
 #include "ui/ThemedLabel.h"
 #include "ui/UiText.h"
 #include "ui/ValueTexts.h"
+#include "ui/WrappingRow.h"
 #include "ui/charts/BarCharts.h"
 #include "ui/charts/HeatCell.h"
 #include "ui/charts/LineCharts.h"
@@ -274,19 +275,20 @@ QWidget* MarketTrendView::indexTile(const MarketTrendReport::IndexTrend& index, 
     head->addWidget(label(tile.last, TextStyle::callout, ThemeColor::text, QFont::Normal, Digits::tabular));
     layout->addLayout(head);
     layout->addWidget(spark(tile.figures, std::nullopt, 34));
-    auto* figures = new QHBoxLayout;
+    auto* returns = new QWidget;
+    auto* figures = new QHBoxLayout(returns);
+    figures->setContentsMargins(0, 0, 0, 0);
     figures->setSpacing(8);
     figures->addWidget(label(uiText(l10n.ret20), TextStyle::caption2, ThemeColor::muted));
     figures->addWidget(whole(change(tile.figures.ret20Percent, TextStyle::caption)));
     figures->addWidget(label(uiText(l10n.ret60), TextStyle::caption2, ThemeColor::muted));
     figures->addWidget(whole(change(tile.figures.ret60Percent, TextStyle::caption)));
     figures->addStretch(1);
-    // In a narrow tile the alignment wraps rather than cutting the returns.
+    // In a narrow tile the alignment takes a line of its own rather than cutting the returns or itself.
     auto* alignment = label(tile.figures.alignment.text, TextStyle::caption2, tile.figures.alignment.color);
-    alignment->setWrapping(true);
-    alignment->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    figures->addWidget(alignment);
-    layout->addLayout(figures);
+    auto* row = new QWidget;
+    new WrappingRow(row, returns, alignment, 8);
+    layout->addWidget(row);
     return named(panel, "indexTile");
 }
 
@@ -305,10 +307,14 @@ QWidget* MarketTrendView::breadthCards(const MarketBreadth& breadth, const std::
     lowerRow->addWidget(boardColumn(breadth, history, l10n), 0, Qt::AlignTop);
     breadthCard->body()->addWidget(lower);
 
-    QWidget* movers = hstack({snapshotList(uiText(l10n.topGainers), breadth.topGainers),
-                              snapshotList(uiText(l10n.topLosers), breadth.topLosers),
-                              snapshotList(uiText(l10n.topTurnover), breadth.topTurnover)},
-                             rowSpacing, Qt::AlignTop, false);
+    // Three abreast while each list keeps its figures whole; fewer to a row where they would not.
+    std::vector<QWidget*> lists{snapshotList(uiText(l10n.topGainers), breadth.topGainers),
+                                snapshotList(uiText(l10n.topLosers), breadth.topLosers),
+                                snapshotList(uiText(l10n.topTurnover), breadth.topTurnover)};
+    int least = 0;
+    for (const QWidget* list : lists)
+        least = std::max(least, list->minimumSizeHint().width());
+    QWidget* movers = new AdaptiveGrid(std::move(lists), least, rowSpacing, pageContentWidth, 3);
     movers->setObjectName(QStringLiteral("moversRow"));
 
     QWidget* block = column(rowSpacing);
@@ -363,10 +369,10 @@ QWidget* MarketTrendView::snapshotList(const QString& title, const std::vector<P
         auto* layout = new QHBoxLayout(line);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(8);
-        layout->addWidget(ScreenWidgets::line(row.code, TextStyle::caption, ThemeColor::text, std::nullopt, Qt::AlignLeft,
-                                            Digits::tabular));
+        layout->addWidget(whole(ScreenWidgets::line(row.code, TextStyle::caption, ThemeColor::text, std::nullopt,
+                                                    Qt::AlignLeft, Digits::tabular)));
         layout->addStretch(1);
-        layout->addWidget(change(row.change, TextStyle::caption));
+        layout->addWidget(whole(change(row.change, TextStyle::caption)));
         layout->addWidget(ScreenWidgets::line(row.turnover, TextStyle::caption, ThemeColor::muted, 56, Qt::AlignRight,
                                             Digits::tabular));
         result->body()->addWidget(line);
@@ -377,10 +383,10 @@ QWidget* MarketTrendView::snapshotList(const QString& title, const std::vector<P
 
 QWidget* MarketTrendView::sectorRow(const MarketTrendReport& report, const L10nStrings& l10n) const
 {
-    QWidget* row = hstack({sectorList(uiText(l10n.strongestSectors), P::strongestSectors(report), l10n),
-                           sectorList(uiText(l10n.weakestSectors), P::weakestSectors(report), l10n)},
-                          rowSpacing, Qt::AlignTop, false);
-    return named(row, "sectorRow");
+    return named(ScreenWidgets::stackingPair(sectorList(uiText(l10n.strongestSectors), P::strongestSectors(report), l10n),
+                                             sectorList(uiText(l10n.weakestSectors), P::weakestSectors(report), l10n),
+                                             pageContentWidth),
+                 "sectorRow");
 }
 
 QWidget* MarketTrendView::sectorList(const QString& title, const std::vector<SectorTrend>& sectors,
@@ -390,9 +396,11 @@ QWidget* MarketTrendView::sectorList(const QString& title, const std::vector<Sec
     for (const SectorTrend& sector : sectors) {
         const P::TrendFigures figures = P::trendFigures(sector.metrics, sector.closes, l10n);
         const P::ScoreChip chip = P::scoreChip(sector.metrics.score());
+        auto* score = new Chip(chip.text, chip.background, chip.foreground);
+        score->label()->setCuttable(false);
         result->body()->addWidget(named(
             hstack({line(uiText(sector.name), TextStyle::callout, ThemeColor::text, 110),
-                    new Chip(chip.text, chip.background, chip.foreground), spark(figures, 70, 20),
+                    score, spark(figures, 70, 20),
                     change(figures.ret20Percent, TextStyle::caption, 60),
                     change(figures.ret60Percent, TextStyle::caption, 60),
                     label(figures.alignment.text, TextStyle::caption2, figures.alignment.color)},

@@ -138,10 +138,7 @@ void StockResearchCard::rebuildGrid(const std::vector<P::Tile>& tiles)
     std::vector<QWidget*> cells;
     cells.reserve(tiles.size());
     for (const P::Tile& tile : tiles) {
-        auto* cell = new KPITile(tile.label, tile.value, tile.color, tile.caption);
-        // The English captions of the narrowest tiles keep their figure by shrinking a little first.
-        cell->captionText()->setMinimumScale(0.8);
-        cells.push_back(cell);
+        cells.push_back(new KPITile(tile.label, tile.value, tile.color, tile.caption));
     }
     delete grid_;
     grid_ = new AdaptiveGrid(std::move(cells), minimumTileWidth, rowSpacing, expectedGridWidth);
@@ -162,8 +159,11 @@ void StockResearchCard::rebuildFactorRow(const std::optional<std::vector<QString
     QHBoxLayout* layout = ScreenWidgets::rowLayout(factorRow_, 6);
     factorLead_ = new ThemedLabel(uiText(viewModel_.interfaceTexts().factorToolName), TextStyle::caption, ThemeColor::muted);
     layout->addWidget(factorLead_, 0, Qt::AlignVCenter);
-    for (const QString& text : *chips)
-        layout->addWidget(new Chip(text, ThemeColor::accentSoft, ThemeColor::text), 0, Qt::AlignVCenter);
+    for (const QString& text : *chips) {
+        auto* chip = new Chip(text, ThemeColor::accentSoft, ThemeColor::text);
+        chip->label()->setKeptTail(text.size() - text.lastIndexOf(QStringLiteral(" IC "))); // the figure
+        layout->addWidget(chip, 0, Qt::AlignVCenter);
+    }
     layout->addStretch(1);
     resultsLayout_->insertWidget(resultsLayout_->indexOf(reportBar_), factorRow_);
     factorRow_->show();

@@ -24,6 +24,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vantrel {
 
 namespace P = DragonTigerWatchPresentation;
@@ -59,6 +61,7 @@ ChangeText* change(std::optional<double> value, std::optional<int> width = std::
 {
     auto* text = new ChangeText(value, false); // a fraction, shown times 100
     text->setFont(TextStyles::font(TextStyle::caption, Digits::tabular));
+    text->setCuttable(false);
     if (width) {
         text->setFixedWidth(*width);
         text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -68,7 +71,9 @@ ChangeText* change(std::optional<double> value, std::optional<int> width = std::
 
 Chip* appearances(std::int64_t count, const L10nStrings& l10n)
 {
-    return new Chip(P::appearancesText(count, l10n), ThemeColor::accentSoft, ThemeColor::text);
+    auto* chip = new Chip(P::appearancesText(count, l10n), ThemeColor::accentSoft, ThemeColor::text);
+    chip->label()->setCuttable(false);
+    return chip;
 }
 
 FittedText* dayText(const std::string& day, std::optional<int> width = std::nullopt)
@@ -235,7 +240,7 @@ QWidget* DragonTigerWatchView::institutionRow(const DragonTigerWatchReport& repo
     buying->setObjectName(QStringLiteral("orgBuysCard"));
     auto* selling = stockList(lists[1], ListKey::orgSells, l10n);
     selling->setObjectName(QStringLiteral("orgSellsCard"));
-    return ScreenWidgets::pair(buying, selling);
+    return ScreenWidgets::stackingPair(buying, selling, maximumPageWidth - 2 * pagePadding);
 }
 
 QWidget* DragonTigerWatchView::seatRow(const DragonTigerWatchReport& report, const L10nStrings& l10n)
@@ -248,7 +253,7 @@ QWidget* DragonTigerWatchView::seatRow(const DragonTigerWatchReport& report, con
         right = stockList(P::repeatedList(report, l10n), ListKey::repeated, l10n);
         right->setObjectName(QStringLiteral("repeatedCard"));
     }
-    return ScreenWidgets::pair(playersCard(report, l10n), right);
+    return ScreenWidgets::stackingPair(playersCard(report, l10n), right, maximumPageWidth - 2 * pagePadding);
 }
 
 SectionCard* DragonTigerWatchView::stockList(const P::StockListContent& content, ListKey key, const L10nStrings& l10n)
@@ -327,14 +332,22 @@ SectionCard* DragonTigerWatchView::playerDetail(const DragonTigerWatchReport& re
     QVBoxLayout* body = result->body();
     body->addWidget(tileRow(P::playerTiles(player, l10n)));
     body->addWidget(label(uiText(l10n.playerPreference), TextStyle::caption, ThemeColor::muted));
-    auto* chips = new QWidget;
+    // As many chips to a line as fit whole, each at its own width; a chip wider than the card keeps its count.
+    std::vector<QWidget*> cells;
+    int least = 0;
+    for (const QString& text : P::conceptChips(player)) {
+        auto* chip = new Chip(text, ThemeColor::accentSoft, ThemeColor::text);
+        chip->label()->setKeptTail(text.size() - text.lastIndexOf(QStringLiteral(" \u00D7"))); // the count
+        least = std::max(least, chip->sizeHint().width());
+        auto* cell = new QWidget;
+        auto* cellRow = new QHBoxLayout(cell);
+        cellRow->setContentsMargins(0, 0, 0, 0);
+        cellRow->addWidget(chip, 0, Qt::AlignVCenter);
+        cellRow->addStretch(1);
+        cells.push_back(cell);
+    }
+    auto* chips = new AdaptiveGrid(std::move(cells), std::max(least, 1), 6, maximumPageWidth / 2);
     chips->setObjectName(QStringLiteral("conceptChips"));
-    auto* chipRow = new QHBoxLayout(chips);
-    chipRow->setContentsMargins(0, 0, 0, 0);
-    chipRow->setSpacing(6);
-    for (const QString& text : P::conceptChips(player))
-        chipRow->addWidget(new Chip(text, ThemeColor::accentSoft, ThemeColor::text), 0, Qt::AlignVCenter);
-    chipRow->addStretch(1);
     body->addWidget(chips);
     body->addWidget(label(uiText(l10n.playerStocks), TextStyle::caption, ThemeColor::muted));
     for (const auto& row : P::rowsOfPlayer(report, player.name)) {

@@ -33,6 +33,14 @@ QPointF aboveRule(double ruleX, double ruleTop, QSizeF card, double chartWidth)
     return QPointF(x, ruleTop - kGap - card.height());
 }
 
+QPointF besideRule(double ruleX, double plotTop, QSizeF card, double chartWidth)
+{
+    constexpr double kGap = 6.0;
+    const double right = ruleX + kGap;
+    const double x = right + card.width() <= chartWidth ? right : std::max(ruleX - kGap - card.width(), 0.0);
+    return QPointF(x, plotTop);
+}
+
 }  // namespace TooltipPlacement
 
 }  // namespace vantrel

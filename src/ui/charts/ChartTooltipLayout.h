@@ -28,6 +28,11 @@ namespace TooltipPlacement {
 // moved sideways only as far as needed to stay within a chart `chartWidth` wide.
 QPointF aboveRule(double ruleX, double ruleTop, QSizeF card, double chartWidth);
 
+// Top-left of a card at the top of the plot beside a vertical rule at `ruleX`: on its right where the card
+// fits there within a chart `chartWidth` wide, otherwise on its left. For a chart with something of its
+// own above it, which a card over the rule would cover.
+QPointF besideRule(double ruleX, double plotTop, QSizeF card, double chartWidth);
+
 }  // namespace TooltipPlacement
 
 }  // namespace vantrel

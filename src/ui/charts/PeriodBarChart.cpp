@@ -212,7 +212,9 @@ void PeriodBarChart::refreshTooltip()
     const PeriodBarLayout layout = currentLayout();
     const auto index = PeriodBarGeometry::hoveredPeriod(points_, hovered_);
     const double x = layout.x.centre(*layout.periods.indexOf(points_[static_cast<size_t>(*index)].label));
-    popup_.show(*tooltip, TooltipPlacement::aboveRule(x, layout.plot.top(), tooltip->size(), width()));
+    // Over the rule while the card stays within the chart; otherwise beside it, clear of the controls above.
+    const QPointF above = TooltipPlacement::aboveRule(x, layout.plot.top(), tooltip->size(), width());
+    popup_.show(*tooltip, above.y() >= 0 ? above : TooltipPlacement::besideRule(x, layout.plot.top(), tooltip->size(), width()));
 }
 
 }  // namespace vantrel

@@ -9,6 +9,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+#include <map>
+
 namespace vantrel {
 
 namespace {
@@ -16,6 +19,7 @@ namespace {
 constexpr int kLabelPixels = 10;
 constexpr int kAmountPixels = 9;
 constexpr double kOutlineWidth = 2.0;
+constexpr double kAmountGap = 4.0; // between a name and its amount on one line
 
 QFont labelFont(TopologyGraph::NodeKind kind)
 {
@@ -34,6 +38,12 @@ QStaticText shaped(const QString& text, const QFont& font)
     result.setPerformanceHint(QStaticText::AggressiveCaching);
     result.prepare(QTransform(), font);
     return result;
+}
+
+QSizeF oneLineSize(const QStaticText& name, const QStaticText& money)
+{
+    return QSizeF(std::ceil(name.size().width() + kAmountGap + money.size().width()),
+                  std::ceil(std::max(name.size().height(), money.size().height())));
 }
 
 }  // namespace
@@ -58,10 +68,12 @@ void TopologyCanvas::setGraph(Graph graph)
     const QFont amount = amountFont();
     for (const Node& node : graph_.nodes) {
         const QFont label = labelFont(node.kind);
-        const QSizeF labelSize = ChartText::size(label, node.label);
-        const QSizeF amountSize = ChartText::size(amount, amountText(node));
-        texts_.push_back({label, shaped(node.label, label), shaped(amountText(node), amount),
-                          QSizeF(std::max(labelSize.width(), amountSize.width()), labelSize.height() + amountSize.height())});
+        QStaticText name = shaped(node.label, label);
+        QStaticText money = shaped(amountText(node), amount);
+        // The heights the lines really take, with the fallback font of Chinese names, not the primary font's.
+        const QSizeF size(std::ceil(std::max(name.size().width(), money.size().width())),
+                          std::ceil(name.size().height() + money.size().height()));
+        texts_.push_back({label, std::move(name), std::move(money), size});
     }
     invalidate();
 }
@@ -103,6 +115,15 @@ const TopologyCanvas::Scene& TopologyCanvas::scene() const
     Scene scene;
     scene.layout = layout_->layout;
     const auto highlight = TopologyGeometry::highlight(graph_, selected_);
+    // The step between two nodes of a column: a name and its amount take two lines where the step holds
+    // both, and one line side by side where it does not, so that no label runs into the next one.
+    std::map<TopologyGraph::NodeKind, int> drawn;
+    for (const Node& node : graph_.nodes) {
+        if (scene.layout.positions.contains(node.id)) {
+            ++drawn[node.kind];
+        }
+    }
+    const double usableHeight = std::max(height() - 2.0 * TopologyGeometry::kVerticalMargin, 0.0);
     for (size_t i = 0; i < graph_.nodes.size(); ++i) {
         const Node& node = graph_.nodes[i];
         const auto position = scene.layout.positions.constFind(node.id);
@@ -110,7 +131,10 @@ const TopologyCanvas::Scene& TopologyCanvas::scene() const
             continue;
         }
         const double radius = scene.layout.sizes.value(node.id);
-        scene.nodes.push_back({&node, TopologyGeometry::row(node.kind, *position, radius, texts_[i].size), radius,
+        const double step = usableHeight / std::max(drawn[node.kind], 1);
+        const NodeText& text = texts_[i];
+        const QSizeF labelSize = text.size.height() <= step ? text.size : oneLineSize(text.label, text.amount);
+        scene.nodes.push_back({&node, TopologyGeometry::row(node.kind, *position, radius, labelSize), radius,
                                TopologyGeometry::isActive(highlight, node.id), selected_ == node.id});
         scene.textIndexes.push_back(i);
     }
@@ -237,13 +261,21 @@ void TopologyCanvas::paintNodes(QPainter& painter) const
         const auto lineX = [&](const QStaticText& line) {
             return rightAligned ? box.right() - line.size().width() : box.left();
         };
+        QPointF labelAt(lineX(nodeText.label), box.top());
+        QPointF amountAt(lineX(nodeText.amount), box.bottom() - nodeText.amount.size().height());
+        if (box.height() < nodeText.size.height()) { // one line: the amount after the name
+            const double nameWidth = nodeText.label.size().width();
+            const double amountWidth = nodeText.amount.size().width();
+            const double left = rightAligned ? box.right() - nameWidth - kAmountGap - amountWidth : box.left();
+            labelAt = QPointF(left, box.center().y() - nodeText.label.size().height() / 2.0);
+            amountAt = QPointF(left + nameWidth + kAmountGap, box.center().y() - nodeText.amount.size().height() / 2.0);
+        }
         painter.setFont(nodeText.labelFont);
         painter.setPen(shown.active ? text : disabled);
-        painter.drawStaticText(QPointF(lineX(nodeText.label), box.top()), nodeText.label);
+        painter.drawStaticText(labelAt, nodeText.label);
         painter.setFont(amount);
         painter.setPen(shown.active ? Theme::color(TopologyGeometry::amountColor(shown.node->net)) : disabled);
-        painter.drawStaticText(QPointF(lineX(nodeText.amount), box.bottom() - nodeText.amount.size().height()),
-                               nodeText.amount);
+        painter.drawStaticText(amountAt, nodeText.amount);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "support-qt/AppFixtures.h"
 #include "ui/FittedText.h"
 #include "ui/KPITile.h"
+#include "ui/LineLimitedText.h"
 #include "ui/ModuleStatusBar.h"
 #include "ui/SectionCard.h"
 #include "ui/ThemedLabel.h"

@@ -4,6 +4,7 @@
 #include "support-qt/AppFixtures.h"
 #include "support-qt/QtTestHelpers.h"
 #include "ui/KPITile.h"
+#include "ui/LineLimitedText.h"
 #include "ui/ModuleStatusBar.h"
 #include "ui/FittedText.h"
 #include "ui/SectionCard.h"

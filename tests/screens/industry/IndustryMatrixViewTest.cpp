@@ -16,6 +16,7 @@
 #include "ui/Chip.h"
 #include "ui/FittedText.h"
 #include "ui/KPITile.h"
+#include "ui/LineLimitedText.h"
 #include "ui/ModuleStatusBar.h"
 #include "ui/ProvenanceCard.h"
 #include "ui/ReportBar.h"

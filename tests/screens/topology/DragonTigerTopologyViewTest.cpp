@@ -14,6 +14,7 @@
 #include "ui/FittedText.h"
 #include "ui/Glyphs.h"
 #include "ui/KPITile.h"
+#include "ui/LineLimitedText.h"
 #include "ui/ModuleStatusBar.h"
 #include "ui/PlainButton.h"
 #include "ui/ReportBar.h"

@@ -6,6 +6,7 @@
 #include "ui/CollapsibleList.h"
 #include "ui/FittedText.h"
 #include "ui/KPITile.h"
+#include "ui/LineLimitedText.h"
 #include "ui/ModuleStatusBar.h"
 #include "ui/RowButton.h"
 #include "ui/SectionCard.h"

@@ -14,6 +14,7 @@
 #include "ui/CollapsibleList.h"
 #include "ui/FittedText.h"
 #include "ui/KPITile.h"
+#include "ui/LineLimitedText.h"
 #include "ui/ModuleStatusBar.h"
 #include "ui/PlainButton.h"
 #include "ui/ReportBar.h"

@@ -1,16 +1,17 @@
-#include "screens/cashflow/HorizontalScroller.h"
+#include "ui/HorizontalScroller.h"
 
 #include <QEvent>
 #include <QScrollBar>
 
 namespace vantrel {
 
-HorizontalScroller::HorizontalScroller(QWidget* content, QWidget* parent) : QScrollArea(parent)
+HorizontalScroller::HorizontalScroller(QWidget* content, QWidget* parent, Qt::ScrollBarPolicy indicator)
+    : QScrollArea(parent)
 {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(indicator);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);

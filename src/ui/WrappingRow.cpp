@@ -1,0 +1,101 @@
+#include "ui/WrappingRow.h"
+
+#include <QWidget>
+
+#include <algorithm>
+
+namespace vantrel {
+
+WrappingRow::WrappingRow(QWidget* owner, QWidget* leading, QWidget* trailing, int spacing) : QLayout(owner)
+{
+    setContentsMargins(0, 0, 0, 0);
+    setSpacing(spacing);
+    addWidget(leading);
+    addWidget(trailing);
+}
+
+WrappingRow::~WrappingRow() = default;
+
+void WrappingRow::addItem(QLayoutItem* item)
+{
+    items_.emplace_back(item);
+}
+
+int WrappingRow::count() const
+{
+    return static_cast<int>(items_.size());
+}
+
+QLayoutItem* WrappingRow::itemAt(int index) const
+{
+    return index >= 0 && index < count() ? items_[static_cast<std::size_t>(index)].get() : nullptr;
+}
+
+QLayoutItem* WrappingRow::takeAt(int index)
+{
+    if (index < 0 || index >= count())
+        return nullptr;
+    QLayoutItem* item = items_[static_cast<std::size_t>(index)].release();
+    items_.erase(items_.begin() + index);
+    return item;
+}
+
+QSize WrappingRow::trailingHint() const
+{
+    return trailing()->isEmpty() ? QSize(0, 0) : trailing()->sizeHint();
+}
+
+bool WrappingRow::fitsOneLine(int width) const
+{
+    const int trail = trailingHint().width();
+    return trail == 0 || leading()->minimumSize().width() + spacing() + trail <= width;
+}
+
+int WrappingRow::heightForWidth(int width) const
+{
+    if (!complete())
+        return 0;
+    const int lead = leading()->hasHeightForWidth() ? leading()->heightForWidth(width) : leading()->sizeHint().height();
+    const int trail = trailingHint().height();
+    return fitsOneLine(width) ? std::max(lead, trail) : lead + spacing() + trail;
+}
+
+QSize WrappingRow::sizeHint() const
+{
+    if (!complete())
+        return {};
+    const QSize lead = leading()->sizeHint();
+    const QSize trail = trailingHint();
+    return {lead.width() + (trail.width() > 0 ? spacing() + trail.width() : 0), std::max(lead.height(), trail.height())};
+}
+
+QSize WrappingRow::minimumSize() const
+{
+    if (!complete())
+        return {};
+    const int width = std::max(leading()->minimumSize().width(), trailing()->isEmpty() ? 0 : trailing()->minimumSize().width());
+    return {width, heightForWidth(width)};
+}
+
+void WrappingRow::setGeometry(const QRect& rect)
+{
+    QLayout::setGeometry(rect);
+    if (!complete())
+        return;
+    const QSize trail = trailingHint();
+    const int trailWidth = std::min(trail.width(), rect.width());
+    if (fitsOneLine(rect.width())) {
+        const int leadWidth = rect.width() - (trailWidth > 0 ? trailWidth + spacing() : 0);
+        const int lead = leading()->hasHeightForWidth() ? leading()->heightForWidth(leadWidth) : leading()->sizeHint().height();
+        const int height = std::max(lead, trail.height());
+        leading()->setGeometry(QRect(rect.left(), rect.top() + (height - lead) / 2, leadWidth, lead));
+        trailing()->setGeometry(
+            QRect(rect.right() + 1 - trailWidth, rect.top() + (height - trail.height()) / 2, trailWidth, trail.height()));
+        return;
+    }
+    const int lead = leading()->hasHeightForWidth() ? leading()->heightForWidth(rect.width()) : leading()->sizeHint().height();
+    leading()->setGeometry(QRect(rect.left(), rect.top(), rect.width(), lead));
+    trailing()->setGeometry(QRect(rect.right() + 1 - trailWidth, rect.top() + lead + spacing(), trailWidth, trail.height()));
+}
+
+} // namespace vantrel

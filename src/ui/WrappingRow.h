@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QLayout>
+
+#include <memory>
+#include <vector>
+
+namespace vantrel {
+
+// Two widgets side by side: the second at the trailing edge at its preferred width, the first taking
+// the rest; where that leaves the first less than its least width, the second goes onto a line of its
+// own below the first, still at the trailing edge. Its height follows its width.
+class WrappingRow : public QLayout {
+public:
+    WrappingRow(QWidget* owner, QWidget* leading, QWidget* trailing, int spacing);
+    ~WrappingRow() override;
+
+    // Whether both fit on one line at `width`.
+    bool fitsOneLine(int width) const;
+
+    void addItem(QLayoutItem* item) override;
+    int count() const override;
+    QLayoutItem* itemAt(int index) const override;
+    QLayoutItem* takeAt(int index) override;
+
+    Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSize() const override;
+    void setGeometry(const QRect& rect) override;
+
+private:
+    bool complete() const { return items_.size() == 2; }
+    QLayoutItem* leading() const { return items_[0].get(); }
+    QLayoutItem* trailing() const { return items_[1].get(); }
+    QSize trailingHint() const;
+
+    std::vector<std::unique_ptr<QLayoutItem>> items_;
+};
+
+} // namespace vantrel

@@ -1,0 +1,262 @@
+// Every module screen over the fake market, as the main window shows it: the page column at the widths
+// a window of 960 points with the widest sidebar up to a full screen leaves it, in both languages.
+
+#include "models/CashFlowAuditModel.h"
+#include "models/DragonTigerTopologyModel.h"
+#include "models/DragonTigerWatchModel.h"
+#include "models/FinancialHealthModel.h"
+#include "models/HeatRadarModel.h"
+#include "models/IndustryMatrixModel.h"
+#include "models/LimitUpPulseModel.h"
+#include "models/MarketTrendModel.h"
+#include "screens/cashflow/CashFlowAuditView.h"
+#include "screens/health/FinancialHealthView.h"
+#include "screens/heatradar/HeatRadarView.h"
+#include "screens/industry/IndustryMatrixView.h"
+#include "screens/limitup/LimitUpPulseView.h"
+#include "screens/topology/DragonTigerTopologyView.h"
+#include "screens/trend/MarketTrendView.h"
+#include "screens/trend/StockResearchCard.h"
+#include "screens/watch/DragonTigerWatchView.h"
+#include "support-qt/AppFixtures.h"
+#include "support-qt/QtTestHelpers.h"
+#include "ui/Chip.h"
+#include "ui/FittedText.h"
+#include "ui/KPITile.h"
+#include "ui/SmallButton.h"
+
+#include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vantrel {
+namespace {
+
+using std::chrono::seconds;
+
+// One module screen: how it is built, what the user does first so that it has everything to show, whether
+// any of its loads still runs, and the buttons that disable themselves while their load runs.
+struct ScreenCase {
+    const char* name;
+    std::function<QWidget*(AppViewModel&)> build;
+    std::function<void(AppViewModel&, QWidget&)> fill;
+    std::function<bool(AppViewModel&)> busy;
+    std::function<std::vector<QAbstractButton*>(QWidget&)> selfDisabling;
+};
+
+template <class View>
+View& as(QWidget& screen)
+{
+    return static_cast<View&>(screen);
+}
+
+bool moduleBusy(const ModuleModel& model)
+{
+    return model.isLoading();
+}
+
+std::vector<ScreenCase> screenCases()
+{
+    return {
+        {"limitup", [](AppViewModel& app) { return new LimitUpPulseView(app, app.limitUpPulse()); }, {},
+         [](AppViewModel& app) { return moduleBusy(app.limitUpPulse()); }, {}},
+        {"topology", [](AppViewModel& app) { return new DragonTigerTopologyView(app, app.dragonTigerTopology()); },
+         [](AppViewModel& app, QWidget&) {
+             auto& model = app.dragonTigerTopology();
+             if (model.graph() && !model.graph()->nodes.empty())
+                 model.setSelectedNodeID(model.graph()->nodes.front().id);
+         },
+         [](AppViewModel& app) { return moduleBusy(app.dragonTigerTopology()); }, {}},
+        {"heatradar", [](AppViewModel& app) { return new HeatRadarView(app, app.heatRadar()); }, {},
+         [](AppViewModel& app) { return app.heatRadar().isLoading() || app.heatRadar().isLoadingTrend(); }, {}},
+        {"trend", [](AppViewModel& app) { return new MarketTrendView(app, app.marketTrend()); },
+         [](AppViewModel& app, QWidget& screen) {
+             as<MarketTrendView>(screen).refreshButton()->click();
+             app.marketTrend().setStockSymbol("600519.SH");
+         },
+         [](AppViewModel& app) { return app.marketTrend().isLoading() || app.marketTrend().isLoadingStock(); },
+         [](QWidget& screen) -> std::vector<QAbstractButton*> {
+             auto& view = as<MarketTrendView>(screen);
+             return {view.refreshButton(), view.rebuildButton(),
+                     view.findChild<StockResearchCard*>()->researchButton()};
+         }},
+        {"watch", [](AppViewModel& app) { return new DragonTigerWatchView(app, app.dragonTigerWatch()); },
+         [](AppViewModel& app, QWidget&) {
+             auto& model = app.dragonTigerWatch();
+             if (model.report() && !model.report()->players.empty())
+                 model.setSelectedPlayer(model.report()->players.front().name);
+             if (model.report() && !model.report()->stocks.empty())
+                 model.setSelectedStock(model.report()->stocks.front().thscode);
+         },
+         [](AppViewModel& app) { return moduleBusy(app.dragonTigerWatch()); },
+         [](QWidget& screen) -> std::vector<QAbstractButton*> {
+             return {as<DragonTigerWatchView>(screen).refreshButton()};
+         }},
+        {"industry", [](AppViewModel& app) { return new IndustryMatrixView(app, app.industryMatrix()); },
+         [](AppViewModel&, QWidget& screen) { as<IndustryMatrixView>(screen).refreshButton()->click(); },
+         [](AppViewModel& app) { return app.industryMatrix().isLoading() || app.industryMatrix().isLoadingEvidence(); },
+         [](QWidget& screen) -> std::vector<QAbstractButton*> {
+             auto& view = as<IndustryMatrixView>(screen);
+             return {view.refreshButton(), view.rebuildButton()};
+         }},
+        {"cashflow", [](AppViewModel& app) { return new CashFlowAuditView(app, app.cashFlowAudit()); }, {},
+         [](AppViewModel& app) { return moduleBusy(app.cashFlowAudit()); },
+         [](QWidget& screen) -> std::vector<QAbstractButton*> {
+             auto& view = as<CashFlowAuditView>(screen);
+             return {view.reloadButton(), view.applyButton()};
+         }},
+        {"health", [](AppViewModel& app) { return new FinancialHealthView(app, app.financialHealth()); },
+         [](AppViewModel& app, QWidget&) {
+             app.financialHealth().setQuery("宁德时代");
+             app.financialHealth().search();
+         },
+         [](AppViewModel& app) { return moduleBusy(app.financialHealth()); },
+         [](QWidget& screen) -> std::vector<QAbstractButton*> {
+             return {as<FinancialHealthView>(screen).searchButton()};
+         }},
+    };
+}
+
+// At today's date, so that the refreshed research series reach the days the trend and industry reports show.
+class PageLayoutTest : public ::testing::Test, protected testing::ServedApp {
+protected:
+    PageLayoutTest() : ServedApp({.apiKey = "test-key"}) {}
+
+    // Builds the screen at `width` and brings it to the state a user reaches first: its load done, the
+    // refreshes and selections of `fill` done.
+    std::unique_ptr<QWidget> open(const ScreenCase& screen, int width)
+    {
+        std::unique_ptr<QWidget> view(screen.build(app));
+        view->resize(width, 800);
+        view->show();
+        settle(screen);
+        if (screen.fill) {
+            screen.fill(app, *view);
+            settle(screen);
+        }
+        return view;
+    }
+
+    void settle(const ScreenCase& screen)
+    {
+        EXPECT_TRUE(executor->runUntil([&] { return !screen.busy(app); }, seconds(60))) << screen.name;
+        // The layouts the last change asked for, the grids reflowing at their width after them.
+        for (int pass = 0; pass < 4; ++pass)
+            QApplication::processEvents();
+    }
+
+    static QScrollArea* pageOf(QWidget& view)
+    {
+        return view.findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+    }
+};
+
+// Whether the widget lies inside a scroll area of its own within the page (a wide table that scrolls
+// inside its card), where being wider than the page is meant.
+bool insideInnerScroller(const QWidget* widget, const QScrollArea* page)
+{
+    for (const QWidget* up = widget->parentWidget(); up; up = up->parentWidget())
+        if (const auto* area = qobject_cast<const QScrollArea*>(up); area && area != page)
+            return true;
+    return false;
+}
+
+bool carriesFigure(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+}
+
+// What of the page a user cannot read whole: a sideways scroll bar, content reaching past the page's
+// right edge, a figure cut short, a chip that lost its count.
+std::vector<std::string> layoutFaults(QWidget& view, QScrollArea& page)
+{
+    std::vector<std::string> faults;
+    if (page.horizontalScrollBar()->maximum() > 0)
+        faults.push_back("scrolls sideways by " + std::to_string(page.horizontalScrollBar()->maximum()));
+    QWidget* canvas = page.widget();
+    const auto pastTheEdge = [&](const QWidget* widget) {
+        return widget != canvas && widget->width() > 0
+               && widget->mapTo(canvas, QPoint(widget->width(), 0)).x() > page.viewport()->width();
+    };
+    for (QWidget* widget : canvas->findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(&view) || insideInnerScroller(widget, &page))
+            continue;
+        if (pastTheEdge(widget) && !pastTheEdge(widget->parentWidget()))
+            faults.push_back(std::string(widget->metaObject()->className()) + " " + widget->objectName().toStdString()
+                             + " reaches past the page's right edge");
+        auto* text = qobject_cast<FittedText*>(widget);
+        if (!text || text->width() <= 0)
+            continue;
+        const QString shown = text->shownText(text->width());
+        if (shown == text->text() || !carriesFigure(text->text()))
+            continue;
+        const auto* tile = qobject_cast<KPITile*>(text->parentWidget());
+        if (text->digits() == Digits::tabular || (tile && tile->valueText() == text))
+            faults.push_back("figure \"" + text->text().toStdString() + "\" shows \"" + shown.toStdString() + "\"");
+        // A chip may cut a name, never the count after it.
+        const QString count = text->text().section(QLatin1Char(' '), -1);
+        if (qobject_cast<Chip*>(text->parentWidget()) && !shown.endsWith(count))
+            faults.push_back("chip \"" + text->text().toStdString() + "\" shows \"" + shown.toStdString() + "\"");
+    }
+    return faults;
+}
+
+TEST_F(PageLayoutTest, EveryScreenReadsWholeFromTheNarrowestPageUp)
+{
+    for (const ScreenCase& screen : screenCases()) {
+        setLanguage(AppLanguage::zh);
+        const auto view = open(screen, 1240);
+        QScrollArea* page = pageOf(*view);
+        ASSERT_NE(page, nullptr) << screen.name;
+        for (const AppLanguage language : {AppLanguage::zh, AppLanguage::en}) {
+            setLanguage(language);
+            const char* tag = language == AppLanguage::zh ? "zh" : "en";
+            for (const int width : {620, 760, 990, 1240}) {
+                view->resize(width, 800);
+                settle(screen);
+                for (const std::string& fault : layoutFaults(*view, *page))
+                    ADD_FAILURE() << screen.name << " " << tag << " at " << width << ": " << fault;
+                view->resize(width, std::max(800, page->widget()->height()));
+                QApplication::processEvents();
+                testing::saveScreenshot(*view, QStringLiteral("layout-%1-%2-%3").arg(screen.name).arg(tag).arg(width));
+            }
+        }
+    }
+}
+
+TEST_F(PageLayoutTest, ASelfDisablingButtonLeavesThePageWhereItWas)
+{
+    for (const ScreenCase& screen : screenCases()) {
+        if (!screen.selfDisabling)
+            continue;
+        const auto view = open(screen, 990);
+        QScrollArea* page = pageOf(*view);
+        QScrollBar* bar = page->verticalScrollBar();
+        ASSERT_GT(bar->maximum(), 0) << screen.name << ": a page taller than the window";
+        for (QAbstractButton* button : screen.selfDisabling(*view)) {
+            const std::string what = std::string(screen.name) + " " + button->text().toStdString();
+            // The page at the top, the button in sight; then scrolled further down.
+            const int inSight = std::clamp(button->mapTo(page->widget(), QPoint(0, 0)).y() - 40, 0, bar->maximum());
+            for (const int scrolled : {inSight, std::max(inSight, bar->maximum() / 2)}) {
+                bar->setValue(scrolled);
+                QApplication::processEvents();
+                ASSERT_TRUE(button->isEnabled()) << what;
+                QTest::mouseClick(button, Qt::LeftButton);
+                EXPECT_TRUE(screen.busy(app)) << what << ": the press starts a load";
+                settle(screen);
+                EXPECT_EQ(bar->value(), scrolled) << what;
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace vantrel
