@@ -83,12 +83,13 @@ struct ProvidedApp {
     AppViewModel app{SettingsStore(temporary.path()), provider, executor};
 };
 
-// The pending events handled (the layout among them) and the whole widget painted once, the paint
-// as one turn of its own.
+// The pending events handled (the layout and the window's repaint among them) and the whole widget
+// painted once more into an image, which the watchdog leaves out: the program only ever paints what
+// its window shows, and that is the repaint the events already made.
 inline void paint(QWidget& widget)
 {
     QApplication::processEvents();
-    const MainThreadWatchdog::Turn turn("whole-widget paint");
+    const MainThreadWatchdog::Unwatched unwatched;
     benchmark::DoNotOptimize(widget.grab());
 }
 

@@ -74,7 +74,7 @@ void BM_PaintWholePage(benchmark::State& state)
     Screen screen;
     bench::FlowWatch watch(state);
     for (auto _ : state)
-        bench::act([&] { benchmark::DoNotOptimize(screen.view->grab()); });
+        bench::act([&] { benchmark::DoNotOptimize(screen.view->grab()); }); // the only paint of this flow
 }
 BENCHMARK(BM_PaintWholePage)->Unit(benchmark::kMillisecond);
 

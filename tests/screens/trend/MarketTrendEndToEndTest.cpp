@@ -45,6 +45,7 @@ protected:
 TEST_F(MarketTrendEndToEndTest, RefreshesTheCacheAndShowsTheServedMarket)
 {
     view.show();
+    ASSERT_TRUE(executor->runUntil([this] { return !model().isReadingCache(); }));
     ASSERT_NE(view.reportBlock(), nullptr);
     EXPECT_EQ(view.reportBlock()->objectName(), QStringLiteral("cacheHint"));
     screenshot(QStringLiteral("empty"));
