@@ -73,6 +73,7 @@ TEST_F(MarketTrendEndToEndTest, RefreshesTheCacheAndShowsTheServedMarket)
 
     // The concept scope was never refreshed: the cache gives the indices and the breadth alone.
     view.scopePicker()->segment(1)->click();
+    ASSERT_TRUE(executor->runUntil([this] { return !model().isReadingCache(); }));
     ASSERT_TRUE(model().report());
     EXPECT_TRUE(model().report()->sectors.empty());
     EXPECT_NE(view.reportBlock()->findChild<QWidget*>(QStringLiteral("breadthCard")), nullptr);
