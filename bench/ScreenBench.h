@@ -1,7 +1,9 @@
 // What the screen benchmarks share: the offscreen application, the application model over the fake
 // market on loopback or over the scripted fake provider, and a screen view with the steps a benchmark
-// is made of (the load awaited, one full paint).
+// is made of (the load awaited, one full paint), each turn of the main thread timed by the watchdog.
 #pragma once
+
+#include "MainThreadWatchdog.h"
 
 #include "data/CurlTransport.h"
 #include "fake-market/FakeMarket.h"
@@ -13,9 +15,11 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QMetaEnum>
 #include <QObject>
 #include <QPixmap>
 #include <QSize>
+#include <QThread>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
@@ -28,13 +32,29 @@
 
 namespace vantrel::bench {
 
+// The application whose every event delivered by the event loop is one turn for the watchdog.
+class WatchedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        if (QThread::currentThread() != thread())
+            return QApplication::notify(receiver, event);
+        static const QMetaEnum types = QMetaEnum::fromType<QEvent::Type>();
+        const char* name = types.valueToKey(event->type());
+        const MainThreadWatchdog::Turn turn(name ? name : "event");
+        return QApplication::notify(receiver, event);
+    }
+};
+
 // The one QApplication of the program, on the offscreen platform, named after the program.
 inline QApplication& application()
 {
     static int argc = 1;
     static char* argv[] = {program_invocation_short_name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
+    static WatchedApplication app(argc, argv);
     return app;
 }
 
@@ -51,7 +71,7 @@ struct ServedApp {
 
     fakemarket::FakeMarket market{{.apiKey = "bench-key", .today = "2024-06-14"}};
     testing::TemporaryDirectory temporary;
-    std::shared_ptr<testing::ManualExecutor> executor = std::make_shared<testing::ManualExecutor>();
+    std::shared_ptr<testing::ManualExecutor> executor = std::make_shared<WatchedExecutor>();
     std::unique_ptr<AppViewModel> app;
 };
 
@@ -59,14 +79,17 @@ struct ServedApp {
 struct ProvidedApp {
     testing::TemporaryDirectory temporary;
     std::shared_ptr<testing::FakeDataProvider> provider = std::make_shared<testing::FakeDataProvider>();
-    std::shared_ptr<testing::ManualExecutor> executor = std::make_shared<testing::ManualExecutor>();
+    std::shared_ptr<testing::ManualExecutor> executor = std::make_shared<WatchedExecutor>();
     AppViewModel app{SettingsStore(temporary.path()), provider, executor};
 };
 
-// The pending events handled (the layout among them) and the whole widget painted once.
+// The pending events handled (the layout and the window's repaint among them) and the whole widget
+// painted once more into an image, which the watchdog leaves out: the program only ever paints what
+// its window shows, and that is the repaint the events already made.
 inline void paint(QWidget& widget)
 {
     QApplication::processEvents();
+    const MainThreadWatchdog::Unwatched unwatched;
     benchmark::DoNotOptimize(widget.grab());
 }
 
@@ -116,7 +139,7 @@ public:
     // Shown, loaded and painted once.
     void ready(std::chrono::seconds limit = std::chrono::seconds(30))
     {
-        view->show();
+        act([this] { view->show(); });
         settle(limit);
         paint();
     }
@@ -155,10 +178,11 @@ template <class Screen>
 void firstShowToPaintedPage(benchmark::State& state)
 {
     application();
+    FlowWatch watch(state);
     for (auto _ : state) {
-        state.PauseTiming();
+        watch.pause();
         Screen screen;
-        state.ResumeTiming();
+        watch.resume();
         screen.ready();
     }
 }
@@ -171,8 +195,9 @@ void languageSwitch(benchmark::State& state, bool painted)
     application();
     Screen screen;
     screen.ready();
+    FlowWatch watch(state);
     for (auto _ : state) {
-        switchLanguage(appOf(screen));
+        act([&] { switchLanguage(appOf(screen)); });
         if (painted)
             screen.paint();
         else
@@ -187,6 +212,7 @@ void paintWholePage(benchmark::State& state)
     application();
     Screen screen;
     screen.ready();
+    FlowWatch watch(state);
     for (auto _ : state)
         screen.paint();
 }

@@ -1,4 +1,5 @@
 // Painting the charts into an image on the offscreen platform, and the bubble chart's pointer look-up.
+#include "MainThreadWatchdog.h"
 #include "ui/UiSetup.h"
 #include "ui/charts/BubbleChart.h"
 #include "ui/charts/LineCharts.h"
@@ -15,6 +16,7 @@
 
 #include <cmath>
 #include <random>
+#include <thread>
 
 namespace vantrel {
 namespace {
@@ -79,16 +81,36 @@ void BM_TopologyPaint(benchmark::State& state)
 }
 BENCHMARK(BM_TopologyPaint)->Unit(benchmark::kMillisecond);
 
-// A new graph each time (a new day): everything, the edges' course included, is worked out anew.
+// A new graph each time (a new day): everything, the edges' course included, is worked out anew; the
+// course on a worker, while the first paint shows the nodes. Timed up to the paint with the edges; the
+// watchdog's longest turn is the longest the main thread was held: the new graph and its first paint,
+// the arrival of the edges, or the paint with them.
 void BM_TopologyFirstPaint(benchmark::State& state)
 {
+    using bench::MainThreadWatchdog;
     const TopologyGraph graph = bigGraph(300, 1500);
     TopologyCanvas chart(graph, std::nullopt, 300);
     chart.resize(1200, 1000);
     QImage image(chart.size(), QImage::Format_ARGB32_Premultiplied);
+    bench::FlowWatch watch(state);
     for (auto _ : state) {
-        chart.setGraph(graph);
-        paintInto(chart, image);
+        {
+            const MainThreadWatchdog::Turn turn("new graph");
+            chart.setGraph(graph);
+        }
+        {
+            const MainThreadWatchdog::Turn turn("first paint");
+            paintInto(chart, image);
+        }
+        while (chart.edgesPending()) {
+            std::this_thread::yield();
+            const MainThreadWatchdog::Turn turn("events");
+            QCoreApplication::processEvents();
+        }
+        {
+            const MainThreadWatchdog::Turn turn("paint with the edges");
+            paintInto(chart, image);
+        }
         benchmark::DoNotOptimize(image.constBits());
     }
 }

@@ -1,6 +1,8 @@
-// The research module work that runs on the main thread: rebuilding the market trend report from
-// the cache of the concept scope, and one stock research over 400 closes.
+// The research module work: rebuilding the market trend report from the cache of the concept scope
+// (read and analysed on a worker, published on the main thread), and one stock research over 400
+// closes.
 
+#include "MainThreadWatchdog.h"
 #include "data/ShanghaiDate.h"
 #include "models/MarketTrendModel.h"
 
@@ -75,13 +77,17 @@ struct ConceptCache {
     testing::ModelWorld world;
 };
 
+// From the call to the published report; the watchdog's longest turn is what the main thread spent.
 void BM_MarketTrendLoadFromCacheConcepts(benchmark::State& state)
 {
     static ConceptCache cache;
+    cache.world.main = std::make_shared<bench::WatchedExecutor>();
     MarketTrendModel model(cache.world.services(), cache.world.store, std::make_shared<FileDownloader>());
     model.setSectorTag("cn_concept");
+    bench::FlowWatch watch(state);
     for (auto _ : state) {
-        model.loadFromCache();
+        bench::act([&] { model.loadFromCache(); });
+        cache.world.main->runUntil([&] { return !model.isReadingCache(); });
         benchmark::DoNotOptimize(model.report());
     }
     if (!model.report() || model.report()->sectors.size() != sectorCount ||

@@ -46,8 +46,9 @@ void BM_SelectAnotherCompany(benchmark::State& state)
     Screen screen;
     const auto loaded = screen.model().report()->loaded();
     std::size_t next = 0;
+    bench::FlowWatch watch(state);
     for (auto _ : state) {
-        screen.model().setSelectedCode(loaded[next++ % loaded.size()]->thscode);
+        bench::act([&] { screen.model().setSelectedCode(loaded[next++ % loaded.size()]->thscode); });
         QApplication::processEvents();
     }
 }
@@ -58,8 +59,9 @@ void BM_ReanalyseAndRebuild(benchmark::State& state)
 {
     application();
     Screen screen;
+    bench::FlowWatch watch(state);
     for (auto _ : state) {
-        screen.model().reanalyze();
+        bench::act([&] { screen.model().reanalyze(); });
         QApplication::processEvents();
     }
 }
@@ -70,8 +72,9 @@ void BM_PaintWholePage(benchmark::State& state)
 {
     application();
     Screen screen;
+    bench::FlowWatch watch(state);
     for (auto _ : state)
-        benchmark::DoNotOptimize(screen.view->grab());
+        bench::act([&] { benchmark::DoNotOptimize(screen.view->grab()); }); // the only paint of this flow
 }
 BENCHMARK(BM_PaintWholePage)->Unit(benchmark::kMillisecond);
 

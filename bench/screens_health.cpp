@@ -44,8 +44,9 @@ void hoverSteps(benchmark::State& state, bool painted)
     auto& model = screen.model();
     const auto& periods = model.report()->periods;
     std::size_t index = 0;
+    bench::FlowWatch watch(state);
     for (auto _ : state) {
-        model.setHoveredPeriodID(periods[index++ % periods.size()].periodEndMs);
+        bench::act([&] { model.setHoveredPeriodID(periods[index++ % periods.size()].periodEndMs); });
         if (painted)
             QApplication::processEvents();
     }

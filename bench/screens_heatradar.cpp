@@ -36,12 +36,13 @@ void BM_SelectionUpdate(benchmark::State& state)
     screen.ready();
     const auto points = screen.model().report()->points;
     std::size_t next = 0;
+    bench::FlowWatch watch(state);
     for (auto _ : state) {
-        screen.model().select(points[next++ % points.size()].thscode);
+        bench::act([&] { screen.model().select(points[next++ % points.size()].thscode); });
         QApplication::processEvents();
-        state.PauseTiming();
+        watch.pause();
         screen.settle();
-        state.ResumeTiming();
+        watch.resume();
     }
 }
 BENCHMARK(BM_SelectionUpdate)->Unit(benchmark::kMicrosecond);

@@ -29,9 +29,9 @@ std::vector<PriceBar> bars(int seed, double drift)
     return result;
 }
 
-// The screen over the saved cache, not shown yet.
+// The screen over the saved cache, not shown yet; settling waits for the cache read.
 struct Screen : bench::ProvidedApp, bench::ScreenBench<IndustryMatrixView> {
-    Screen() : ScreenBench(*executor)
+    Screen() : ScreenBench(*executor, [this] { return app.industryMatrix().isReadingCache(); })
     {
         std::vector<SectorSeries> industries;
         for (int i = 0; i < 90; ++i)
@@ -59,8 +59,9 @@ void BM_SelectionClickToPaint(benchmark::State& state)
     screen.ready();
     const auto& rows = screen.view->industryRows();
     std::size_t next = 0;
+    bench::FlowWatch watch(state);
     for (auto _ : state) {
-        rows[next++ % rows.size()]->click();
+        bench::act([&] { rows[next++ % rows.size()]->click(); });
         screen.paint();
     }
 }

@@ -76,7 +76,7 @@ void BM_PublishOfAnotherDay(benchmark::State& state)
     view.show();
     std::size_t turn = 0;
     const auto step = [&] {
-        model.load(days[turn++ % 2]);
+        bench::act([&] { model.load(days[turn++ % 2]); });
         served.executor->runUntil([&] { return !model.isLoading(); }, std::chrono::seconds(30));
         // Twice: what the first turn posts (the repaint after the layout) waits for the next one.
         QApplication::processEvents();
@@ -85,6 +85,7 @@ void BM_PublishOfAnotherDay(benchmark::State& state)
     step();
     // The score row, at the top of the viewport, is repainted by every publish that changes the day.
     bench::PaintCounter painted(view.reportBlock()->findChild<QWidget*>(QStringLiteral("scoreRow")));
+    bench::FlowWatch watch(state);
     for (auto _ : state) {
         const int before = painted.count();
         step();

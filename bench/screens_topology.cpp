@@ -34,10 +34,11 @@ void BM_SelectAndClearNode(benchmark::State& state)
     Screen screen;
     screen.ready();
     const std::string id = screen.model().graph()->nodesOf(FlowGraph::NodeKind::stock).front().id;
+    bench::FlowWatch watch(state);
     for (auto _ : state) {
-        screen.model().setSelectedNodeID(id);
+        bench::act([&] { screen.model().setSelectedNodeID(id); });
         screen.paint();
-        screen.model().setSelectedNodeID(std::nullopt);
+        bench::act([&] { screen.model().setSelectedNodeID(std::nullopt); });
         screen.paint();
     }
 }

@@ -60,9 +60,9 @@ void fillCache(MarketResearchStore& store)
     }
 }
 
-// The screen over the filled cache, not shown yet.
+// The screen over the filled cache, not shown yet; settling waits for the cache read.
 struct Screen : bench::ProvidedApp, bench::ScreenBench<MarketTrendView> {
-    Screen() : ScreenBench(*executor)
+    Screen() : ScreenBench(*executor, [this] { return app.marketTrend().isReadingCache(); })
     {
         fillCache(*app.researchStore());
         open(std::make_unique<MarketTrendView>(app, app.marketTrend()), {1280, 3000});
@@ -75,17 +75,20 @@ void BM_FirstShowFromCacheToPaintedDashboard(benchmark::State& state)
 }
 BENCHMARK(BM_FirstShowFromCacheToPaintedDashboard)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// Concepts and back to industries: each a cache read, an analysis and the cards rebuilt and laid out.
+// Concepts and back to industries: each a cache read and an analysis on a worker, then the cards
+// rebuilt and laid out.
 void BM_ScopeSwitchThereAndBack(benchmark::State& state)
 {
     application();
     Screen screen;
     screen.ready();
+    bench::FlowWatch watch(state);
     for (auto _ : state) {
-        screen.view->scopePicker()->segment(1)->click();
-        QApplication::processEvents();
-        screen.view->scopePicker()->segment(0)->click();
-        QApplication::processEvents();
+        for (const int segment : {1, 0}) {
+            bench::act([&] { screen.view->scopePicker()->segment(segment)->click(); });
+            screen.settle();
+            QApplication::processEvents();
+        }
     }
 }
 BENCHMARK(BM_ScopeSwitchThereAndBack)->Unit(benchmark::kMillisecond);
@@ -97,8 +100,9 @@ void BM_PublishThatChangesNothingShown(benchmark::State& state)
     Screen screen;
     screen.ready();
     int keystroke = 0;
+    bench::FlowWatch watch(state);
     for (auto _ : state)
-        screen.app.marketTrend().setStockSymbol(std::to_string(600000 + keystroke++ % 10));
+        bench::act([&] { screen.app.marketTrend().setStockSymbol(std::to_string(600000 + keystroke++ % 10)); });
 }
 BENCHMARK(BM_PublishThatChangesNothingShown)->Unit(benchmark::kMicrosecond);
 

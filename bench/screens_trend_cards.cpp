@@ -42,7 +42,7 @@ struct Card : bench::ProvidedApp {
 
     void research()
     {
-        model().researchStock();
+        bench::act([this] { model().researchStock(); });
         executor->runUntil([this] { return !model().isLoadingStock(); });
     }
 
@@ -55,6 +55,7 @@ void BM_ResearchToPaintedCard(benchmark::State& state)
 {
     application();
     Card card;
+    bench::FlowWatch watch(state);
     for (auto _ : state) {
         card.research();
         card.paint();
@@ -68,8 +69,9 @@ void BM_PublishThatChangesNothingShown(benchmark::State& state)
     Card card;
     card.research();
     card.paint();
+    bench::FlowWatch watch(state);
     for (auto _ : state)
-        card.model().setStockSymbol("600519");
+        bench::act([&] { card.model().setStockSymbol("600519"); });
 }
 BENCHMARK(BM_PublishThatChangesNothingShown)->Unit(benchmark::kMicrosecond);
 

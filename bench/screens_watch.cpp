@@ -35,8 +35,9 @@ void seatSelections(benchmark::State& state, bool painted)
     screen.ready();
     auto& model = screen.model();
     const std::string seat = model.report()->players.front().name;
+    bench::FlowWatch watch(state);
     for (auto _ : state) {
-        model.setSelectedPlayer(model.selectedPlayer() ? std::nullopt : std::optional<std::string>(seat));
+        bench::act([&] { model.setSelectedPlayer(model.selectedPlayer() ? std::nullopt : std::optional<std::string>(seat)); });
         if (painted)
             screen.paint();
         else

@@ -48,10 +48,19 @@ IndustryMatrixModel::~IndustryMatrixModel()
 
 void IndustryMatrixModel::loadFromCache()
 {
-    const auto industries = store()->loadSeries(industryTag);
-    if (industries.empty())
-        return;
-    assign(report_, rankIndustries(std::chrono::system_clock::now(), store()->loadSeries(indicesTag), industries));
+    // None: the cache holds no industry series, and the report stays as it is.
+    using Ranked = std::optional<std::optional<IndustryStrengthReport>>;
+    readCache(
+        [](const MarketResearchStore& store) -> Ranked {
+            const auto industries = store.loadSeries(industryTag);
+            if (industries.empty())
+                return std::nullopt;
+            return rankIndustries(std::chrono::system_clock::now(), store.loadSeries(indicesTag), industries);
+        },
+        [this](Ranked ranked) {
+            if (ranked)
+                assign(report_, std::move(*ranked));
+        });
 }
 
 void IndustryMatrixModel::refresh(bool fullRebuild)
@@ -84,6 +93,7 @@ void IndustryMatrixModel::refresh(bool fullRebuild)
 
 void IndustryMatrixModel::publishRefresh(RefreshOutcome outcome)
 {
+    supersedeCacheRead();
     assign(report_, std::move(outcome.report));
     setLastUpdated(outcome.startedAt);
     if (outcome.failedIndustries > 0)

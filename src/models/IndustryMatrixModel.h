@@ -25,8 +25,10 @@ public:
 
     const std::optional<IndustryStrengthReport>& report() const { return report_; }
 
-    // Rebuilds the report from the cached industry and index series; changes nothing without
-    // industry series. The report may become none when no industry has two usable closes.
+    // Rebuilds the report from the cached industry and index series: reads and ranks them on a worker
+    // (isReadingCache() meanwhile) and publishes the report on the main thread, unless a newer cache
+    // load or a refresh's result came first. Changes nothing without industry series. The report may
+    // become none when no industry has two usable closes.
     void loadFromCache();
 
     // Refreshes the index and industry series through the module's main load. Progress lines:

@@ -53,6 +53,13 @@ std::optional<MarketTrendReport> reportFromCache(const MarketResearchStore& stor
 
 } // namespace
 
+// What a cache load hands from its worker to the main thread: the report (none when the cache held
+// no series) and the cache's size measured after the read.
+struct MarketTrendModel::CacheOutcome {
+    std::optional<MarketTrendReport> report;
+    std::int64_t cacheBytes = 0;
+};
+
 // What a refresh hands from its worker to the main thread.
 struct MarketTrendModel::RefreshOutcome {
     std::string tag;
@@ -108,11 +115,21 @@ void MarketTrendModel::measureCache()
 
 void MarketTrendModel::loadFromCache()
 {
-    auto report = reportFromCache(*store(), sectorTag_);
-    if (!report)
+    readCache(
+        [tag = sectorTag_](const MarketResearchStore& store) {
+            auto report = reportFromCache(store, tag);
+            const std::int64_t bytes = report ? store.diskUsage() : 0;
+            return CacheOutcome{.report = std::move(report), .cacheBytes = bytes};
+        },
+        [this](CacheOutcome outcome) { publishCache(std::move(outcome)); });
+}
+
+void MarketTrendModel::publishCache(CacheOutcome outcome)
+{
+    if (!outcome.report)
         return;
-    assign(report_, std::move(report));
-    measureCache();
+    assign(report_, std::move(outcome.report));
+    assign(cacheBytes_, outcome.cacheBytes);
 }
 
 void MarketTrendModel::refresh(bool fullRebuild)
@@ -158,10 +175,12 @@ void MarketTrendModel::publishRefresh(RefreshOutcome outcome)
 {
     // A report of the scope the user has left would show the wrong sectors: show the current
     // scope's cache instead (the refresh has written its own scope's file all the same).
-    if (outcome.tag == sectorTag_)
+    if (outcome.tag == sectorTag_) {
+        supersedeCacheRead();
         assign(report_, std::move(outcome.report));
-    else
+    } else {
         loadFromCache();
+    }
     setLastUpdated(outcome.startedAt);
     measureCache();
     if (!outcome.failureLines.empty())
@@ -175,6 +194,7 @@ void MarketTrendModel::dismissHistorySetAside()
 
 void MarketTrendModel::clearCache()
 {
+    supersedeCacheRead();
     store()->clear();
     assign(report_, std::nullopt);
     measureCache();

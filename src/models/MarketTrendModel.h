@@ -49,8 +49,10 @@ public:
     const std::string& sectorTag() const { return sectorTag_; }
     void setSectorTag(std::string_view tag);
 
-    // Rebuilds the report from the cache files of the current scope. Changes nothing when the cache
-    // holds neither index nor sector series. Never fails: damaged files count as empty.
+    // Rebuilds the report from the cache files of the current scope: reads and analyses them on a
+    // worker (isReadingCache() meanwhile) and publishes the report on the main thread, unless a newer
+    // cache load, a refresh's result or a clearing of the cache came first. Changes nothing when the
+    // cache holds neither index nor sector series. Never fails: damaged files count as empty.
     void loadFromCache();
 
     // A breadth history that a refresh found damaged and moved aside, until the user has read of it
@@ -122,9 +124,11 @@ public:
 
 private:
     struct RefreshOutcome;
+    struct CacheOutcome;
     struct StockHistory;
 
     void publishRefresh(RefreshOutcome outcome);
+    void publishCache(CacheOutcome outcome);
     void publishStockResearch(const std::string& symbol, StockHistory history);
     void endStockResearch(const std::exception_ptr& error);
     void downloadTo(MarketDumpKind kind, const MarketDumpLink& link);

@@ -11,6 +11,25 @@ ResearchModuleModel::ResearchModuleModel(Services services, std::shared_ptr<Mark
         throw std::invalid_argument("a research model needs the research cache");
 }
 
+ResearchModuleModel::~ResearchModuleModel()
+{
+    if (cacheRead_)
+        cacheRead_->cancel();
+}
+
+void ResearchModuleModel::dropCacheRead()
+{
+    if (cacheRead_)
+        cacheRead_->cancel();
+    ++cacheReads_;
+}
+
+void ResearchModuleModel::supersedeCacheRead()
+{
+    dropCacheRead();
+    assign(isReadingCache_, false);
+}
+
 void ResearchModuleModel::beginRefresh(std::string firstLine)
 {
     ++refreshCount_;

@@ -44,6 +44,13 @@ protected:
         ASSERT_TRUE(world.main->runUntil([&] { return !model.isLoading(); }));
     }
 
+    // A cache load from the call to its published result.
+    void loadFromCacheAndWait()
+    {
+        model.loadFromCache();
+        ASSERT_TRUE(world.main->runUntil([&] { return !model.isReadingCache(); }));
+    }
+
     void selectAndWait(std::optional<std::string> code)
     {
         model.select(std::move(code));
@@ -114,20 +121,38 @@ TEST_F(IndustryMatrixModelTest, LoadFromCacheNeedsIndustrySeries)
     const std::int64_t today = epochDay(std::chrono::system_clock::now());
     world.store->saveSeries({{.thscode = "000300.SH", .name = "沪深300", .bars = dailyBars(today - 30, 30)}},
                             "indices");
-    model.loadFromCache();
+    loadFromCacheAndWait();
     EXPECT_FALSE(model.report()) << "indices alone change nothing";
 
     world.store->saveSeries({{.thscode = "881101.TI", .name = "种植业", .bars = dailyBars(today - 30, 30)}},
                             "industry");
-    model.loadFromCache();
+    loadFromCacheAndWait();
     ASSERT_TRUE(model.report());
     EXPECT_EQ(model.report()->benchmarkCode, "000300.SH");
 
     world.root.write("research/series-indices.json", "[damaged");
-    model.loadFromCache();
+    loadFromCacheAndWait();
     ASSERT_TRUE(model.report());
     EXPECT_EQ(model.report()->benchmarkCode, std::nullopt) << "without an index file, no benchmark";
     EXPECT_FALSE(model.lastUpdated());
+}
+
+TEST_F(IndustryMatrixModelTest, ACacheLoadOvertakenBeforeItsResultArrivesPublishesNothing)
+{
+    const std::int64_t today = epochDay(std::chrono::system_clock::now());
+    const SectorSeries planting{.thscode = "881101.TI", .name = "种植业", .bars = dailyBars(today - 30, 30)};
+    const SectorSeries fishing{.thscode = "881102.TI", .name = "渔业", .bars = dailyBars(today - 30, 30, 20)};
+    world.store->saveSeries({planting}, "industry");
+    model.loadFromCache();
+    EXPECT_TRUE(model.isReadingCache());
+    EXPECT_FALSE(model.report()) << "read on a worker";
+    ASSERT_TRUE(world.awaitPost());
+
+    world.store->saveSeries({planting, fishing}, "industry");
+    loadFromCacheAndWait();
+    world.main->drain();
+    ASSERT_TRUE(model.report());
+    EXPECT_EQ(model.report()->rows.size(), 2u) << "the newer load's ranking";
 }
 
 TEST_F(IndustryMatrixModelTest, SelectingARankedIndustryLoadsItsConstituentEvidence)

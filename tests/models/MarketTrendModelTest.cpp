@@ -54,6 +54,13 @@ protected:
         ASSERT_TRUE(world.main->runUntil([&] { return !model().isLoading(); }));
     }
 
+    // A cache load from the call to its published result.
+    void loadFromCacheAndWait()
+    {
+        model().loadFromCache();
+        ASSERT_TRUE(world.main->runUntil([&] { return !model().isReadingCache(); }));
+    }
+
     // The series requests, by code, with their start and end.
     std::map<std::string, std::pair<Instant, Instant>> seriesRequests() const
     {
@@ -249,11 +256,12 @@ TEST_F(MarketTrendModelTest, AScopeChangeDuringARefreshShowsTheNewScopeWhileTheR
     ASSERT_TRUE(world.pumpUntil([&] { return world.data->script.indexCatalog.waiting() > 0; }));
 
     model().setSectorTag("cn_concept");
-    model().loadFromCache();
+    loadFromCacheAndWait();
     ASSERT_TRUE(model().report());
     EXPECT_EQ(model().report()->sectorTag, "cn_concept");
     world.data->script.indexCatalog.release();
-    ASSERT_TRUE(world.main->runUntil([&] { return !model().isLoading(); }));
+    // The refresh ends by reading the current scope's cache again.
+    ASSERT_TRUE(world.main->runUntil([&] { return !model().isLoading() && !model().isReadingCache(); }));
 
     EXPECT_EQ(world.data->script.indexCatalog.calls(), std::vector<std::tuple<std::string>>{{"industry"}});
     EXPECT_EQ(world.store->loadSeries("industry").size(), 2u) << "the refresh wrote its own scope";
@@ -323,7 +331,7 @@ TEST_F(MarketTrendModelTest, LoadFromCacheReadsWhatTheCacheHolds)
 {
     const std::int64_t today = epochDay(std::chrono::system_clock::now());
     EXPECT_EQ(model().cacheBytes(), 0);
-    model().loadFromCache();
+    loadFromCacheAndWait();
     EXPECT_FALSE(model().report()) << "an empty cache changes nothing";
 
     world.store->saveSeries({{.thscode = "000001.SH", .name = "上证指数", .bars = dailyBars(today - 30, 30)}},
@@ -331,7 +339,7 @@ TEST_F(MarketTrendModelTest, LoadFromCacheReadsWhatTheCacheHolds)
     world.root.write("research/snapshot-latest.json", "{damaged");
     MarketBreadth yesterday = MarketBreadth::compute("2026-01-05", {snapshotItem("600000.SH", 1)});
     world.store->appendBreadth(yesterday);
-    model().loadFromCache();
+    loadFromCacheAndWait();
     ASSERT_TRUE(model().report());
     EXPECT_EQ(model().report()->indices.size(), 1u);
     EXPECT_TRUE(model().report()->sectors.empty());
@@ -340,11 +348,39 @@ TEST_F(MarketTrendModelTest, LoadFromCacheReadsWhatTheCacheHolds)
     EXPECT_EQ(model().cacheBytes(), world.store->diskUsage());
 
     world.store->saveSnapshot("2026-01-06", {snapshotItem("600000.SH", 2), snapshotItem("000001.SZ", -1)});
-    model().loadFromCache();
+    loadFromCacheAndWait();
     ASSERT_TRUE(model().report()->breadth);
     EXPECT_EQ(model().report()->breadth->date, "2026-01-06");
     EXPECT_EQ(model().report()->breadth->up, 1);
     EXPECT_FALSE(model().lastUpdated()) << "only a refresh sets it";
+}
+
+TEST_F(MarketTrendModelTest, ACacheLoadOvertakenBeforeItsResultArrivesPublishesNothing)
+{
+    const std::int64_t today = epochDay(std::chrono::system_clock::now());
+    world.store->saveSeries({{.thscode = "881101.TI", .name = "种植业", .bars = dailyBars(today - 30, 30)}}, "industry");
+    world.store->saveSeries({{.thscode = "885001.TI", .name = "人工智能", .bars = dailyBars(today - 30, 30)}},
+                            "cn_concept");
+
+    // The industry scope's result waits for the main thread when the concept scope's load starts.
+    model().loadFromCache();
+    EXPECT_TRUE(model().isReadingCache());
+    EXPECT_FALSE(model().report()) << "read on a worker";
+    ASSERT_TRUE(world.awaitPost());
+    model().setSectorTag("cn_concept");
+    loadFromCacheAndWait();
+    world.main->drain();
+    ASSERT_TRUE(model().report());
+    EXPECT_EQ(model().report()->sectorTag, "cn_concept");
+
+    // Clearing the cache drops the load under way.
+    model().loadFromCache();
+    ASSERT_TRUE(world.awaitPost());
+    model().clearCache();
+    EXPECT_FALSE(model().isReadingCache());
+    world.main->drain();
+    EXPECT_FALSE(model().report());
+    EXPECT_EQ(model().cacheBytes(), 0);
 }
 
 TEST_F(MarketTrendModelTest, ClearingTheCacheDropsTheReportAndMeasuresTheFolderAgain)

@@ -52,6 +52,18 @@ struct ModelWorld {
         }
     }
 
+    // Waits, without running the main thread, until something is posted to it; false after ten seconds.
+    bool awaitPost() const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (main->pending() == 0) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
     // Every file of the cache folder with its content.
     std::map<std::string, std::string> cacheFiles() const
     {

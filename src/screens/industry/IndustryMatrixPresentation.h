@@ -37,8 +37,9 @@ struct Tile {
 enum class PageContent {
     report,    // the report's cards
     emptyHint, // no report and nothing loading: the hint to refresh
-    nothing,   // no report while a refresh runs: the status bar says enough
+    nothing,   // no report while a refresh runs or the cache is read: the status bar says enough
 };
+// `isLoading`: a refresh runs or the cache is being read.
 PageContent pageContent(bool hasReport, bool isLoading);
 
 // The source lines of the provenance card, in their order.

@@ -134,7 +134,8 @@ void IndustryMatrixView::redraw()
     cancel_->setVisible(loading);
 
     const auto& report = model_.report();
-    hint_->setVisible(P::pageContent(report.has_value(), loading) == P::PageContent::emptyHint);
+    hint_->setVisible(P::pageContent(report.has_value(), loading || model_.isReadingCache()) ==
+                      P::PageContent::emptyHint);
     if (languageChanged || report != shownReport_ || model_.lastUpdated() != shownLastUpdated_) {
         if (report) {
             rebuildBlock(*report, l10n);

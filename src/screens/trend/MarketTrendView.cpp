@@ -201,7 +201,9 @@ void MarketTrendView::redraw()
     historyNotice_->setNotice(notice, uiText(l10n.noticeDismiss));
 
     const auto& report = model_.report();
-    const BlockState state = report ? BlockState::report : model_.isLoading() ? BlockState::empty : BlockState::cacheHint;
+    // While the cache is read or a refresh runs, the hint that the cache is empty may not hold yet.
+    const bool busy = model_.isLoading() || model_.isReadingCache();
+    const BlockState state = report ? BlockState::report : busy ? BlockState::empty : BlockState::cacheHint;
     if (state != shownState_ || report != shownReport_ || language != shownLanguage_) {
         rebuildBlock(state, l10n);
         if (report != shownReport_)

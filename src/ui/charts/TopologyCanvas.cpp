@@ -5,9 +5,14 @@
 #include "ui/charts/ChartText.h"
 #include "ui/charts/EdgeRaster.h"
 
+#include <QFuture>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPromise>
+#include <QThreadPool>
+
+#include <memory>
 
 #include <cmath>
 #include <map>
@@ -20,6 +25,9 @@ constexpr int kLabelPixels = 10;
 constexpr int kAmountPixels = 9;
 constexpr double kOutlineWidth = 2.0;
 constexpr double kAmountGap = 4.0; // between a name and its amount on one line
+// Fewer edges than this are worked out at once, in the paint: they cost a few milliseconds at most,
+// and the chart never shows without them.
+constexpr size_t kEdgesWorthAWorker = 200;
 
 QFont labelFont(TopologyGraph::NodeKind kind)
 {
@@ -29,6 +37,36 @@ QFont labelFont(TopologyGraph::NodeKind kind)
 QFont amountFont()
 {
     return ChartText::system(kAmountPixels, QFont::Normal, Digits::tabular);
+}
+
+std::vector<QRgb> edgeColors(const std::vector<TopologyEdgeStroke>& edges)
+{
+    std::vector<QRgb> colors;
+    colors.reserve(edges.size());
+    for (const TopologyEdgeStroke& edge : edges) {
+        colors.push_back(qPremultiply(Theme::color(Tint(edge.color, edge.opacity)).rgba()));
+    }
+    return colors;
+}
+
+std::vector<EdgeRaster::Curve> edgeCurves(const std::vector<TopologyEdgeStroke>& edges, qreal pixelRatio)
+{
+    std::vector<EdgeRaster::Curve> curves;
+    curves.reserve(edges.size());
+    for (const TopologyEdgeStroke& edge : edges) {
+        curves.push_back({edge.start * pixelRatio, edge.end * pixelRatio, edge.width * pixelRatio});
+    }
+    return curves;
+}
+
+QImage transparentImage(QSize pixels)
+{
+    if (pixels.isEmpty()) {
+        return QImage();
+    }
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
 }
 
 QStaticText shaped(const QString& text, const QFont& font)
@@ -66,8 +104,11 @@ void TopologyCanvas::setGraph(Graph graph)
     texts_.clear();
     texts_.reserve(graph_.nodes.size());
     const QFont amount = amountFont();
+    // Made once for all: a font is costly to make, and there are only two label weights.
+    const QFont stockLabel = labelFont(TopologyGraph::NodeKind::stock);
+    const QFont otherLabel = labelFont(TopologyGraph::NodeKind::player);
     for (const Node& node : graph_.nodes) {
-        const QFont label = labelFont(node.kind);
+        const QFont& label = node.kind == TopologyGraph::NodeKind::stock ? stockLabel : otherLabel;
         QStaticText name = shaped(node.label, label);
         QStaticText money = shaped(amountText(node), amount);
         // The heights the lines really take, with the fallback font of Chinese names, not the primary font's.
@@ -95,6 +136,39 @@ void TopologyCanvas::forgetPlaces()
 {
     layout_.reset();
     edgeStrokes_.reset();
+    edgeLayer_.reset();
+    edgeWork_.reset();
+}
+
+void TopologyCanvas::prepareEdges(const std::vector<TopologyEdgeStroke>& edges, std::vector<QRgb> colors,
+                                  qreal pixelRatio, QSize pixels)
+{
+    const std::uint64_t number = ++edgeWorks_;
+    edgeWork_ = EdgeWork{pixels, number};
+    auto promise = std::make_shared<QPromise<PreparedEdges>>();
+    QFuture<PreparedEdges> prepared = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start(
+        [promise, curves = edgeCurves(edges, pixelRatio), colors = std::move(colors), pixels]() mutable {
+            EdgeRaster::Strokes strokes(curves, pixels);
+            QImage layer = strokes.render(colors);
+            promise->addResult(PreparedEdges{std::move(strokes), std::move(colors), std::move(layer)});
+            promise->finish();
+        });
+    // Runs on the main thread, and not at all once the chart is gone.
+    prepared.then(this, [this, number](PreparedEdges edgesPrepared) { takeEdges(number, std::move(edgesPrepared)); });
+}
+
+void TopologyCanvas::takeEdges(std::uint64_t work, PreparedEdges prepared)
+{
+    if (!edgeWork_ || edgeWork_->number != work) {
+        return;  // for a graph, stock limit or size since left behind
+    }
+    edgeWork_.reset();
+    edgeStrokes_ = std::move(prepared.strokes);
+    edgeLayer_ = std::move(prepared);
+    picture_ = QImage();
+    update();
 }
 
 void TopologyCanvas::invalidate()
@@ -197,34 +271,40 @@ std::optional<int> TopologyCanvas::nodeAt(QPointF position) const
     return TopologyGeometry::rowAt(rows, position);
 }
 
-const QImage& TopologyCanvas::picture(qreal pixelRatio) const
+const QImage& TopologyCanvas::picture(qreal pixelRatio)
 {
     const QSize pixels = (QSizeF(size()) * pixelRatio).toSize();
     if (!picture_.isNull() && picture_.size() == pixels) {
         return picture_;
     }
     const std::vector<TopologyEdgeStroke>& edges = scene().edges;
-    if (!edgeStrokes_ || edgeStrokes_->size() != pixels) {
-        std::vector<EdgeRaster::Curve> curves;
-        curves.reserve(edges.size());
-        for (const TopologyEdgeStroke& edge : edges) {
-            curves.push_back({edge.start * pixelRatio, edge.end * pixelRatio, edge.width * pixelRatio});
-        }
-        edgeStrokes_.emplace(curves, pixels);
-    }
-    std::vector<QRgb> colors;
-    colors.reserve(edges.size());
-    for (const TopologyEdgeStroke& edge : edges) {
-        colors.push_back(qPremultiply(Theme::color(Tint(edge.color, edge.opacity)).rgba()));
-    }
+    std::vector<QRgb> colors = edgeColors(edges);
     picture_ = QImage();  // frees the old picture first, so that its memory can be taken again
-    picture_ = edgeStrokes_->render(colors);
+    const auto placed = [&] { return edgeStrokes_ && edgeStrokes_->size() == pixels; };
+    if (!placed() && edges.size() < kEdgesWorthAWorker) {
+        edgeWork_.reset();
+        edgeStrokes_.emplace(edgeCurves(edges, pixelRatio), pixels);
+    }
+    const bool withEdges = placed();
+    if (withEdges) {
+        if (edgeLayer_ && edgeLayer_->colors == colors) {
+            picture_ = std::move(edgeLayer_->layer);
+        } else {
+            picture_ = edgeStrokes_->render(colors);
+        }
+        edgeLayer_.reset();
+    } else {
+        if (!edgeWork_ || edgeWork_->pixels != pixels) {
+            prepareEdges(edges, colors, pixelRatio, pixels);
+        }
+        picture_ = transparentImage(pixels);  // the nodes alone until the edges arrive
+    }
     if (picture_.isNull()) {
         return picture_;
     }
     picture_.setDevicePixelRatio(pixelRatio);
     QPainter painter(&picture_);
-    if (!edgeStrokes_->leftOver().empty()) {
+    if (withEdges && !edgeStrokes_->leftOver().empty()) {
         painter.setRenderHint(QPainter::Antialiasing);
         for (const size_t index : edgeStrokes_->leftOver()) {
             const TopologyEdgeStroke& edge = edges[index];
@@ -299,9 +379,10 @@ void TopologyCanvas::mouseReleaseEvent(QMouseEvent* event)
 
 void TopologyCanvas::resizeEvent(QResizeEvent*)
 {
+    // The node layout and the edges' course are kept by the size they were made for: a resize event
+    // that leaves the size as it was (painting a hidden chart sends one each time) keeps them.
     scene_.reset();
     picture_ = QImage();
-    forgetPlaces();
 }
 
 bool TopologyCanvas::event(QEvent* event)

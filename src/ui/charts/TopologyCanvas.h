@@ -9,6 +9,7 @@
 #include <QStaticText>
 #include <QWidget>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -18,6 +19,10 @@ namespace vantrel {
 // right, joined by S-shaped flows red for buying and green for selling. A click on a node asks for it to
 // be selected (its neighbours and the flows among them stay bright, the rest fades), or for no selection
 // when it is the selected one; the chart keeps no selection itself.
+//
+// Where the flows run is worked out on a worker thread whenever the graph, the stock limit or the size
+// changes (a new day's 1,500 flows would hold the main thread for more than a frame): until it arrives
+// the chart shows its nodes alone, then the whole chart, exactly as if it had been drawn in one go.
 class TopologyCanvas : public QWidget {
     Q_OBJECT
 public:
@@ -47,6 +52,9 @@ public:
     // valid until the graph changes.
     std::vector<ShownNode> shownNodes() const;
     std::vector<TopologyEdgeStroke> edgeStrokes() const;
+    // Whether the course of the flows is still being worked out on the worker; the chart repaints
+    // itself when it arrives.
+    bool edgesPending() const { return edgeWork_.has_value(); }
     // The node's hover text: its label, a space, its net in yuan, and " · " with the reason if any.
     static QString helpText(const Node& node);
     // The hover text of the node under a point of the chart.
@@ -87,13 +95,31 @@ private:
         std::vector<TopologyEdgeStroke> edges;
     };
 
+    // What the worker hands back: where the edges run at a size in device pixels, and the edges
+    // blended in the colours they had when the work started.
+    struct PreparedEdges {
+        EdgeRaster::Strokes strokes;
+        std::vector<QRgb> colors;
+        QImage layer;
+    };
+
+    struct EdgeWork {
+        QSize pixels;
+        std::uint64_t number = 0;
+    };
+
     const Scene& scene() const;
-    // Drops where the nodes and edges sit, for a new graph, stock limit or size.
+    // Drops where the nodes and edges sit, for a new graph or stock limit; edges still being
+    // worked out are dropped when they arrive.
     void forgetPlaces();
+    // Starts working out the edges' course at `pixels` on the worker.
+    void prepareEdges(const std::vector<TopologyEdgeStroke>& edges, std::vector<QRgb> colors, qreal pixelRatio,
+                      QSize pixels);
+    void takeEdges(std::uint64_t work, PreparedEdges prepared);
     void invalidate();
     // The whole chart, drawn once per scene, appearance and pixel ratio into an image that every paint
     // copies: a repaint (a tooltip, an uncovered window) then costs one copy.
-    const QImage& picture(qreal pixelRatio) const;
+    const QImage& picture(qreal pixelRatio);
     void paintNodes(QPainter& painter) const;
     std::optional<int> nodeAt(QPointF position) const;
 
@@ -107,6 +133,10 @@ private:
     mutable QImage picture_;
     // Where the edges run, in device pixels; kept across changes of selection, which only recolour.
     mutable std::optional<EdgeRaster::Strokes> edgeStrokes_;
+    // The edges blended by the worker, until the picture takes them.
+    std::optional<PreparedEdges> edgeLayer_;
+    std::optional<EdgeWork> edgeWork_;
+    std::uint64_t edgeWorks_ = 0;
     ChartTap tap_;
 };
 

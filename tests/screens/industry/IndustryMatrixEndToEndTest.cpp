@@ -52,6 +52,7 @@ protected:
 TEST_F(IndustryMatrixEndToEndTest, RefreshesTheServedIndustriesAndShowsTheSelectedEvidence)
 {
     view.show();
+    ASSERT_TRUE(executor->runUntil([this] { return !model.isReadingCache(); }));
     EXPECT_TRUE(view.emptyHint()->isVisible());
     {
         const testing::ScopedAppearance dark(Appearance::dark);

@@ -133,6 +133,13 @@ protected:
         ASSERT_TRUE(executor->runUntil([this] { return !model.isLoading() && !model.isLoadingEvidence(); }));
     }
 
+    // Shown, and the cache read that showing starts has published.
+    void showAndRead(IndustryMatrixView& view)
+    {
+        view.show();
+        ASSERT_TRUE(executor->runUntil([this] { return !model.isReadingCache(); }));
+    }
+
     static SectionCard* card(IndustryMatrixView& view, const char* name)
     {
         return view.reportBlock() ? view.reportBlock()->findChild<SectionCard*>(QString::fromLatin1(name)) : nullptr;
@@ -163,6 +170,8 @@ TEST_F(IndustryMatrixViewTest, WithoutCacheShowsOnlyTheHintAndFetchesNothing)
 {
     IndustryMatrixView view(app, model);
     view.show();
+    EXPECT_FALSE(view.emptyHint()->isVisibleTo(&view)) << "no hint before the cache has been read";
+    ASSERT_TRUE(executor->runUntil([this] { return !model.isReadingCache(); }));
     EXPECT_EQ(view.reportBlock(), nullptr);
     EXPECT_TRUE(view.emptyHint()->isVisibleTo(&view));
     EXPECT_EQ(view.emptyHintText()->text(), QString::fromStdString(L10nStrings::zh().industryCacheEmptyHint));
@@ -187,7 +196,7 @@ TEST_F(IndustryMatrixViewTest, FirstShowReadsTheCacheOnceAndShowsEveryCard)
 {
     writeCache(25);
     IndustryMatrixView view(app, model);
-    view.show();
+    showAndRead(view);
     ASSERT_TRUE(model.report());
     ASSERT_NE(view.reportBlock(), nullptr);
     EXPECT_FALSE(view.emptyHint()->isVisibleTo(&view));
@@ -234,6 +243,7 @@ TEST_F(IndustryMatrixViewTest, FirstShowReadsTheCacheOnceAndShowsEveryCard)
     app.researchStore()->saveSeries(industries(3), std::string(MarketResearchStore::industryTag));
     view.hide();
     view.show();
+    EXPECT_FALSE(model.isReadingCache());
     EXPECT_EQ(model.report(), shown);
 }
 
@@ -241,7 +251,7 @@ TEST_F(IndustryMatrixViewTest, RefreshButtonsFollowTheLoadAndCancelBringsTheHint
 {
     provider->script.indexHistorical.hold();
     IndustryMatrixView view(app, model);
-    view.show();
+    showAndRead(view);
     QTest::mouseClick(view.refreshButton(), Qt::LeftButton);
     EXPECT_TRUE(model.isLoading());
     EXPECT_FALSE(view.refreshButton()->isEnabled());
@@ -265,7 +275,7 @@ TEST_F(IndustryMatrixViewTest, RefreshPublishesTheReportAndAFailureKeepsIt)
 {
     scriptRefresh(15);
     IndustryMatrixView view(app, model);
-    view.show();
+    showAndRead(view);
     QTest::mouseClick(view.rebuildButton(), Qt::LeftButton);
     settle();
     ASSERT_NE(view.reportBlock(), nullptr) << model.errorText().value_or("");
@@ -291,7 +301,7 @@ TEST_F(IndustryMatrixViewTest, ClickingALineSelectsItEverywhereAndClickingItAgai
     provider->script.indexConstituents.hold();
     IndustryMatrixView view(app, model);
     view.resize(1240, 1800);
-    view.show();
+    showAndRead(view);
     QApplication::processEvents(); // laid out, so that the lines have their widths
     const std::string code = model.report()->rows[6].thscode;
     const auto lines = linesOf(view, code);
@@ -341,7 +351,7 @@ TEST_F(IndustryMatrixViewTest, ABubbleClickAlwaysSelectsAndAMissClears)
     scriptEvidence();
     IndustryMatrixView view(app, model);
     view.resize(1240, 1800);
-    view.show();
+    showAndRead(view);
     QApplication::processEvents();
     BubbleChart* chart = view.bubbleChart();
     const auto& item = chart->items().front();
@@ -365,7 +375,7 @@ TEST_F(IndustryMatrixViewTest, AFailedEvidenceLoadShowsItsErrorUnderThePlainTitl
     writeCache(5);
     provider->script.indexConstituents.fail(TolvaError::http(500));
     IndustryMatrixView view(app, model);
-    view.show();
+    showAndRead(view);
     view.industryRows().front()->click();
     settle();
     auto* error = qobject_cast<ThemedLabel*>(view.evidenceContent());
@@ -379,7 +389,7 @@ TEST_F(IndustryMatrixViewTest, HeatBandHasOneLinePerBandRowAndOneCellPerDay)
 {
     writeCache(25);
     IndustryMatrixView view(app, model);
-    view.show();
+    showAndRead(view);
     auto* band = card(view, "heatBandCard")->findChild<QWidget*>(QStringLiteral("heatBand"));
     auto* grid = static_cast<QGridLayout*>(band->layout());
     const auto& report = *model.report();
@@ -401,7 +411,7 @@ TEST_F(IndustryMatrixViewTest, LanguageSwitchRelabelsEveryCard)
     writeCache(25);
     scriptEvidence();
     IndustryMatrixView view(app, model);
-    view.show();
+    showAndRead(view);
     view.industryRows().front()->click();
     settle();
     setLanguage(AppLanguage::en);

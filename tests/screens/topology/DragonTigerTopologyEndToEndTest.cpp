@@ -35,6 +35,10 @@ protected:
     {
         view.resize(width, 2600);
         QApplication::processEvents(); // the layouts the last change asked for
+        if (TopologyCanvas* canvas = view.canvas()) {
+            canvas->repaint(); // starts working out the flows' course, unless it is known already
+            ASSERT_TRUE(testing::waitUntil([canvas] { return !canvas->edgesPending(); }));
+        }
         testing::saveScreenshot(view, name);
     }
 

@@ -45,6 +45,7 @@ protected:
 TEST_F(MarketTrendEndToEndTest, RefreshesTheCacheAndShowsTheServedMarket)
 {
     view.show();
+    ASSERT_TRUE(executor->runUntil([this] { return !model().isReadingCache(); }));
     ASSERT_NE(view.reportBlock(), nullptr);
     EXPECT_EQ(view.reportBlock()->objectName(), QStringLiteral("cacheHint"));
     screenshot(QStringLiteral("empty"));
@@ -72,6 +73,7 @@ TEST_F(MarketTrendEndToEndTest, RefreshesTheCacheAndShowsTheServedMarket)
 
     // The concept scope was never refreshed: the cache gives the indices and the breadth alone.
     view.scopePicker()->segment(1)->click();
+    ASSERT_TRUE(executor->runUntil([this] { return !model().isReadingCache(); }));
     ASSERT_TRUE(model().report());
     EXPECT_TRUE(model().report()->sectors.empty());
     EXPECT_NE(view.reportBlock()->findChild<QWidget*>(QStringLiteral("breadthCard")), nullptr);

@@ -96,6 +96,18 @@ protected:
         return order;
     }
 
+    // Runs the main thread until the cache read under way has published.
+    void readCache()
+    {
+        ASSERT_TRUE(executor->runUntil([this] { return !model().isReadingCache(); }));
+    }
+
+    void showAndRead(MarketTrendView& view)
+    {
+        view.show();
+        readCache();
+    }
+
     template <class T = QWidget>
     T* part(MarketTrendView& view, const char* name) const
     {
@@ -107,6 +119,8 @@ TEST_F(MarketTrendViewTest, AnEmptyCacheShowsTheHintWithoutAnyRequest)
 {
     MarketTrendView view(app, model());
     view.show();
+    EXPECT_EQ(view.reportBlock(), nullptr) << "no hint before the cache has been read";
+    readCache();
     EXPECT_FALSE(model().report());
     ASSERT_NE(view.reportBlock(), nullptr);
     EXPECT_EQ(view.reportBlock()->objectName(), QStringLiteral("cacheHint"));
@@ -123,7 +137,7 @@ TEST_F(MarketTrendViewTest, TheCachedReportShowsEveryCard)
 {
     seedCache();
     MarketTrendView view(app, model());
-    view.show();
+    showAndRead(view);
     ASSERT_TRUE(model().report());
     ASSERT_NE(view.reportBlock(), nullptr);
     EXPECT_TRUE(provider->script.log.entries().empty()) << "the cache alone";
@@ -173,7 +187,7 @@ TEST_F(MarketTrendViewTest, AReportWithoutBreadthOrHistoryLeavesThoseOut)
 {
     seedCache(false);
     MarketTrendView view(app, model());
-    view.show();
+    showAndRead(view);
     ASSERT_TRUE(model().report());
     EXPECT_EQ(part(view, "breadthBlock"), nullptr);
     EXPECT_EQ(tileValues(part(view, "regimeRow")).size(), 3);
@@ -182,6 +196,7 @@ TEST_F(MarketTrendViewTest, AReportWithoutBreadthOrHistoryLeavesThoseOut)
 
     store().saveSnapshot("2024-05-17", {quote("600000.SH", 10, 1)});
     model().loadFromCache();
+    readCache();
     ASSERT_NE(part(view, "breadthCard"), nullptr);
     EXPECT_EQ(part(view, "breadthHistory"), nullptr) << "no history chart for fewer than two days";
 }
@@ -190,7 +205,7 @@ TEST_F(MarketTrendViewTest, LanguageSwitchChangesTheCaptionsNotTheStoredTexts)
 {
     seedCache();
     MarketTrendView view(app, model());
-    view.show();
+    showAndRead(view);
     setLanguage(AppLanguage::en);
     EXPECT_EQ(part<SectionCard>(view, "indicesCard")->titleText()->text(), QStringLiteral("Major indices"));
     EXPECT_EQ(part<SectionCard>(view, "rotationCard")->titleText()->text(),
@@ -210,7 +225,7 @@ TEST_F(MarketTrendViewTest, RefreshButtonsAndCancelFollowTheLoadingFlag)
 {
     seedCache();
     MarketTrendView view(app, model());
-    view.show();
+    showAndRead(view);
     QWidget* shownBlock = view.reportBlock();
     EXPECT_FALSE(view.cancelButton()->isVisibleTo(&view));
     EXPECT_TRUE(view.refreshButton()->isEnabled());
@@ -308,18 +323,20 @@ TEST_F(MarketTrendViewTest, PickingAScopeReloadsItFromTheCache)
 {
     seedCache();
     MarketTrendView view(app, model());
-    view.show();
+    showAndRead(view);
     EXPECT_EQ(view.scopePicker()->currentIndex(), 0);
     // A sector added behind the model's back shows only after a reload.
     store().saveSeries({seriesOf("881104.TI", "畜牧业", testing::linearCloses(30, 100, 2))}, "industry");
 
     view.scopePicker()->segment(0)->click();
-    EXPECT_EQ(model().report()->sectors.size(), 3U) << "the selected scope again: no reload";
+    EXPECT_FALSE(model().isReadingCache()) << "the selected scope again: no reload";
 
     view.scopePicker()->segment(1)->click();
     EXPECT_EQ(app.settings().sectorTag, "cn_concept");
     EXPECT_EQ(model().sectorTag(), "cn_concept");
     EXPECT_EQ(view.scopePicker()->currentIndex(), 1);
+    EXPECT_EQ(model().report()->sectorTag, "industry") << "the shown scope's cards stay until the new scope is read";
+    readCache();
     ASSERT_TRUE(model().report());
     EXPECT_TRUE(model().report()->sectors.empty()) << "a scope never refreshed: indices and breadth only";
     EXPECT_NE(part(view, "breadthCard"), nullptr);
@@ -328,6 +345,7 @@ TEST_F(MarketTrendViewTest, PickingAScopeReloadsItFromTheCache)
 
     app.setSectorTag("industry"); // as the settings window does
     EXPECT_EQ(view.scopePicker()->currentIndex(), 0);
+    readCache();
     EXPECT_EQ(model().report()->sectors.size(), 1U);
     EXPECT_TRUE(provider->script.log.entries().empty());
 }
@@ -336,16 +354,18 @@ TEST_F(MarketTrendViewTest, ShowingTheScreenAgainReadsNothing)
 {
     seedCache();
     MarketTrendView view(app, model());
-    view.show();
+    showAndRead(view);
     const auto shown = model().report();
     store().saveSeries({}, "industry");
     store().saveSeries({}, "indices");
     view.hide();
     view.show();
+    EXPECT_FALSE(model().isReadingCache());
     EXPECT_EQ(model().report(), shown);
 
     MarketTrendView again(app, model()); // the module shown anew: the model keeps its report
     again.show();
+    EXPECT_FALSE(model().isReadingCache());
     EXPECT_EQ(model().report(), shown);
     EXPECT_NE(again.reportBlock()->findChild<QWidget*>(QStringLiteral("regimeRow")), nullptr);
 }
@@ -360,7 +380,7 @@ TEST_F(MarketTrendViewTest, TheColumnIsAtMost1200WideAndCentred)
 {
     seedCache();
     MarketTrendView view(app, model());
-    view.show();
+    showAndRead(view);
     QWidget* column = view.statusBar()->parentWidget();
     const struct {
         int viewWidth;

@@ -3,6 +3,7 @@
 
 #include "ChartTestHost.h"
 #include "ChartTestPrinters.h"
+#include "support-qt/QtTestHelpers.h"
 
 #include <QHelpEvent>
 #include <QSignalSpy>
@@ -184,6 +185,57 @@ TEST(TopologyCanvasSizes, RowsFollowANewSizeAcrossAChangeOfSelection)
     EXPECT_NEAR(chart.shownNodes()[0].row.rect.center().x(), 60, 0.5);
     EXPECT_NEAR(chart.edgeStrokes()[0].end.x(), 250, 0.5);
     EXPECT_NEAR(chart.currentLayout().positions.value("贵州茅台").y(), 150, 0.5);
+}
+
+// A day with more flows than the chart works out within its paint: every seat trades every stock.
+TopologyGraph busyDay(int seats)
+{
+    using Kind = TopologyGraph::NodeKind;
+    TopologyGraph graph;
+    for (int i = 0; i < seats; ++i) {
+        graph.nodes.push_back(node(QStringLiteral("席位%1").arg(i), Kind::player, 1e7 * (i + 1), 5e6));
+    }
+    for (int i = 0; i < 20; ++i) {
+        graph.nodes.push_back(node(QStringLiteral("股票%1").arg(i), Kind::stock, 2e7 * (i + 1), -1e6 * i));
+    }
+    for (int seat = 0; seat < seats; ++seat) {
+        for (int stock = 0; stock < 20; ++stock) {
+            graph.edges.push_back({QStringLiteral("席位%1").arg(seat), QStringLiteral("股票%1").arg(stock),
+                                   (seat + stock) % 3 ? 1e6 * (seat + 1) : -1e6 * (stock + 1)});
+        }
+    }
+    return graph;
+}
+
+QImage painted(TopologyCanvas& chart)
+{
+    return chart.grab().toImage();
+}
+
+TEST(TopologyCanvasEdges, ManyFlowsComeFromTheWorkerAndPaintWhatPaintingThemAtOnceGives)
+{
+    TopologyCanvas chart(busyDay(20));
+    chart.resize(900, 600);
+    const QImage nodesOnly = painted(chart);
+    ASSERT_TRUE(chart.edgesPending()) << "400 flows go to the worker";
+    ASSERT_TRUE(testing::waitUntil([&] { return !chart.edgesPending(); }));
+    const QImage whole = painted(chart);
+    EXPECT_NE(whole, nodesOnly);
+
+    // A selection and its clearing blend the kept course again on the main thread.
+    chart.setSelected(QStringLiteral("席位0"));
+    EXPECT_NE(painted(chart), whole);
+    chart.setSelected(std::nullopt);
+    EXPECT_FALSE(chart.edgesPending()) << "a selection only recolours";
+    EXPECT_EQ(painted(chart), whole);
+
+    // A new graph while the old one's course is still worked out: only the new one's is drawn.
+    chart.setGraph(busyDay(15));
+    painted(chart);
+    chart.setGraph(busyDay(20));
+    painted(chart);
+    ASSERT_TRUE(testing::waitUntil([&] { return !chart.edgesPending(); }));
+    EXPECT_EQ(painted(chart), whole);
 }
 
 }  // namespace
