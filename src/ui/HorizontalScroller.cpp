@@ -14,8 +14,9 @@ HorizontalScroller::HorizontalScroller(QWidget* content, QWidget* parent, Qt::Sc
     setHorizontalScrollBarPolicy(indicator);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
     setWidget(content);
+    // setWidget turns the content's fill on, which would paint the window's colour over the card.
+    content->setAutoFillBackground(false);
 }
 
 QSize HorizontalScroller::sizeHint() const

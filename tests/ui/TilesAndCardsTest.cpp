@@ -1,4 +1,5 @@
 #include "ui/Chip.h"
+#include "ui/HorizontalScroller.h"
 #include "ui/KPITile.h"
 #include "ui/LineLimitedText.h"
 #include "ui/SectionCard.h"
@@ -148,6 +149,20 @@ TEST(SectionCard, PaintsItsFillAndOutlineInTheCurrentAppearance)
         EXPECT_EQ(image.pixelColor(150, 0).rgb(), Theme::color(ThemeColor::border).rgb());
         EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << "rounded corner";
         EXPECT_EQ(testing::textColor(*card.titleText()), Theme::color(ThemeColor::text));
+    }
+}
+
+TEST(SectionCard, ContentScrolledInsideItShowsTheCardsFill)
+{
+    for (const Appearance appearance : {Appearance::dark, Appearance::light}) {
+        testing::ScopedAppearance scoped(appearance);
+        SectionCard card(QStringLiteral("卡片"));
+        auto* content = new QWidget;
+        (new QVBoxLayout(content))->addSpacerItem(new QSpacerItem(200, 120, QSizePolicy::Fixed, QSizePolicy::Fixed));
+        card.body()->addWidget(new HorizontalScroller(content));
+        const QImage image = testing::render(card, 300);
+        const QPoint inside = content->mapTo(&card, QPoint(100, 60));
+        EXPECT_EQ(image.pixelColor(inside).rgb(), Theme::color(ThemeColor::surface).rgb());
     }
 }
 
