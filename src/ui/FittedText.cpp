@@ -24,8 +24,15 @@ void FittedText::setText(const QString& text)
 
 void FittedText::textGeometryChanged()
 {
+    fullAdvance_.reset();
     sizeHint_.reset();
+    fitChanged();
     updateGeometry();
+}
+
+void FittedText::fitChanged()
+{
+    fit_.reset();
     update();
 }
 
@@ -44,7 +51,7 @@ void FittedText::setDigits(Digits digits)
 void FittedText::setMinimumScale(qreal scale)
 {
     minimumScale_ = std::clamp(scale, 0.1, 1.0);
-    update();
+    fitChanged();
 }
 
 void FittedText::setAlignment(Qt::Alignment alignment)
@@ -63,7 +70,7 @@ void FittedText::setKeptTail(qsizetype characters)
 {
     keptTail_ = std::max<qsizetype>(characters, 0);
     updateGeometry();
-    update();
+    fitChanged();
 }
 
 QFont FittedText::drawingFont() const
@@ -76,39 +83,69 @@ QFont FittedText::drawingFont() const
     return drawn;
 }
 
-QFont FittedText::fittedFont(int width) const
+qreal FittedText::fullAdvance() const
+{
+    if (!fullAdvance_)
+        fullAdvance_ = QFontMetricsF(drawingFont()).horizontalAdvance(text_);
+    return *fullAdvance_;
+}
+
+QFont FittedText::scaledToFit(int width, bool& fits) const
 {
     QFont drawn = drawingFont();
-    const qreal full = QFontMetricsF(drawn).horizontalAdvance(text_);
-    if (full <= width || full <= 0 || minimumScale_ >= 1.0)
+    const qreal full = fullAdvance();
+    fits = full <= width;
+    if (fits || full <= 0 || minimumScale_ >= 1.0)
         return drawn;
     const int base = drawn.pixelSize() > 0 ? drawn.pixelSize() : QFontInfo(drawn).pixelSize();
     const int smallest = std::max(1, static_cast<int>(std::ceil(base * minimumScale_)));
     for (int size = base - 1; size >= smallest; --size) {
         drawn.setPixelSize(size);
-        if (QFontMetricsF(drawn).horizontalAdvance(text_) <= width)
+        if (QFontMetricsF(drawn).horizontalAdvance(text_) <= width) {
+            fits = true;
             return drawn;
+        }
     }
     drawn.setPixelSize(smallest);
     return drawn;
 }
 
-QString FittedText::shownText(int width) const
+QString FittedText::cutToFit(const QFont& font, int width) const
 {
-    const QFontMetricsF metrics(fittedFont(width));
-    if (keptTail_ <= 0 || keptTail_ >= text_.size() || metrics.horizontalAdvance(text_) <= width)
+    const QFontMetricsF metrics(font);
+    if (keptTail_ <= 0 || keptTail_ >= text_.size())
         return metrics.elidedText(text_, Qt::ElideRight, width);
     const QString tail = text_.right(keptTail_);
     const qreal room = std::max<qreal>(0, width - metrics.horizontalAdvance(tail));
     return metrics.elidedText(text_.left(text_.size() - keptTail_), Qt::ElideRight, room) + tail;
 }
 
+const FittedText::Fit& FittedText::fitAt(int width) const
+{
+    if (!fit_ || fit_->width != width) {
+        bool fits = false;
+        QFont font = scaledToFit(width, fits);
+        QString shown = fits ? text_ : cutToFit(font, width);
+        fit_ = Fit{width, std::move(font), std::move(shown)};
+    }
+    return *fit_;
+}
+
+QFont FittedText::fittedFont(int width) const
+{
+    return fitAt(width).font;
+}
+
+QString FittedText::shownText(int width) const
+{
+    return fitAt(width).shown;
+}
+
 QSize FittedText::sizeHint() const
 {
     if (!sizeHint_) {
-        const QFontMetricsF metrics(drawingFont());
-        sizeHint_ = QSize(static_cast<int>(std::ceil(metrics.horizontalAdvance(text_))),
-                          static_cast<int>(std::ceil(metrics.height())));
+        sizeHint_ = QSize(static_cast<int>(std::ceil(fullAdvance())),
+                          static_cast<int>(std::ceil(QFontMetricsF(drawingFont()).height())));
     }
     return *sizeHint_;
 }
@@ -127,12 +164,11 @@ QSize FittedText::minimumSizeHint() const
 
 void FittedText::paintEvent(QPaintEvent*)
 {
+    const Fit& fit = fitAt(width());
     QPainter painter(this);
-    const QFont font = fittedFont(width());
-    painter.setFont(font);
+    painter.setFont(fit.font);
     painter.setPen(Theme::color(color_));
-    const QString shown = shownText(width());
-    painter.drawText(rect(), static_cast<int>(alignment_) | Qt::TextSingleLine, shown);
+    painter.drawText(rect(), static_cast<int>(alignment_) | Qt::TextSingleLine, fit.shown);
 }
 
 void FittedText::changeEvent(QEvent* event)

@@ -43,8 +43,20 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // How the text is drawn at one width: the font, what is left of the text, and whether it fits whole.
+    struct Fit {
+        int width = 0;
+        QFont font;
+        QString shown;
+    };
+
     QFont drawingFont() const;
+    qreal fullAdvance() const;
+    const Fit& fitAt(int width) const;
+    QFont scaledToFit(int width, bool& fits) const;
+    QString cutToFit(const QFont& font, int width) const;
     void textGeometryChanged();
+    void fitChanged();
 
     QString text_;
     Tint color_;
@@ -53,8 +65,11 @@ private:
     bool cuttable_ = true;
     qsizetype keptTail_ = 0;
     Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignVCenter;
-    // Layouts ask for the size hint many times a pass; it changes only with the text, font or digits.
+    // Layouts ask for the size hint many times a pass, and every paint needs the fit at the width it
+    // has; measuring a text shapes it again, so both are kept until the text, font or rules change.
+    mutable std::optional<qreal> fullAdvance_;
     mutable std::optional<QSize> sizeHint_;
+    mutable std::optional<Fit> fit_;
 };
 
 } // namespace vantrel

@@ -1,5 +1,6 @@
 #include "ui/LineLimitedText.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QTextLayout>
@@ -23,6 +24,7 @@ void LineLimitedText::setText(const QString& text)
     if (text_ == text)
         return;
     text_ = text;
+    lines_.reset();
     updateGeometry();
     update();
 }
@@ -62,9 +64,16 @@ QStringList LineLimitedText::layoutLines(const QString& text, const QFont& font,
     return lines;
 }
 
+const QStringList& LineLimitedText::linesAt(int width) const
+{
+    if (!lines_ || lines_->first != width)
+        lines_.emplace(width, layoutLines(text_, font(), width, maximumLines_));
+    return lines_->second;
+}
+
 int LineLimitedText::heightForWidth(int width) const
 {
-    const auto count = std::max<qsizetype>(layoutLines(text_, font(), width, maximumLines_).size(), 1);
+    const auto count = std::max<qsizetype>(linesAt(width).size(), 1);
     return static_cast<int>(count) * QFontMetrics(font()).lineSpacing();
 }
 
@@ -87,11 +96,21 @@ void LineLimitedText::paintEvent(QPaintEvent*)
     painter.setPen(Theme::color(color_));
     const QFontMetrics metrics(font());
     int top = 0;
-    for (const QString& line : shownLines()) {
+    for (const QString& line : linesAt(width())) {
         painter.drawText(QRect(0, top, width(), metrics.lineSpacing()),
                          static_cast<int>(alignment_) | Qt::AlignVCenter | Qt::TextSingleLine, line);
         top += metrics.lineSpacing();
     }
 }
 
+void LineLimitedText::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange) {
+        lines_.reset();
+        updateGeometry();
+    }
+    QWidget::changeEvent(event);
+}
+
 } // namespace vantrel
+

@@ -9,6 +9,8 @@
 #include <QWidget>
 
 #include <limits>
+#include <optional>
+#include <utility>
 
 namespace vantrel {
 
@@ -30,7 +32,7 @@ public:
     Tint color() const { return color_; }
     // Where each line sits across the width: the leading edge unless told otherwise.
     void setAlignment(Qt::Alignment alignment);
-    QStringList shownLines() const { return layoutLines(text_, font(), width(), maximumLines_); }
+    QStringList shownLines() const { return linesAt(width()); }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -39,12 +41,18 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // The lines at `width`; a layout pass asks for the height at a few widths, each paint for the
+    // lines at its own, and wrapping shapes the whole text: the lines of the last width are kept.
+    const QStringList& linesAt(int width) const;
+
     QString text_;
     Tint color_;
     int maximumLines_;
     Qt::Alignment alignment_ = Qt::AlignLeft;
+    mutable std::optional<std::pair<int, QStringList>> lines_;
 };
 
 } // namespace vantrel

@@ -30,6 +30,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace vantrel {
 
 namespace P = IndustryMatrixPresentation;
@@ -145,6 +147,8 @@ void IndustryMatrixView::redraw()
             delete block_;
             block_ = nullptr;
             bubbles_ = nullptr;
+            band_ = nullptr;
+            shownBand_.reset();
             rows_.clear();
             bandLabels_.clear();
             reportBar_->setReport(std::nullopt);
@@ -175,18 +179,17 @@ void IndustryMatrixView::applySelection()
 
 void IndustryMatrixView::rebuildBlock(const IndustryStrengthReport& report, const L10nStrings& l10n)
 {
-    delete block_;
+    QWidget* old = std::exchange(block_, new QWidget);
     rows_.clear();
-    bandLabels_.clear();
-    block_ = new QWidget;
     block_->setObjectName(QStringLiteral("reportBlock"));
     auto* layout = new QVBoxLayout(block_);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(pageSpacing);
     layout->addWidget(kpiRow(report, l10n));
     layout->addWidget(firstRow(report, l10n));
-    layout->addWidget(heatBandCard(report, l10n));
+    layout->addWidget(keptOrNewBand(report, l10n)); // taken out of the old block before it goes
     layout->addWidget(secondRow(report, l10n));
+    delete old;
     page_->insertWidget(page_->indexOf(evidenceCard_), block_);
     block_->show(); // at once, not when the layout's queued show comes round
     shownSelection_.reset();
@@ -242,6 +245,28 @@ SectionCard* IndustryMatrixView::industryList(const QString& title, const std::v
         rows_.push_back(line);
     }
     return card;
+}
+
+IndustryMatrixView::BandContent IndustryMatrixView::bandContent(const IndustryStrengthReport& report)
+{
+    BandContent content{report.recentDates, {}};
+    for (const auto& row : P::bandRows(report.rows))
+        content.rows.emplace_back(row.thscode, row.name, row.recentReturns);
+    return content;
+}
+
+SectionCard* IndustryMatrixView::keptOrNewBand(const IndustryStrengthReport& report, const L10nStrings& l10n)
+{
+    BandContent content = bandContent(report);
+    if (band_ && shownBand_ == content) {
+        band_->setTitle(uiText(l10n.heatBand));
+        band_->setSubtitle(uiText(l10n.heatBandHint));
+        return band_;
+    }
+    bandLabels_.clear();
+    band_ = heatBandCard(report, l10n);
+    shownBand_ = std::move(content);
+    return band_;
 }
 
 SectionCard* IndustryMatrixView::heatBandCard(const IndustryStrengthReport& report, const L10nStrings& l10n)

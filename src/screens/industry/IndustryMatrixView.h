@@ -9,6 +9,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -73,6 +74,15 @@ private:
         bool operator==(const EvidenceState&) const = default;
     };
 
+    // What the heat band's cells show: the days and, for every industry in the band's order, its
+    // code, name and daily returns. The language changes none of it.
+    struct BandContent {
+        std::vector<std::string> days;
+        std::vector<std::tuple<std::string, std::string, std::vector<double>>> rows;
+        bool operator==(const BandContent&) const = default;
+    };
+    static BandContent bandContent(const IndustryStrengthReport& report);
+
     void retranslate(const L10nStrings& l10n);
     void redraw();
     void rebuildBlock(const IndustryStrengthReport& report, const L10nStrings& l10n);
@@ -83,6 +93,8 @@ private:
     QWidget* firstRow(const IndustryStrengthReport& report, const L10nStrings& l10n);
     SectionCard* bubbleCard(const IndustryStrengthReport& report, const L10nStrings& l10n);
     SectionCard* heatBandCard(const IndustryStrengthReport& report, const L10nStrings& l10n);
+    // The band on show when it still shows `report` (retitled in `l10n`), else a new one.
+    SectionCard* keptOrNewBand(const IndustryStrengthReport& report, const L10nStrings& l10n);
     QWidget* secondRow(const IndustryStrengthReport& report, const L10nStrings& l10n);
     SectionCard* industryList(const QString& title, const std::vector<IndustryStrengthReport::Row>& rows,
                               const L10nStrings& l10n);
@@ -101,6 +113,8 @@ private:
     BubbleChart* bubbles_ = nullptr;
     std::vector<IndustryRowView*> rows_;
     std::vector<std::pair<std::string, FittedText*>> bandLabels_;
+    SectionCard* band_ = nullptr;
+    std::optional<BandContent> shownBand_;
     SectionCard* evidenceCard_;
     QWidget* evidenceContent_ = nullptr;
     ReportBar* reportBar_;

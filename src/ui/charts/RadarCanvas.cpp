@@ -5,10 +5,12 @@
 #include "ui/charts/ChartText.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace vantrel {
 
@@ -46,8 +48,34 @@ void RadarCanvas::setPoints(std::vector<RadarPoint> points)
 
 void RadarCanvas::setSelected(std::optional<QString> selected)
 {
-    selected_ = std::move(selected);
-    update();
+    if (selected == selected_)
+        return;
+    const std::optional<QString> previous = std::exchange(selected_, std::move(selected));
+    updateDot(previous);
+    updateDot(selected_);
+}
+
+QRect RadarCanvas::paintedBounds(std::size_t index, const RadarDotGeometry& dot) const
+{
+    // The widest mark is the accent ring, its stroke straddling a circle 8 points wider than the dot.
+    const double mark = dot.diameter + 8.0 + kMarkWidth;
+    const QRectF disc(dot.centre - QPointF(mark / 2.0, mark / 2.0), QSizeF(mark, mark));
+    const QSizeF name = nameSizes_[index];
+    const QPointF nameCentre = dot.centre + QPointF(0, dot.diameter / 2.0 + 8.0);
+    const QRectF label(nameCentre - QPointF(name.width() / 2.0, name.height() / 2.0), name);
+    // Two pixels more on every side for the antialiased edges.
+    return disc.united(label).toAlignedRect().adjusted(-2, -2, 2, 2);
+}
+
+void RadarCanvas::updateDot(const std::optional<QString>& thscode)
+{
+    if (!thscode)
+        return;
+    const std::vector<RadarDotGeometry> geometry = dots();
+    for (std::size_t i = 0; i < placed_.size(); ++i) {
+        if (placed_[i].point.thscode == *thscode)
+            update(paintedBounds(i, geometry[i]));
+    }
 }
 
 std::vector<RadarDotGeometry> RadarCanvas::dots() const
@@ -109,7 +137,7 @@ void RadarCanvas::paintGrid(QPainter& painter, const RadarGeometry::Frame& frame
     ChartPaint::textBelow(painter, frame.centre + QPointF(0, -frame.maxR - 12 - half), QStringLiteral("#30"), font, muted);
 }
 
-void RadarCanvas::paintEvent(QPaintEvent*)
+void RadarCanvas::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -124,6 +152,9 @@ void RadarCanvas::paintEvent(QPaintEvent*)
     for (size_t i = 0; i < placed_.size(); ++i) {
         const RadarPoint& point = placed_[i].point;
         const RadarDotGeometry& dot = geometry[i];
+        // A repaint of a few dots leaves the others, whose names would be shaped for nothing.
+        if (!event->region().intersects(paintedBounds(i, dot)))
+            continue;
         const bool isSelected = selected_ && *selected_ == point.thscode;
         if (point.resonance) {
             ChartPaint::ring(painter, dot.centre, dot.diameter + 8.0, kMarkWidth, accent);

@@ -45,6 +45,10 @@ protected:
 
 private:
     std::optional<int> dotAt(QPointF position) const;
+    // What dot `index` paints at `dot`: its disc with either ring, and its name below.
+    QRect paintedBounds(std::size_t index, const RadarDotGeometry& dot) const;
+    // Repaints only the dot of `thscode` (if any): a new selection changes its outline and name alone.
+    void updateDot(const std::optional<QString>& thscode);
     void paintGrid(QPainter& painter, const RadarGeometry::Frame& frame) const;
 
     std::vector<RadarPlacedPoint> placed_;

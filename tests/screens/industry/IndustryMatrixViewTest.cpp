@@ -430,6 +430,34 @@ TEST_F(IndustryMatrixViewTest, LanguageSwitchRelabelsEveryCard)
     EXPECT_TRUE(view.bubbleChart()->items().front().detail.startsWith(QStringLiteral("RS 5d ")));
 }
 
+TEST_F(IndustryMatrixViewTest, TheHeatBandOutlivesARebuildThatLeavesItsCellsAloneAndGoesWithANewReport)
+{
+    writeCache(25);
+    IndustryMatrixView view(app, model);
+    showAndRead(view);
+    SectionCard* band = card(view, "heatBandCard");
+    const QWidget* firstCell = band->findChild<HeatCell*>();
+
+    setLanguage(AppLanguage::en);
+    ASSERT_EQ(card(view, "heatBandCard"), band) << "the language changes no cell of the band";
+    EXPECT_EQ(band->findChild<HeatCell*>(), firstCell);
+    EXPECT_EQ(band->titleText()->text(), QStringLiteral("20-day heat band"));
+    EXPECT_TRUE(firstCell->isVisibleTo(&view)) << "the kept band shows in the new block";
+    view.industryRows().front()->click();
+    const auto labels = band->findChildren<FittedText*>();
+    const bool marked = std::any_of(labels.begin(), labels.end(), [&](const FittedText* label) {
+        return label->color() == Tint(ThemeColor::accentStrong);
+    });
+    EXPECT_TRUE(marked) << "the kept band still marks the selection";
+
+    scriptRefresh(15);
+    view.rebuildButton()->click();
+    settle();
+    ASSERT_NE(card(view, "heatBandCard"), nullptr) << model.errorText().value_or("");
+    EXPECT_NE(card(view, "heatBandCard"), band) << "a report of other industries builds its own band";
+    EXPECT_EQ(card(view, "heatBandCard")->findChildren<HeatCell*>().size(), 15U * 20U);
+}
+
 TEST_F(IndustryMatrixViewTest, ALineShowsItsRankScoreStrengthAndMove)
 {
     IndustryStrengthReport::Row row;

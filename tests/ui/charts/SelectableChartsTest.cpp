@@ -6,6 +6,9 @@
 #include "support-qt/QtTestHelpers.h"
 
 #include <QHelpEvent>
+#include <QImage>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QToolTip>
 
@@ -37,10 +40,15 @@ RadarPoint stock(const QString& code, const QString& name, int rank, double heat
     return RadarPoint{code, name, rank, heat, QStringLiteral("up"), rank == 1, std::move(tag)};
 }
 
+std::vector<RadarPoint> threeStocks()
+{
+    return {stock("600519.SH", "贵州茅台", 1, 12345.678, QStringLiteral("涨停")), stock("000001.SZ", "平安银行", 2, 99),
+            stock("300750.SZ", "宁德时代", 3, 9)};
+}
+
 class RadarCanvasTest : public ::testing::Test {
 protected:
-    RadarCanvas* chart = new RadarCanvas({stock("600519.SH", "贵州茅台", 1, 12345.678, QStringLiteral("涨停")),
-                                          stock("000001.SZ", "平安银行", 2, 99), stock("300750.SZ", "宁德时代", 3, 9)});
+    RadarCanvas* chart = new RadarCanvas(threeStocks());
     ChartHost host{chart};
     QSignalSpy spy{chart, &RadarCanvas::selectionRequested};
 
@@ -84,6 +92,50 @@ TEST_F(RadarCanvasTest, NamesFromTheListAreNeverReadAsMarkup)
     const QString shown = toolTipAt(chart, centreOf(0));
     EXPECT_TRUE(shown.contains("&lt;b&gt;")) << shown.toStdString();
     EXPECT_FALSE(shown.contains("<b>"));
+}
+
+// What a shown window holds now, as its backing store has it.
+QImage shownPixels(QWidget& window)
+{
+    QApplication::processEvents();
+    return window.screen()->grabWindow(window.winId()).toImage();
+}
+
+// Remembers the area of each paint a widget receives.
+class PaintedRegions : public QObject {
+public:
+    explicit PaintedRegions(QWidget* widget) { widget->installEventFilter(this); }
+    std::vector<QRegion> regions;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            regions.push_back(static_cast<QPaintEvent*>(event)->region());
+        return false;
+    }
+};
+
+TEST_F(RadarCanvasTest, ANewSelectionRepaintsItsTwoDotsAloneAndShowsWhatAWholePaintWould)
+{
+    chart->setSelected(QStringLiteral("600519.SH"));
+    shownPixels(host.window);
+    const PaintedRegions painted(chart);
+    chart->setSelected(QStringLiteral("000001.SZ"));
+    const QImage partly = shownPixels(host.window);
+
+    ASSERT_EQ(painted.regions.size(), 1u);
+    const QRect repainted = painted.regions[0].boundingRect();
+    EXPECT_LT(repainted.width() * repainted.height() * 4, chart->width() * chart->height())
+        << "the two dots' corner of the chart, not the whole";
+
+    auto* whole = new RadarCanvas(threeStocks(), QStringLiteral("000001.SZ"));
+    ChartHost wholeHost{whole};
+    EXPECT_EQ(partly, shownPixels(wholeHost.window));
+
+    chart->setSelected(std::nullopt);
+    whole->setSelected(std::nullopt);
+    EXPECT_EQ(shownPixels(host.window), shownPixels(wholeHost.window)) << "a cleared selection repaints its dot too";
 }
 
 TEST_F(RadarCanvasTest, PointsWithoutAHotRankAreLeftOut)
