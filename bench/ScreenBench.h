@@ -110,6 +110,19 @@ private:
     int count_ = 0;
 };
 
+// The window a screen benchmark opens: the size it names, tall enough to lay out and paint every card
+// at once, or the one in VANTREL_BENCH_WINDOW ("1240x800") to time the same flows in a window of
+// an ordinary size, where only what the window shows is painted.
+inline QSize windowSize(QSize page)
+{
+    const QByteArray chosen = qgetenv("VANTREL_BENCH_WINDOW");
+    const QList<QByteArray> sides = chosen.split('x');
+    bool wide = false;
+    bool high = false;
+    const QSize size = sides.size() == 2 ? QSize(sides[0].toInt(&wide), sides[1].toInt(&high)) : QSize();
+    return wide && high && !size.isEmpty() ? size : page;
+}
+
 // A screen view and the steps its benchmarks are made of. `loading` tells whether the screen's model
 // is still at work (none: nothing to await, the executor left alone); the view is made by `open` once
 // what it shows first is in place.
@@ -124,7 +137,7 @@ public:
     void open(std::unique_ptr<View> made, QSize size)
     {
         view = std::move(made);
-        view->resize(size);
+        view->resize(windowSize(size));
     }
 
     // Runs the main executor until the screen's model has finished its work.
