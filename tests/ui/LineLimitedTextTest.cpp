@@ -27,5 +27,23 @@ TEST(LineLimitedText, WrapsOntoTheLinesAllowedAndEndsWithAnEllipsis)
               metrics.lineSpacing());
 }
 
+TEST(LineLimitedText, AskedAtWidthAfterWidthItBreaksAsAFreshLayoutWouldAndFollowsItsTextAndFont)
+{
+    const QString mixed = QStringLiteral("算力订单落地带动板块走强 AI servers ship ahead of plan, 光模块 800G 放量");
+    LineLimitedText text(mixed, TextStyle::caption, ThemeColor::muted, LineLimitedText::unlimited);
+    const auto expectLinesOfAFreshLayout = [&](const char* after) {
+        for (const int width : {60, 160, 400, 60, 1}) {
+            text.resize(width, text.heightForWidth(width));
+            EXPECT_EQ(text.shownLines(), LineLimitedText::layoutLines(text.text(), text.font(), width, LineLimitedText::unlimited))
+                << after << ", at " << width;
+        }
+    };
+    expectLinesOfAFreshLayout("first");
+    text.setText(mixed.repeated(2));
+    expectLinesOfAFreshLayout("a new text");
+    text.setFont(TextStyles::font(TextStyle::title));
+    expectLinesOfAFreshLayout("a new font");
+}
+
 } // namespace
 } // namespace vantrel
