@@ -43,7 +43,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    // How the text is drawn at one width: the font, what is left of the text, and whether it fits whole.
+    // How the text is drawn at one width: the font and what is left of the text.
     struct Fit {
         int width = 0;
         QFont font;

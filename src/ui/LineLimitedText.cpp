@@ -19,14 +19,11 @@ LineLimitedText::LineLimitedText(QString text, TextStyle style, Tint color, int 
     Theme::onAppearanceChanged(this, [this] { update(); });
 }
 
-LineLimitedText::~LineLimitedText() = default;
-
 void LineLimitedText::setText(const QString& text)
 {
     if (text_ == text)
         return;
     text_ = text;
-    layout_.reset();
     lines_.reset();
     updateGeometry();
     update();
@@ -38,17 +35,13 @@ void LineLimitedText::setAlignment(Qt::Alignment alignment)
     update();
 }
 
-namespace {
-
-// Breaks the text of `layout` into lines at `width`. A layout broken again at another width keeps the
-// glyphs it shaped the first time; only the breaks are found anew.
-QStringList wrap(QTextLayout& layout, int width, int maximumLines)
+QStringList LineLimitedText::layoutLines(const QString& text, const QFont& font, int width, int maximumLines)
 {
     QStringList lines;
-    const QString& text = layout.text();
     if (text.isEmpty() || width <= 0)
         return lines;
-    const QFontMetrics metrics(layout.font());
+    const QFontMetrics metrics(font);
+    QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -71,21 +64,10 @@ QStringList wrap(QTextLayout& layout, int width, int maximumLines)
     return lines;
 }
 
-} // namespace
-
-QStringList LineLimitedText::layoutLines(const QString& text, const QFont& font, int width, int maximumLines)
-{
-    QTextLayout layout(text, font);
-    return wrap(layout, width, maximumLines);
-}
-
 const QStringList& LineLimitedText::linesAt(int width) const
 {
-    if (!lines_ || lines_->first != width) {
-        if (!layout_)
-            layout_ = std::make_unique<QTextLayout>(text_, font());
-        lines_.emplace(width, wrap(*layout_, width, maximumLines_));
-    }
+    if (!lines_ || lines_->first != width)
+        lines_.emplace(width, layoutLines(text_, font(), width, maximumLines_));
     return lines_->second;
 }
 
@@ -124,12 +106,10 @@ void LineLimitedText::paintEvent(QPaintEvent*)
 void LineLimitedText::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::FontChange) {
-        layout_.reset();
-        lines_.reset();
+            lines_.reset();
         updateGeometry();
     }
     QWidget::changeEvent(event);
 }
 
 } // namespace vantrel
-

@@ -9,11 +9,8 @@
 #include <QWidget>
 
 #include <limits>
-#include <memory>
 #include <optional>
 #include <utility>
-
-class QTextLayout;
 
 namespace vantrel {
 
@@ -26,7 +23,6 @@ public:
     static constexpr int unlimited = std::numeric_limits<int>::max();
 
     LineLimitedText(QString text, TextStyle style, Tint color, int maximumLines, QWidget* parent = nullptr);
-    ~LineLimitedText() override;
 
     // The lines the text takes in `font` at `width`, the last one cut with "…" when text is left over.
     static QStringList layoutLines(const QString& text, const QFont& font, int width, int maximumLines);
@@ -49,14 +45,13 @@ protected:
 
 private:
     // The lines at `width`; a layout pass asks for the height at a few widths, each paint for the
-    // lines at its own: the text is shaped once, and the lines of the last width are kept.
+    // lines at its own, and wrapping shapes the whole text: the lines of the last width are kept.
     const QStringList& linesAt(int width) const;
 
     QString text_;
     Tint color_;
     int maximumLines_;
     Qt::Alignment alignment_ = Qt::AlignLeft;
-    mutable std::unique_ptr<QTextLayout> layout_;
     mutable std::optional<std::pair<int, QStringList>> lines_;
 };
 

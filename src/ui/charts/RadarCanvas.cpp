@@ -8,6 +8,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -51,8 +52,7 @@ void RadarCanvas::setSelected(std::optional<QString> selected)
     if (selected == selected_)
         return;
     const std::optional<QString> previous = std::exchange(selected_, std::move(selected));
-    updateDot(previous);
-    updateDot(selected_);
+    updateDots({previous, selected_});
 }
 
 QRect RadarCanvas::paintedBounds(std::size_t index, const RadarDotGeometry& dot) const
@@ -67,13 +67,11 @@ QRect RadarCanvas::paintedBounds(std::size_t index, const RadarDotGeometry& dot)
     return disc.united(label).toAlignedRect().adjusted(-2, -2, 2, 2);
 }
 
-void RadarCanvas::updateDot(const std::optional<QString>& thscode)
+void RadarCanvas::updateDots(std::initializer_list<std::optional<QString>> thscodes)
 {
-    if (!thscode)
-        return;
     const std::vector<RadarDotGeometry> geometry = dots();
     for (std::size_t i = 0; i < placed_.size(); ++i) {
-        if (placed_[i].point.thscode == *thscode)
+        if (std::find(thscodes.begin(), thscodes.end(), placed_[i].point.thscode) != thscodes.end())
             update(paintedBounds(i, geometry[i]));
     }
 }

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -47,8 +48,8 @@ private:
     std::optional<int> dotAt(QPointF position) const;
     // What dot `index` paints at `dot`: its disc with either ring, and its name below.
     QRect paintedBounds(std::size_t index, const RadarDotGeometry& dot) const;
-    // Repaints only the dot of `thscode` (if any): a new selection changes its outline and name alone.
-    void updateDot(const std::optional<QString>& thscode);
+    // Repaints only the dots of these codes: a new selection changes their outlines and names alone.
+    void updateDots(std::initializer_list<std::optional<QString>> thscodes);
     void paintGrid(QPainter& painter, const RadarGeometry::Frame& frame) const;
 
     std::vector<RadarPlacedPoint> placed_;
