@@ -1,5 +1,7 @@
 #include "ui/FittedText.h"
 
+#include "ui/TextAdvance.h"
+
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -86,7 +88,7 @@ QFont FittedText::drawingFont() const
 qreal FittedText::fullAdvance() const
 {
     if (!fullAdvance_)
-        fullAdvance_ = QFontMetricsF(drawingFont()).horizontalAdvance(text_);
+        fullAdvance_ = TextAdvance::of(drawingFont(), text_);
     return *fullAdvance_;
 }
 
@@ -101,7 +103,7 @@ QFont FittedText::scaledToFit(int width, bool& fits) const
     const int smallest = std::max(1, static_cast<int>(std::ceil(base * minimumScale_)));
     for (int size = base - 1; size >= smallest; --size) {
         drawn.setPixelSize(size);
-        if (QFontMetricsF(drawn).horizontalAdvance(text_) <= width) {
+        if (TextAdvance::of(drawn, text_) <= width) {
             fits = true;
             return drawn;
         }

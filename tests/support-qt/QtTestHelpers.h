@@ -78,4 +78,25 @@ public:
     ScopedAppearance& operator=(const ScopedAppearance&) = delete;
 };
 
+// The children of `parent` (of that name, if one is given) that it shows: a card a screen has
+// replaced stays a hidden child until the event loop comes round to delete it.
+template <class T>
+std::vector<T*> shownChildren(const QWidget* parent, const QString& name = {})
+{
+    std::vector<T*> shown;
+    if (!parent)
+        return shown;
+    for (T* child : parent->findChildren<T*>(name))
+        if (child->isVisibleTo(parent))
+            shown.push_back(child);
+    return shown;
+}
+
+template <class T>
+T* shownChild(const QWidget* parent, const QString& name)
+{
+    const auto shown = shownChildren<T>(parent, name);
+    return shown.empty() ? nullptr : shown.front();
+}
+
 } // namespace vantrel::testing

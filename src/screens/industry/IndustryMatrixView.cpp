@@ -139,16 +139,15 @@ void IndustryMatrixView::redraw()
     hint_->setVisible(P::pageContent(report.has_value(), loading || model_.isReadingCache()) ==
                       P::PageContent::emptyHint);
     if (languageChanged || report != shownReport_ || model_.lastUpdated() != shownLastUpdated_) {
+        ++shownGeneration_;
         if (report) {
-            rebuildBlock(*report, l10n);
+            placeCards(*report, l10n);
             reportBar_->setReport(uiText(report->promptText()));
             provenance_->setFacts(P::dataTimeText(*report, l10n), P::endpoints(), uiText(l10n.industryMatrixMethod));
         } else {
             delete block_;
             block_ = nullptr;
             bubbles_ = nullptr;
-            band_ = nullptr;
-            shownBand_.reset();
             rows_.clear();
             bandLabels_.clear();
             reportBar_->setReport(std::nullopt);
@@ -177,21 +176,29 @@ void IndustryMatrixView::applySelection()
         label->setColor(selected == code ? ThemeColor::accentStrong : ThemeColor::text);
 }
 
-void IndustryMatrixView::rebuildBlock(const IndustryStrengthReport& report, const L10nStrings& l10n)
+void IndustryMatrixView::placeCards(const IndustryStrengthReport& report, const L10nStrings& l10n)
 {
-    QWidget* old = std::exchange(block_, new QWidget);
+    if (!block_) {
+        block_ = new QWidget;
+        block_->setObjectName(QStringLiteral("reportBlock"));
+        auto* layout = new QVBoxLayout(block_);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(pageSpacing);
+        page_->insertWidget(page_->indexOf(evidenceCard_), block_);
+        block_->show(); // at once, not when the layout's queued show comes round
+    }
+    auto* column = static_cast<QVBoxLayout*>(block_->layout());
     rows_.clear();
-    block_->setObjectName(QStringLiteral("reportBlock"));
-    auto* layout = new QVBoxLayout(block_);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(pageSpacing);
-    layout->addWidget(kpiRow(report, l10n));
-    layout->addWidget(firstRow(report, l10n));
-    layout->addWidget(keptOrNewBand(report, l10n)); // taken out of the old block before it goes
-    layout->addWidget(secondRow(report, l10n));
-    delete old;
-    page_->insertWidget(page_->indexOf(evidenceCard_), block_);
-    block_->show(); // at once, not when the layout's queued show comes round
+    kpi_.place(column, 0, shownGeneration_, [&] { return kpiRow(report, l10n); });
+    first_.place(column, 1, shownGeneration_, [&] { return firstRow(report, l10n); });
+    // The band's cells read the same in either language: a band that shows them stays, retitled.
+    SectionCard* band = band_.place(column, 2, bandContent(report), [&] {
+        bandLabels_.clear();
+        return heatBandCard(report, l10n);
+    });
+    band->setTitle(uiText(l10n.heatBand));
+    band->setSubtitle(uiText(l10n.heatBandHint));
+    second_.place(column, 3, shownGeneration_, [&] { return secondRow(report, l10n); });
     shownSelection_.reset();
 }
 
@@ -253,20 +260,6 @@ IndustryMatrixView::BandContent IndustryMatrixView::bandContent(const IndustrySt
     for (const auto& row : P::bandRows(report.rows))
         content.rows.emplace_back(row.thscode, row.name, row.recentReturns);
     return content;
-}
-
-SectionCard* IndustryMatrixView::keptOrNewBand(const IndustryStrengthReport& report, const L10nStrings& l10n)
-{
-    BandContent content = bandContent(report);
-    if (band_ && shownBand_ == content) {
-        band_->setTitle(uiText(l10n.heatBand));
-        band_->setSubtitle(uiText(l10n.heatBandHint));
-        return band_;
-    }
-    bandLabels_.clear();
-    band_ = heatBandCard(report, l10n);
-    shownBand_ = std::move(content);
-    return band_;
 }
 
 SectionCard* IndustryMatrixView::heatBandCard(const IndustryStrengthReport& report, const L10nStrings& l10n)

@@ -3,10 +3,12 @@
 #include "models/AppLanguage.h"
 #include "research/IndustryConstituentAnalyzer.h"
 #include "research/IndustryStrengthReport.h"
+#include "ui/ColumnPart.h"
 #include "ui/ScreenPage.h"
 
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -85,7 +87,8 @@ private:
 
     void retranslate(const L10nStrings& l10n);
     void redraw();
-    void rebuildBlock(const IndustryStrengthReport& report, const L10nStrings& l10n);
+    // The report's cards brought up to date, built again only where what they show changed.
+    void placeCards(const IndustryStrengthReport& report, const L10nStrings& l10n);
     void applySelection();
     void redrawEvidence(const L10nStrings& l10n);
 
@@ -93,8 +96,6 @@ private:
     QWidget* firstRow(const IndustryStrengthReport& report, const L10nStrings& l10n);
     SectionCard* bubbleCard(const IndustryStrengthReport& report, const L10nStrings& l10n);
     SectionCard* heatBandCard(const IndustryStrengthReport& report, const L10nStrings& l10n);
-    // The band on show when it still shows `report` (retitled in `l10n`), else a new one.
-    SectionCard* keptOrNewBand(const IndustryStrengthReport& report, const L10nStrings& l10n);
     QWidget* secondRow(const IndustryStrengthReport& report, const L10nStrings& l10n);
     SectionCard* industryList(const QString& title, const std::vector<IndustryStrengthReport::Row>& rows,
                               const L10nStrings& l10n);
@@ -113,8 +114,12 @@ private:
     BubbleChart* bubbles_ = nullptr;
     std::vector<IndustryRowView*> rows_;
     std::vector<std::pair<std::string, FittedText*>> bandLabels_;
-    SectionCard* band_ = nullptr;
-    std::optional<BandContent> shownBand_;
+    // Counts the reports and languages shown: the cards built from the whole report follow it.
+    std::uint64_t shownGeneration_ = 0;
+    ColumnPart<std::uint64_t> kpi_;
+    ColumnPart<std::uint64_t> first_;
+    ColumnPart<BandContent, SectionCard> band_;
+    ColumnPart<std::uint64_t> second_;
     SectionCard* evidenceCard_;
     QWidget* evidenceContent_ = nullptr;
     ReportBar* reportBar_;

@@ -205,6 +205,7 @@ void MarketTrendView::redraw()
     const bool busy = model_.isLoading() || model_.isReadingCache();
     const BlockState state = report ? BlockState::report : busy ? BlockState::empty : BlockState::cacheHint;
     if (state != shownState_ || report != shownReport_ || language != shownLanguage_) {
+        ++shownGeneration_;
         rebuildBlock(state, l10n);
         if (report != shownReport_)
             reportBar_->setReport(report ? std::optional<QString>(uiText(report->promptText())) : std::nullopt);
@@ -217,26 +218,35 @@ void MarketTrendView::redraw()
 
 void MarketTrendView::rebuildBlock(BlockState state, const L10nStrings& l10n)
 {
-    delete block_;
-    block_ = nullptr;
-    if (state == BlockState::empty)
-        return;
-    block_ = state == BlockState::report ? reportCards(*model_.report(), l10n) : cacheHint(l10n);
-    page_->insertWidget(page_->indexOf(status_) + 1, block_);
-    block_->show(); // at once, not when the layout's queued show comes round
+    const bool cardsShown = block_ && shownState_ == BlockState::report;
+    if (state != BlockState::report || !cardsShown) {
+        delete block_;
+        block_ = nullptr;
+        if (state == BlockState::empty)
+            return;
+        block_ = state == BlockState::report ? named(column(pageSpacing), "reportCards") : cacheHint(l10n);
+        page_->insertWidget(page_->indexOf(status_) + 1, block_);
+        block_->show(); // at once, not when the layout's queued show comes round
+    }
+    if (state == BlockState::report)
+        placeCards(*model_.report(), l10n);
 }
 
-QWidget* MarketTrendView::reportCards(const MarketTrendReport& report, const L10nStrings& l10n) const
+void MarketTrendView::placeCards(const MarketTrendReport& report, const L10nStrings& l10n)
 {
-    QWidget* cards = column(pageSpacing);
-    QVBoxLayout* layout = columnLayout(cards);
-    layout->addWidget(regimeRow(report, l10n));
-    layout->addWidget(indicesCard(report, l10n));
+    // A change of scope changes the sectors alone: the indices and the breadth stay as they are.
+    const AppLanguage language = viewModel_.settings().language;
+    QVBoxLayout* layout = columnLayout(block_);
+    int index = 0;
+    regime_.place(layout, index++, shownGeneration_, [&] { return regimeRow(report, l10n); });
+    indices_.place(layout, index++, {language, report.indices}, [&] { return indicesCard(report, l10n); });
     if (report.breadth)
-        layout->addWidget(breadthCards(*report.breadth, report.breadthHistory, l10n));
-    layout->addWidget(sectorRow(report, l10n));
-    layout->addWidget(rotationCard(report, l10n));
-    return named(cards, "reportCards");
+        breadth_.place(layout, index++, {language, *report.breadth, report.breadthHistory},
+                       [&] { return breadthCards(*report.breadth, report.breadthHistory, l10n); });
+    else
+        breadth_.remove(layout);
+    sectors_.place(layout, index++, shownGeneration_, [&] { return sectorRow(report, l10n); });
+    rotation_.place(layout, index++, shownGeneration_, [&] { return rotationCard(report, l10n); });
 }
 
 QWidget* MarketTrendView::cacheHint(const L10nStrings& l10n) const

@@ -2,12 +2,17 @@
 
 #include "models/AppLanguage.h"
 #include "research/MarketTrendReport.h"
+#include "ui/ColumnPart.h"
 #include "ui/ScreenPage.h"
 
 #include <QWidget>
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 class QVBoxLayout;
 
@@ -60,7 +65,8 @@ private:
     void retranslate(const L10nStrings& l10n);
     void followScope();
     void rebuildBlock(BlockState state, const L10nStrings& l10n);
-    QWidget* reportCards(const MarketTrendReport& report, const L10nStrings& l10n) const;
+    // The report's cards brought up to date, built again only where what they show changed.
+    void placeCards(const MarketTrendReport& report, const L10nStrings& l10n);
     QWidget* cacheHint(const L10nStrings& l10n) const;
     QWidget* regimeRow(const MarketTrendReport& report, const L10nStrings& l10n) const;
     QWidget* indicesCard(const MarketTrendReport& report, const L10nStrings& l10n) const;
@@ -89,6 +95,13 @@ private:
     DataPackDownloadCard* dump_;
     QVBoxLayout* page_;
     QWidget* block_ = nullptr;
+    // Counts the reports and languages shown: the cards built from the whole report follow it.
+    std::uint64_t shownGeneration_ = 0;
+    ColumnPart<std::uint64_t> regime_;
+    ColumnPart<std::pair<AppLanguage, std::vector<MarketTrendReport::IndexTrend>>> indices_;
+    ColumnPart<std::tuple<AppLanguage, MarketBreadth, std::vector<MarketBreadth>>> breadth_;
+    ColumnPart<std::uint64_t> sectors_;
+    ColumnPart<std::uint64_t> rotation_;
     // The scope last seen, so that only a change of it reloads the report from the cache.
     std::string shownScope_;
     // What the block was built from, so that a publish that changes none of it leaves it alone.

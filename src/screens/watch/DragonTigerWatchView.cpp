@@ -167,11 +167,13 @@ void DragonTigerWatchView::redraw()
     }
     if (report != shownReport_ || language != shownLanguage_ || model_.selectedPlayer() != shownPlayer_
         || model_.selectedStock() != shownStock_) {
+        if (report != shownReport_ || language != shownLanguage_)
+            ++shownGeneration_;
         shownReport_ = report;
         shownPlayer_ = model_.selectedPlayer();
         shownStock_ = model_.selectedStock();
         if (report)
-            rebuildBlock(*report, l10n);
+            placeCards(*report, l10n);
         else
             dropBlock();
     }
@@ -186,10 +188,16 @@ void DragonTigerWatchView::retranslate(const L10nStrings& l10n)
     reportBar_->retranslate(ReportBar::texts(l10n));
 }
 
-void DragonTigerWatchView::dropBlock()
+void DragonTigerWatchView::readBackFolds()
 {
     for (const auto& [key, list] : lists_)
-        expanded_[key] = list->isExpanded();
+        if (list)
+            expanded_[key] = list->isExpanded();
+}
+
+void DragonTigerWatchView::dropBlock()
+{
+    readBackFolds();
     lists_.clear();
     if (!block_)
         return;
@@ -202,25 +210,38 @@ void DragonTigerWatchView::dropBlock()
     block_ = nullptr;
 }
 
-void DragonTigerWatchView::rebuildBlock(const DragonTigerWatchReport& report, const L10nStrings& l10n)
+void DragonTigerWatchView::placeCards(const DragonTigerWatchReport& report, const L10nStrings& l10n)
 {
-    dropBlock();
-    block_ = new QWidget;
-    block_->setObjectName(QStringLiteral("reportBlock"));
-    auto* layout = new QVBoxLayout(block_);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(pageSpacing);
-    layout->addWidget(headlineGrid(report, l10n));
-    layout->addWidget(institutionRow(report, l10n));
-    layout->addWidget(seatRow(report, l10n));
-    if (const StockRecord* stock = P::selectedStock(report, model_.selectedStock()))
-        layout->addWidget(stockDetail(*stock, report, l10n));
-    layout->addWidget(rowsCard(report, l10n));
-    // The repeat listings fold up again whenever a seat's detail took their place.
+    readBackFolds();
+    if (!block_) {
+        block_ = new QWidget;
+        block_->setObjectName(QStringLiteral("reportBlock"));
+        auto* layout = new QVBoxLayout(block_);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(pageSpacing);
+        page_->insertWidget(page_->indexOf(reportBar_), block_);
+        block_->show(); // at once, not when the layout's queued show comes round
+    }
+    // Only the cards that show what changed are built again; those that show neither selection, or
+    // not the one that changed, stay as they are.
+    auto* column = static_cast<QVBoxLayout*>(block_->layout());
+    const auto& stock = model_.selectedStock();
+    const auto& player = model_.selectedPlayer();
+    int index = 0;
+    headline_.place(column, index++, shownGeneration_, [&] { return headlineGrid(report, l10n); });
+    institutions_.place(column, index++, {shownGeneration_, stock}, [&] { return institutionRow(report, l10n); });
+    seats_.place(column, index++, {shownGeneration_, player, stock}, [&] { return seatRow(report, l10n); });
+    if (const StockRecord* record = P::selectedStock(report, stock))
+        stockDetail_.place(column, index++, {shownGeneration_, *stock},
+                           [&] { return stockDetail(*record, report, l10n); });
+    else
+        stockDetail_.remove(column);
+    rows_.place(column, index++, shownGeneration_, [&] { return rowsCard(report, l10n); });
+    // The lists of the cards that went are forgotten; the repeat listings fold up again whenever a
+    // seat's detail took their place.
+    std::erase_if(lists_, [this](const auto& entry) { return !entry.second || !entry.second->isVisibleTo(block_); });
     if (!lists_.contains(ListKey::repeated))
         expanded_[ListKey::repeated] = false;
-    page_->insertWidget(page_->indexOf(reportBar_), block_);
-    block_->show(); // at once, not when the layout's queued show comes round
 }
 
 QWidget* DragonTigerWatchView::headlineGrid(const DragonTigerWatchReport& report, const L10nStrings& l10n) const

@@ -3,13 +3,17 @@
 #include "analyzers/DragonTigerWatchReport.h"
 #include "models/AppLanguage.h"
 #include "screens/watch/DragonTigerWatchPresentation.h"
+#include "ui/ColumnPart.h"
 #include "ui/ScreenPage.h"
 
+#include <QPointer>
 
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 
 class QVBoxLayout;
 
@@ -55,8 +59,10 @@ private:
 
     void redraw();
     void retranslate(const L10nStrings& l10n);
-    void rebuildBlock(const DragonTigerWatchReport& report, const L10nStrings& l10n);
+    // The report's cards brought up to date, built again only where what they show changed.
+    void placeCards(const DragonTigerWatchReport& report, const L10nStrings& l10n);
     void dropBlock();
+    void readBackFolds();
 
     QWidget* headlineGrid(const DragonTigerWatchReport& report, const L10nStrings& l10n) const;
     QWidget* institutionRow(const DragonTigerWatchReport& report, const L10nStrings& l10n);
@@ -84,11 +90,18 @@ private:
     std::optional<AppLanguage> shownLanguage_;
     std::optional<std::string> shownPlayer_;
     std::optional<std::string> shownStock_;
+    // Counts the reports and languages shown: a card that shows nothing else stays while it does.
+    std::uint64_t shownGeneration_ = 0;
+    ColumnPart<std::uint64_t> headline_;
+    ColumnPart<std::pair<std::uint64_t, std::optional<std::string>>> institutions_;
+    ColumnPart<std::tuple<std::uint64_t, std::optional<std::string>, std::optional<std::string>>> seats_;
+    ColumnPart<std::pair<std::uint64_t, std::string>, SectionCard> stockDetail_;
+    ColumnPart<std::uint64_t, SectionCard> rows_;
     // The window last seen, so that only a change of it reloads.
     std::int64_t shownDays_;
     // Which lists are unfolded, and the lists on show, read back before the cards are rebuilt.
     std::map<ListKey, bool> expanded_;
-    std::map<ListKey, CollapsibleListView*> lists_;
+    std::map<ListKey, QPointer<CollapsibleListView>> lists_;
 };
 
 } // namespace vantrel

@@ -2,6 +2,7 @@
 
 #include "data/MoneyFormat.h"
 #include "data/NumberFormat.h"
+#include "ui/TextAdvance.h"
 
 #include <QFontMetricsF>
 
@@ -18,13 +19,12 @@ QFont system(int pixelSize, QFont::Weight weight, Digits digits)
 
 QSizeF size(const QFont& font, const QString& text)
 {
-    const QFontMetricsF metrics(font);
-    return QSizeF(std::ceil(metrics.horizontalAdvance(text)), std::ceil(metrics.height()));
+    return QSizeF(width(font, text), lineHeight(font));
 }
 
 double width(const QFont& font, const QString& text)
 {
-    return std::ceil(QFontMetricsF(font).horizontalAdvance(text));
+    return std::ceil(TextAdvance::of(font, text));
 }
 
 double lineHeight(const QFont& font)

@@ -142,13 +142,13 @@ protected:
 
     static SectionCard* card(IndustryMatrixView& view, const char* name)
     {
-        return view.reportBlock() ? view.reportBlock()->findChild<SectionCard*>(QString::fromLatin1(name)) : nullptr;
+        return testing::shownChild<SectionCard>(view.reportBlock(), QString::fromLatin1(name));
     }
 
     static std::vector<SectionCard*> listCards(IndustryMatrixView& view)
     {
         std::vector<SectionCard*> cards;
-        for (auto* card : view.reportBlock()->findChildren<SectionCard*>())
+        for (auto* card : testing::shownChildren<SectionCard>(view.reportBlock()))
             if (card->objectName().isEmpty())
                 cards.push_back(card);
         return cards;

@@ -111,7 +111,7 @@ protected:
     template <class T = QWidget>
     T* part(MarketTrendView& view, const char* name) const
     {
-        return view.reportBlock() ? view.reportBlock()->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+        return testing::shownChild<T>(view.reportBlock(), QString::fromLatin1(name));
     }
 };
 
@@ -206,8 +206,14 @@ TEST_F(MarketTrendViewTest, LanguageSwitchChangesTheCaptionsNotTheStoredTexts)
     seedCache();
     MarketTrendView view(app, model());
     showAndRead(view);
+    QWidget* shownTile = part(view, "indexTile");
     setLanguage(AppLanguage::en);
     EXPECT_EQ(part<SectionCard>(view, "indicesCard")->titleText()->text(), QStringLiteral("Major indices"));
+    QStringList tileTexts;
+    for (auto* text : part(view, "indexTile")->findChildren<ThemedLabel*>())
+        tileTexts << text->text();
+    EXPECT_EQ(tileTexts, (QStringList{"上证指数", "3395", "20d", "60d", "Bullish alignment"}));
+    EXPECT_NE(part(view, "indexTile"), shownTile);
     EXPECT_EQ(part<SectionCard>(view, "rotationCard")->titleText()->text(),
               QStringLiteral("Sector rotation heatmap · last 10 days"));
     EXPECT_EQ(part<SectionCard>(view, "breadthCard")->titleText()->text(), QStringLiteral("Market breadth · 2024-05-17"));
@@ -308,10 +314,12 @@ TEST_F(MarketTrendViewTest, AnEmptySnapshotFailsTheRefreshWithItsOwnLine)
     view.resize(1100, 900);
     view.show();
     view.refreshButton()->click(); // the fake service answers an empty full-market snapshot
-    ASSERT_TRUE(executor->runUntil([this] { return !model().isLoading(); }));
+    // The failed refresh and the cache read of the first show, in whichever order they end.
+    ASSERT_TRUE(executor->runUntil([this] { return !model().isLoading() && !model().isReadingCache(); }));
     ASSERT_TRUE(view.statusBar()->errorBanner()->isVisibleTo(&view));
     EXPECT_EQ(view.statusBar()->errorLabel()->text(),
               QStringLiteral("全市场快照为空(0 只股票),本次刷新没有写入缓存,稍后再试"));
+    ASSERT_TRUE(model().report() && model().report()->breadth);
     EXPECT_EQ(model().report()->breadth->date, "2024-05-17") << "the cached report stays";
     testing::inEveryLook(app, [&](const QString& look) {
         QApplication::processEvents(); // the layouts the last change asked for
@@ -331,6 +339,9 @@ TEST_F(MarketTrendViewTest, PickingAScopeReloadsItFromTheCache)
     view.scopePicker()->segment(0)->click();
     EXPECT_FALSE(model().isReadingCache()) << "the selected scope again: no reload";
 
+    QWidget* shownIndices = part(view, "indicesCard");
+    QWidget* shownBreadth = part(view, "breadthBlock");
+    QWidget* shownSectors = part(view, "sectorRow");
     view.scopePicker()->segment(1)->click();
     EXPECT_EQ(app.settings().sectorTag, "cn_concept");
     EXPECT_EQ(model().sectorTag(), "cn_concept");
@@ -342,12 +353,24 @@ TEST_F(MarketTrendViewTest, PickingAScopeReloadsItFromTheCache)
     EXPECT_NE(part(view, "breadthCard"), nullptr);
     EXPECT_TRUE(part(view, "sectorRow")->findChildren<QWidget*>(QStringLiteral("sectorLine")).isEmpty());
     EXPECT_TRUE(part(view, "rotationCard")->findChildren<HeatCell*>().isEmpty());
+    EXPECT_EQ(part(view, "indicesCard"), shownIndices) << "the same indices: kept, not built again";
+    EXPECT_EQ(part(view, "breadthBlock"), shownBreadth);
+    EXPECT_TRUE(shownBreadth->isVisibleTo(&view));
+    EXPECT_NE(part(view, "sectorRow"), shownSectors);
 
     app.setSectorTag("industry"); // as the settings window does
     EXPECT_EQ(view.scopePicker()->currentIndex(), 0);
     readCache();
     EXPECT_EQ(model().report()->sectors.size(), 1U);
     EXPECT_TRUE(provider->script.log.entries().empty());
+
+    // Another day's snapshot in the cache: the breadth is built again with its figures.
+    store().saveSnapshot("2024-05-20", {quote("600000.SH", 10, 1), quote("300750.SZ", 20, 2)});
+    model().loadFromCache();
+    readCache();
+    EXPECT_NE(part(view, "breadthBlock"), shownBreadth);
+    EXPECT_EQ(part<SectionCard>(view, "breadthCard")->titleText()->text(), QStringLiteral("市场宽度 · 2024-05-20"));
+    EXPECT_EQ(part(view, "indicesCard"), shownIndices);
 }
 
 TEST_F(MarketTrendViewTest, ShowingTheScreenAgainReadsNothing)

@@ -146,7 +146,7 @@ protected:
 
     SectionCard* card(DragonTigerWatchView& view, const char* name) const
     {
-        return view.reportBlock() ? view.reportBlock()->findChild<SectionCard*>(QString::fromLatin1(name)) : nullptr;
+        return testing::shownChild<SectionCard>(view.reportBlock(), QString::fromLatin1(name));
     }
 
     static CollapsibleListView* listOf(SectionCard* card) { return card->findChild<CollapsibleListView*>(); }
@@ -357,9 +357,15 @@ TEST_F(DragonTigerWatchViewTest, ASeatLineSwapsTheRepeatListingsForItsDetail)
     view.show();
     settle();
 
-    lineNamed(card(view, "playersCard"), QStringLiteral("章盟主"))->click();
+    SectionCard* buying = card(view, "orgBuysCard");
+    SectionCard* rows = card(view, "rowsCard");
+    SectionCard* players = card(view, "playersCard");
+    lineNamed(players, QStringLiteral("章盟主"))->click();
     EXPECT_EQ(model.selectedPlayer(), std::optional<std::string>("章盟主"));
     EXPECT_EQ(card(view, "repeatedCard"), nullptr);
+    EXPECT_EQ(card(view, "orgBuysCard"), buying) << "the cards that show no seat are kept as they are";
+    EXPECT_EQ(card(view, "rowsCard"), rows);
+    EXPECT_NE(card(view, "playersCard"), players) << "the seats are marked anew";
     SectionCard* detail = card(view, "playerDetailCard");
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(detail->titleText()->text(), QStringLiteral("章盟主"));
