@@ -2,6 +2,18 @@
 
 namespace vantrel::ColumnParts {
 
+QWidget* insertColumn(QBoxLayout* page, int index, int spacing, const QString& name)
+{
+    auto* column = new QWidget;
+    column->setObjectName(name);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    page->insertWidget(index, column);
+    column->show(); // at once, not when the layout's queued show comes round
+    return column;
+}
+
 void retire(QBoxLayout* column, QWidget* part)
 {
     part->hide();

@@ -11,6 +11,9 @@ namespace vantrel {
 
 namespace ColumnParts {
 
+// An empty column for parts, `spacing` apart, named `name`, put at `index` of `page` and shown.
+QWidget* insertColumn(QBoxLayout* page, int index, int spacing, const QString& name);
+
 // Takes `part` out of its column, hidden, and deletes it once the event in hand is over: a click in
 // it may be what changed what the column shows.
 void retire(QBoxLayout* column, QWidget* part);

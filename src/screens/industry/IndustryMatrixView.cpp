@@ -178,15 +178,9 @@ void IndustryMatrixView::applySelection()
 
 void IndustryMatrixView::placeCards(const IndustryStrengthReport& report, const L10nStrings& l10n)
 {
-    if (!block_) {
-        block_ = new QWidget;
-        block_->setObjectName(QStringLiteral("reportBlock"));
-        auto* layout = new QVBoxLayout(block_);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(pageSpacing);
-        page_->insertWidget(page_->indexOf(evidenceCard_), block_);
-        block_->show(); // at once, not when the layout's queued show comes round
-    }
+    if (!block_)
+        block_ = ColumnParts::insertColumn(page_, page_->indexOf(evidenceCard_), pageSpacing,
+                                           QStringLiteral("reportBlock"));
     auto* column = static_cast<QVBoxLayout*>(block_->layout());
     rows_.clear();
     kpi_.place(column, 0, shownGeneration_, [&] { return kpiRow(report, l10n); });

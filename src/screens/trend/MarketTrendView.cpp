@@ -219,17 +219,21 @@ void MarketTrendView::redraw()
 void MarketTrendView::rebuildBlock(BlockState state, const L10nStrings& l10n)
 {
     const bool cardsShown = block_ && shownState_ == BlockState::report;
-    if (state != BlockState::report || !cardsShown) {
-        delete block_;
-        block_ = nullptr;
-        if (state == BlockState::empty)
-            return;
-        block_ = state == BlockState::report ? named(column(pageSpacing), "reportCards") : cacheHint(l10n);
-        page_->insertWidget(page_->indexOf(status_) + 1, block_);
+    if (state == BlockState::report && cardsShown) {
+        placeCards(*model_.report(), l10n);
+        return;
+    }
+    delete block_;
+    block_ = nullptr;
+    const int below = page_->indexOf(status_) + 1;
+    if (state == BlockState::report) {
+        block_ = ColumnParts::insertColumn(page_, below, pageSpacing, QStringLiteral("reportCards"));
+        placeCards(*model_.report(), l10n);
+    } else if (state == BlockState::cacheHint) {
+        block_ = cacheHint(l10n);
+        page_->insertWidget(below, block_);
         block_->show(); // at once, not when the layout's queued show comes round
     }
-    if (state == BlockState::report)
-        placeCards(*model_.report(), l10n);
 }
 
 void MarketTrendView::placeCards(const MarketTrendReport& report, const L10nStrings& l10n)

@@ -213,15 +213,8 @@ void DragonTigerWatchView::dropBlock()
 void DragonTigerWatchView::placeCards(const DragonTigerWatchReport& report, const L10nStrings& l10n)
 {
     readBackFolds();
-    if (!block_) {
-        block_ = new QWidget;
-        block_->setObjectName(QStringLiteral("reportBlock"));
-        auto* layout = new QVBoxLayout(block_);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(pageSpacing);
-        page_->insertWidget(page_->indexOf(reportBar_), block_);
-        block_->show(); // at once, not when the layout's queued show comes round
-    }
+    if (!block_)
+        block_ = ColumnParts::insertColumn(page_, page_->indexOf(reportBar_), pageSpacing, QStringLiteral("reportBlock"));
     // Only the cards that show what changed are built again; those that show neither selection, or
     // not the one that changed, stay as they are.
     auto* column = static_cast<QVBoxLayout*>(block_->layout());
