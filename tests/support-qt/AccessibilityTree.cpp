@@ -4,7 +4,10 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
+#include <QEventLoop>
+#include <QTimer>
 
 namespace vantrel::testing {
 
@@ -14,12 +17,27 @@ const QString accessibleInterface = QStringLiteral("org.a11y.atspi.Accessible");
 const QString rootPath = QStringLiteral("/org/a11y/atspi/accessible/root");
 // An object that went away while the tree is read never answers; after a few such silences the
 // tree is changing under the reader, and the read ends with what it has (the caller reads again).
-constexpr int callTimeoutMs = 500;
+constexpr std::chrono::milliseconds callTimeout{500};
 constexpr int silencesPerRead = 3;
 
 // AT-SPI state bits.
 constexpr int stateEnabled = 8;
 constexpr int stateVisible = 30;
+
+// Waits for the answer with the event loop running. A blocking call's own timeout can be lost (the
+// call then waits forever on an idle program), so the wait here keeps its own deadline; an
+// unanswered call gives an invalid message.
+QDBusMessage answerOf(const QDBusConnection& connection, const QDBusMessage& call)
+{
+    const QDBusPendingCall pending = connection.asyncCall(call, static_cast<int>(callTimeout.count()));
+    QDBusPendingCallWatcher watcher(pending);
+    QEventLoop loop;
+    QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(callTimeout, &loop, &QEventLoop::quit);
+    if (!pending.isFinished())
+        loop.exec();
+    return pending.isFinished() ? pending.reply() : QDBusMessage();
+}
 
 bool hasState(const QList<uint>& words, int bit)
 {
@@ -76,7 +94,7 @@ bool AccessibilityTree::press(const AccessibleNode& node) const
     auto call = QDBusMessage::createMethodCall(application_, node.path, QStringLiteral("org.a11y.atspi.Action"),
                                                QStringLiteral("DoAction"));
     call << 0;
-    const auto reply = connection_.call(call, QDBus::BlockWithGui, callTimeoutMs);
+    const auto reply = answerOf(connection_, call);
     return reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toBool();
 }
 
@@ -87,7 +105,7 @@ void AccessibilityTree::collect(const QString& path, std::vector<AccessibleNode>
     const auto ask = [&](const QString& interface, const QString& member, const QVariantList& arguments = {}) {
         auto call = QDBusMessage::createMethodCall(application_, path, interface, member);
         call.setArguments(arguments);
-        const auto reply = connection_.call(call, QDBus::BlockWithGui, callTimeoutMs);
+        const auto reply = answerOf(connection_, call);
         if (reply.type() == QDBusMessage::ReplyMessage)
             return reply.arguments().value(0);
         ++silences;
