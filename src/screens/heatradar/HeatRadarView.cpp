@@ -138,9 +138,13 @@ void HeatRadarView::redraw()
     }
     periodPicker_->setCurrentIndex(periodIndex(model_.period()));
     const auto& report = model_.report();
-    if (report != shownReport_ || language != shownLanguage_) {
+    const bool reportChanged = report != shownReport_;
+    if (reportChanged || language != shownLanguage_) {
         if (report) {
-            rebuildBlock(*report, l10n);
+            if (reportChanged)
+                rebuildBlock(*report, l10n);
+            else
+                retitleBlock(*report, l10n);
             provenance_->setFacts(P::dataTimeLine(*report, l10n), P::endpoints(), uiText(l10n.heatRadarMethod));
         } else {
             dropBlock();
@@ -166,6 +170,7 @@ void HeatRadarView::dropBlock()
     anomaliesExpanded_ = anomalyList_->isExpanded();
     delete block_;
     block_ = nullptr;
+    cards_ = {};
     radar_ = nullptr;
     trendCard_ = nullptr;
     trendPicker_ = nullptr;
@@ -186,12 +191,33 @@ void HeatRadarView::rebuildBlock(const HeatRadarReport& report, const L10nString
     auto* layout = new QVBoxLayout(block_);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(pageSpacing);
-    layout->addWidget(radarRow(report, l10n));
+    layout->addWidget(radarRow(report));
     layout->addWidget(listsRow(report, l10n));
-    layout->addWidget(anomalyBarsRow(report, l10n));
+    layout->addWidget(anomalyBarsRow(report));
     layout->addWidget(anomaliesCard(report, l10n));
+    retitleBlock(report, l10n);
     page_->insertWidget(page_->indexOf(reportBar_), block_);
     block_->show(); // at once, not when the layout's queued show comes round
+}
+
+void HeatRadarView::retitleBlock(const HeatRadarReport& report, const L10nStrings& l10n)
+{
+    cards_.radar->setTitle(uiText(l10n.heatRadarName));
+    cards_.radar->setSubtitle(uiText(l10n.radarHint));
+    cards_.resonance->setTitle(uiText(l10n.resonance));
+    cards_.resonance->setSubtitle(uiText(l10n.resonanceHint));
+    if (cards_.resonanceEmpty)
+        cards_.resonanceEmpty->setText(uiText(l10n.noData));
+    cards_.climbers->setTitle(uiText(l10n.climbers));
+    trendRangeLabel_->setText(uiText(l10n.rankRange));
+    trendPicker_->setSegments(trendSegments(l10n));
+    cards_.hot->setTitle(uiText(l10n.hotList));
+    cards_.surge->setTitle(uiText(l10n.surgeList));
+    cards_.tags->setTitle(uiText(l10n.anomalyTags));
+    cards_.keywords->setTitle(uiText(l10n.anomalyKeywords));
+    cards_.anomalies->setTitle(P::anomaliesTitle(report.anomalies.size(), l10n));
+    for (CollapsibleListView* list : {hotList_, surgeList_, anomalyList_})
+        list->retranslate(CollapsibleListView::texts(l10n));
 }
 
 void HeatRadarView::refreshSelection()
@@ -203,9 +229,9 @@ void HeatRadarView::refreshSelection()
         row->setSelected(code == row->thscode());
 }
 
-QWidget* HeatRadarView::radarRow(const HeatRadarReport& report, const L10nStrings& l10n)
+QWidget* HeatRadarView::radarRow(const HeatRadarReport& report)
 {
-    auto* radarCard = new SectionCard(uiText(l10n.heatRadarName), uiText(l10n.radarHint));
+    auto* radarCard = cards_.radar = new SectionCard(QString(), QString());
     radarCard->setObjectName(QStringLiteral("radarCard"));
     radarCard->subtitleText()->setWrapping(true);
     radar_ = new RadarCanvas(P::radarPoints(report.points));
@@ -215,7 +241,7 @@ QWidget* HeatRadarView::radarRow(const HeatRadarReport& report, const L10nString
     });
     radarCard->body()->addWidget(radar_);
 
-    QWidget* side = column({resonanceCard(report, l10n), climbersCard(report, l10n), buildTrendCard(l10n)}, rowSpacing);
+    QWidget* side = column({resonanceCard(report), climbersCard(report), buildTrendCard()}, rowSpacing);
     side->setFixedWidth(sideColumnWidth);
 
     auto* row = new QWidget;
@@ -237,32 +263,33 @@ HeatRadarPointRow* HeatRadarView::row(const Point& point, std::optional<std::int
     return result;
 }
 
-SectionCard* HeatRadarView::resonanceCard(const HeatRadarReport& report, const L10nStrings& l10n) const
+SectionCard* HeatRadarView::resonanceCard(const HeatRadarReport& report)
 {
-    auto* result = new SectionCard(uiText(l10n.resonance), uiText(l10n.resonanceHint));
+    auto* result = cards_.resonance = new SectionCard(QString(), QString());
     result->setObjectName(QStringLiteral("resonanceCard"));
-    if (report.resonance.empty())
-        result->body()->addWidget(label(uiText(l10n.noData), TextStyle::caption, ThemeColor::muted));
+    if (report.resonance.empty()) {
+        cards_.resonanceEmpty = label(QString(), TextStyle::caption, ThemeColor::muted);
+        result->body()->addWidget(cards_.resonanceEmpty);
+    }
     for (const Point& point : P::sideRows(report.resonance))
         result->body()->addWidget(row(point, point.hotRank));
     return result;
 }
 
-SectionCard* HeatRadarView::climbersCard(const HeatRadarReport& report, const L10nStrings& l10n) const
+SectionCard* HeatRadarView::climbersCard(const HeatRadarReport& report)
 {
-    auto* result = new SectionCard(uiText(l10n.climbers));
+    auto* result = cards_.climbers = new SectionCard(QString());
     result->setObjectName(QStringLiteral("climbersCard"));
     for (const Point& point : P::sideRows(report.climbers))
         result->body()->addWidget(row(point, P::climberRank(point)));
     return result;
 }
 
-SectionCard* HeatRadarView::buildTrendCard(const L10nStrings& l10n)
+SectionCard* HeatRadarView::buildTrendCard()
 {
     trendCard_ = new SectionCard(QString());
     trendCard_->setObjectName(QStringLiteral("trendCard"));
     trendPicker_ = new SegmentedControl;
-    trendPicker_->setSegments(trendSegments(l10n));
     connect(trendPicker_, &SegmentedControl::picked, this, [this](int index) {
         model_.setTrendDays(HeatRadarModel::trendDayOptions.at(static_cast<std::size_t>(index)));
     });
@@ -270,7 +297,7 @@ SectionCard* HeatRadarView::buildTrendCard(const L10nStrings& l10n)
     auto* pickerLayout = new QHBoxLayout(pickerRow);
     pickerLayout->setContentsMargins(0, 0, 0, 0);
     pickerLayout->setSpacing(8);
-    trendRangeLabel_ = label(uiText(l10n.rankRange), TextStyle::caption, ThemeColor::muted);
+    trendRangeLabel_ = label(QString(), TextStyle::caption, ThemeColor::muted);
     pickerLayout->addWidget(trendRangeLabel_);
     pickerLayout->addWidget(trendPicker_);
     pickerLayout->addStretch(1);
@@ -311,34 +338,34 @@ void HeatRadarView::refreshTrend(const L10nStrings& l10n)
     trendShown_ = std::move(shown);
 }
 
-SectionCard* HeatRadarView::listCard(const QString& title, std::vector<Point> points, const RankOf& rank,
-                                     const L10nStrings& l10n, bool expanded, CollapsibleListView*& list) const
+SectionCard* HeatRadarView::listCard(std::vector<Point> points, const RankOf& rank, const L10nStrings& l10n,
+                                     bool expanded, CollapsibleListView*& list) const
 {
     auto* rows = ScreenWidgets::list<Point>(
         std::move(points), [this, rank](const Point& point) -> QWidget* { return row(point, rank(point)); },
         P::rankedListLimit, l10n, expanded);
     list = rows;
-    return card(title, rows);
+    return card(QString(), rows);
 }
 
 QWidget* HeatRadarView::listsRow(const HeatRadarReport& report, const L10nStrings& l10n)
 {
-    auto* hot = listCard(uiText(l10n.hotList), P::hotPoints(report.points), [](const Point& p) { return p.hotRank; },
-                         l10n, hotExpanded_, hotList_);
-    hot->setObjectName(QStringLiteral("hotCard"));
-    auto* surge = listCard(uiText(l10n.surgeList), P::surgePoints(report.points),
-                           [](const Point& p) { return p.surgeRank; }, l10n, surgeExpanded_, surgeList_);
-    surge->setObjectName(QStringLiteral("surgeCard"));
-    return pair(hot, surge);
+    cards_.hot = listCard(P::hotPoints(report.points), [](const Point& p) { return p.hotRank; }, l10n, hotExpanded_,
+                          hotList_);
+    cards_.hot->setObjectName(QStringLiteral("hotCard"));
+    cards_.surge = listCard(P::surgePoints(report.points), [](const Point& p) { return p.surgeRank; }, l10n,
+                            surgeExpanded_, surgeList_);
+    cards_.surge->setObjectName(QStringLiteral("surgeCard"));
+    return pair(cards_.hot, cards_.surge);
 }
 
-QWidget* HeatRadarView::anomalyBarsRow(const HeatRadarReport& report, const L10nStrings& l10n) const
+QWidget* HeatRadarView::anomalyBarsRow(const HeatRadarReport& report)
 {
-    auto* tags = card(uiText(l10n.anomalyTags), new VerticalBars(P::tagItems(report.tags), ThemeColor::accent, 120));
-    tags->setObjectName(QStringLiteral("tagCard"));
-    auto* keywords = card(uiText(l10n.anomalyKeywords), new HorizontalBars(P::keywordItems(report.keywords)));
-    keywords->setObjectName(QStringLiteral("keywordCard"));
-    return pair(tags, keywords);
+    cards_.tags = card(QString(), new VerticalBars(P::tagItems(report.tags), ThemeColor::accent, 120));
+    cards_.tags->setObjectName(QStringLiteral("tagCard"));
+    cards_.keywords = card(QString(), new HorizontalBars(P::keywordItems(report.keywords)));
+    cards_.keywords->setObjectName(QStringLiteral("keywordCard"));
+    return pair(cards_.tags, cards_.keywords);
 }
 
 SectionCard* HeatRadarView::anomaliesCard(const HeatRadarReport& report, const L10nStrings& l10n)
@@ -366,7 +393,7 @@ SectionCard* HeatRadarView::anomaliesCard(const HeatRadarReport& report, const L
     };
     anomalyList_ = ScreenWidgets::list<AnomalyItem>(report.anomalies, anomalyRow, P::anomalyListLimit, l10n,
                                                   anomaliesExpanded_);
-    auto* result = card(P::anomaliesTitle(report.anomalies.size(), l10n), anomalyList_);
+    auto* result = cards_.anomalies = card(QString(), anomalyList_);
     result->setObjectName(QStringLiteral("anomaliesCard"));
     return result;
 }

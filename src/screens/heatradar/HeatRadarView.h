@@ -70,25 +70,40 @@ private:
         bool operator==(const TrendShown&) const = default;
     };
 
+    // The report's cards that carry texts of the interface.
+    struct BlockCards {
+        SectionCard* radar = nullptr;
+        SectionCard* resonance = nullptr;
+        ThemedLabel* resonanceEmpty = nullptr; // while the resonance list is empty
+        SectionCard* climbers = nullptr;
+        SectionCard* hot = nullptr;
+        SectionCard* surge = nullptr;
+        SectionCard* tags = nullptr;
+        SectionCard* keywords = nullptr;
+        SectionCard* anomalies = nullptr;
+    };
+
     void redraw();
     void rebuildBlock(const HeatRadarReport& report, const L10nStrings& l10n);
+    // Gives the report's cards their interface texts: the rest of what they show is free of the language.
+    void retitleBlock(const HeatRadarReport& report, const L10nStrings& l10n);
     // Deletes the report's cards, keeping the lists' expanded flags.
     void dropBlock();
     void refreshSelection();
     void refreshTrend(const L10nStrings& l10n);
     void choosePeriod(int index);
 
-    QWidget* radarRow(const HeatRadarReport& report, const L10nStrings& l10n);
-    SectionCard* resonanceCard(const HeatRadarReport& report, const L10nStrings& l10n) const;
-    SectionCard* climbersCard(const HeatRadarReport& report, const L10nStrings& l10n) const;
-    SectionCard* buildTrendCard(const L10nStrings& l10n);
+    QWidget* radarRow(const HeatRadarReport& report);
+    SectionCard* resonanceCard(const HeatRadarReport& report);
+    SectionCard* climbersCard(const HeatRadarReport& report);
+    SectionCard* buildTrendCard();
     QWidget* listsRow(const HeatRadarReport& report, const L10nStrings& l10n);
     using RankOf = std::function<std::optional<std::int64_t>(const HeatRadarReport::RadarPoint&)>;
     // The card of one ranked list; `list` receives the card's list.
-    SectionCard* listCard(const QString& title, std::vector<HeatRadarReport::RadarPoint> points, const RankOf& rank,
-                          const L10nStrings& l10n, bool expanded, CollapsibleListView*& list) const;
+    SectionCard* listCard(std::vector<HeatRadarReport::RadarPoint> points, const RankOf& rank, const L10nStrings& l10n,
+                          bool expanded, CollapsibleListView*& list) const;
     HeatRadarPointRow* row(const HeatRadarReport::RadarPoint& point, std::optional<std::int64_t> rank) const;
-    QWidget* anomalyBarsRow(const HeatRadarReport& report, const L10nStrings& l10n) const;
+    QWidget* anomalyBarsRow(const HeatRadarReport& report);
     SectionCard* anomaliesCard(const HeatRadarReport& report, const L10nStrings& l10n);
 
     AppViewModel& viewModel_;
@@ -101,6 +116,7 @@ private:
     ProvenanceCard* provenance_;
     QVBoxLayout* page_;
     QWidget* block_ = nullptr;
+    BlockCards cards_;
     RadarCanvas* radar_ = nullptr;
     SectionCard* trendCard_ = nullptr;
     SegmentedControl* trendPicker_ = nullptr;

@@ -506,7 +506,11 @@ TEST_F(HeatRadarViewTest, EnglishTexts)
 {
     HeatRadarView view(app, model);
     showLoaded(view);
+    const QWidget* block = view.reportBlock();
+    const auto hotRows = rows(view, "hotCard");
     setLanguage(AppLanguage::en);
+    EXPECT_EQ(view.reportBlock(), block) << "the cards are retitled, not built again";
+    EXPECT_EQ(rows(view, "hotCard"), hotRows);
     EXPECT_EQ(segments(view.periodPicker()), (QStringList{"Daily", "Hourly"}));
     EXPECT_EQ(view.reloadButton()->toolTip(), QStringLiteral("Reload"));
     EXPECT_EQ(qobject_cast<ThemedLabel*>(view.provenanceCard()->row(0).value)->text(),
@@ -517,6 +521,39 @@ TEST_F(HeatRadarViewTest, EnglishTexts)
     EXPECT_EQ(card(view, "anomaliesCard")->titleText()->text(), QStringLiteral("Anomaly reasons · 2"));
     EXPECT_EQ(card(view, "tagCard")->titleText()->text(), QStringLiteral("Anomaly tags"));
     EXPECT_EQ(card(view, "surgeCard")->titleText()->text(), QStringLiteral("Surge list"));
+}
+
+
+// The texts a language switch retitles in place are the ones a build in that language shows,
+// both ways: the fold toggle and an empty card's no-data line included.
+TEST_F(HeatRadarViewTest, ALanguageSwitchRetitlesWhatTheCardsSayBothWays)
+{
+    std::vector<HotStockItem> hot;
+    for (int rank = 1; rank <= 16; ++rank)
+        hot.push_back(listed("6002" + std::to_string(10 + rank) + ".SH", "热" + std::to_string(rank), rank));
+    provider->script.hotStocks.answer(hot);
+    provider->script.skyrocketList.answer({listed("600999.SH", "飙", 1)});
+    HeatRadarView view(app, model);
+    showLoaded(view);
+    const auto shown = [](const HeatRadarView& shownView) {
+        auto* hotList = card(shownView, "hotCard")->findChild<CollapsibleListView*>();
+        return QStringList{hotList->toggle()->text(), visibleTexts(card(shownView, "resonanceCard")).join(u'|'),
+                           card(shownView, "climbersCard")->titleText()->text()};
+    };
+    const QStringList chinese = shown(view);
+    EXPECT_EQ(chinese, (QStringList{"展开全部 (16)", "热度共振|同时出现在热股榜与飙升榜|暂无数据", "排名飙升"}));
+
+    setLanguage(AppLanguage::en);
+    const QStringList english = shown(view);
+    EXPECT_EQ(english[0], QStringLiteral("Show all (16)"));
+    EXPECT_TRUE(english[1].endsWith(QStringLiteral("|No data"))) << english[1].toStdString();
+    EXPECT_NE(english[2], chinese[2]);
+    setLanguage(AppLanguage::zh);
+    EXPECT_EQ(shown(view), chinese);
+    setLanguage(AppLanguage::en);
+    HeatRadarView builtInEnglish(app, model);
+    showLoaded(builtInEnglish);
+    EXPECT_EQ(shown(builtInEnglish), english);
 }
 
 } // namespace
