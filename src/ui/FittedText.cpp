@@ -128,7 +128,7 @@ const FittedText::Fit& FittedText::fitAt(int width) const
         bool fits = false;
         QFont font = scaledToFit(width, fits);
         QString shown = fits ? text_ : cutToFit(font, width);
-        fit_ = Fit{width, std::move(font), std::move(shown)};
+        fit_ = Fit{width, std::move(font), std::move(shown), std::nullopt};
     }
     return *fit_;
 }
@@ -168,9 +168,10 @@ void FittedText::paintEvent(QPaintEvent*)
 {
     const Fit& fit = fitAt(width());
     QPainter painter(this);
-    painter.setFont(fit.font);
+    if (!fit.line)
+        fit.line.emplace(fit.shown, fit.font);
     painter.setPen(Theme::color(color_));
-    painter.drawText(rect(), static_cast<int>(alignment_) | Qt::TextSingleLine, fit.shown);
+    fit.line->draw(painter, rect(), alignment_);
 }
 
 void FittedText::changeEvent(QEvent* event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/ShapedLine.h"
 #include "ui/TextStyles.h"
 #include "ui/Theme.h"
 
@@ -48,6 +49,8 @@ private:
         int width = 0;
         QFont font;
         QString shown;
+        // Shaped on the first paint at this width and drawn from on every later one.
+        mutable std::optional<ShapedLine> line;
     };
 
     QFont drawingFont() const;

@@ -37,6 +37,7 @@ void HeatCell::setScale(double scale)
 void HeatCell::setText(std::optional<QString> text)
 {
     text_ = std::move(text);
+    shapedText_.reset();
     update();
 }
 
@@ -63,9 +64,11 @@ void HeatCell::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillPath(continuousRoundedRect(QRectF(rect()), kCornerRadius), fillColor());
     if (text_) {
-        painter.setFont(ChartText::system(kTextPixels, QFont::Normal, Digits::tabular));
+        const QFont font = ChartText::system(kTextPixels, QFont::Normal, Digits::tabular);
+        if (!shapedText_ || shapedText_->font() != font)
+            shapedText_.emplace(*text_, font);
         painter.setPen(textColor());
-        painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, *text_);
+        shapedText_->draw(painter, rect(), Qt::AlignCenter);
     }
 }
 

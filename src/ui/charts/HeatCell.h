@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/ShapedLine.h"
 #include "ui/Theme.h"
 
 #include <QString>
@@ -36,6 +37,8 @@ private:
     double value_;
     double scale_;
     std::optional<QString> text_;
+    // A map repaints its many tiles together, each with the same text as before.
+    std::optional<ShapedLine> shapedText_;
 };
 
 }  // namespace vantrel
