@@ -56,8 +56,16 @@ void ShapedLine::draw(QPainter& painter, const QRectF& rect, Qt::Alignment align
         y += rect.height() - height_;
     else if (alignment & Qt::AlignVCenter)
         y += (rect.height() - height_) / 2;
+    // Like drawText, a line that does not fit is cut at the edges of its box.
+    const bool clipped = !rect.contains(QRectF(x, y, advance_, height_));
+    if (clipped) {
+        painter.save();
+        painter.setClipRect(rect, Qt::IntersectClip);
+    }
     for (const QGlyphRun& run : runs_)
         painter.drawGlyphRun(QPointF(x, y), run);
+    if (clipped)
+        painter.restore();
 }
 
 } // namespace vantrel

@@ -1,5 +1,7 @@
 #include "ui/ThemedLabel.h"
 
+#include <QPainter>
+
 namespace vantrel {
 
 ThemedLabel::ThemedLabel(TextStyle style, Tint color, QWidget* parent) : ThemedLabel(QString(), style, color, parent) {}
@@ -35,6 +37,28 @@ void ThemedLabel::applyColor()
     own.setColor(QPalette::WindowText, Theme::color(color_));
     own.setColor(QPalette::Text, Theme::color(color_));
     setPalette(own);
+}
+
+bool ThemedLabel::isOneLine() const
+{
+    return !wordWrap() && isEnabled() && frameWidth() == 0 && indent() <= 0 &&
+           !(textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable)) &&
+           layoutDirection() == Qt::LeftToRight &&
+           !text().contains(u'\n') && !text().isRightToLeft();
+}
+
+void ThemedLabel::paintEvent(QPaintEvent* event)
+{
+    if (!isOneLine()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    if (!line_ || line_->text() != text() || line_->font() != font())
+        line_.emplace(text(), font());
+    QPainter painter(this);
+    painter.setPen(QPen(palette().brush(foregroundRole()), painter.pen().widthF()));
+    const int m = margin();
+    line_->draw(painter, contentsRect().adjusted(m, m, -m, -m), alignment());
 }
 
 } // namespace vantrel

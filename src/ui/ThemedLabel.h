@@ -1,9 +1,12 @@
 #pragma once
 
+#include "ui/ShapedLine.h"
 #include "ui/TextStyles.h"
 #include "ui/Theme.h"
 
 #include <QLabel>
+
+#include <optional>
 
 namespace vantrel {
 
@@ -20,10 +23,16 @@ public:
     // Lets the label wrap onto as many lines as it needs at the width it gets.
     void setWrapping(bool wrapping);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void applyColor();
+    // A plain, enabled, unframed line: drawn from kept glyphs instead of being laid out on every paint.
+    bool isOneLine() const;
 
     Tint color_;
+    std::optional<ShapedLine> line_;
 };
 
 } // namespace vantrel

@@ -1,8 +1,10 @@
 #include "ui/ShapedLine.h"
 
 #include "ui/TextStyles.h"
+#include "ui/ThemedLabel.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -36,14 +38,12 @@ TEST(ShapedLine, DrawsTheSamePixelsAsDrawText)
                         QImage drawn = expected;
                         {
                             QPainter painter(&expected);
-                            painter.setClipRect(rect);
                             painter.setFont(font);
                             painter.setPen(Qt::white);
                             painter.drawText(rect, static_cast<int>(horizontal | vertical) | Qt::TextSingleLine, text);
                         }
                         {
                             QPainter painter(&drawn);
-                            painter.setClipRect(rect);
                             painter.setPen(Qt::white);
                             line.draw(painter, rect, horizontal | vertical);
                         }
@@ -55,6 +55,55 @@ TEST(ShapedLine, DrawsTheSamePixelsAsDrawText)
             }
         }
     }
+}
+
+// A themed label paints one plain line from its kept glyphs: the same pixels as the label it is,
+// through every change that a screen makes to it (text, alignment, size, colour, margin), and when
+// it falls back to the label's own painting (wrapping, several lines, disabled).
+TEST(ShapedLine, AThemedLabelPaintsWhatItsLabelWould)
+{
+    ThemedLabel themed(TextStyle::callout, ThemeColor::muted);
+    QLabel plain;
+    plain.setTextFormat(Qt::PlainText);
+    const auto expectSame = [&](const char* step) {
+        plain.setFont(themed.font());
+        plain.setPalette(themed.palette());
+        plain.setAlignment(themed.alignment());
+        plain.setMargin(themed.margin());
+        plain.setWordWrap(themed.wordWrap());
+        plain.setEnabled(themed.isEnabled());
+        plain.setText(themed.text());
+        plain.resize(themed.size());
+        QImage expected(themed.size(), QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::darkBlue);
+        QImage drawn = expected;
+        plain.render(&expected, QPoint(), QRegion(), QWidget::DrawChildren);
+        themed.render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+        EXPECT_EQ(drawn, expected) << step;
+    };
+    themed.resize(160, 28);
+    themed.setText(QStringLiteral("热度共振 · 12"));
+    expectSame("left");
+    themed.setAlignment(Qt::AlignRight | Qt::AlignBottom);
+    expectSame("right, bottom");
+    themed.setText(QStringLiteral("Resonance across both lists, far too long"));
+    themed.setAlignment(Qt::AlignCenter);
+    expectSame("a longer text, centred and overflowing");
+    themed.setColor(ThemeColor::accent);
+    themed.setMargin(3);
+    themed.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    expectSame("recoloured, with a margin, top left");
+    themed.setFont(TextStyles::font(TextStyle::title2, Digits::tabular));
+    themed.setText(QStringLiteral("+12.34%"));
+    expectSame("another font");
+    themed.setText(QStringLiteral("two\nlines"));
+    expectSame("several lines");
+    themed.setWrapping(true);
+    themed.setText(QStringLiteral("a wrapped reason that takes more than one line at this width"));
+    expectSame("wrapping");
+    themed.setWrapping(false);
+    themed.setEnabled(false);
+    expectSame("disabled");
 }
 
 } // namespace
