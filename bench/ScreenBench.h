@@ -5,6 +5,7 @@
 
 #include "MainThreadWatchdog.h"
 
+#include "app/ProcessMemory.h"
 #include "data/CurlTransport.h"
 #include "fake-market/FakeMarket.h"
 #include "models/AppViewModel.h"
@@ -53,6 +54,7 @@ inline QApplication& application()
 {
     static int argc = 1;
     static char* argv[] = {program_invocation_short_name, nullptr};
+    keepLargeBlocksForReuse(); // as the program does
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static WatchedApplication app(argc, argv);
     return app;

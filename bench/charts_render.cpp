@@ -1,5 +1,6 @@
 // Painting the charts into an image on the offscreen platform, and the bubble chart's pointer look-up.
 #include "MainThreadWatchdog.h"
+#include "app/ProcessMemory.h"
 #include "ui/UiSetup.h"
 #include "ui/charts/BubbleChart.h"
 #include "ui/charts/LineCharts.h"
@@ -258,6 +259,7 @@ BENCHMARK(BM_BubbleNearest)->Unit(benchmark::kNanosecond);
 // The widgets need a QApplication that lives for the whole run and ends before the program does.
 int main(int argc, char** argv)
 {
+    vantrel::keepLargeBlocksForReuse(); // as the program does
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     vantrel::installUiDefaults(application, vantrel::AppearanceSource::fixed);

@@ -1,4 +1,5 @@
 #include "app/MainWindow.h"
+#include "app/ProcessMemory.h"
 #include "app/QtMainExecutor.h"
 #include "app/QuitSignals.h"
 #include "app/VantrelApp.h"
@@ -11,6 +12,7 @@
 
 int main(int argc, char** argv)
 {
+    vantrel::keepLargeBlocksForReuse();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantrel"));
     QApplication::setDesktopFileName(QStringLiteral("io.vantrel.Vantrel"));
