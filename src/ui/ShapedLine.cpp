@@ -41,6 +41,13 @@ ShapedLine::ShapedLine(const QString& text, const QFont& font)
     advance_ = TextAdvance::of(font, line);
 }
 
+const ShapedLine& ShapedLine::reuse(std::optional<ShapedLine>& kept, const QString& text, const QFont& font)
+{
+    if (!kept || kept->text_ != text || kept->font_ != font)
+        kept.emplace(text, font);
+    return *kept;
+}
+
 void ShapedLine::draw(QPainter& painter, const QRectF& rect, Qt::Alignment alignment) const
 {
     qreal x = rect.x();

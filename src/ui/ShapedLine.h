@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class QPainter;
 class QRectF;
 
@@ -17,8 +19,8 @@ class ShapedLine {
 public:
     ShapedLine(const QString& text, const QFont& font);
 
-    const QString& text() const { return text_; }
-    const QFont& font() const { return font_; }
+    // The line kept in `kept`, shaped again only when its text or font changed.
+    static const ShapedLine& reuse(std::optional<ShapedLine>& kept, const QString& text, const QFont& font);
 
     // Draws the line placed in `rect` by `alignment`, in the painter's pen.
     void draw(QPainter& painter, const QRectF& rect, Qt::Alignment alignment) const;

@@ -53,12 +53,10 @@ void ThemedLabel::paintEvent(QPaintEvent* event)
         QLabel::paintEvent(event);
         return;
     }
-    if (!line_ || line_->text() != text() || line_->font() != font())
-        line_.emplace(text(), font());
     QPainter painter(this);
     painter.setPen(QPen(palette().brush(foregroundRole()), painter.pen().widthF()));
     const int m = margin();
-    line_->draw(painter, contentsRect().adjusted(m, m, -m, -m), alignment());
+    ShapedLine::reuse(line_, text(), font()).draw(painter, contentsRect().adjusted(m, m, -m, -m), alignment());
 }
 
 } // namespace vantrel

@@ -37,7 +37,6 @@ void HeatCell::setScale(double scale)
 void HeatCell::setText(std::optional<QString> text)
 {
     text_ = std::move(text);
-    shapedText_.reset();
     update();
 }
 
@@ -64,11 +63,9 @@ void HeatCell::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillPath(continuousRoundedRect(QRectF(rect()), kCornerRadius), fillColor());
     if (text_) {
-        const QFont font = ChartText::system(kTextPixels, QFont::Normal, Digits::tabular);
-        if (!shapedText_ || shapedText_->font() != font)
-            shapedText_.emplace(*text_, font);
         painter.setPen(textColor());
-        shapedText_->draw(painter, rect(), Qt::AlignCenter);
+        ShapedLine::reuse(shapedText_, *text_, ChartText::system(kTextPixels, QFont::Normal, Digits::tabular))
+            .draw(painter, rect(), Qt::AlignCenter);
     }
 }
 
