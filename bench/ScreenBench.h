@@ -49,15 +49,17 @@ public:
     }
 };
 
-// The one QApplication of the program, on the offscreen platform, named after the program.
+// The one QApplication of the program, on the offscreen platform, named after the program. It
+// lives until the process ends: destroyed among the statics at exit, it would outlive what it
+// tears down (its input devices) and crash there.
 inline QApplication& application()
 {
     static int argc = 1;
     static char* argv[] = {program_invocation_short_name, nullptr};
     keepLargeBlocksForReuse(); // as the program does
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static WatchedApplication app(argc, argv);
-    return app;
+    static auto* app = new WatchedApplication(argc, argv);
+    return *app;
 }
 
 // The application model wired as the app wires itself, over the fake market on loopback: a
@@ -142,14 +144,33 @@ public:
         view->resize(windowSize(size));
     }
 
-    // Runs the main executor until the screen's model has finished its work.
+    // Runs the main executor until the screen's model has finished its work, and whatever it left
+    // queued, with Qt's pending events delivered after each closure as the program's event loop
+    // delivers them between two closures (the layout and the repaint of what one changed among them).
     void settle(std::chrono::seconds limit = std::chrono::seconds(30))
     {
-        if (loading_)
-            executor_.runUntil([this] { return !loading_(); }, limit);
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            deliver();
+            if (!loading_ || !loading_() || !executor_.awaitPost(deadline))
+                return;
+        }
     }
 
-    void paint() { bench::paint(*view); }
+    // The closures queued on the main executor run and Qt's events delivered, in turns, until
+    // neither has any left: a page built over several turns is whole.
+    void deliver()
+    {
+        do
+            QApplication::processEvents();
+        while (executor_.runNext());
+    }
+
+    void paint()
+    {
+        deliver();
+        bench::paint(*view);
+    }
 
     // Shown, loaded and painted once.
     void ready(std::chrono::seconds limit = std::chrono::seconds(30))
@@ -216,7 +237,7 @@ void languageSwitch(benchmark::State& state, bool painted)
         if (painted)
             screen.paint();
         else
-            QApplication::processEvents();
+            screen.deliver();
     }
 }
 

@@ -87,7 +87,6 @@ void BM_ScopeSwitchThereAndBack(benchmark::State& state)
         for (const int segment : {1, 0}) {
             bench::act([&] { screen.view->scopePicker()->segment(segment)->click(); });
             screen.settle();
-            QApplication::processEvents();
         }
     }
 }

@@ -67,9 +67,21 @@ QtMainExecutor::~QtMainExecutor() = default;
 
 void QtMainExecutor::post(std::function<void()> task)
 {
+    postAt(std::move(task), Qt::NormalEventPriority);
+}
+
+// Qt queues a widget's repaint at low priority as soon as something needs painting, so a closure
+// queued at that priority afterwards waits behind the repaint.
+void QtMainExecutor::postLater(std::function<void()> task)
+{
+    postAt(std::move(task), Qt::LowEventPriority);
+}
+
+void QtMainExecutor::postAt(std::function<void()> task, int priority)
+{
     const std::lock_guard lock(target_->mutex);
     if (target_->receiver)
-        QCoreApplication::postEvent(target_->receiver, new ClosureEvent(std::move(task)));
+        QCoreApplication::postEvent(target_->receiver, new ClosureEvent(std::move(task)), priority);
 }
 
 } // namespace vantrel

@@ -19,8 +19,11 @@ public:
     ~QtMainExecutor() override;
 
     void post(std::function<void()> task) override;
+    void postLater(std::function<void()> task) override;
 
 private:
+    void postAt(std::function<void()> task, int priority);
+
     struct Target;
     class Receiver;
     std::shared_ptr<Target> target_;

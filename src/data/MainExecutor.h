@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 
 namespace vantrel {
 
@@ -10,6 +11,11 @@ class MainExecutor {
 public:
     virtual ~MainExecutor() = default;
     virtual void post(std::function<void()> task) = 0;
+
+    // Posts a closure that comes round only after everything already waiting on the main thread,
+    // the window's pending layout and repaint among it: work split over several closures this way
+    // lets the window show each part as it is done. Where nothing else waits, as post().
+    virtual void postLater(std::function<void()> task) { post(std::move(task)); }
 };
 
 } // namespace vantrel

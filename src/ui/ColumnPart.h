@@ -14,6 +14,12 @@ namespace ColumnParts {
 // An empty column for parts, `spacing` apart, named `name`, put at `index` of `page` and shown.
 QWidget* insertColumn(QBoxLayout* page, int index, int spacing, const QString& name);
 
+// Shows `part`, just put into `column`, at once and at the column's width, without laying out the
+// column at its present height on the way: showing a widget lays out its parent there and then,
+// which squeezes every other part into the old height until the levels above have made room. The
+// caller settles the page (ScreenWidgets::settlePage) once it has put in what it puts in.
+void showInColumn(QBoxLayout* column, QWidget* part);
+
 // Takes `part` out of its column, hidden, and deletes it once the event in hand is over: a click in
 // it may be what changed what the column shows.
 void retire(QBoxLayout* column, QWidget* part);
@@ -42,7 +48,7 @@ public:
         widget_ = std::forward<Build>(build)();
         shown_ = std::move(content);
         column->insertWidget(index, widget_);
-        widget_->show(); // at once, not when the layout's queued show comes round
+        ColumnParts::showInColumn(column, widget_); // at once, not when the layout's queued show comes round
         if (replaced)
             ColumnParts::retire(column, replaced);
         return widget_;

@@ -11,12 +11,15 @@
 #include "ui/SectionCard.h"
 #include "ui/ThemedLabel.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 
 namespace vantrel::ScreenWidgets {
 
@@ -69,11 +72,14 @@ QVBoxLayout* scrollingPage(QWidget* screen, int maximumWidth, int spacing)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);
 
+    // Neither paints anything of its own: a page that grows or shrinks repaints only what moved.
     auto* canvas = new QWidget;
     canvas->setAutoFillBackground(false);
+    canvas->setAttribute(Qt::WA_StaticContents);
     auto* centring = new QHBoxLayout(canvas);
     centring->setContentsMargins(0, 0, 0, 0);
     auto* pageWidget = new QWidget;
+    pageWidget->setAttribute(Qt::WA_StaticContents);
     pageWidget->setMaximumWidth(maximumWidth);
     centring->addWidget(pageWidget);
     scroll->setWidget(canvas);
@@ -214,6 +220,34 @@ void settleLayouts(QWidget* root)
         if (ancestor->isWindow())
             break;
     }
+}
+
+void settlePage(QWidget* changed)
+{
+    if (!changed->isVisible())
+        return; // laid out when it is shown
+    // From `changed` up to the scroll area's page, or to the window: each level learns that the
+    // hints of the one below are stale.
+    std::vector<QWidget*> levels;
+    QScrollArea* scroll = nullptr;
+    for (QWidget* level = changed; level && !level->isWindow(); level = level->parentWidget()) {
+        levels.push_back(level);
+        level->updateGeometry();
+        const QWidget* viewport = level->parentWidget();
+        scroll = viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
+        if (scroll && scroll->widget() == level)
+            break;
+        scroll = nullptr;
+    }
+    if (scroll) {
+        QEvent request(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(scroll, &request); // the page resized to what it now needs
+    } else if (QLayout* top = changed->window()->layout()) {
+        top->activate();
+    }
+    for (auto level = levels.rbegin(); level != levels.rend(); ++level)
+        if (QLayout* layout = (*level)->layout())
+            layout->activate();
 }
 
 SectionCard* card(const QString& title, QWidget* content)

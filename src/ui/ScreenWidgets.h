@@ -91,6 +91,12 @@ FittedText* line(const QString& text, TextStyle style, Tint color, std::optional
 // per level of nesting on as many turns of the event loop.
 void settleLayouts(QWidget* root);
 
+// Lays out the page that holds `changed` at once and from its top down, after something was put
+// into `changed` or taken out: each level gets its final geometry in one pass. Left to the layout
+// requests Qt queues, the innermost level is laid out first at its old size, squeezing the cards it
+// holds, and then each level above in turn, resizing (and repainting) those cards once more.
+void settlePage(QWidget* changed);
+
 // A card with a title and one content widget.
 SectionCard* card(const QString& title, QWidget* content);
 

@@ -3,14 +3,17 @@
 #include "support-qt/QtTestHelpers.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QObject>
 #include <QThread>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <map>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -106,6 +109,41 @@ TEST(QtMainExecutor, AFailingClosureEndsAloneAndTheNextOneRuns)
     executor.post([] { throw std::runtime_error("fails"); });
     executor.post([&ranNext] { ranNext = true; });
     EXPECT_TRUE(testing::waitUntil([&] { return ranNext; }));
+}
+
+// Counts the paint events its widget receives.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget& widget) { widget.installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+TEST(QtMainExecutor, ALaterClosureComesRoundOnlyAfterTheRepaintAskedForBeforeIt)
+{
+    QObject context;
+    QtMainExecutor executor(&context);
+    QWidget widget;
+    widget.resize(60, 40);
+    PaintCount count(widget);
+    widget.show();
+    ASSERT_TRUE(testing::waitUntil([&] { return count.paints > 0; }));
+    count.paints = 0;
+
+    widget.update();
+    std::optional<int> paintsBeforeLater;
+    std::optional<int> paintsBeforePosted;
+    executor.postLater([&] { paintsBeforeLater = count.paints; });
+    executor.post([&] { paintsBeforePosted = count.paints; });
+    ASSERT_TRUE(testing::waitUntil([&] { return paintsBeforeLater.has_value(); }));
+    EXPECT_EQ(paintsBeforePosted, 0) << "a closure posted as usual runs first";
+    EXPECT_EQ(paintsBeforeLater, 1);
 }
 
 } // namespace

@@ -14,18 +14,29 @@ void ManualExecutor::post(std::function<void()> task)
 int ManualExecutor::drain()
 {
     int ran = 0;
-    for (;;) {
-        std::function<void()> task;
-        {
-            std::lock_guard lock(mutex_);
-            if (queue_.empty())
-                return ran;
-            task = std::move(queue_.front());
-            queue_.pop_front();
-        }
-        task();
+    while (runNext())
         ++ran;
+    return ran;
+}
+
+bool ManualExecutor::runNext()
+{
+    std::function<void()> task;
+    {
+        std::lock_guard lock(mutex_);
+        if (queue_.empty())
+            return false;
+        task = std::move(queue_.front());
+        queue_.pop_front();
     }
+    task();
+    return true;
+}
+
+bool ManualExecutor::awaitPost(std::chrono::steady_clock::time_point deadline)
+{
+    std::unique_lock lock(mutex_);
+    return posted_.wait_until(lock, deadline, [this] { return !queue_.empty(); });
 }
 
 bool ManualExecutor::runUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout)
@@ -35,12 +46,7 @@ bool ManualExecutor::runUntil(const std::function<bool()>& done, std::chrono::mi
         drain();
         if (done())
             return true;
-        bool timedOut = false;
-        {
-            std::unique_lock lock(mutex_);
-            timedOut = !posted_.wait_until(lock, deadline, [this] { return !queue_.empty(); });
-        }
-        if (timedOut)
+        if (!awaitPost(deadline))
             return done();
     }
 }

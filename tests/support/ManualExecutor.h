@@ -18,6 +18,12 @@ public:
     // Runs every queued closure, including those queued while draining; returns how many ran.
     int drain();
 
+    // Runs the closure queued first, if there is one; returns whether one ran.
+    bool runNext();
+
+    // Waits until a closure is queued or the deadline passes; returns whether one is.
+    bool awaitPost(std::chrono::steady_clock::time_point deadline);
+
     // Drains until `done` holds or the timeout passes; returns whether `done` held.
     bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(10));
 

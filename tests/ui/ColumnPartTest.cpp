@@ -1,5 +1,8 @@
 #include "ui/ColumnPart.h"
 
+#include "ui/AdaptiveGrid.h"
+#include "ui/ScreenWidgets.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
@@ -101,6 +104,71 @@ TEST(ColumnPart, BuildsAgainOnceItsCardIsGoneWithItsColumn)
     QWidget* rebuilt = page.placeTop("a");
     EXPECT_EQ(page.built, 2);
     EXPECT_EQ(page.column->indexOf(rebuilt), 0);
+}
+
+// Counts the resizes and paints its widget receives.
+class Touches : public QObject {
+public:
+    explicit Touches(QWidget* widget) { widget->installEventFilter(this); }
+    int resizes = 0;
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        resizes += event->type() == QEvent::Resize ? 1 : 0;
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+// Eight tiles in rows as wide as the page allows: squeezed into less height, the grid shrinks.
+QWidget* tiles()
+{
+    std::vector<QWidget*> cells;
+    for (int i = 0; i < 8; ++i) {
+        auto* cell = new QLabel(QStringLiteral("tile %1").arg(i));
+        cell->setMinimumHeight(40);
+        cells.push_back(cell);
+    }
+    return new AdaptiveGrid(std::move(cells), 150, 8, 400);
+}
+
+void deliverEvents()
+{
+    for (int turn = 0; turn < 4; ++turn)
+        QApplication::processEvents();
+}
+
+TEST(ColumnPart, APartPutInBelowOthersLeavesThemAsTheyWereOnceThePageIsSettled)
+{
+    QWidget screen;
+    QVBoxLayout* page = ScreenWidgets::scrollingPage(&screen, 1000, 12);
+    QWidget* block = ColumnParts::insertColumn(page, 0, 12, QStringLiteral("block"));
+    auto* below = new QLabel(QStringLiteral("below the cards"));
+    page->addWidget(below);
+    screen.resize(420, 300); // the cards grow the page beyond the window: it scrolls
+    screen.show();
+    auto* column = static_cast<QBoxLayout*>(block->layout());
+    ColumnPart<int> first;
+    ColumnPart<int> second;
+    QWidget* above = first.place(column, 0, 1, tiles);
+    ScreenWidgets::settlePage(block);
+    deliverEvents();
+    const QRect aboveAt = above->geometry();
+
+    const Touches touches(above);
+    QWidget* added = second.place(column, 1, 2, tiles);
+    ScreenWidgets::settlePage(block);
+    const QRect addedAt = added->geometry();
+    deliverEvents();
+    EXPECT_EQ(touches.resizes, 0) << "not squeezed into the column's old height on the way";
+    EXPECT_EQ(touches.paints, 0) << "nothing of it repainted";
+    EXPECT_EQ(above->geometry(), aboveAt);
+    EXPECT_EQ(added->geometry(), addedAt) << "in its place at once";
+    EXPECT_EQ(added->y(), aboveAt.bottom() + 1 + 12);
+    EXPECT_EQ(added->height(), added->heightForWidth(added->width()));
+    EXPECT_GT(below->mapTo(&screen, QPoint()).y(), added->mapTo(&screen, QPoint()).y() + added->height());
 }
 
 } // namespace

@@ -67,7 +67,7 @@ std::optional<QString> selectedId(const std::optional<std::string>& code)
 } // namespace
 
 IndustryMatrixView::IndustryMatrixView(AppViewModel& viewModel, IndustryMatrixModel& model, QWidget* parent)
-    : ScreenPage(parent), viewModel_(viewModel), model_(model)
+    : ScreenPage(parent), viewModel_(viewModel), model_(model), cards_(viewModel.mainExecutor())
 {
     const L10nStrings& l10n = viewModel_.interfaceTexts();
     page_ = ScreenWidgets::scrollingPage(this, maximumPageWidth, pageSpacing);
@@ -141,10 +141,11 @@ void IndustryMatrixView::redraw()
     if (languageChanged || report != shownReport_ || model_.lastUpdated() != shownLastUpdated_) {
         ++shownGeneration_;
         if (report) {
-            placeCards(*report, l10n);
+            placeCards();
             reportBar_->setReport(uiText(report->promptText()));
             provenance_->setFacts(P::dataTimeText(*report, l10n), P::endpoints(), uiText(l10n.industryMatrixMethod));
         } else {
+            cards_.stop();
             delete block_;
             block_ = nullptr;
             bubbles_ = nullptr;
@@ -176,24 +177,44 @@ void IndustryMatrixView::applySelection()
         label->setColor(selected == code ? ThemeColor::accentStrong : ThemeColor::text);
 }
 
-void IndustryMatrixView::placeCards(const IndustryStrengthReport& report, const L10nStrings& l10n)
+void IndustryMatrixView::placeCards()
 {
     if (!block_)
         block_ = ColumnParts::insertColumn(page_, page_->indexOf(evidenceCard_), pageSpacing,
                                            QStringLiteral("reportBlock"));
-    auto* column = static_cast<QVBoxLayout*>(block_->layout());
     rows_.clear();
-    kpi_.place(column, 0, shownGeneration_, [&] { return kpiRow(report, l10n); });
-    first_.place(column, 1, shownGeneration_, [&] { return firstRow(report, l10n); });
-    // The band's cells read the same in either language: a band that shows them stays, retitled.
-    SectionCard* band = band_.place(column, 2, bandContent(report), [&] {
-        bandLabels_.clear();
-        return heatBandCard(report, l10n);
+    // One card a turn from the top down, each built from the report on show when its turn comes: a
+    // new report starts the cards over. The rows each card brings show the selection at once.
+    const std::uint64_t generation = shownGeneration_;
+    const auto step = [this](auto place) {
+        return [this, place] {
+            place(static_cast<QVBoxLayout*>(block_->layout()), *model_.report(), viewModel_.interfaceTexts());
+            ScreenWidgets::settlePage(block_);
+            shownSelection_.reset();
+            applySelection();
+        };
+    };
+    using Report = IndustryStrengthReport;
+    cards_.start({
+        step([this, generation](QVBoxLayout* column, const Report& report, const L10nStrings& l10n) {
+            kpi_.place(column, 0, generation, [&] { return kpiRow(report, l10n); });
+        }),
+        step([this, generation](QVBoxLayout* column, const Report& report, const L10nStrings& l10n) {
+            first_.place(column, 1, generation, [&] { return firstRow(report, l10n); });
+        }),
+        // The band's cells read the same in either language: a band that shows them stays, retitled.
+        step([this](QVBoxLayout* column, const Report& report, const L10nStrings& l10n) {
+            SectionCard* band = band_.place(column, 2, bandContent(report), [&] {
+                bandLabels_.clear();
+                return heatBandCard(report, l10n);
+            });
+            band->setTitle(uiText(l10n.heatBand));
+            band->setSubtitle(uiText(l10n.heatBandHint));
+        }),
+        step([this, generation](QVBoxLayout* column, const Report& report, const L10nStrings& l10n) {
+            second_.place(column, 3, generation, [&] { return secondRow(report, l10n); });
+        }),
     });
-    band->setTitle(uiText(l10n.heatBand));
-    band->setSubtitle(uiText(l10n.heatBandHint));
-    second_.place(column, 3, shownGeneration_, [&] { return secondRow(report, l10n); });
-    shownSelection_.reset();
 }
 
 QWidget* IndustryMatrixView::kpiRow(const IndustryStrengthReport& report, const L10nStrings& l10n) const

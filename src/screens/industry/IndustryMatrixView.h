@@ -4,6 +4,7 @@
 #include "research/IndustryConstituentAnalyzer.h"
 #include "research/IndustryStrengthReport.h"
 #include "ui/ColumnPart.h"
+#include "ui/StagedBuild.h"
 #include "ui/ScreenPage.h"
 
 
@@ -88,7 +89,7 @@ private:
     void retranslate(const L10nStrings& l10n);
     void redraw();
     // The report's cards brought up to date, built again only where what they show changed.
-    void placeCards(const IndustryStrengthReport& report, const L10nStrings& l10n);
+    void placeCards();
     void applySelection();
     void redrawEvidence(const L10nStrings& l10n);
 
@@ -120,6 +121,7 @@ private:
     ColumnPart<std::uint64_t> first_;
     ColumnPart<BandContent, SectionCard> band_;
     ColumnPart<std::uint64_t> second_;
+    StagedBuild cards_;
     SectionCard* evidenceCard_;
     QWidget* evidenceContent_ = nullptr;
     ReportBar* reportBar_;

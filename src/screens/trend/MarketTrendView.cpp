@@ -124,7 +124,8 @@ QWidget* named(QWidget* widget, const char* name)
 } // namespace
 
 MarketTrendView::MarketTrendView(AppViewModel& viewModel, MarketTrendModel& model, QWidget* parent)
-    : ScreenPage(parent), viewModel_(viewModel), model_(model), shownScope_(model.sectorTag())
+    : ScreenPage(parent), viewModel_(viewModel), model_(model), cards_(viewModel.mainExecutor()),
+      shownScope_(model.sectorTag())
 {
     const L10nStrings& l10n = viewModel_.interfaceTexts();
     page_ = ScreenWidgets::scrollingPage(this, maximumPageWidth, pageSpacing);
@@ -220,15 +221,16 @@ void MarketTrendView::rebuildBlock(BlockState state, const L10nStrings& l10n)
 {
     const bool cardsShown = block_ && shownState_ == BlockState::report;
     if (state == BlockState::report && cardsShown) {
-        placeCards(*model_.report(), l10n);
+        placeCards(*model_.report());
         return;
     }
+    cards_.stop();
     delete block_;
     block_ = nullptr;
     const int below = page_->indexOf(status_) + 1;
     if (state == BlockState::report) {
         block_ = ColumnParts::insertColumn(page_, below, pageSpacing, QStringLiteral("reportCards"));
-        placeCards(*model_.report(), l10n);
+        placeCards(*model_.report());
     } else if (state == BlockState::cacheHint) {
         block_ = cacheHint(l10n);
         page_->insertWidget(below, block_);
@@ -236,21 +238,44 @@ void MarketTrendView::rebuildBlock(BlockState state, const L10nStrings& l10n)
     }
 }
 
-void MarketTrendView::placeCards(const MarketTrendReport& report, const L10nStrings& l10n)
+void MarketTrendView::placeCards(const MarketTrendReport& report)
 {
     // A change of scope changes the sectors alone: the indices and the breadth stay as they are.
-    const AppLanguage language = viewModel_.settings().language;
-    QVBoxLayout* layout = columnLayout(block_);
-    int index = 0;
-    regime_.place(layout, index++, shownGeneration_, [&] { return regimeRow(report, l10n); });
-    indices_.place(layout, index++, {language, report.indices}, [&] { return indicesCard(report, l10n); });
-    if (report.breadth)
-        breadth_.place(layout, index++, {language, *report.breadth, report.breadthHistory},
-                       [&] { return breadthCards(*report.breadth, report.breadthHistory, l10n); });
-    else
-        breadth_.remove(layout);
-    sectors_.place(layout, index++, shownGeneration_, [&] { return sectorRow(report, l10n); });
-    rotation_.place(layout, index++, shownGeneration_, [&] { return rotationCard(report, l10n); });
+    // One card a turn from the top down, each built from the report on show when its turn comes:
+    // a new report starts the cards over.
+    const std::uint64_t generation = shownGeneration_;
+    const int sectorsAt = report.breadth ? 3 : 2;
+    const auto step = [this](auto place) {
+        return [this, place] {
+            place(columnLayout(block_), *model_.report(), viewModel_.interfaceTexts());
+            ScreenWidgets::settlePage(block_);
+        };
+    };
+    cards_.start({
+        step([this, generation](QVBoxLayout* column, const MarketTrendReport& shown, const L10nStrings& l10n) {
+            regime_.place(column, 0, generation, [&] { return regimeRow(shown, l10n); });
+        }),
+        step([this](QVBoxLayout* column, const MarketTrendReport& shown, const L10nStrings& l10n) {
+            indices_.place(column, 1, {viewModel_.settings().language, shown.indices},
+                           [&] { return indicesCard(shown, l10n); });
+        }),
+        step([this](QVBoxLayout* column, const MarketTrendReport& shown, const L10nStrings& l10n) {
+            if (!shown.breadth) {
+                breadth_.remove(column);
+                return;
+            }
+            breadth_.place(column, 2, {viewModel_.settings().language, *shown.breadth, shown.breadthHistory},
+                           [&] { return breadthCards(*shown.breadth, shown.breadthHistory, l10n); });
+        }),
+        step([this, generation, sectorsAt](QVBoxLayout* column, const MarketTrendReport& shown,
+                                           const L10nStrings& l10n) {
+            sectors_.place(column, sectorsAt, generation, [&] { return sectorRow(shown, l10n); });
+        }),
+        step([this, generation, sectorsAt](QVBoxLayout* column, const MarketTrendReport& shown,
+                                           const L10nStrings& l10n) {
+            rotation_.place(column, sectorsAt + 1, generation, [&] { return rotationCard(shown, l10n); });
+        }),
+    });
 }
 
 QWidget* MarketTrendView::cacheHint(const L10nStrings& l10n) const

@@ -4,6 +4,7 @@
 #include "research/MarketTrendReport.h"
 #include "ui/ColumnPart.h"
 #include "ui/ScreenPage.h"
+#include "ui/StagedBuild.h"
 
 #include <QWidget>
 
@@ -66,7 +67,7 @@ private:
     void followScope();
     void rebuildBlock(BlockState state, const L10nStrings& l10n);
     // The report's cards brought up to date, built again only where what they show changed.
-    void placeCards(const MarketTrendReport& report, const L10nStrings& l10n);
+    void placeCards(const MarketTrendReport& report);
     QWidget* cacheHint(const L10nStrings& l10n) const;
     QWidget* regimeRow(const MarketTrendReport& report, const L10nStrings& l10n) const;
     QWidget* indicesCard(const MarketTrendReport& report, const L10nStrings& l10n) const;
@@ -102,6 +103,7 @@ private:
     ColumnPart<std::tuple<AppLanguage, MarketBreadth, std::vector<MarketBreadth>>> breadth_;
     ColumnPart<std::uint64_t> sectors_;
     ColumnPart<std::uint64_t> rotation_;
+    StagedBuild cards_;
     // The scope last seen, so that only a change of it reloads the report from the cache.
     std::string shownScope_;
     // What the block was built from, so that a publish that changes none of it leaves it alone.

@@ -415,6 +415,7 @@ TEST_F(IndustryMatrixViewTest, LanguageSwitchRelabelsEveryCard)
     view.industryRows().front()->click();
     settle();
     setLanguage(AppLanguage::en);
+    executor->drain(); // the cards come round one a turn
     EXPECT_EQ(card(view, "bubbleCard")->titleText()->text(), QStringLiteral("Industry Strength Matrix"));
     EXPECT_EQ(card(view, "heatBandCard")->subtitleText()->text(),
               QStringLiteral("Daily returns of the 12 strongest and 8 weakest industries"));
@@ -439,6 +440,7 @@ TEST_F(IndustryMatrixViewTest, TheHeatBandOutlivesARebuildThatLeavesItsCellsAlon
     const QWidget* firstCell = band->findChild<HeatCell*>();
 
     setLanguage(AppLanguage::en);
+    executor->drain(); // the cards come round one a turn
     ASSERT_EQ(card(view, "heatBandCard"), band) << "the language changes no cell of the band";
     EXPECT_EQ(band->findChild<HeatCell*>(), firstCell);
     EXPECT_EQ(band->titleText()->text(), QStringLiteral("20-day heat band"));

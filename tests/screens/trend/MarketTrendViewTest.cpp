@@ -208,6 +208,7 @@ TEST_F(MarketTrendViewTest, LanguageSwitchChangesTheCaptionsNotTheStoredTexts)
     showAndRead(view);
     QWidget* shownTile = part(view, "indexTile");
     setLanguage(AppLanguage::en);
+    executor->drain(); // the cards come round one a turn
     EXPECT_EQ(part<SectionCard>(view, "indicesCard")->titleText()->text(), QStringLiteral("Major indices"));
     QStringList tileTexts;
     for (auto* text : part(view, "indexTile")->findChildren<ThemedLabel*>())
