@@ -67,14 +67,15 @@ void BM_ReanalyseAndRebuild(benchmark::State& state)
 }
 BENCHMARK(BM_ReanalyseAndRebuild)->Unit(benchmark::kMillisecond);
 
-// The paint of the whole page, nothing changed.
+// The paint of the whole page, nothing changed: a grab, which the watchdog leaves out as the other
+// screens' whole-page paints do.
 void BM_PaintWholePage(benchmark::State& state)
 {
     application();
     Screen screen;
     bench::FlowWatch watch(state);
     for (auto _ : state)
-        bench::act([&] { benchmark::DoNotOptimize(screen.view->grab()); }); // the only paint of this flow
+        screen.paint();
 }
 BENCHMARK(BM_PaintWholePage)->Unit(benchmark::kMillisecond);
 

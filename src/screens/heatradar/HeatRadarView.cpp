@@ -7,6 +7,7 @@
 #include "screens/heatradar/HeatRadarPresentation.h"
 #include "ui/Chip.h"
 #include "ui/CollapsibleList.h"
+#include "ui/ColumnPart.h"
 #include "ui/FittedText.h"
 #include "ui/LineLimitedText.h"
 #include "ui/ModelLink.h"
@@ -89,7 +90,7 @@ Chip* tagChip(const QString& tag)
 } // namespace
 
 HeatRadarView::HeatRadarView(AppViewModel& viewModel, HeatRadarModel& model, QWidget* parent)
-    : ScreenPage(parent), viewModel_(viewModel), model_(model)
+    : ScreenPage(parent), viewModel_(viewModel), model_(model), rows_(viewModel.mainExecutor())
 {
     const L10nStrings& l10n = viewModel_.interfaceTexts();
     page_ = scrollingPage(this, maximumPageWidth, pageSpacing);
@@ -142,7 +143,7 @@ void HeatRadarView::redraw()
     if (reportChanged || language != shownLanguage_) {
         if (report) {
             if (reportChanged)
-                rebuildBlock(*report, l10n);
+                rebuildBlock();
             else
                 retitleBlock(*report, l10n);
             provenance_->setFacts(P::dataTimeLine(*report, l10n), P::endpoints(), uiText(l10n.heatRadarMethod));
@@ -165,9 +166,11 @@ void HeatRadarView::dropBlock()
 {
     if (!block_)
         return;
-    hotExpanded_ = hotList_->isExpanded();
-    surgeExpanded_ = surgeList_->isExpanded();
-    anomaliesExpanded_ = anomalyList_->isExpanded();
+    rows_.stop();
+    // A list still to come in a turn yet to run keeps the fold it had.
+    hotExpanded_ = hotList_ ? hotList_->isExpanded() : hotExpanded_;
+    surgeExpanded_ = surgeList_ ? surgeList_->isExpanded() : surgeExpanded_;
+    anomaliesExpanded_ = anomalyList_ ? anomalyList_->isExpanded() : anomaliesExpanded_;
     delete block_;
     block_ = nullptr;
     cards_ = {};
@@ -184,20 +187,34 @@ void HeatRadarView::dropBlock()
     hotList_ = surgeList_ = anomalyList_ = nullptr;
 }
 
-void HeatRadarView::rebuildBlock(const HeatRadarReport& report, const L10nStrings& l10n)
+void HeatRadarView::rebuildBlock()
 {
     dropBlock();
-    block_ = new QWidget;
-    auto* layout = new QVBoxLayout(block_);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(pageSpacing);
-    layout->addWidget(radarRow(report));
-    layout->addWidget(listsRow(report, l10n));
-    layout->addWidget(anomalyBarsRow(report));
-    layout->addWidget(anomaliesCard(report, l10n));
-    retitleBlock(report, l10n);
-    page_->insertWidget(page_->indexOf(reportBar_), block_);
-    block_->show(); // at once, not when the layout's queued show comes round
+    // The radar's row at once and the rows below it one a turn, each from the report on show when
+    // its turn comes: a new report builds a new block.
+    using Report = HeatRadarReport;
+    const auto row = [this](auto build) {
+        return [this, build] {
+            const Report& shown = *model_.report();
+            const L10nStrings& texts = viewModel_.interfaceTexts();
+            auto* rows = static_cast<QVBoxLayout*>(block_->layout());
+            QWidget* added = build(shown, texts);
+            rows->addWidget(added);
+            ColumnParts::showInColumn(rows, added); // at once, not when the layout's queued show comes round
+            retitleBlock(shown, texts);
+            refreshSelection();
+            ScreenWidgets::settlePage(block_);
+        };
+    };
+    rows_.start({
+        [this, radar = row([this](const Report& shown, const L10nStrings&) { return radarRow(shown); })] {
+            block_ = ColumnParts::insertColumn(page_, page_->indexOf(reportBar_), pageSpacing, QStringLiteral("reportBlock"));
+            radar();
+        },
+        row([this](const Report& shown, const L10nStrings& texts) { return listsRow(shown, texts); }),
+        row([this](const Report& shown, const L10nStrings&) { return anomalyBarsRow(shown); }),
+        row([this](const Report& shown, const L10nStrings& texts) -> QWidget* { return anomaliesCard(shown, texts); }),
+    });
 }
 
 void HeatRadarView::retitleBlock(const HeatRadarReport& report, const L10nStrings& l10n)
@@ -211,13 +228,19 @@ void HeatRadarView::retitleBlock(const HeatRadarReport& report, const L10nString
     cards_.climbers->setTitle(uiText(l10n.climbers));
     trendRangeLabel_->setText(uiText(l10n.rankRange));
     trendPicker_->setSegments(trendSegments(l10n));
-    cards_.hot->setTitle(uiText(l10n.hotList));
-    cards_.surge->setTitle(uiText(l10n.surgeList));
-    cards_.tags->setTitle(uiText(l10n.anomalyTags));
-    cards_.keywords->setTitle(uiText(l10n.anomalyKeywords));
-    cards_.anomalies->setTitle(P::anomaliesTitle(report.anomalies.size(), l10n));
+    // The rows below the radar come a turn after it: those not built yet get their texts then.
+    const auto retitle = [](SectionCard* card, const QString& title) {
+        if (card)
+            card->setTitle(title);
+    };
+    retitle(cards_.hot, uiText(l10n.hotList));
+    retitle(cards_.surge, uiText(l10n.surgeList));
+    retitle(cards_.tags, uiText(l10n.anomalyTags));
+    retitle(cards_.keywords, uiText(l10n.anomalyKeywords));
+    retitle(cards_.anomalies, P::anomaliesTitle(report.anomalies.size(), l10n));
     for (CollapsibleListView* list : {hotList_, surgeList_, anomalyList_})
-        list->retranslate(CollapsibleListView::texts(l10n));
+        if (list)
+            list->retranslate(CollapsibleListView::texts(l10n));
 }
 
 void HeatRadarView::refreshSelection()

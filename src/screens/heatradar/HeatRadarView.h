@@ -3,6 +3,7 @@
 #include "analyzers/HeatRadarReport.h"
 #include "models/AppLanguage.h"
 #include "ui/ScreenPage.h"
+#include "ui/StagedBuild.h"
 
 
 #include <cstdint>
@@ -84,7 +85,7 @@ private:
     };
 
     void redraw();
-    void rebuildBlock(const HeatRadarReport& report, const L10nStrings& l10n);
+    void rebuildBlock();
     // Gives the report's cards their interface texts: the rest of what they show is free of the language.
     void retitleBlock(const HeatRadarReport& report, const L10nStrings& l10n);
     // Deletes the report's cards, keeping the lists' expanded flags.
@@ -117,6 +118,7 @@ private:
     QVBoxLayout* page_;
     QWidget* block_ = nullptr;
     BlockCards cards_;
+    StagedBuild rows_;
     RadarCanvas* radar_ = nullptr;
     SectionCard* trendCard_ = nullptr;
     SegmentedControl* trendPicker_ = nullptr;
