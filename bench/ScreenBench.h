@@ -13,6 +13,7 @@
 #include "support/FakeDataProvider.h"
 #include "support/ManualExecutor.h"
 #include "support/TemporaryDirectory.h"
+#include "ui/UiSetup.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -49,16 +50,20 @@ public:
     }
 };
 
-// The one QApplication of the program, on the offscreen platform, named after the program. It
-// lives until the process ends: destroyed among the statics at exit, it would outlive what it
-// tears down (its input devices) and crash there.
+// The one QApplication of the program, on the offscreen platform, named after the program, with the
+// program's style, font and palette. It lives until the process ends: destroyed among the statics at
+// exit, it would outlive what it tears down (its input devices) and crash there.
 inline QApplication& application()
 {
     static int argc = 1;
     static char* argv[] = {program_invocation_short_name, nullptr};
     keepLargeBlocksForReuse(); // as the program does
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static auto* app = new WatchedApplication(argc, argv);
+    static auto* app = [] {
+        auto* made = new WatchedApplication(argc, argv);
+        installUiDefaults(*made, AppearanceSource::fixed);
+        return made;
+    }();
     return *app;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/UiSetup.h"
 
+#include "ui/FlatScrollBarStyle.h"
 #include "ui/SystemAppearance.h"
 #include "ui/TextStyles.h"
 #include "ui/Theme.h"
@@ -13,7 +14,7 @@ void installUiDefaults(QApplication& application, AppearanceSource source)
 {
     const QPalette desktopPalette = QApplication::palette();
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
-        QApplication::setStyle(fusion);
+        QApplication::setStyle(new FlatScrollBarStyle(fusion));
     QApplication::setFont(TextStyles::applicationFont());
     QApplication::setPalette(Theme::palette(Theme::appearance()));
     if (source == AppearanceSource::desktop)
