@@ -151,14 +151,23 @@ void endPage(QVBoxLayout* page)
 QWidget* hstack(std::initializer_list<QWidget*> children, int spacing, Qt::Alignment alignment, bool filler)
 {
     auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
+    row->setAttribute(Qt::WA_StaticContents);
+    QHBoxLayout* layout = rowLayout(row, spacing);
     for (QWidget* child : children)
         layout->addWidget(child, filler ? 0 : 1, alignment);
     if (filler)
         layout->addStretch(1);
     return row;
+}
+
+QWidget* vstack(std::initializer_list<QWidget*> children, int spacing)
+{
+    auto* column = new QWidget;
+    column->setAttribute(Qt::WA_StaticContents);
+    QVBoxLayout* layout = columnLayout(column, spacing);
+    for (QWidget* child : children)
+        layout->addWidget(child);
+    return column;
 }
 
 QWidget* pair(QWidget* left, QWidget* right)

@@ -68,8 +68,12 @@ ProvenanceCard* provenance(QVBoxLayout* page, const L10nStrings& l10n);
 void endPage(QVBoxLayout* page);
 
 // The children in a row; with `filler` they keep their own widths and a stretch takes the rest,
-// without it they share the width.
+// without it they share the width. Like the column below, the row paints nothing of its own: when
+// it grows, only what is new in it or moved is repainted.
 QWidget* hstack(std::initializer_list<QWidget*> children, int spacing, Qt::Alignment alignment, bool filler);
+
+// The children one above the other, `spacing` apart.
+QWidget* vstack(std::initializer_list<QWidget*> children, int spacing);
 
 // Two cards (or columns) side by side, top-aligned, sharing the width.
 QWidget* pair(QWidget* left, QWidget* right);

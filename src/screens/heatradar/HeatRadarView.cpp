@@ -70,17 +70,6 @@ int trendIndex(std::int64_t days)
     return static_cast<int>(std::find(options.begin(), options.end(), days) - options.begin());
 }
 
-QWidget* column(std::initializer_list<QWidget*> children, int spacing)
-{
-    auto* result = new QWidget;
-    auto* layout = new QVBoxLayout(result);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    for (QWidget* child : children)
-        layout->addWidget(child);
-    return result;
-}
-
 Chip* tagChip(const QString& tag)
 {
     const P::ChipColors colors = P::tagChipColors(tag);
@@ -264,16 +253,9 @@ QWidget* HeatRadarView::radarRow(const HeatRadarReport& report)
     });
     radarCard->body()->addWidget(radar_);
 
-    QWidget* side = column({resonanceCard(report), climbersCard(report), buildTrendCard()}, rowSpacing);
+    QWidget* side = vstack({resonanceCard(report), climbersCard(report), buildTrendCard()}, rowSpacing);
     side->setFixedWidth(sideColumnWidth);
-
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(rowSpacing);
-    layout->addWidget(radarCard, 1, Qt::AlignTop);
-    layout->addWidget(side, 0, Qt::AlignTop);
-    return row;
+    return hstack({radarCard, side}, rowSpacing, Qt::AlignTop, false);
 }
 
 HeatRadarPointRow* HeatRadarView::row(const Point& point, std::optional<std::int64_t> rank) const
@@ -353,7 +335,7 @@ void HeatRadarView::refreshTrend(const L10nStrings& l10n)
         trendChart_ = new HoverLineSeries(P::trendPoints(shown.points), ThemeColor::accent, 130, P::rankAxisLabel, true);
         trendSummary_ = label(P::trendSummary(shown.points, l10n), TextStyle::caption2, ThemeColor::muted,
                               TextStyles::defaultWeight(TextStyle::caption2), Digits::tabular);
-        trendBody_ = column({trendChart_, trendSummary_}, 10);
+        trendBody_ = vstack({trendChart_, trendSummary_}, 10);
         break;
     }
     trendCard_->body()->addWidget(trendBody_, 0, trendLoading_ ? Qt::AlignLeft : Qt::Alignment());

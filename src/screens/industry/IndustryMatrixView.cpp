@@ -48,17 +48,6 @@ constexpr int bandLabelWidth = 110;
 constexpr int bandSpacing = 3;
 constexpr int bandCellHeight = 18;
 
-QWidget* column(std::initializer_list<QWidget*> children, int spacing)
-{
-    auto* result = new QWidget;
-    auto* layout = new QVBoxLayout(result);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    for (QWidget* child : children)
-        layout->addWidget(child);
-    return result;
-}
-
 std::optional<QString> selectedId(const std::optional<std::string>& code)
 {
     return code ? std::optional(uiText(*code)) : std::nullopt;
@@ -226,9 +215,9 @@ QWidget* IndustryMatrixView::kpiRow(const IndustryStrengthReport& report, const 
 
 QWidget* IndustryMatrixView::firstRow(const IndustryStrengthReport& report, const L10nStrings& l10n)
 {
-    auto* lists = column({industryList(uiText(l10n.strongestIndustries), P::strongest(report), l10n),
-                          industryList(uiText(l10n.rankClimbers), P::topClimbers(report), l10n)},
-                         rowSpacing);
+    auto* lists = ScreenWidgets::vstack({industryList(uiText(l10n.strongestIndustries), P::strongest(report), l10n),
+                                         industryList(uiText(l10n.rankClimbers), P::topClimbers(report), l10n)},
+                                        rowSpacing);
     lists->setFixedWidth(listColumnWidth);
     lists->layout()->setAlignment(Qt::AlignTop);
     // Where the chart would get less width than the lists, the lists go under it.
