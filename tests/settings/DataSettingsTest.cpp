@@ -138,8 +138,9 @@ TEST(DataSettings, AFailedChangeOfTheKeyIsToldAndTheStatusIsReadBack)
         EXPECT_EQ(tab.keyStatus()->text(), row.status);
         EXPECT_EQ(tab.restoreButton()->isHidden(), row.status == builtIn);
         EXPECT_EQ(tab.keyFailureLine()->isHidden(), row.failure.isEmpty());
-        if (!row.failure.isEmpty())
+        if (!row.failure.isEmpty()) {
             EXPECT_EQ(tab.keyFailureLine()->text(), row.failure);
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "ui/ScreenWidgets.h"
 
 #include <QApplication>
+#include <QPaintEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -106,21 +107,33 @@ TEST(ColumnPart, BuildsAgainOnceItsCardIsGoneWithItsColumn)
     EXPECT_EQ(page.column->indexOf(rebuilt), 0);
 }
 
-// Counts the resizes and paints its widget receives.
+// Counts the resizes and paints its widget receives, and what of it the paints covered.
 class Touches : public QObject {
 public:
     explicit Touches(QWidget* widget) { widget->installEventFilter(this); }
     int resizes = 0;
     int paints = 0;
+    QRegion painted;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
         resizes += event->type() == QEvent::Resize ? 1 : 0;
-        paints += event->type() == QEvent::Paint ? 1 : 0;
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            painted += static_cast<QPaintEvent*>(event)->region();
+        }
         return false;
     }
 };
+
+int area(const QRegion& region)
+{
+    int sum = 0;
+    for (const QRect& rect : region)
+        sum += rect.width() * rect.height();
+    return sum;
+}
 
 // Eight tiles in rows as wide as the page allows: squeezed into less height, the grid shrinks.
 QWidget* tiles()
@@ -169,6 +182,41 @@ TEST(ColumnPart, APartPutInBelowOthersLeavesThemAsTheyWereOnceThePageIsSettled)
     EXPECT_EQ(added->y(), aboveAt.bottom() + 1 + 12);
     EXPECT_EQ(added->height(), added->heightForWidth(added->width()));
     EXPECT_GT(below->mapTo(&screen, QPoint()).y(), added->mapTo(&screen, QPoint()).y() + added->height());
+}
+
+// A card that grows inside a row or a column of cards on a page repaints what it covers anew, and
+// leaves a card beside or above it as it was (but for a sliver next to the growing one, which Qt
+// repaints in a column).
+TEST(PageStacks, ACardThatGrowsLeavesTheOtherCardsOfItsStackUnpainted)
+{
+    struct Row {
+        const char* name;
+        QWidget* (*stack)(QWidget* kept, QWidget* growing);
+    };
+    const Row rows[] = {
+        {"row", [](QWidget* kept, QWidget* growing) { return ScreenWidgets::hstack({kept, growing}, 8, Qt::AlignTop, false); }},
+        {"column", [](QWidget* kept, QWidget* growing) { return ScreenWidgets::vstack({kept, growing}, 8); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QWidget screen;
+        QVBoxLayout* page = ScreenWidgets::scrollingPage(&screen, 1000, 12);
+        auto* kept = new QWidget;
+        kept->setFixedHeight(100);
+        auto* growing = new QWidget;
+        growing->setFixedHeight(50);
+        page->addWidget(row.stack(kept, growing));
+        ScreenWidgets::endPage(page);
+        screen.resize(420, 400);
+        screen.show();
+        deliverEvents();
+
+        const Touches touches(kept);
+        growing->setFixedHeight(150);
+        deliverEvents();
+        EXPECT_EQ(growing->height(), 150);
+        EXPECT_LT(area(touches.painted), area(QRegion(kept->rect())) / 4);
+    }
 }
 
 } // namespace

@@ -57,16 +57,36 @@ QSize HeatCell::sizeHint() const
     return QSize(48, 18);
 }
 
+HeatCell::Look HeatCell::look() const
+{
+    return {size(), devicePixelRatioF(), fillColor().rgba(), textColor().rgba(), text_};
+}
+
+QPixmap HeatCell::drawTile(const Look& look) const
+{
+    QPixmap tile(look.size * look.pixelRatio);
+    tile.setDevicePixelRatio(look.pixelRatio);
+    tile.fill(Qt::transparent);
+    QPainter painter(&tile);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(QPointF(0, 0), QSizeF(look.size));
+    painter.fillPath(continuousRoundedRect(box, kCornerRadius), QColor::fromRgba(look.fill));
+    if (look.label) {
+        painter.setPen(QColor::fromRgba(look.text));
+        painter.setFont(ChartText::system(kTextPixels, QFont::Normal, Digits::tabular));
+        painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, *look.label);
+    }
+    return tile;
+}
+
 void HeatCell::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(continuousRoundedRect(QRectF(rect()), kCornerRadius), fillColor());
-    if (text_) {
-        painter.setPen(textColor());
-        ShapedLine::reuse(shapedText_, *text_, ChartText::system(kTextPixels, QFont::Normal, Digits::tabular))
-            .draw(painter, rect(), Qt::AlignCenter);
+    const Look wanted = look();
+    if (drawnLook_ != wanted) {
+        tile_ = drawTile(wanted);
+        drawnLook_ = wanted;
     }
+    QPainter(this).drawPixmap(0, 0, tile_);
 }
 
 }  // namespace vantrel

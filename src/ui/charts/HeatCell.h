@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/ShapedLine.h"
 #include "ui/Theme.h"
 
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
@@ -37,8 +37,23 @@ private:
     double value_;
     double scale_;
     std::optional<QString> text_;
-    // A map repaints its many tiles together, each with the same text as before.
-    std::optional<ShapedLine> shapedText_;
+
+    // What a tile is drawn from.
+    struct Look {
+        QSize size;
+        qreal pixelRatio;
+        QRgb fill;
+        QRgb text;
+        std::optional<QString> label;
+        bool operator==(const Look&) const = default;
+    };
+    Look look() const;
+    QPixmap drawTile(const Look& look) const;
+
+    // A map repaints its many tiles together, most of them as they were: each keeps its drawn tile
+    // and only copies it while its look stays.
+    std::optional<Look> drawnLook_;
+    QPixmap tile_;
 };
 
 }  // namespace vantrel

@@ -257,8 +257,9 @@ TEST_F(CashFlowAuditViewTest, ApplyStoresTheCleanedPoolAndTellsWhatItLeftOut)
         EXPECT_EQ(view.poolField()->text(), row.field);
         EXPECT_EQ(view.poolCard()->titleText()->text(), QStringLiteral("观察池 · %1/20").arg(row.pool.size()));
         EXPECT_EQ(view.poolNotice()->isHidden(), row.notice.isEmpty());
-        if (!row.notice.isEmpty())
+        if (!row.notice.isEmpty()) {
             EXPECT_EQ(view.poolNotice()->text(), row.notice);
+        }
     }
 
     submitPool("garbage");

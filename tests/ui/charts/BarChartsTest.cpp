@@ -6,6 +6,8 @@
 #include "ChartTestPrinters.h"
 #include "support-qt/QtTestHelpers.h"
 
+#include <QPainter>
+
 #include <gtest/gtest.h>
 
 namespace vantrel {
@@ -105,6 +107,36 @@ TEST(HeatCell, FollowsTheAppearance)
     EXPECT_EQ(cell.fillColor().rgb() & 0xFFFFFF, 0xE5303Fu);
     Theme::forceAppearance(Appearance::dark);
     EXPECT_EQ(cell.fillColor().rgb() & 0xFFFFFF, 0xF6465Du);
+}
+
+TEST(HeatCell, ADrawnTileFollowsItsValueTextAndAppearance)
+{
+    testing::ScopedAppearance light(Appearance::light);
+    HeatCell cell(0.04, 0.04, QStringLiteral("+4%"));
+    cell.resize(48, 18);
+    // A pixel of the fill beside the text on white, against the cell's colour now over white.
+    const auto showsItsFill = [&cell] {
+        QImage drawn(cell.size(), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::white);
+        cell.render(&drawn);
+        QImage expected(1, 1, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::white);
+        QPainter(&expected).fillRect(0, 0, 1, 1, cell.fillColor());
+        return testing::containsColor(drawn.copy(1, 9, 1, 1), expected.pixelColor(0, 0));
+    };
+    EXPECT_TRUE(showsItsFill());
+    const QImage rising = testing::render(cell);
+
+    cell.setValue(-0.04);
+    EXPECT_TRUE(showsItsFill()) << "green once it falls";
+    EXPECT_NE(testing::render(cell), rising);
+
+    const QImage withText = testing::render(cell);
+    cell.setText(std::nullopt);
+    EXPECT_NE(testing::render(cell), withText) << "the text is gone";
+
+    Theme::forceAppearance(Appearance::dark);
+    EXPECT_TRUE(showsItsFill()) << "in the dark appearance's colour";
 }
 
 TEST(SparkLine, DrawsOnlyWithTwoValuesOrMore)
