@@ -32,8 +32,10 @@ SectorSeriesUpdater::Outcome update(const AShareDataProvider& data, const std::v
     for (const IndexCatalogItem& item : catalog) {
         if (next != rebuilt.series.end() && next->thscode == item.thscode) {
             merged.push_back(std::move(*next++));
-        } else if (const auto old = kept.find(item.thscode); old != kept.end() && !old->second->bars.empty()) {
-            merged.push_back({.thscode = item.thscode, .name = item.name, .bars = old->second->bars});
+        } else if (const auto old = kept.find(item.thscode); old != kept.end()) {
+            auto bars = SectorSeriesUpdater::withoutFutureBars(old->second->bars, now);
+            if (!bars.empty())
+                merged.push_back({.thscode = item.thscode, .name = item.name, .bars = std::move(bars)});
         }
     }
     rebuilt.series = std::move(merged);

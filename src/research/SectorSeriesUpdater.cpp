@@ -1,9 +1,11 @@
 #include "research/SectorSeriesUpdater.h"
 
 #include "data/Cancelled.h"
+#include "data/ShanghaiDate.h"
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 #include <map>
 #include <string_view>
 #include <unordered_map>
@@ -43,6 +45,18 @@ Instant requestStart(const std::vector<PriceBar>* cachedBars, Instant now)
 
 } // namespace
 
+std::vector<PriceBar> withoutFutureBars(const std::vector<PriceBar>& bars, Instant now)
+{
+    // Shanghai keeps no daylight saving time: its next day starts 24 hours after this one.
+    constexpr std::int64_t dayMs = 86'400'000;
+    const std::int64_t nextDayMs = ShanghaiDate::startOfDayMs(now) + dayMs;
+    std::vector<PriceBar> past;
+    past.reserve(bars.size());
+    std::copy_if(bars.begin(), bars.end(), std::back_inserter(past),
+                 [nextDayMs](const PriceBar& bar) { return bar.date_ms < nextDayMs; });
+    return past;
+}
+
 Outcome update(const AShareDataProvider& data, const std::vector<IndexCatalogItem>& catalog,
                const std::vector<SectorSeries>& cached, Instant now, int concurrency,
                const ConcurrentFetch::Progress& progress, std::stop_token stop)
@@ -53,12 +67,12 @@ Outcome update(const AShareDataProvider& data, const std::vector<IndexCatalogIte
 
     const auto fetch = [&](const IndexCatalogItem& item, std::stop_token childStop) {
         const auto found = cachedByCode.find(item.thscode);
-        const std::vector<PriceBar>* cachedBars = found == cachedByCode.end() ? nullptr : found->second;
+        const std::vector<PriceBar> cachedBars =
+            found == cachedByCode.end() ? std::vector<PriceBar>{} : withoutFutureBars(*found->second, now);
         ItemResult result{.series = {.thscode = item.thscode, .name = item.name}, .failure = nullptr};
         try {
-            const auto fresh = data.indexHistorical(item.thscode, requestStart(cachedBars, now), now, childStop);
-            static const std::vector<PriceBar> noBars;
-            result.series.bars = SeriesMerge::merge(cachedBars ? *cachedBars : noBars, fresh, barsKept);
+            const auto fresh = data.indexHistorical(item.thscode, requestStart(&cachedBars, now), now, childStop);
+            result.series.bars = SeriesMerge::merge(cachedBars, withoutFutureBars(fresh, now), barsKept);
             return result;
         } catch (const Cancelled&) {
             throw Cancelled{};
@@ -67,8 +81,7 @@ Outcome update(const AShareDataProvider& data, const std::vector<IndexCatalogIte
             throwIfCancelled(childStop);
             result.failure = std::current_exception();
         }
-        if (cachedBars)
-            result.series.bars = *cachedBars;
+        result.series.bars = cachedBars;
         return result;
     };
     auto results = ConcurrentFetch::map(catalog, concurrency, progress, fetch, stop);

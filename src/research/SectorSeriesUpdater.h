@@ -38,9 +38,14 @@ struct Outcome {
     bool operator==(const Outcome&) const = default;
 };
 
+// The bars dated on or before the Shanghai day of `now`, in their order. A bar of a later day is no
+// real bar: it would stand as its series' latest close and set the start of the next request.
+std::vector<PriceBar> withoutFutureBars(const std::vector<PriceBar>& bars, Instant now);
+
 // Blocks the calling worker thread; requests run through ConcurrentFetch::map with `concurrency` in
 // flight and `progress` passed on unchanged. A failed item keeps its cached bars under its catalog
 // name; when every item of a non-empty catalog fails, the first item's own error is rethrown.
+// Bars dated after the day of `now` are left out, of the answers and of the cached bars alike.
 // Throws Cancelled when `stop` is requested, whatever the requests did.
 Outcome update(const AShareDataProvider& data, const std::vector<IndexCatalogItem>& catalog,
                const std::vector<SectorSeries>& cached, Instant now, int concurrency,

@@ -112,6 +112,57 @@ TEST_F(SectorSeriesUpdaterTest, AFailedItemKeepsItsCachedBars)
     EXPECT_EQ(outcome.series, (std::vector<SectorSeries>{{"A", "新名", cachedA.bars}, {"C", "c", barsOf({1, 2})}}));
 }
 
+// Bars dated after the day of `now` (2024-06-10) are left out of the answer and of the cache, so a
+// cache that took such a bar heals at the next update, and the request starts from the last real bar.
+TEST_F(SectorSeriesUpdaterTest, BarsDatedAfterTodayAreLeftOutAndHealedFromTheCache)
+{
+    constexpr std::int64_t year3000Ms = 32'503'680'000'000; // 3000-01-01 00:00 UTC
+    const auto bar = [](std::int64_t dateMs) { return PriceBar{.date_ms = dateMs, .close_price = 1.0}; };
+    const auto on = [&](std::string_view day, std::chrono::milliseconds late = 0ms) {
+        return bar(dayMs(day) + late.count());
+    };
+    const struct Row {
+        const char* name;
+        std::vector<PriceBar> cached;
+        std::vector<PriceBar> fresh;
+        bool fails;
+        std::vector<std::int64_t> days;
+        Instant start;
+    } rows[] = {
+        {"a bar of tomorrow in the answer", {on("2024-06-07"), on("2024-06-08")},
+         {on("2024-06-09"), on("2024-06-10"), on("2024-06-11")}, false,
+         {dayMs("2024-06-07"), dayMs("2024-06-08"), dayMs("2024-06-09"), dayMs("2024-06-10")},
+         instantOfMs(dayMs("2024-06-08")) - 259'200s},
+        {"a bar of the year 3000 in the cache", {on("2024-06-07"), on("2024-06-08"), bar(year3000Ms)},
+         {on("2024-06-10")}, false, {dayMs("2024-06-07"), dayMs("2024-06-08"), dayMs("2024-06-10")},
+         instantOfMs(dayMs("2024-06-08")) - 259'200s},
+        {"the last moment of today stays", {}, {on("2024-06-10", 24h - 1ms), on("2024-06-11")}, false,
+         {dayMs("2024-06-10") + 86'399'999}, now - 34'560'000s},
+        {"a failed item keeps its past bars", {on("2024-06-08"), bar(year3000Ms)}, {}, true, {dayMs("2024-06-08")},
+         instantOfMs(dayMs("2024-06-08")) - 259'200s},
+        {"a cache of future bars alone counts as none", {bar(year3000Ms)}, {}, false, {}, now - 34'560'000s},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        testing::FakeDataProvider data;
+        data.script.indexHistorical.answerWith([&row](const std::string& code, const Instant&, const Instant&) {
+            if (row.fails && code == "A")
+                throw TolvaError::http(503);
+            return row.fresh;
+        });
+        // B, never cached, keeps the update from failing as a whole.
+        const auto outcome = SectorSeriesUpdater::update(data, {{"A", "a"}, {"B", "b"}}, {{"A", "a", row.cached}},
+                                                         now, 1, {}, stop.get_token());
+        const auto a = std::find_if(outcome.series.begin(), outcome.series.end(),
+                                    [](const SectorSeries& series) { return series.thscode == "A"; });
+        EXPECT_EQ(a == outcome.series.end() ? std::vector<std::int64_t>{} : daysOf(a->bars), row.days);
+        const auto calls = data.script.indexHistorical.calls();
+        ASSERT_EQ(calls.size(), 2u);
+        EXPECT_EQ(std::get<1>(calls.front()), row.start);
+        EXPECT_EQ(std::get<2>(calls.front()), now);
+    }
+}
+
 TEST_F(SectorSeriesUpdaterTest, WhenEveryItemFailsTheFirstItemsErrorIsThrown)
 {
     struct Row {
