@@ -5,6 +5,7 @@
 #include "data/TolvaList.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace vantrel {
 namespace {
@@ -35,6 +36,28 @@ std::vector<T> sortedBy(std::vector<T> items, Key key)
     return items;
 }
 
+// The codes of the pages received so far: a page that brings one of them again means the service
+// ignored the page or offset asked for, and the gathered list would count those rows twice.
+class PageCodes {
+public:
+    explicit PageCodes(std::string path) : path_(std::move(path)) {}
+
+    template <class Row>
+    void take(const std::vector<Row>& page)
+    {
+        for (const Row& row : page) {
+            if (earlier_.contains(row.thscode))
+                throw TolvaError::repeatedRows(path_, row.thscode);
+        }
+        for (const Row& row : page)
+            earlier_.insert(row.thscode);
+    }
+
+private:
+    std::string path_;
+    std::unordered_set<std::string> earlier_;
+};
+
 } // namespace
 
 TolvaDataService::TolvaDataService(TolvaClient client) : client_(std::move(client)) {}
@@ -53,12 +76,14 @@ std::vector<Row> TolvaDataService::allPages(const std::string& path, std::option
     Query query{{"size", std::to_string(poolPageSize)}, {"sort_field", sort}, {"sort_dir", "desc"}};
     if (dateMs)
         query["date_ms"] = std::to_string(*dateMs);
+    PageCodes received(path);
     for (int page = 1;; ++page) {
         query["page"] = std::to_string(page);
         auto answer = client_.get<TolvaPagedList<Row>>(path, query, stop);
-        const auto received = answer.item.size();
+        received.take(answer.item);
+        const auto count = answer.item.size();
         rows.insert(rows.end(), std::make_move_iterator(answer.item.begin()), std::make_move_iterator(answer.item.end()));
-        if (!answer.pagination || !answer.pagination->pages || page >= *answer.pagination->pages || received == 0)
+        if (!answer.pagination || !answer.pagination->pages || page >= *answer.pagination->pages || count == 0)
             return rows;
         if (*answer.pagination->pages > maxPoolPages)
             throw TolvaError::decoding("分页数 " + std::to_string(*answer.pagination->pages) + " 超过上限 " +
@@ -121,12 +146,14 @@ std::vector<PriceSnapshotItem> TolvaDataService::snapshot(const std::vector<std:
 
 std::vector<PriceSnapshotItem> TolvaDataService::fullMarketSnapshot(std::stop_token stop) const
 {
+    const std::string path = "/api/a-share/prices/snapshot";
     std::vector<PriceSnapshotItem> items;
+    PageCodes slices(path);
     for (int slice = 1;; ++slice) {
         const auto offset = static_cast<std::int64_t>(items.size());
         auto answer = client_.get<SnapshotData>(
-            "/api/a-share/prices/snapshot", {{"limit", std::to_string(marketSliceSize)}, {"offset", std::to_string(offset)}},
-            stop);
+            path, {{"limit", std::to_string(marketSliceSize)}, {"offset", std::to_string(offset)}}, stop);
+        slices.take(answer.item);
         const auto received = static_cast<std::int64_t>(answer.item.size());
         items.insert(items.end(), std::make_move_iterator(answer.item.begin()), std::make_move_iterator(answer.item.end()));
         if (!answer.total || received == 0 || offset + received >= *answer.total)

@@ -23,6 +23,10 @@ struct Describe {
     {
         return "数据服务的回应超过 " + std::to_string(e.limitBytes >> 20) + " MB,已停止接收";
     }
+    std::string operator()(const TolvaError::RepeatedRows& e) const
+    {
+        return "数据服务返回了重复行:" + e.path + " 的后续分页再次给出 " + e.thscode + ",本次结果未采用";
+    }
 };
 
 } // namespace
@@ -36,5 +40,9 @@ TolvaError TolvaError::network(std::string text) { return TolvaError(Network{std
 TolvaError TolvaError::missingKey() { return TolvaError(MissingKey{}); }
 TolvaError TolvaError::invalidKey() { return TolvaError(InvalidKey{}); }
 TolvaError TolvaError::oversized(std::int64_t limitBytes) { return TolvaError(Oversized{limitBytes}); }
+TolvaError TolvaError::repeatedRows(std::string path, std::string thscode)
+{
+    return TolvaError(RepeatedRows{std::move(path), std::move(thscode)});
+}
 
 } // namespace vantrel

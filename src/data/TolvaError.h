@@ -39,7 +39,15 @@ public:
         std::int64_t limitBytes;
         bool operator==(const Oversized&) const = default;
     };
-    using Kind = std::variant<Api, Http, Decoding, Network, MissingKey, InvalidKey, Oversized>;
+    // A later page or slice of a paged list brought a stock code that an earlier one had brought:
+    // the service ignored the page or offset asked for, and every count of the list would be
+    // multiplied. `path` is the endpoint's, `thscode` the first code seen again.
+    struct RepeatedRows {
+        std::string path;
+        std::string thscode;
+        bool operator==(const RepeatedRows&) const = default;
+    };
+    using Kind = std::variant<Api, Http, Decoding, Network, MissingKey, InvalidKey, Oversized, RepeatedRows>;
 
     static TolvaError api(std::int64_t code, std::string message);
     static TolvaError http(std::int64_t status);
@@ -48,6 +56,7 @@ public:
     static TolvaError missingKey();
     static TolvaError invalidKey();
     static TolvaError oversized(std::int64_t limitBytes);
+    static TolvaError repeatedRows(std::string path, std::string thscode);
 
     const Kind& kind() const { return kind_; }
     template <class Case> const Case* as() const { return std::get_if<Case>(&kind_); }

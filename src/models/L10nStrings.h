@@ -34,7 +34,7 @@ private:
     std::variant<std::int64_t, std::string_view> value_;
 };
 
-// The interface texts of one language: 342 text fields, read by name. The Chinese texts are the
+// The interface texts of one language: 343 text fields, read by name. The Chinese texts are the
 // fields' initial values; en() sets every field to its English text.
 struct L10nStrings {
 #define VANTREL_L10N_DECLARE(field, chinese, english) std::string field = chinese;
@@ -80,7 +80,7 @@ private:
     std::string describeQuant(const QuantError& error) const;
 };
 
-static_assert(L10nStrings::fieldCount == 342, "the interface table has 342 texts");
+static_assert(L10nStrings::fieldCount == 343, "the interface table has 343 texts");
 static_assert(sizeof(L10nStrings) == L10nStrings::fieldCount * sizeof(std::string), "every field is a table row");
 
 } // namespace vantrel

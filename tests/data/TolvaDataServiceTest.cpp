@@ -31,6 +31,17 @@ std::string items(const std::vector<std::string>& rows, const std::string& extra
     return text + "]}";
 }
 
+std::string code(int number) { return "S" + std::to_string(number); }
+
+// The codes numbered from `first`, `count` of them.
+std::vector<std::string> codes(int first, int count)
+{
+    std::vector<std::string> all;
+    for (int i = first; i < first + count; ++i)
+        all.push_back(code(i));
+    return all;
+}
+
 std::string quote(const std::string& code) { return R"({"thscode":")" + code + R"("})"; }
 std::string poolRow(const std::string& code) { return R"({"thscode":")" + code + R"(","name":"n"})"; }
 
@@ -234,8 +245,22 @@ TEST_F(TolvaDataServiceTest, PoolPagesFollowThePageCountWithinTheBound)
         {"pagination without pages", {page(R"("pagination":{"total":900})", {poolRow("a")})}, {}, 1, {"a"}, {}},
         {"an empty page ends it",
          {page(R"("pagination":{"pages":5})", {poolRow("a")}), page(R"("pagination":{"pages":5})", {})}, {}, 2, {"a"}, {}},
-        {"fifty pages are followed", {page(R"("pagination":{"pages":50})", {poolRow("x")})}, {}, 50,
-         std::vector<std::string>(50, "x"), {}},
+        {"fifty pages are followed",
+         [&] {
+             std::vector<ScriptedAnswer> pages;
+             for (int i = 0; i < 50; ++i)
+                 pages.push_back(page(R"("pagination":{"pages":50})", {poolRow(code(i))}));
+             return pages;
+         }(),
+         {}, 50, codes(0, 50), {}},
+        {"every page is page one again", {page(R"("pagination":{"pages":50})", {poolRow("a"), poolRow("b")})}, {}, 2,
+         {}, TolvaError::repeatedRows(path, "a")},
+        {"a later page brings an earlier code",
+         {page(R"("pagination":{"pages":3})", {poolRow("a"), poolRow("b")}),
+          page(R"("pagination":{"pages":3})", {poolRow("c"), poolRow("b")})},
+         {}, 2, {}, TolvaError::repeatedRows(path, "b")},
+        {"a code twice on one page is no repeated page",
+         {page(R"("pagination":{"pages":1})", {poolRow("a"), poolRow("a")})}, {}, 1, {"a", "a"}, {}},
         {"a hostile page count fails", {page(R"("pagination":{"pages":1000000})", {poolRow("x")})}, {}, 1, {},
          TolvaError::decoding("分页数 1000000 超过上限 50")},
         {"a bad row fails the answer", {page(R"("pagination":{"pages":1})", {poolRow("a"), R"({"thscode":"b"})"})}, {}, 1,
@@ -268,8 +293,11 @@ TEST_F(TolvaDataServiceTest, PoolPagesFollowThePageCountWithinTheBound)
 TEST_F(TolvaDataServiceTest, FullMarketSlicesAdvanceByTheRowsReceived)
 {
     const std::string path = "/api/a-share/prices/snapshot";
-    const auto slice = [](int rows, std::optional<int> total) {
-        std::vector<std::string> quotes(static_cast<std::size_t>(rows), quote("x"));
+    // `rows` quotes of the codes from number `first` on.
+    const auto slice = [](int first, int rows, std::optional<int> total) {
+        std::vector<std::string> quotes;
+        for (const auto& code : codes(first, rows))
+            quotes.push_back(quote(code));
         return ScriptedAnswer::envelope(items(quotes, total ? R"("total":)" + std::to_string(*total) : ""));
     };
     const struct Row {
@@ -279,13 +307,24 @@ TEST_F(TolvaDataServiceTest, FullMarketSlicesAdvanceByTheRowsReceived)
         std::size_t rows;
         std::optional<TolvaError> error;
     } rows[] = {
-        {"no total", {slice(6000, std::nullopt)}, {"0"}, 6000, {}},
-        {"two full slices", {slice(6000, 9000), slice(3000, 9000)}, {"0", "6000"}, 9000, {}},
-        {"shorter slices", {slice(5000, 12000), slice(5000, 12000), slice(2000, 12000)}, {"0", "5000", "10000"}, 12000, {}},
-        {"an empty slice ends it", {slice(10, 5000), slice(0, 5000)}, {"0", "10"}, 10, {}},
-        {"a hostile total fails", {slice(10, 1000000000)}, {"0"}, 0,
+        {"no total", {slice(0, 6000, std::nullopt)}, {"0"}, 6000, {}},
+        {"two full slices", {slice(0, 6000, 9000), slice(6000, 3000, 9000)}, {"0", "6000"}, 9000, {}},
+        {"shorter slices", {slice(0, 5000, 12000), slice(5000, 5000, 12000), slice(10000, 2000, 12000)},
+         {"0", "5000", "10000"}, 12000, {}},
+        {"an empty slice ends it", {slice(0, 10, 5000), slice(10, 0, 5000)}, {"0", "10"}, 10, {}},
+        {"a hostile total fails", {slice(0, 10, 1000000000)}, {"0"}, 0,
          TolvaError::decoding("全市场行情总数 1000000000 超过上限 30000")},
-        {"endless short slices fail", {slice(1, 30000)},
+        {"slices that ignore the offset fail", {slice(0, 6000, 30000)}, {"0", "6000"}, 0,
+         TolvaError::repeatedRows(path, code(0))},
+        {"a slice overlapping the last one fails", {slice(0, 6000, 9000), slice(5999, 3000, 9000)}, {"0", "6000"}, 0,
+         TolvaError::repeatedRows(path, code(5999))},
+        {"endless short slices fail",
+         [&] {
+             std::vector<ScriptedAnswer> slices;
+             for (int i = 0; i < 100; ++i)
+                 slices.push_back(slice(i, 1, 30000));
+             return slices;
+         }(),
          [] {
              std::vector<std::string> offsets;
              for (int i = 0; i < 100; ++i)

@@ -19,6 +19,8 @@ TEST(TolvaError, DescribesEachCaseInChinese)
         {TolvaError::missingKey(), "缺少同花顺数据 API Key,请在 设置 › 数据源 填写"},
         {TolvaError::invalidKey(), "已保存的同花顺数据 API Key 无效(含控制字符),请在 设置 › 数据源 重新填写并保存"},
         {TolvaError::oversized(64 << 20), "数据服务的回应超过 64 MB,已停止接收"},
+        {TolvaError::repeatedRows("/api/a-share/prices/snapshot", "600519.SH"),
+         "数据服务返回了重复行:/api/a-share/prices/snapshot 的后续分页再次给出 600519.SH,本次结果未采用"},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(row.error.description(), row.text);
@@ -33,6 +35,8 @@ TEST(TolvaError, ComparesByCaseAndValues)
     EXPECT_EQ(TolvaError::missingKey(), TolvaError::missingKey());
     EXPECT_NE(TolvaError::http(429), TolvaError::api(429, ""));
     EXPECT_NE(TolvaError::decoding("x"), TolvaError::network("x"));
+    EXPECT_NE(TolvaError::repeatedRows("/p", "a"), TolvaError::repeatedRows("/p", "b"));
+    EXPECT_NE(TolvaError::repeatedRows("/p", "a"), TolvaError::repeatedRows("/q", "a"));
 }
 
 } // namespace

@@ -62,6 +62,10 @@ TEST(ErrorDescriber, TablesDescribeEveryDataAccessErrorKind)
          "Settings › Data Source and save"},
         {TolvaError::oversized(64 << 20), "数据服务的回应超过 64 MB,已停止接收",
          "The data service's answer exceeded 64 MB; receiving stopped"},
+        {TolvaError::repeatedRows("/api/a-share/special-data/limit-up-pool", "600519.SH"),
+         "数据服务返回了重复行:/api/a-share/special-data/limit-up-pool 的后续分页再次给出 600519.SH,本次结果未采用",
+         "The data service sent repeated rows: a later page of /api/a-share/special-data/limit-up-pool brought "
+         "600519.SH again; the result was not used"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.chinese);
