@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 namespace vantrel::AtomicFile {
 namespace {
@@ -32,6 +33,9 @@ public:
     }
 
     int get() const { return fd_; }
+
+    // Hands the descriptor over; this one closes nothing.
+    int release() { return std::exchange(fd_, -1); }
 
     // Closes now and reports the failure that a close can bring (a delayed write error).
     int close()
@@ -104,7 +108,9 @@ bool isAsciiAlphanumeric(char c)
 
 } // namespace
 
-void replace(const std::filesystem::path& target, const std::function<void(const Output&)>& produce, Access access)
+StagedReplacement::StagedReplacement(const std::filesystem::path& target,
+                                     const std::function<void(const Output&)>& produce, Access access)
+    : target_(target)
 {
     const std::string what = "无法写入 " + target.string();
     std::string hiddenName(".");
@@ -130,19 +136,47 @@ void replace(const std::filesystem::path& target, const std::function<void(const
                 flushed = written;
             }
         });
-        if (::fsync(file.get()) != 0 || file.close() != 0)
-            throwSystemError(errno, what);
-        if (::rename(temporary.c_str(), target.c_str()) != 0)
+        if (::fsync(file.get()) != 0)
             throwSystemError(errno, what);
     } catch (...) {
         ::unlink(temporary.c_str());
         throw;
     }
+    temporary_ = std::move(temporary);
+    fd_ = file.release();
+}
+
+StagedReplacement::StagedReplacement(StagedReplacement&& other) noexcept
+    : target_(std::move(other.target_)), temporary_(std::exchange(other.temporary_, {})),
+      fd_(std::exchange(other.fd_, -1))
+{
+}
+
+StagedReplacement::~StagedReplacement()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    if (!temporary_.empty())
+        ::unlink(temporary_.c_str());
+}
+
+void StagedReplacement::commit()
+{
+    const std::string what = "无法写入 " + target_.string();
+    FileDescriptor file(std::exchange(fd_, -1));
+    if (file.close() != 0 || ::rename(temporary_.c_str(), target_.c_str()) != 0)
+        throwSystemError(errno, what); // the destructor removes the temporary
+    temporary_.clear();
     // Make the rename itself durable; the new content is in place whatever this gives.
-    const auto folder = target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
+    const auto folder = target_.parent_path().empty() ? std::filesystem::path(".") : target_.parent_path();
     FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (directory.get() >= 0)
         ::fsync(directory.get());
+}
+
+void replace(const std::filesystem::path& target, const std::function<void(const Output&)>& produce, Access access)
+{
+    StagedReplacement(target, produce, access).commit();
 }
 
 void replace(const std::filesystem::path& target, std::string_view bytes, Access access)

@@ -39,6 +39,28 @@ void replace(const std::filesystem::path& target, const std::function<void(const
 
 void replace(const std::filesystem::path& target, std::string_view bytes, Access access = Access::ownerOnly);
 
+// A replacement written whole to its temporary file but not yet put in place, for several files
+// that must change together: stage each, and commit them only once all are staged. Staging fails
+// as replace() does; a staged replacement destroyed uncommitted removes its temporary and leaves
+// the target as it was.
+class StagedReplacement {
+public:
+    StagedReplacement(const std::filesystem::path& target, const std::function<void(const Output&)>& produce,
+                      Access access = Access::ownerOnly);
+    StagedReplacement(StagedReplacement&& other) noexcept;
+    StagedReplacement& operator=(StagedReplacement&&) = delete;
+    ~StagedReplacement();
+
+    // Renames the temporary over the target; std::system_error when that fails (the temporary is
+    // then removed). Once only.
+    void commit();
+
+private:
+    std::filesystem::path target_;
+    std::string temporary_; // empty once committed or moved from
+    int fd_ = -1;           // held, and locked, until the rename
+};
+
 // Storage for file content that is kept from one read to the next, with spare room after the
 // content for parsers that read past its end.
 class ReadBuffer {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
 #include <stdexcept>
 #include <system_error>
 
@@ -73,6 +74,20 @@ void writeJson(JsonWriter& writer, const SnapshotView& snapshot)
 
 } // namespace
 
+CacheWriteError::CacheWriteError(std::string fileName, std::exception_ptr cause)
+    : fileName_(std::move(fileName)), cause_(std::move(cause))
+{
+    std::string reason;
+    try {
+        std::rethrow_exception(cause_);
+    } catch (const std::exception& failure) {
+        reason = failure.what();
+    } catch (...) {
+        reason = "未知原因";
+    }
+    description_ = "本次刷新没有写入缓存:" + fileName_ + " 无法写入(" + reason + ")";
+}
+
 MarketResearchStore::MarketResearchStore(fs::path directory)
     : directory_(directory.has_filename() ? std::move(directory) : directory.parent_path())
 {
@@ -93,10 +108,10 @@ void MarketResearchStore::createDirectory() const
 }
 
 template <class Value>
-void MarketResearchStore::write(const Value& value, std::string_view fileName)
+AtomicFile::StagedReplacement MarketResearchStore::stage(const Value& value, std::string_view fileName) const
 {
     createDirectory();
-    AtomicFile::replace(directory_ / fileName, [&value](const AtomicFile::Output& output) {
+    return AtomicFile::StagedReplacement(directory_ / fileName, [&value](const AtomicFile::Output& output) {
         JsonWriter writer(output);
         writer.write(value);
         writer.flush();
@@ -106,7 +121,7 @@ void MarketResearchStore::write(const Value& value, std::string_view fileName)
 void MarketResearchStore::saveSnapshot(const std::string& date, const std::vector<PriceSnapshotItem>& items)
 {
     const std::lock_guard lock(writeMutex_);
-    write(SnapshotView{date, items}, snapshotFileName);
+    stage(SnapshotView{date, items}, snapshotFileName).commit();
 }
 
 std::optional<MarketResearchStore::StoredSnapshot> MarketResearchStore::loadSnapshot() const
@@ -119,32 +134,50 @@ std::vector<MarketBreadth> MarketResearchStore::loadBreadthHistory() const
     return loadDocument<std::vector<MarketBreadth>>(directory_ / breadthFileName).value_or(std::vector<MarketBreadth>{});
 }
 
-std::optional<fs::path> MarketResearchStore::appendBreadth(const MarketBreadth& breadth)
+MarketResearchStore::HistoryRead MarketResearchStore::readHistoryToAppend() const
 {
-    const std::lock_guard lock(writeMutex_);
     const fs::path file = directory_ / breadthFileName;
-    std::vector<MarketBreadth> history;
-    std::optional<fs::path> setAside;
+    HistoryRead read;
     std::error_code error;
     if (const auto text = AtomicFile::read(file, fileSizeLimit, &error)) {
         try {
-            history = json::decodeDocument<std::vector<MarketBreadth>>(*text);
+            read.history = json::decodeDocument<std::vector<MarketBreadth>>(*text);
         } catch (const json::DecodeError&) {
-            setAside = AtomicFile::moveAside(file);
+            read.damaged = true;
         }
     } else if (isDamaged(error)) {
-        setAside = AtomicFile::moveAside(file);
+        read.damaged = true;
     } else if (error != std::errc::no_such_file_or_directory) {
         throw std::system_error(error, "无法读取 " + file.string());
     }
+    return read;
+}
 
+namespace {
+
+// The history with the breadth's day replaced or added, ascending by date, at most `limit` long.
+void upsert(std::vector<MarketBreadth>& history, const MarketBreadth& breadth, std::size_t limit)
+{
     std::erase_if(history, [&](const MarketBreadth& kept) { return kept.date == breadth.date; });
     history.push_back(breadth);
     std::stable_sort(history.begin(), history.end(),
                      [](const MarketBreadth& a, const MarketBreadth& b) { return a.date < b.date; });
-    if (history.size() > breadthHistoryLimit)
-        history.erase(history.begin(), history.end() - static_cast<std::ptrdiff_t>(breadthHistoryLimit));
-    write(history, breadthFileName);
+    if (history.size() > limit)
+        history.erase(history.begin(), history.end() - static_cast<std::ptrdiff_t>(limit));
+}
+
+} // namespace
+
+std::optional<fs::path> MarketResearchStore::appendBreadth(const MarketBreadth& breadth)
+{
+    const std::lock_guard lock(writeMutex_);
+    auto [history, damaged] = readHistoryToAppend();
+    upsert(history, breadth, breadthHistoryLimit);
+    auto staged = stage(history, breadthFileName);
+    std::optional<fs::path> setAside;
+    if (damaged)
+        setAside = AtomicFile::moveAside(directory_ / breadthFileName);
+    staged.commit();
     return setAside;
 }
 
@@ -164,7 +197,70 @@ void MarketResearchStore::saveSeries(const std::vector<SectorSeries>& series, co
 {
     const std::string fileName = seriesFileName(tag);
     const std::lock_guard lock(writeMutex_);
-    write(series, fileName);
+    stage(series, fileName).commit();
+}
+
+struct MarketResearchStore::Batch::Staged {
+    std::string fileName;
+    AtomicFile::StagedReplacement file;
+};
+
+namespace {
+
+// Runs one step of a batch, turning its failure into the batch's error about `fileName`.
+template <class Step>
+auto forFile(std::string_view fileName, Step step)
+{
+    try {
+        return step();
+    } catch (const std::invalid_argument&) {
+        throw;
+    } catch (...) {
+        throw CacheWriteError(std::string(fileName), std::current_exception());
+    }
+}
+
+} // namespace
+
+MarketResearchStore::Batch::Batch(MarketResearchStore& store) : store_(store), lock_(store.writeMutex_) {}
+
+MarketResearchStore::Batch::~Batch() = default;
+
+void MarketResearchStore::Batch::saveSnapshot(const std::string& date, const std::vector<PriceSnapshotItem>& items)
+{
+    staged_.push_back({std::string(snapshotFileName),
+                       forFile(snapshotFileName, [&] { return store_.stage(SnapshotView{date, items}, snapshotFileName); })});
+}
+
+const std::vector<MarketBreadth>& MarketResearchStore::Batch::appendBreadth(const MarketBreadth& breadth)
+{
+    auto file = forFile(breadthFileName, [&] {
+        auto [history, damaged] = store_.readHistoryToAppend();
+        upsert(history, breadth, breadthHistoryLimit);
+        auto staged = store_.stage(history, breadthFileName);
+        history_ = std::move(history);
+        historyDamaged_ = damaged;
+        return staged;
+    });
+    staged_.push_back({std::string(breadthFileName), std::move(file)});
+    return history_;
+}
+
+void MarketResearchStore::Batch::saveSeries(const std::vector<SectorSeries>& series, const std::string& tag)
+{
+    const std::string fileName = seriesFileName(tag);
+    staged_.push_back({fileName, forFile(fileName, [&] { return store_.stage(series, fileName); })});
+}
+
+std::optional<fs::path> MarketResearchStore::Batch::commit()
+{
+    std::optional<fs::path> setAside;
+    if (historyDamaged_)
+        setAside = forFile(breadthFileName, [&] { return AtomicFile::moveAside(store_.directory_ / breadthFileName); });
+    for (Staged& staged : staged_)
+        forFile(staged.fileName, [&] { staged.file.commit(); });
+    staged_.clear();
+    return setAside;
 }
 
 std::vector<SectorSeries> MarketResearchStore::loadSeries(const std::string& tag) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/AtomicFile.h"
 #include "data/JsonDecoder.h"
 #include "data/PriceRecords.h"
 #include "research/MarketBreadth.h"
@@ -7,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -15,6 +17,24 @@
 #include <vector>
 
 namespace vantrel {
+
+// One file of a refresh could not be written, so none of the refresh's files was. `cause` says why:
+// json::EncodeError (a number that is not finite), TextEncodingError (text that is not UTF-8), or
+// std::system_error (the folder or the disk).
+class CacheWriteError : public std::exception {
+public:
+    CacheWriteError(std::string fileName, std::exception_ptr cause);
+
+    const std::string& fileName() const { return fileName_; }
+    const std::exception_ptr& cause() const { return cause_; }
+    // "本次刷新没有写入缓存:<file> 无法写入(<the cause's own text>)"
+    const char* what() const noexcept override { return description_.c_str(); }
+
+private:
+    std::string fileName_;
+    std::exception_ptr cause_;
+    std::string description_;
+};
 
 // The on-disk research cache of the market trend and industry matrix models: the latest
 // full-market snapshot, the breadth history and the bar series of the index list and of each sector
@@ -71,6 +91,38 @@ public:
 
     // Throws std::invalid_argument, before touching anything, for a tag that is no series tag.
     void saveSeries(const std::vector<SectorSeries>& series, const std::string& tag);
+
+    // The files of one refresh, written together: each is staged whole (encoded and flushed to a
+    // temporary file) as it is given, and commit() puts them all in place. Until then no file of the
+    // cache has changed, and a batch that ends uncommitted (a staging failed, the refresh was
+    // cancelled) changes none. Staging and committing throw CacheWriteError, naming the file. Holds
+    // the store's saves off from its creation to its end.
+    class Batch {
+    public:
+        explicit Batch(MarketResearchStore& store);
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        ~Batch();
+
+        void saveSnapshot(const std::string& date, const std::vector<PriceSnapshotItem>& items);
+        // Stages the history with the breadth's day replaced or added, as appendBreadth() would write
+        // it, and returns that history.
+        const std::vector<MarketBreadth>& appendBreadth(const MarketBreadth& breadth);
+        // std::invalid_argument for a tag that is no series tag, before staging anything.
+        void saveSeries(const std::vector<SectorSeries>& series, const std::string& tag);
+
+        // Moves a damaged history aside (see appendBreadth()) and renames every staged file into
+        // place; returns where the damaged history went. Once only.
+        std::optional<std::filesystem::path> commit();
+
+    private:
+        struct Staged;
+        MarketResearchStore& store_;
+        std::unique_lock<std::mutex> lock_;
+        std::vector<Staged> staged_;
+        std::vector<MarketBreadth> history_;
+        bool historyDamaged_ = false;
+    };
     // Empty for a missing or damaged file, and for a tag that is no series tag.
     std::vector<SectorSeries> loadSeries(const std::string& tag) const;
 
@@ -91,8 +143,14 @@ public:
     void clear();
 
 private:
+    struct HistoryRead {
+        std::vector<MarketBreadth> history;
+        bool damaged = false; // there, but to be moved aside
+    };
+
     template <class Value>
-    void write(const Value& value, std::string_view fileName);
+    AtomicFile::StagedReplacement stage(const Value& value, std::string_view fileName) const;
+    HistoryRead readHistoryToAppend() const;
     void createDirectory() const;
 
     std::filesystem::path directory_;

@@ -2,6 +2,7 @@
 
 #include "ResearchFixtures.h"
 #include "data/AtomicFile.h"
+#include "research/JsonWriter.h"
 #include "support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
@@ -274,6 +275,108 @@ TEST_F(MarketResearchStoreTest, AFailedSaveKeepsThePreviousFile)
     other.write("research", "not a folder");
     MarketResearchStore blocked(other.path() / "research");
     EXPECT_THROW(blocked.saveSeries(saved, "industry"), std::system_error);
+}
+
+// A refresh's files go in together or not at all: one part the cache cannot take leaves every file
+// as it was and no temporary behind, and the error names that part's file and keeps its cause.
+TEST_F(MarketResearchStoreTest, ABatchWritesEveryFileOrNone)
+{
+    const std::vector<SectorSeries> series{testing::seriesOf("881121.TI", "半导体", {10, 11})};
+    store.saveSnapshot("2024-06-03", sampleSnapshot());
+    store.appendBreadth(breadthOn("2024-06-03"));
+    store.saveSeries(series, "indices");
+    store.saveSeries(series, "industry");
+    const auto filesBefore = entriesOf(folder);
+    const auto textsOf = [&](const std::vector<std::string>& names) {
+        std::vector<std::string> texts;
+        for (const auto& name : names)
+            texts.push_back(fileText(name));
+        return texts;
+    };
+    const auto textsBefore = textsOf(filesBefore);
+
+    auto infiniteVolume = sampleSnapshot();
+    infiniteVolume.back().volume = std::numeric_limits<double>::infinity();
+    auto nanBreadth = breadthOn("2024-06-04");
+    nanBreadth.meanChange = std::nan("");
+    auto nanSeries = series;
+    nanSeries[0].bars.back().close_price = std::nan("");
+    auto badName = series;
+    badName[0].name = "\xff";
+    const auto good = breadthOn("2024-06-04");
+    const struct Row {
+        const char* name;
+        std::vector<PriceSnapshotItem> snapshot;
+        MarketBreadth breadth;
+        std::vector<SectorSeries> industries;
+        std::string failedFile;
+        std::function<void(const std::exception_ptr&)> expectCause;
+    } rows[] = {
+        {"a snapshot value", infiniteVolume, good, series, "snapshot-latest.json",
+         [](const std::exception_ptr& cause) { EXPECT_THROW(std::rethrow_exception(cause), json::EncodeError); }},
+        {"a breadth value", sampleSnapshot(), nanBreadth, series, "breadth-history.json",
+         [](const std::exception_ptr& cause) { EXPECT_THROW(std::rethrow_exception(cause), json::EncodeError); }},
+        {"the last series value", sampleSnapshot(), good, nanSeries, "series-industry.json",
+         [](const std::exception_ptr& cause) { EXPECT_THROW(std::rethrow_exception(cause), json::EncodeError); }},
+        {"a name that is no UTF-8", sampleSnapshot(), good, badName, "series-industry.json",
+         [](const std::exception_ptr& cause) { EXPECT_THROW(std::rethrow_exception(cause), TextEncodingError); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::optional<CacheWriteError> error;
+        try {
+            MarketResearchStore::Batch batch(store);
+            batch.saveSnapshot("2024-06-04", row.snapshot);
+            batch.appendBreadth(row.breadth);
+            batch.saveSeries(series, "indices");
+            batch.saveSeries(row.industries, "industry");
+            batch.commit();
+        } catch (const CacheWriteError& failure) {
+            error = failure;
+        }
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->fileName(), row.failedFile);
+        row.expectCause(error->cause());
+        EXPECT_EQ(entriesOf(folder), filesBefore);
+        EXPECT_EQ(textsOf(filesBefore), textsBefore);
+    }
+
+    {
+        MarketResearchStore::Batch uncommitted(store);
+        uncommitted.saveSnapshot("2024-06-04", sampleSnapshot());
+        uncommitted.saveSeries(series, "cn_concept");
+    }
+    EXPECT_EQ(entriesOf(folder), filesBefore) << "a batch left uncommitted changes nothing";
+    EXPECT_EQ(textsOf(filesBefore), textsBefore);
+
+    MarketResearchStore::Batch batch(store);
+    batch.saveSnapshot("2024-06-04", sampleSnapshot());
+    EXPECT_EQ(datesOf(batch.appendBreadth(good)), (std::vector<std::string>{"2024-06-03", "2024-06-04"}));
+    batch.saveSeries({}, "industry");
+    EXPECT_EQ(store.loadSnapshot()->date, "2024-06-03") << "nothing is in place before the commit";
+    EXPECT_EQ(batch.commit(), std::nullopt);
+    EXPECT_EQ(store.loadSnapshot()->date, "2024-06-04");
+    EXPECT_EQ(datesOf(store.loadBreadthHistory()), (std::vector<std::string>{"2024-06-03", "2024-06-04"}));
+    EXPECT_TRUE(store.loadSeries("industry").empty());
+    EXPECT_EQ(store.loadSeries("indices"), series);
+    EXPECT_EQ(entriesOf(folder), filesBefore);
+}
+
+TEST_F(MarketResearchStoreTest, ABatchMovesADamagedHistoryAsideOnlyWhenItCommits)
+{
+    writeFile("breadth-history.json", "damaged");
+    {
+        MarketResearchStore::Batch batch(store);
+        EXPECT_EQ(datesOf(batch.appendBreadth(breadthOn("2024-06-04"))), std::vector<std::string>{"2024-06-04"});
+    }
+    EXPECT_EQ(fileText("breadth-history.json"), "damaged");
+    EXPECT_EQ(entriesOf(folder), std::vector<std::string>{"breadth-history.json"});
+
+    MarketResearchStore::Batch batch(store);
+    batch.appendBreadth(breadthOn("2024-06-04"));
+    EXPECT_EQ(batch.commit(), folder / "breadth-history.json.bad");
+    EXPECT_EQ(fileText("breadth-history.json.bad"), "damaged");
+    EXPECT_EQ(datesOf(store.loadBreadthHistory()), std::vector<std::string>{"2024-06-04"});
 }
 
 TEST_F(MarketResearchStoreTest, OnlyKnownTagsNameSeriesFiles)
