@@ -73,8 +73,6 @@ void IndustryMatrixModel::refresh(bool fullRebuild)
                                                        store->loadSeries(indicesTag), fullRebuild, now, {},
                                                        load.stop())
                                      .series;
-            runOnMainThread(load, [&] { store->saveSeries(indices, indicesTag); });
-
             load.progress("行业清单…");
             const auto catalog = data->indexCatalog(industryTag, load.stop());
             load.throwIfCancelled();
@@ -83,7 +81,14 @@ void IndustryMatrixModel::refresh(bool fullRebuild)
             };
             auto industries = SeriesRefresh::update(*data, catalog, store->loadSeries(industryTag), fullRebuild, now,
                                                     progress, load.stop());
-            runOnMainThread(load, [&] { store->saveSeries(industries.series, industryTag); });
+            // Both files or neither: the cache never mixes the indices of one refresh with the
+            // industries of another.
+            runOnMainThread(load, [&] {
+                MarketResearchStore::Batch batch(*store);
+                batch.saveSeries(indices, indicesTag);
+                batch.saveSeries(industries.series, industryTag);
+                batch.commit();
+            });
             return RefreshOutcome{.startedAt = now,
                                   .report = rankIndustries(now, indices, industries.series),
                                   .failedIndustries = industries.failedCount};

@@ -218,6 +218,9 @@
     X(tolvaOversizedFormat, "数据服务的回应超过 %d MB,已停止接收", "The data service's answer exceeded %d MB; receiving stopped") \
     X(tolvaRepeatedRowsFormat, "数据服务返回了重复行:%@ 的后续分页再次给出 %@,本次结果未采用", "The data service sent repeated rows: a later page of %@ brought %@ again; the result was not used") \
     X(emptyMarketSnapshot, "全市场快照为空(0 只股票),本次刷新没有写入缓存,稍后再试", "The full-market snapshot came back empty (0 stocks); nothing was written to the cache — try again later") \
+    X(cacheNotWrittenFormat, "本次刷新没有写入缓存:%@ 无法写入,%@", "Nothing of this refresh was written to the cache: %@ could not be written — %@") \
+    X(cacheNonFiniteFormat, "其中 %@ 不是有限数值", "its %@ is not a finite number") \
+    X(cacheNotUtf8Format, "其中 %@ 不是有效的 UTF-8 文本", "its %@ is not valid UTF-8 text") \
     X(settingsSetAsideFormat, "settings.json 无法读取或解析,已移到 %@;现在使用默认设置", "settings.json could not be read or decoded; it was moved to %@ and the default settings are in use") \
     X(settingsKeptFormat, "%@ 无法读取或解析,也无法移开;现在使用默认设置,这个文件不会被覆盖", "%@ could not be read or decoded, nor moved aside; the default settings are in use and the file will not be overwritten") \
     X(historySetAsideFormat, "宽度历史无法读取,已移到 %@;新的历史从这次刷新开始", "The breadth history could not be read; it was moved to %@ and a new history starts with this refresh") \

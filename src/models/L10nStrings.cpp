@@ -4,6 +4,8 @@
 #include "models/EmptySnapshotError.h"
 #include "models/ErrorDescriber.h"
 #include "quant/QuantError.h"
+#include "research/JsonWriter.h"
+#include "research/MarketResearchStore.h"
 
 #include <cerrno>
 #include <system_error>
@@ -102,6 +104,8 @@ std::string L10nStrings::describe(const std::exception_ptr& error) const
             return describeQuant(failure);
         } catch (const EmptySnapshotError&) {
             return emptyMarketSnapshot;
+        } catch (const CacheWriteError& failure) {
+            return describeCacheWrite(failure);
         } catch (...) {
         }
     }
@@ -159,6 +163,21 @@ std::string L10nStrings::describeTolva(const TolvaError& error) const
                           },
                       },
                       error.kind());
+}
+
+std::string L10nStrings::describeCacheWrite(const CacheWriteError& error) const
+{
+    std::string reason;
+    try {
+        std::rethrow_exception(error.cause());
+    } catch (const json::EncodeError& encoding) {
+        reason = fill(cacheNonFiniteFormat, {encoding.key()});
+    } catch (const TextEncodingError& encoding) {
+        reason = fill(cacheNotUtf8Format, {encoding.key()});
+    } catch (...) {
+        reason = describeWriteFailure(error.cause());
+    }
+    return fill(cacheNotWrittenFormat, {error.fileName(), reason});
 }
 
 std::string L10nStrings::describeQuant(const QuantError& error) const

@@ -143,29 +143,33 @@ void MarketTrendModel::refresh(bool fullRebuild)
             const std::string day = ShanghaiDate::dayFormatter().format(now);
             const auto snapshot = data->fullMarketSnapshot(load.stop());
             load.throwIfCancelled();
-            if (snapshot.empty())
-                throw EmptySnapshotError();
             const MarketBreadth breadth = MarketBreadth::compute(day, snapshot);
-            runOnMainThread(load, [&] {
-                store->saveSnapshot(day, snapshot);
-                if (auto movedTo = store->appendBreadth(breadth))
-                    assign(historySetAside_, SetAsideFile{store->directory() / MarketResearchStore::breadthFileName,
-                                                          std::move(movedTo)});
-            });
+            // Without a row the breadth can count (none of them priced) it is no trading day either.
+            if (breadth.total == 0)
+                throw EmptySnapshotError();
 
             RefreshOutcome outcome{.tag = tag, .startedAt = now, .report = {}, .failureLines = {}};
             const auto indices = updateSeries(*data, *store, load, MarketTrendAnalyzer::majorIndexCatalog(),
                                               indicesTag, fullRebuild, now, "指数", outcome.failureLines);
-            runOnMainThread(load, [&] { store->saveSeries(indices, indicesTag); });
-
             load.progress("板块清单…");
             const auto catalog = data->indexCatalog(tag, load.stop());
             const auto sectors = updateSeries(*data, *store, load, catalog, tag, fullRebuild, now, sectorLabel(tag),
                                               outcome.failureLines);
-            runOnMainThread(load, [&] { store->saveSeries(sectors, tag); });
 
-            outcome.report =
-                MarketTrendAnalyzer::run(now, breadth, store->loadBreadthHistory(), indices, sectors, tag);
+            // Every file is staged before the first one is put in place: the cache never holds a
+            // snapshot without the breadth and series of the same refresh.
+            const auto history = runOnMainThread(load, [&] {
+                MarketResearchStore::Batch batch(*store);
+                batch.saveSnapshot(day, snapshot);
+                auto written = batch.appendBreadth(breadth);
+                batch.saveSeries(indices, indicesTag);
+                batch.saveSeries(sectors, tag);
+                if (auto movedTo = batch.commit())
+                    assign(historySetAside_, SetAsideFile{store->directory() / MarketResearchStore::breadthFileName,
+                                                          std::move(movedTo)});
+                return written;
+            });
+            outcome.report = MarketTrendAnalyzer::run(now, breadth, history, indices, sectors, tag);
             return outcome;
         },
         [this](RefreshOutcome outcome) { publishRefresh(std::move(outcome)); });

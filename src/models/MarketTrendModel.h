@@ -60,8 +60,11 @@ public:
     const std::optional<SetAsideFile>& historySetAside() const { return historySetAside_; }
     void dismissHistorySetAside();
 
-    // Refreshes the cache for the current scope through the module's main load. An empty full-market
-    // snapshot fails it with EmptySnapshotError before anything is written. Progress lines:
+    // Refreshes the cache for the current scope through the module's main load. A full-market
+    // snapshot without a priced row fails it with EmptySnapshotError. The snapshot, the breadth
+    // history and both series files are written together at the end, or none of them: a refresh
+    // that fails anywhere, also at a file that cannot be written (CacheWriteError), leaves the cache
+    // as it was. Progress lines:
     // "全市场快照…", "指数 K 线 3/6", "板块清单…", "行业 K 线 12/90" ("概念" for concepts), and the
     // partial-failure line, which stays after the refresh. A full rebuild downloads every series
     // afresh. When the scope changed meanwhile, the refresh still writes its own scope's file, and

@@ -6,10 +6,14 @@
 #include "data/Cancelled.h"
 #include "data/TolvaError.h"
 #include "quant/QuantError.h"
+#include "research/JsonWriter.h"
+#include "research/MarketResearchStore.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <stdexcept>
+#include <system_error>
 
 namespace vantrel {
 namespace {
@@ -97,6 +101,34 @@ TEST(ErrorDescriber, TablesDescribeTheQuantErrorsInTheirOwnWords)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.chinese);
         const auto error = std::make_exception_ptr(row.error);
+        EXPECT_EQ(L10nStrings::zh().describe(error), row.chinese);
+        EXPECT_EQ(L10nStrings::en().describe(error), row.english);
+    }
+}
+
+TEST(ErrorDescriber, TablesSayWhichFileARefreshCouldNotWriteAndWhy)
+{
+    const struct {
+        std::exception_ptr cause;
+        std::string chinese;
+        std::string english;
+    } rows[] = {
+        {std::make_exception_ptr(json::EncodeError("totalTurnover")),
+         "本次刷新没有写入缓存:breadth-history.json 无法写入,其中 totalTurnover 不是有限数值",
+         "Nothing of this refresh was written to the cache: breadth-history.json could not be written — its "
+         "totalTurnover is not a finite number"},
+        {std::make_exception_ptr(TextEncodingError("name")),
+         "本次刷新没有写入缓存:breadth-history.json 无法写入,其中 name 不是有效的 UTF-8 文本",
+         "Nothing of this refresh was written to the cache: breadth-history.json could not be written — its name "
+         "is not valid UTF-8 text"},
+        {std::make_exception_ptr(std::system_error(ENOSPC, std::generic_category(), "无法写入 x")),
+         "本次刷新没有写入缓存:breadth-history.json 无法写入," + L10nStrings::zh().writeDiskFull,
+         "Nothing of this refresh was written to the cache: breadth-history.json could not be written — " +
+             L10nStrings::en().writeDiskFull},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.chinese);
+        const auto error = std::make_exception_ptr(CacheWriteError("breadth-history.json", row.cause));
         EXPECT_EQ(L10nStrings::zh().describe(error), row.chinese);
         EXPECT_EQ(L10nStrings::en().describe(error), row.english);
     }

@@ -106,7 +106,7 @@ TEST_F(IndustryMatrixModelTest, ARefreshCancelledAtTheCatalogWritesNoIndustryFil
     model.refresh(false);
     ASSERT_TRUE(world.pumpUntil([&] { return world.data->script.indexCatalog.waiting() > 0; }));
     const auto filesAtCancel = world.cacheFiles();
-    EXPECT_EQ(filesAtCancel.size(), 1u) << "the index series came first";
+    EXPECT_TRUE(filesAtCancel.empty()) << "the index series wait for the industries";
     model.cancel();
     world.data->script.indexCatalog.release();
     ASSERT_TRUE(world.main->runUntil([&] { return !model.progressText(); }));

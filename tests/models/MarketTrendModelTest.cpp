@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 
 namespace vantrel {
@@ -239,7 +240,7 @@ TEST_F(MarketTrendModelTest, ARefreshCancelledAtAnyStageWritesNoFileAfterTheCanc
         fresh.main->drain();
 
         EXPECT_EQ(fresh.cacheFiles(), filesAtCancel);
-        EXPECT_EQ(filesAtCancel.empty(), stage == Stage::snapshot);
+        EXPECT_TRUE(filesAtCancel.empty()) << "a refresh writes its files together at its end";
         EXPECT_EQ(trend.errorText(), std::nullopt);
         EXPECT_FALSE(trend.report());
         EXPECT_FALSE(trend.lastUpdated());
@@ -273,7 +274,7 @@ TEST_F(MarketTrendModelTest, AScopeChangeDuringARefreshShowsTheNewScopeWhileTheR
     EXPECT_TRUE(model().lastUpdated());
 }
 
-TEST_F(MarketTrendModelTest, AFailedRefreshShowsTheErrorAndKeepsWhatItHadWritten)
+TEST_F(MarketTrendModelTest, AFailedRefreshShowsTheErrorAndWritesNothing)
 {
     world.data->script.fullMarketSnapshot.fail(TolvaError::http(503));
     refreshAndWait(false);
@@ -281,33 +282,68 @@ TEST_F(MarketTrendModelTest, AFailedRefreshShowsTheErrorAndKeepsWhatItHadWritten
     EXPECT_TRUE(world.cacheFiles().empty());
     EXPECT_EQ(model().progressText(), std::nullopt);
 
-    // Every sector failing fails the refresh, after the snapshot and the indices were written.
+    // Every sector failing fails the refresh at its last download: the snapshot, the breadth and
+    // the indices it had are not written without them.
     world.data->script.fullMarketSnapshot.answer({snapshotItem("600000.SH", 1.5)});
     failSeries({"881101.TI", "881102.TI"});
     refreshAndWait(false);
     EXPECT_EQ(model().errorText(), TolvaError::http(429).description());
-    EXPECT_EQ(world.store->loadSeries("indices").size(), 6u);
-    EXPECT_TRUE(world.store->loadSeries("industry").empty());
+    EXPECT_TRUE(world.cacheFiles().empty());
     EXPECT_FALSE(model().report());
     EXPECT_FALSE(model().lastUpdated());
 }
 
-// A successful answer without a row is no trading day: the last good snapshot and that day's breadth
-// must survive it, since they cannot be fetched again once the day has passed.
-TEST_F(MarketTrendModelTest, AnEmptyFullMarketSnapshotFailsTheRefreshAndWritesNothing)
+// A successful answer without a priced row is no trading day: the last good snapshot and that
+// day's breadth must survive it, since they cannot be fetched again once the day has passed.
+TEST_F(MarketTrendModelTest, AFullMarketSnapshotWithoutAPricedRowFailsTheRefreshAndWritesNothing)
 {
     refreshAndWait(false);
     const auto before = world.cacheFiles();
     const auto report = model().report();
     const auto updated = model().lastUpdated();
 
-    world.data->script.fullMarketSnapshot.answer({});
+    const auto pricedAt = [](std::optional<double> price) {
+        auto row = snapshotItem("600000.SH", 1.5);
+        row.last_price = price;
+        return row;
+    };
+    const struct {
+        const char* name;
+        std::vector<PriceSnapshotItem> snapshot;
+    } rows[] = {
+        {"no row", {}},
+        {"no price", {pricedAt(std::nullopt), pricedAt(std::nullopt)}},
+        {"zero and negative prices", {pricedAt(0), pricedAt(-3.5)}},
+        {"not a number", {pricedAt(std::nan(""))}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        world.data->script.fullMarketSnapshot.answer(row.snapshot);
+        refreshAndWait(false);
+        EXPECT_EQ(model().errorText(), "全市场快照为空(0 只股票),本次刷新没有写入缓存,稍后再试");
+        EXPECT_EQ(world.cacheFiles(), before);
+        EXPECT_EQ(model().report(), report);
+        EXPECT_EQ(model().lastUpdated(), updated);
+        EXPECT_EQ(world.data->script.indexCatalog.callCount(), 1u) << "the refresh ended at the snapshot";
+    }
+}
+
+// Rows whose turnover sums to infinity: the breadth cannot be written, so neither is the snapshot
+// it was computed from, nor the series, and the screen says which file and why.
+TEST_F(MarketTrendModelTest, ARefreshWithAValueTheCacheCannotTakeWritesNoFile)
+{
     refreshAndWait(false);
-    EXPECT_EQ(model().errorText(), "全市场快照为空(0 只股票),本次刷新没有写入缓存,稍后再试");
+    const auto before = world.cacheFiles();
+    const auto report = model().report();
+
+    world.data->script.fullMarketSnapshot.answer(
+        {snapshotItem("600000.SH", 1.5, 1.7e308), snapshotItem("000001.SZ", -0.5, 1.7e308)});
+    refreshAndWait(false);
+    EXPECT_EQ(model().errorText(),
+              "本次刷新没有写入缓存:breadth-history.json 无法写入(无法编码非有限数值 totalTurnover)");
     EXPECT_EQ(world.cacheFiles(), before);
     EXPECT_EQ(model().report(), report);
-    EXPECT_EQ(model().lastUpdated(), updated);
-    EXPECT_EQ(world.data->script.indexCatalog.callCount(), 1u) << "the refresh ended at the snapshot";
+    EXPECT_EQ(world.data->script.indexCatalog.callCount(), 2u) << "every download came before the first write";
 }
 
 TEST_F(MarketTrendModelTest, AHistoryMovedAsideByARefreshIsToldUntilDismissed)
