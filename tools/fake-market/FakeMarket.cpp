@@ -61,6 +61,33 @@ std::vector<std::string> codeList(const std::string& joined)
     return codes;
 }
 
+// The request as it asks for the first page or slice.
+httplib::Request firstPageOf(const httplib::Request& request)
+{
+    httplib::Request first = request;
+    for (const auto& [name, value] : {std::pair("page", "1"), std::pair("offset", "0")}) {
+        if (first.params.erase(name) > 0)
+            first.params.emplace(name, value);
+    }
+    return first;
+}
+
+void rewrite(json& data, const Fault& fault)
+{
+    if (!data.is_object())
+        return;
+    if (fault.dataPatch.is_object())
+        data.update(fault.dataPatch);
+    if (!data.contains("item") || !data["item"].is_array())
+        return;
+    if (fault.itemPatch.is_object()) {
+        for (auto& row : data["item"])
+            row.update(fault.itemPatch);
+    }
+    if (fault.appendedItem.is_object())
+        data["item"].push_back(fault.appendedItem);
+}
+
 void answer(httplib::Response& response, int status, const json& body)
 {
     response.status = status;
@@ -214,7 +241,8 @@ void FakeMarket::handle(const httplib::Request& request, httplib::Response& resp
         return;
     }
 
-    if (const auto fault = faultFor(recorded)) {
+    const auto fault = faultFor(recorded);
+    if (fault) {
         if (fault->delay.count() > 0 && !pause(fault->delay)) {
             answer(response, 503, {{"code", 503}, {"message", "shutting down"}});
             return;
@@ -241,7 +269,10 @@ void FakeMarket::handle(const httplib::Request& request, httplib::Response& resp
     char requestId[32];
     std::snprintf(requestId, sizeof requestId, "fake-%08llu", static_cast<unsigned long long>(number));
     try {
-        auto data = route(request, request.get_header_value("Host"));
+        auto data = route(fault && fault->ignorePaging ? firstPageOf(request) : request,
+                          request.get_header_value("Host"));
+        if (fault)
+            rewrite(data, *fault);
         answer(response, 200, {{"code", 0}, {"message", "ok"}, {"request_id", requestId}, {"data", std::move(data)}});
     } catch (const ApiFailure& failure) {
         answer(response, 200, {{"code", failure.code}, {"message", failure.what()}, {"request_id", requestId}});
@@ -334,7 +365,9 @@ json FakeMarket::route(const httplib::Request& request, const std::string& host)
 }
 
 // POST {"path": "...", "http_status": 503, "api_code": 5002, "api_message": "...", "delay_ms": 200,
-//       "malformed_body": true, "skip": 1, "times": 2, "query": {"thscode": "601888.SH"}} sets a fault;
+//       "malformed_body": true, "skip": 1, "times": 2, "query": {"thscode": "601888.SH"},
+//       "ignore_paging": true, "data_patch": {"total": 30000}, "item_patch": {"last_price": null},
+//       "append_item": {"date_ms": 1}} sets a fault;
 // DELETE clears them all.
 void FakeMarket::handleControl(const httplib::Request& request, httplib::Response& response)
 {
@@ -356,6 +389,10 @@ void FakeMarket::handleControl(const httplib::Request& request, httplib::Respons
         fault.skip = body.value("skip", 0);
         if (body.contains("times"))
             fault.times = body["times"].get<int>();
+        fault.ignorePaging = body.value("ignore_paging", false);
+        fault.dataPatch = body.value("data_patch", json());
+        fault.itemPatch = body.value("item_patch", json());
+        fault.appendedItem = body.value("append_item", json());
         const auto query = body.value("query", json::object());
         for (const auto& [name, value] : query.items())
             fault.query.emplace(name, value.get<std::string>());

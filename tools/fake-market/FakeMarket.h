@@ -33,7 +33,8 @@ struct Response;
 namespace vantrel::fakemarket {
 
 // What a scripted fault does to the requests of one path. Of httpStatus, apiCode and
-// malformedBody the first one set decides the answer; a delay alone only slows the real answer.
+// malformedBody the first one set decides the answer; a delay alone only slows the real answer,
+// and the rewrites at the end change it.
 struct Fault {
     std::optional<int> httpStatus{};       // this HTTP status with a small error body
     std::optional<std::int64_t> apiCode{}; // HTTP 200 with this envelope code and apiMessage
@@ -45,6 +46,13 @@ struct Fault {
     // Only requests carrying every one of these query items count (for one stock's statements,
     // {{"thscode", "601888.SH"}}); empty: every request of the path.
     std::multimap<std::string, std::string> query{};
+    // Rewrites of the real answer: every page and slice answered as the first one ("page" 1,
+    // "offset" 0); the members of `dataPatch` (an object) set on data, those of `itemPatch` on every
+    // row of data.item; and `appendedItem` (an object) added as its last row.
+    bool ignorePaging = false;
+    nlohmann::json dataPatch{};
+    nlohmann::json itemPatch{};
+    nlohmann::json appendedItem{};
 };
 
 struct RecordedRequest {

@@ -361,6 +361,43 @@ TEST_F(FakeMarketTest, ScriptedFaultsHitTheirPath)
     EXPECT_EQ(get("/api/a-share/calendar/trading-days").status, 200);
 }
 
+TEST_F(FakeMarketTest, RewritesChangeTheRealAnswer)
+{
+    const std::string slices = "/api/a-share/prices/snapshot";
+    const auto firstSlice = get(slices + "?limit=10&offset=0").data();
+    market->setFault(slices, {.ignorePaging = true, .dataPatch = {{"total", 30000}}});
+    const auto ignored = get(slices + "?limit=10&offset=5000").data();
+    EXPECT_EQ(ignored["item"], firstSlice["item"]);
+    EXPECT_EQ(ignored["total"], 30000);
+
+    const std::string pool = "/api/a-share/special-data/limit-up-pool";
+    const auto pageOne = get(pool + "?page=1&size=5").data();
+    market->setFault(pool, {.ignorePaging = true});
+    EXPECT_EQ(get(pool + "?page=3&size=5").data(), pageOne);
+
+    market->setFault(slices, {.itemPatch = {{"last_price", nullptr}}, .appendedItem = {{"thscode", "X"}}});
+    const auto patched = get(slices + "?limit=3&offset=0").data()["item"];
+    ASSERT_EQ(patched.size(), 4u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_TRUE(patched[i]["last_price"].is_null());
+        EXPECT_EQ(patched[i]["thscode"], firstSlice["item"][i]["thscode"]);
+    }
+    EXPECT_EQ(patched[3], (json{{"thscode", "X"}}));
+
+    market->clearFaults();
+    httplib::Client control("127.0.0.1", market->port());
+    ASSERT_TRUE(control.Post("/_fake/faults",
+                             R"({"path":")" + slices + R"(","ignore_paging":true,"data_patch":{"total":7},)"
+                                 R"("item_patch":{"turnover":1.7e308},"append_item":{"thscode":"Y"}})",
+                             "application/json"));
+    const auto posted = get(slices + "?limit=2&offset=1").data();
+    EXPECT_EQ(posted["total"], 7);
+    ASSERT_EQ(posted["item"].size(), 3u);
+    EXPECT_EQ(posted["item"][0]["thscode"], firstSlice["item"][0]["thscode"]);
+    EXPECT_EQ(posted["item"][0]["turnover"], 1.7e308);
+    EXPECT_EQ(posted["item"][2]["thscode"], "Y");
+}
+
 TEST(FakeMarketData, IsDeterministicPerSeed)
 {
     FakeMarket one({.today = "2024-06-14"});
