@@ -126,5 +126,42 @@ TEST_F(LimitUpPulseEndToEndTest, FailingPoolsShowTheErrorAndRetryRecovers)
     EXPECT_FALSE(screen()->statusBar()->errorBanner()->isVisibleTo(screen()));
 }
 
+// Every page answered as page 1 with 50 pages announced would multiply the pool: the load fails
+// with its own line in the interface language and the screen keeps the day's report under it.
+TEST_F(LimitUpPulseEndToEndTest, PagesThatRepeatPageOneFailTheLoadAndKeepTheReport)
+{
+    openModuleFromTheSidebar();
+    ASSERT_TRUE(settle());
+    ASSERT_NE(screen()->reportBlock(), nullptr) << model().errorText().value_or("");
+    const auto report = model().report();
+    const QString poolTitle = card("limitUpPool")->titleText()->text();
+
+    const std::string pool = "/api/a-share/special-data/limit-up-pool";
+    const std::string firstCode = app.viewModel().data()->limitUpPool(std::nullopt, {}).front().thscode;
+    market.setFault(pool, {.ignorePaging = true,
+                           .dataPatch = {{"pagination", {{"page", 1}, {"pages", 50}, {"size", 200}, {"total", 10000}}}}});
+    const struct {
+        AppLanguage language;
+        std::string error;
+    } rows[] = {
+        {AppLanguage::zh, "数据服务返回了重复行:" + pool + " 的后续分页再次给出 " + firstCode + ",本次结果未采用"},
+        {AppLanguage::en, "The data service sent repeated rows: a later page of " + pool + " brought " + firstCode +
+                              " again; the result was not used"},
+    };
+    for (const auto& row : rows) {
+        testing::setLanguage(app.viewModel(), row.language);
+        screen()->reloadButton()->click();
+        ASSERT_TRUE(testing::waitUntil([this] { return model().isLoading(); }, loadTimeout));
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(model().errorText(), row.error);
+        EXPECT_TRUE(screen()->statusBar()->errorBanner()->isVisibleTo(screen()));
+        EXPECT_EQ(model().report(), report);
+        ASSERT_NE(screen()->reportBlock(), nullptr);
+    }
+    testing::setLanguage(app.viewModel(), AppLanguage::zh);
+    EXPECT_EQ(card("limitUpPool")->titleText()->text(), poolTitle);
+    screenshot(QStringLiteral("limitup-repeated-rows"));
+}
+
 } // namespace
 } // namespace vantrel

@@ -1,5 +1,6 @@
 #include "screens/trend/MarketTrendView.h"
 
+#include "data/ShanghaiDate.h"
 #include "models/MarketTrendModel.h"
 #include "support-qt/AppFixtures.h"
 #include "support-qt/QtTestHelpers.h"
@@ -17,7 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
+#include <map>
 
 namespace vantrel {
 namespace {
@@ -37,6 +42,17 @@ protected:
         view.resize(1280, 3000);
         QApplication::processEvents(); // the layouts the last change asked for
         testing::saveScreenshot(view, QStringLiteral("trend-page-") + name);
+    }
+
+    // The files of the research cache, by name, with their content.
+    std::map<std::string, std::string> cacheFiles() const
+    {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(app.marketTrend().store()->directory())) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            files[entry.path().filename().string()].assign(std::istreambuf_iterator<char>(in), {});
+        }
+        return files;
     }
 
     MarketTrendView view{app, model()};
@@ -90,6 +106,109 @@ TEST_F(MarketTrendEndToEndTest, AFailingSnapshotShowsTheErrorOverTheHint)
     EXPECT_TRUE(view.statusBar()->errorBanner()->isVisibleTo(&view));
     std::cout << "[ status ] " << view.statusBar()->errorLabel()->text().toStdString() << "\n";
     screenshot(QStringLiteral("error"));
+}
+
+// Answers that decode cleanly but are wrong: each fails the refresh with its own line in the
+// interface language, the screen keeps its report under the error, and the cache files stay byte
+// for byte as the good refresh left them.
+TEST_F(MarketTrendEndToEndTest, WrongAnswersFailTheRefreshAndLeaveTheCacheAsItWas)
+{
+    view.show();
+    ASSERT_TRUE(executor->runUntil([this] { return !model().isReadingCache(); }));
+    view.refreshButton()->click();
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(model().report()) << model().errorText().value_or("");
+    const auto files = cacheFiles();
+    ASSERT_EQ(files.size(), 4u);
+    const auto report = model().report();
+    const std::string firstCode = app.data()->fullMarketSnapshot({}).front().thscode;
+
+    const std::string snapshot = "/api/a-share/prices/snapshot";
+    const fakemarket::Fault sliceAgain{.ignorePaging = true, .dataPatch = {{"total", 30000}}};
+    const fakemarket::Fault infiniteTurnover{.itemPatch = {{"turnover", 1.7e308}}};
+    const struct Row {
+        const char* name;
+        fakemarket::Fault fault;
+        AppLanguage language;
+        std::string error;
+    } rows[] = {
+        {"slices that ignore the offset", sliceAgain, AppLanguage::zh,
+         "数据服务返回了重复行:" + snapshot + " 的后续分页再次给出 " + firstCode + ",本次结果未采用"},
+        {"slices that ignore the offset", sliceAgain, AppLanguage::en,
+         "The data service sent repeated rows: a later page of " + snapshot + " brought " + firstCode +
+             " again; the result was not used"},
+        {"no price", {.itemPatch = {{"last_price", nullptr}}}, AppLanguage::zh,
+         "全市场快照为空(0 只股票),本次刷新没有写入缓存,稍后再试"},
+        {"negative prices", {.itemPatch = {{"last_price", -1}}}, AppLanguage::en,
+         "The full-market snapshot came back empty (0 stocks); nothing was written to the cache — try again later"},
+        {"a turnover sum past the largest number", infiniteTurnover, AppLanguage::zh,
+         "本次刷新没有写入缓存:breadth-history.json 无法写入,其中 totalTurnover 不是有限数值"},
+        {"a turnover sum past the largest number", infiniteTurnover, AppLanguage::en,
+         "Nothing of this refresh was written to the cache: breadth-history.json could not be written — its "
+         "totalTurnover is not a finite number"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        market.setFault(snapshot, row.fault);
+        setLanguage(row.language);
+        view.refreshButton()->click();
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(model().errorText(), row.error);
+        EXPECT_TRUE(view.statusBar()->errorBanner()->isVisibleTo(&view));
+        EXPECT_EQ(model().report(), report);
+        EXPECT_NE(view.reportBlock()->objectName(), QStringLiteral("cacheHint"));
+        EXPECT_EQ(cacheFiles(), files);
+    }
+    market.clearFaults();
+    setLanguage(AppLanguage::zh);
+}
+
+// A bar of the year 3000 in every index answer is left out, so the cards show the real last close;
+// and a cache that already holds one (as an older build wrote it) heals at the next incremental
+// refresh, which asks from the last real bar.
+TEST_F(MarketTrendEndToEndTest, BarsFromTheFutureStayOutOfTheCacheAndACacheHoldingThemHeals)
+{
+    constexpr std::int64_t year3000Ms = 32'503'680'000'000; // 3000-01-01 00:00 UTC
+    const std::string indexBars = "/api/a-share-index/prices/historical";
+    market.setFault(indexBars, {.appendedItem = {{"date_ms", year3000Ms}, {"close_price", 1}}});
+    const auto now = std::chrono::system_clock::now();
+    const std::int64_t nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+    const std::int64_t tomorrowMs = ShanghaiDate::startOfDayMs(now) + 86'400'000;
+    const auto expectNoFutureBar = [&] {
+        for (const std::string tag : {"indices", "industry"}) {
+            const auto series = model().store()->loadSeries(tag);
+            EXPECT_FALSE(series.empty()) << tag;
+            for (const auto& one : series)
+                EXPECT_LT(one.bars.back().date_ms, tomorrowMs) << one.thscode;
+        }
+    };
+
+    view.show();
+    ASSERT_TRUE(executor->runUntil([this] { return !model().isReadingCache(); }));
+    view.refreshButton()->click();
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(model().report()) << model().errorText().value_or("");
+    expectNoFutureBar();
+    for (const auto& index : model().report()->indices)
+        EXPECT_GT(index.metrics.ret1, -0.5) << index.thscode;
+
+    auto poisoned = model().store()->loadSeries("indices");
+    for (auto& series : poisoned)
+        series.bars.push_back({.date_ms = year3000Ms, .close_price = 1});
+    model().store()->saveSeries(poisoned, "indices");
+    market.clearFaults();
+    market.clearRequests();
+    view.refreshButton()->click();
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(model().report()) << model().errorText().value_or("");
+    expectNoFutureBar();
+    const auto requests = market.requests(indexBars);
+    EXPECT_FALSE(requests.empty());
+    for (const auto& request : requests) {
+        const std::int64_t start = std::stoll(request.query.find("start")->second);
+        EXPECT_GT(start, nowMs - std::int64_t{30} * 86'400'000) << request.target;
+        EXPECT_LT(start, nowMs) << request.target;
+    }
 }
 
 } // namespace
