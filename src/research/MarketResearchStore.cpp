@@ -213,8 +213,6 @@ auto forFile(std::string_view fileName, Step step)
 {
     try {
         return step();
-    } catch (const std::invalid_argument&) {
-        throw;
     } catch (...) {
         throw CacheWriteError(std::string(fileName), std::current_exception());
     }
