@@ -146,8 +146,10 @@ TEST_F(MarketTrendModelTest, AFullRebuildStartsAfreshButKeepsTheCachedBarsOfASer
 {
     const std::int64_t today = epochDay(std::chrono::system_clock::now());
     const auto cached = dailyBars(today - 20, 10, 50);
+    auto withFutureBar = cached; // a bar of the year 3000, as a build without the date check kept it
+    withFutureBar.push_back({.date_ms = 32'503'680'000'000, .close_price = 1});
     world.store->saveSeries({{.thscode = "881101.TI", .name = "种植业", .bars = cached},
-                             {.thscode = "881102.TI", .name = "渔业", .bars = cached}},
+                             {.thscode = "881102.TI", .name = "渔业", .bars = withFutureBar}},
                             "industry");
     failSeries({"881102.TI"});
 
@@ -158,7 +160,7 @@ TEST_F(MarketTrendModelTest, AFullRebuildStartsAfreshButKeepsTheCachedBarsOfASer
     const auto series = world.store->loadSeries("industry");
     ASSERT_EQ(series.size(), 2u);
     EXPECT_NE(series[0].bars.front(), cached.front()) << "downloaded afresh";
-    EXPECT_EQ(series[1].bars, cached) << "kept from the cache";
+    EXPECT_EQ(series[1].bars, cached) << "kept from the cache, without the future bar";
     ASSERT_TRUE(model().report());
     EXPECT_EQ(model().report()->sectors.size(), 2u);
     // The partial-failure line outlives the refresh, until the next refresh starts.
