@@ -1,5 +1,7 @@
 #include "data/AtomicFile.h"
 
+#include "data/FileError.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -14,9 +16,9 @@
 namespace vantrel::AtomicFile {
 namespace {
 
-[[noreturn]] void throwSystemError(int error, const std::string& what)
+[[noreturn]] void throwFileError(FileError::Operation operation, const std::filesystem::path& path, int error)
 {
-    throw std::system_error(error, std::generic_category(), what);
+    throw FileError(operation, path, std::error_code(error, std::generic_category()));
 }
 
 // An open file descriptor that closes itself.
@@ -45,14 +47,14 @@ private:
     int fd_;
 };
 
-void writeAll(int fd, std::string_view bytes, const std::string& what)
+void writeAll(int fd, std::string_view bytes, const std::filesystem::path& target)
 {
     while (!bytes.empty()) {
         const auto count = ::write(fd, bytes.data(), bytes.size());
         if (count < 0) {
             if (errno == EINTR)
                 continue;
-            throwSystemError(errno, what);
+            throwFileError(FileError::Operation::write, target, errno);
         }
         bytes.remove_prefix(static_cast<std::size_t>(count));
     }
@@ -106,13 +108,12 @@ bool isAsciiAlphanumeric(char c)
 
 void replace(const std::filesystem::path& target, const std::function<void(const Output&)>& produce, Access access)
 {
-    const std::string what = "无法写入 " + target.string();
     std::string hiddenName(".");
     hiddenName.append(target.filename().string()).append(".").append(temporarySuffix);
     std::string temporary = (target.parent_path() / hiddenName).string();
     FileDescriptor file(createTemporary(temporary, target, access));
     if (file.get() < 0)
-        throwSystemError(errno, what);
+        throwFileError(FileError::Operation::write, target, errno);
     // Tells removeStaleTemporaries that this one is still being written; a killed writer's lock goes
     // with it.
     ::flock(file.get(), LOCK_EX);
@@ -123,7 +124,7 @@ void replace(const std::filesystem::path& target, const std::function<void(const
         off_t written = 0;
         off_t flushed = 0;
         produce([&](std::string_view chunk) {
-            writeAll(file.get(), chunk, what);
+            writeAll(file.get(), chunk, target);
             written += static_cast<off_t>(chunk.size());
             if (written - flushed >= flushStep) {
                 ::sync_file_range(file.get(), flushed, written - flushed, SYNC_FILE_RANGE_WRITE);
@@ -131,9 +132,9 @@ void replace(const std::filesystem::path& target, const std::function<void(const
             }
         });
         if (::fsync(file.get()) != 0 || file.close() != 0)
-            throwSystemError(errno, what);
+            throwFileError(FileError::Operation::write, target, errno);
         if (::rename(temporary.c_str(), target.c_str()) != 0)
-            throwSystemError(errno, what);
+            throwFileError(FileError::Operation::write, target, errno);
     } catch (...) {
         ::unlink(temporary.c_str());
         throw;
@@ -253,7 +254,7 @@ std::filesystem::path moveAside(const std::filesystem::path& file)
             return aside;
         failure = errno;
     }
-    throwSystemError(failure, "无法移开 " + file.string());
+    throwFileError(FileError::Operation::moveAside, file, failure);
 }
 
 } // namespace vantrel::AtomicFile

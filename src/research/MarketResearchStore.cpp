@@ -1,6 +1,7 @@
 #include "research/MarketResearchStore.h"
 
 #include "data/AtomicFile.h"
+#include "data/FileError.h"
 #include "research/PriceRecordsJson.h"
 
 #include <algorithm>
@@ -89,7 +90,7 @@ void MarketResearchStore::createDirectory() const
     std::error_code error;
     fs::create_directories(directory_, error);
     if (error)
-        throw std::system_error(error, "无法创建 " + directory_.string());
+        throw FileError(FileError::Operation::createFolder, directory_, error);
 }
 
 template <class Value>
@@ -135,7 +136,7 @@ std::optional<fs::path> MarketResearchStore::appendBreadth(const MarketBreadth& 
     } else if (isDamaged(error)) {
         setAside = AtomicFile::moveAside(file);
     } else if (error != std::errc::no_such_file_or_directory) {
-        throw std::system_error(error, "无法读取 " + file.string());
+        throw FileError(FileError::Operation::read, file, error);
     }
 
     std::erase_if(history, [&](const MarketBreadth& kept) { return kept.date == breadth.date; });
@@ -206,8 +207,18 @@ void MarketResearchStore::clear()
     if (directory_.filename() != folderName)
         return;
     const std::lock_guard lock(writeMutex_);
-    std::error_code ignored;
-    fs::remove_all(directory_, ignored);
+    std::error_code error;
+    const fs::file_type type = fs::symlink_status(directory_, error).type();
+    if (type == fs::file_type::not_found)
+        return;
+    // A link goes (what it points to stays); whatever else bears the name is not the cache's folder
+    // but the user's, and stays as it is.
+    if (type != fs::file_type::directory && type != fs::file_type::symlink)
+        throw FileError(FileError::Operation::clear, directory_, std::errc::not_a_directory);
+    fs::remove_all(directory_, error);
+    // A folder left empty (its parent may not be written) holds no cache any more.
+    if (std::error_code left; error && !fs::is_empty(directory_, left))
+        throw FileError(FileError::Operation::clear, directory_, error);
 }
 
 } // namespace vantrel
