@@ -211,6 +211,8 @@ void MarketResearchStore::clear()
     const fs::file_type type = fs::symlink_status(directory_, error).type();
     if (type == fs::file_type::not_found)
         return;
+    if (error)
+        throw FileError(FileError::Operation::clear, directory_, error);
     // A link goes (what it points to stays); whatever else bears the name is not the cache's folder
     // but the user's, and stays as it is.
     if (type != fs::file_type::directory && type != fs::file_type::symlink)
