@@ -16,37 +16,47 @@
 namespace vantrel {
 
 ModulesView::ModulesView(AppViewModel& viewModel, QWidget* parent)
-    : QWidget(parent), viewModel_(viewModel), settingsNotice_(new NoticeBanner), stack_(new QStackedLayout),
-      grid_(new ModuleGridView(viewModel, this))
+    : QWidget(parent), viewModel_(viewModel), deploymentNotice_(new NoticeBanner), settingsNotice_(new NoticeBanner),
+      saveNotice_(new NoticeBanner), stack_(new QStackedLayout), grid_(new ModuleGridView(viewModel, this))
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto* noticeRow = new QVBoxLayout;
     noticeRow->setContentsMargins(16, 12, 16, 0);
-    noticeRow->addWidget(settingsNotice_);
+    noticeRow->setSpacing(8);
+    for (NoticeBanner* notice : {deploymentNotice_, settingsNotice_, saveNotice_})
+        noticeRow->addWidget(notice);
     column->addLayout(noticeRow);
     column->addLayout(stack_, 1);
+    connect(deploymentNotice_, &NoticeBanner::dismissed, this, [this] { viewModel_.dismissUnusableDeployment(); });
     connect(settingsNotice_, &NoticeBanner::dismissed, this, [this] { viewModel_.dismissSettingsSetAside(); });
+    connect(saveNotice_, &NoticeBanner::dismissed, this, [this] { viewModel_.dismissSettingsSaveNotice(); });
 
     stack_->setContentsMargins(0, 0, 0, 0);
     stack_->addWidget(grid_);
     showSelection();
-    showSettingsNotice();
+    showNotices();
     followModel(this, viewModel_, [this] {
         showSelection();
-        showSettingsNotice();
+        showNotices();
     });
     Theme::onAppearanceChanged(this, [this] { update(); });
 }
 
-void ModulesView::showSettingsNotice()
+void ModulesView::showNotices()
 {
     const L10nStrings& l10n = viewModel_.interfaceTexts();
-    std::optional<QString> text;
-    if (const auto& setAside = viewModel_.settingsSetAside())
-        text = uiText(setAsideNotice(*setAside, l10n.settingsSetAsideFormat, l10n.settingsKeptFormat));
-    settingsNotice_->setNotice(text, uiText(l10n.noticeDismiss));
+    const QString dismiss = uiText(l10n.noticeDismiss);
+    const auto shown = [](const std::optional<std::string>& text) {
+        return text ? std::optional(uiText(*text)) : std::nullopt;
+    };
+    deploymentNotice_->setNotice(shown(viewModel_.unusableDeploymentNotice()), dismiss);
+    std::optional<std::string> setAside;
+    if (viewModel_.settingsSetAside())
+        setAside = setAsideNotice(*viewModel_.settingsSetAside(), l10n.settingsSetAsideFormat, l10n.settingsKeptFormat);
+    settingsNotice_->setNotice(shown(setAside), dismiss);
+    saveNotice_->setNotice(shown(viewModel_.settingsSaveNotice()), dismiss);
 }
 
 void ModulesView::showSelection()

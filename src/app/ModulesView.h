@@ -22,7 +22,8 @@ class NoticeBanner;
 // of its view state, while the module models keep theirs. Any other change the application model
 // publishes (the same module selected again, a settings change) leaves the screen as it is.
 //
-// Above either, a notice of a "settings.json" that could not be used at start, until it is closed.
+// Above either, until each is closed: the notice of a "deployment.json" that could not be used, of
+// a "settings.json" that could not be used at start, and of settings that cannot be saved.
 class ModulesView : public QWidget {
     Q_OBJECT
 public:
@@ -32,16 +33,20 @@ public:
     // The screen of the selected module; null while the grid is shown.
     QWidget* screen() const { return screen_; }
     NoticeBanner* settingsNotice() const { return settingsNotice_; }
+    NoticeBanner* saveNotice() const { return saveNotice_; }
+    NoticeBanner* deploymentNotice() const { return deploymentNotice_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void showSelection();
-    void showSettingsNotice();
+    void showNotices();
 
     AppViewModel& viewModel_;
+    NoticeBanner* deploymentNotice_;
     NoticeBanner* settingsNotice_;
+    NoticeBanner* saveNotice_;
     QStackedLayout* stack_;
     ModuleGridView* grid_;
     QPointer<QWidget> screen_;

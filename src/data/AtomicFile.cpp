@@ -1,5 +1,7 @@
 #include "data/AtomicFile.h"
 
+#include "data/FileError.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -15,9 +17,9 @@
 namespace vantrel::AtomicFile {
 namespace {
 
-[[noreturn]] void throwSystemError(int error, const std::string& what)
+[[noreturn]] void throwFileError(FileError::Operation operation, const std::filesystem::path& path, int error)
 {
-    throw std::system_error(error, std::generic_category(), what);
+    throw FileError(operation, path, std::error_code(error, std::generic_category()));
 }
 
 // An open file descriptor that closes itself.
@@ -49,14 +51,14 @@ private:
     int fd_;
 };
 
-void writeAll(int fd, std::string_view bytes, const std::string& what)
+void writeAll(int fd, std::string_view bytes, const std::filesystem::path& target)
 {
     while (!bytes.empty()) {
         const auto count = ::write(fd, bytes.data(), bytes.size());
         if (count < 0) {
             if (errno == EINTR)
                 continue;
-            throwSystemError(errno, what);
+            throwFileError(FileError::Operation::write, target, errno);
         }
         bytes.remove_prefix(static_cast<std::size_t>(count));
     }
@@ -112,13 +114,12 @@ StagedReplacement::StagedReplacement(const std::filesystem::path& target,
                                      const std::function<void(const Output&)>& produce, Access access)
     : target_(target)
 {
-    const std::string what = "无法写入 " + target.string();
     std::string hiddenName(".");
     hiddenName.append(target.filename().string()).append(".").append(temporarySuffix);
     std::string temporary = (target.parent_path() / hiddenName).string();
     FileDescriptor file(createTemporary(temporary, target, access));
     if (file.get() < 0)
-        throwSystemError(errno, what);
+        throwFileError(FileError::Operation::write, target, errno);
     // Tells removeStaleTemporaries that this one is still being written; a killed writer's lock goes
     // with it.
     ::flock(file.get(), LOCK_EX);
@@ -129,7 +130,7 @@ StagedReplacement::StagedReplacement(const std::filesystem::path& target,
         off_t written = 0;
         off_t flushed = 0;
         produce([&](std::string_view chunk) {
-            writeAll(file.get(), chunk, what);
+            writeAll(file.get(), chunk, target);
             written += static_cast<off_t>(chunk.size());
             if (written - flushed >= flushStep) {
                 ::sync_file_range(file.get(), flushed, written - flushed, SYNC_FILE_RANGE_WRITE);
@@ -137,7 +138,7 @@ StagedReplacement::StagedReplacement(const std::filesystem::path& target,
             }
         });
         if (::fsync(file.get()) != 0)
-            throwSystemError(errno, what);
+            throwFileError(FileError::Operation::write, target, errno);
     } catch (...) {
         ::unlink(temporary.c_str());
         throw;
@@ -162,10 +163,9 @@ StagedReplacement::~StagedReplacement()
 
 void StagedReplacement::commit()
 {
-    const std::string what = "无法写入 " + target_.string();
     FileDescriptor file(std::exchange(fd_, -1));
     if (file.close() != 0 || ::rename(temporary_.c_str(), target_.c_str()) != 0)
-        throwSystemError(errno, what); // the destructor removes the temporary
+        throwFileError(FileError::Operation::write, target_, errno); // the destructor removes the temporary
     temporary_.clear();
     // Make the rename itself durable; the new content is in place whatever this gives.
     const auto folder = target_.parent_path().empty() ? std::filesystem::path(".") : target_.parent_path();
@@ -287,7 +287,7 @@ std::filesystem::path moveAside(const std::filesystem::path& file)
             return aside;
         failure = errno;
     }
-    throwSystemError(failure, "无法移开 " + file.string());
+    throwFileError(FileError::Operation::moveAside, file, failure);
 }
 
 } // namespace vantrel::AtomicFile

@@ -32,7 +32,7 @@ enum class Access { ownerOnly, document };
 // hidden temporary file in the target's folder (which must exist; "." + the target's name + "." and
 // six letters or digits), locked while it is written, are flushed to disk, and the temporary is then
 // renamed over the target. If anything fails, `produce` included, the temporary
-// is removed, the target keeps its previous content and the failure is rethrown (std::system_error
+// is removed, the target keeps its previous content and the failure is rethrown (FileError
 // for the file operations, unchanged for `produce`).
 void replace(const std::filesystem::path& target, const std::function<void(const Output&)>& produce,
              Access access = Access::ownerOnly);
@@ -102,7 +102,7 @@ bool isTemporaryOf(std::string_view name, std::string_view target);
 int removeStaleTemporaries(const std::filesystem::path& folder, std::span<const std::string> targets);
 
 // Renames `file` out of the way to `file` + ".bad", or ".bad-2", ".bad-3", … when that is taken
-// (an earlier damaged file is never replaced), and returns where it went. Throws std::system_error
+// (an earlier damaged file is never replaced), and returns where it went. Throws FileError
 // when it cannot be moved.
 std::filesystem::path moveAside(const std::filesystem::path& file);
 

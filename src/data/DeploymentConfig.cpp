@@ -13,6 +13,14 @@ std::optional<std::string> nonEmptyText(const json::JsonNode& node, std::string_
     return text;
 }
 
+// No values, and the file named as unusable.
+DeploymentConfig unusableAt(const std::filesystem::path& file, std::optional<std::error_code> readFailure)
+{
+    DeploymentConfig config;
+    config.unusable = UnusableDeployment{.file = file, .readFailure = readFailure};
+    return config;
+}
+
 } // namespace
 
 DeploymentConfig DeploymentConfig::fromJson(const json::JsonNode& node)
@@ -26,13 +34,18 @@ DeploymentConfig DeploymentConfig::fromJson(const json::JsonNode& node)
 
 DeploymentConfig DeploymentConfig::load(const std::filesystem::path& settingsDirectory)
 {
-    const auto text = AtomicFile::read(settingsDirectory / fileName, AtomicFile::smallFileLimit);
-    if (!text)
-        return {};
+    const std::filesystem::path file = settingsDirectory / fileName;
+    std::error_code readFailure;
+    const auto text = AtomicFile::read(file, AtomicFile::smallFileLimit, &readFailure);
+    if (!text) {
+        if (std::error_code missing; !std::filesystem::exists(std::filesystem::symlink_status(file, missing)))
+            return {}; // none there, which is no fault
+        return unusableAt(file, readFailure);
+    }
     try {
         return json::decodeDocument<DeploymentConfig>(*text);
     } catch (const json::DecodeError&) {
-        return {};
+        return unusableAt(file, std::nullopt);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/AtomicFile.h"
 #include "data/Cancelled.h"
+#include "data/FileError.h"
 #include "data/TolvaError.h"
 
 #include <curl/curl.h>
@@ -98,7 +99,9 @@ void requireReplaceable(const std::filesystem::path& destination)
     std::error_code error;
     const auto type = std::filesystem::symlink_status(destination, error).type();
     if (type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::regular)
-        throw std::runtime_error("目标不是普通文件,未覆盖:" + destination.filename().string());
+        throw FileError(FileError::Operation::write, destination,
+                        type == std::filesystem::file_type::directory ? std::errc::is_a_directory
+                                                                      : std::errc::invalid_argument);
 }
 
 } // namespace

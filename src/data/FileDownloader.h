@@ -42,8 +42,8 @@ public:
     // one gets those of any new document of the user's (0666 less the umask). Returns the size of
     // the saved file. Blocks the calling worker.
     // Throws TolvaError::http(status) for a final status outside 200 … 299, TolvaError::network for
-    // a failed transfer (TLS included), Cancelled once `stop` is requested, std::runtime_error for a
-    // destination that is no regular file and std::system_error when the file cannot be written.
+    // a failed transfer (TLS included), Cancelled once `stop` is requested, and FileError when the
+    // file cannot be written, also for a destination that is no regular file (EISDIR, EINVAL).
     std::int64_t download(const Address& address, const std::filesystem::path& destination,
                           std::stop_token stop) const;
 

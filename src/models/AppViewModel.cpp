@@ -72,6 +72,7 @@ AppViewModel::AppViewModel(const std::filesystem::path& directory, std::shared_p
     : AppViewModel(SettingsStore(directory), makeDataService(deployment, std::move(session)), std::move(main),
                    DataSourceNames{hostOf(deployment.baseURL()), deployment.apiKeyPrefix.value_or("")})
 {
+    unusableDeployment_ = deployment.unusable;
 }
 
 AppViewModel::AppViewModel(SettingsStore store, std::shared_ptr<AShareDataProvider> data,
@@ -90,6 +91,8 @@ AppViewModel::AppViewModel(SettingsStore store, std::shared_ptr<AShareDataProvid
       cashFlowAudit_(std::make_unique<CashFlowAuditModel>(services_)),
       financialHealth_(std::make_unique<FinancialHealthModel>(services_))
 {
+    // A kept file's notice already says that nothing will be written over it.
+    settingsSaveNoticeClosed_ = settingsSetAside_ && !settingsSetAside_->movedTo;
     setSelectedModule(settings_.lastModule);
     for (auto* model : modules())
         model->setDescribe(localizedDescriber());
@@ -134,8 +137,10 @@ void AppViewModel::saveSettings()
         failure = L10nStrings::fill(texts.settingsSaveFailedFormat,
                                     {file, texts.describeWriteFailure(std::current_exception())});
     }
-    if (!failure)
+    if (!failure) {
         unsaved_.clear();
+        settingsSaveNoticeClosed_ = false;
+    }
     // The settings' own change was published just before: observers heard of what was written then.
     if (failure != settingsSaveError_)
         assign(settingsSaveError_, std::move(failure));
@@ -149,6 +154,40 @@ bool AppViewModel::isUnsaved(SettingsMember member) const
 void AppViewModel::dismissSettingsSetAside()
 {
     assign(settingsSetAside_, std::nullopt);
+}
+
+std::optional<std::string> AppViewModel::settingsSaveNotice() const
+{
+    if (settingsSaveNoticeClosed_)
+        return std::nullopt;
+    return settingsSaveError_;
+}
+
+void AppViewModel::dismissSettingsSaveNotice()
+{
+    assign(settingsSaveNoticeClosed_, true);
+}
+
+std::optional<std::string> AppViewModel::unusableDeploymentNotice() const
+{
+    if (!unusableDeployment_)
+        return std::nullopt;
+    const L10nStrings& texts = interfaceTexts();
+    const auto& readFailure = unusableDeployment_->readFailure;
+    const std::string reason =
+        readFailure ? texts.fileFailureReason(*readFailure, FileUse::read) : texts.deploymentDamaged;
+    return L10nStrings::fill(texts.deploymentUnusableFormat, {unusableDeployment_->file.string(), reason});
+}
+
+void AppViewModel::dismissUnusableDeployment()
+{
+    assign(unusableDeployment_, std::nullopt);
+}
+
+void AppViewModel::clearResearchCache()
+{
+    marketTrend_->clearCache();
+    industryMatrix_->reloadFromCache();
 }
 
 void AppViewModel::setSectorTag(std::string_view tag)

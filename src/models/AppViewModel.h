@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/DeploymentConfig.h"
 #include "data/MainExecutor.h"
 #include "models/AgentModule.h"
 #include "models/AppSettings.h"
@@ -31,7 +32,6 @@ class IndustryMatrixModel;
 class LimitUpPulseModel;
 class MarketResearchStore;
 class MarketTrendModel;
-struct DeploymentConfig;
 
 // The root state of the application: the persisted settings and the selected module (none shows the
 // module grid), the data provider, the trading calendar and the module models. Lives on the main thread for the whole
@@ -83,6 +83,19 @@ public:
     const std::optional<SetAsideFile>& settingsSetAside() const { return settingsSetAside_; }
     void dismissSettingsSetAside();
 
+    // What the window tells of settings that cannot be saved: settingsSaveError, from a failed save
+    // until the user closes the notice or a save succeeds, and again only at a failure after a good
+    // save. Never while the notice of a kept "settings.json" says that it is not written over.
+    std::optional<std::string> settingsSaveNotice() const;
+    void dismissSettingsSaveNotice();
+
+    // A "deployment.json" that is there but could not be used, so that requests go out without its
+    // address and key, until the user has read of it in the window and closes the notice.
+    const std::optional<UnusableDeployment>& unusableDeployment() const { return unusableDeployment_; }
+    // That notice's line in the current language; none when there is nothing to tell.
+    std::optional<std::string> unusableDeploymentNotice() const;
+    void dismissUnusableDeployment();
+
     // Module defaults. Each changes the settings (which saves) and then the module model concerned;
     // none starts a load. A sector tag or day count outside its options changes nothing; a pool is
     // cleaned, and one without any code changes nothing.
@@ -112,6 +125,10 @@ public:
     // settings folder.
     const std::shared_ptr<MarketResearchStore>& researchStore() const { return researchStore_; }
 
+    // Empties the research cache (MarketTrendModel::clearCache, which tells a failure), then has the
+    // industry matrix show what the cache still holds.
+    void clearResearchCache();
+
     // The interface texts of the current language, naming the data source.
     const L10nStrings& interfaceTexts() const;
 
@@ -137,6 +154,8 @@ private:
     std::optional<std::string> settingsSaveError_;
     std::set<SettingsMember> unsaved_;
     std::optional<SetAsideFile> settingsSetAside_;
+    bool settingsSaveNoticeClosed_ = false;
+    std::optional<UnusableDeployment> unusableDeployment_;
     std::shared_ptr<MarketResearchStore> researchStore_;
     std::shared_ptr<void> lifetime_;
     std::unique_ptr<LimitUpPulseModel> limitUpPulse_;

@@ -48,7 +48,17 @@ IndustryMatrixModel::~IndustryMatrixModel()
 
 void IndustryMatrixModel::loadFromCache()
 {
-    // None: the cache holds no industry series, and the report stays as it is.
+    readReport(false);
+}
+
+void IndustryMatrixModel::reloadFromCache()
+{
+    readReport(true);
+}
+
+void IndustryMatrixModel::readReport(bool evenWithoutSeries)
+{
+    // None: the cache holds no industry series.
     using Ranked = std::optional<std::optional<IndustryStrengthReport>>;
     readCache(
         [](const MarketResearchStore& store) -> Ranked {
@@ -57,9 +67,11 @@ void IndustryMatrixModel::loadFromCache()
                 return std::nullopt;
             return rankIndustries(std::chrono::system_clock::now(), store.loadSeries(indicesTag), industries);
         },
-        [this](Ranked ranked) {
+        [this, evenWithoutSeries](Ranked ranked) {
             if (ranked)
                 assign(report_, std::move(*ranked));
+            else if (evenWithoutSeries)
+                assign(report_, std::nullopt);
         });
 }
 

@@ -30,6 +30,9 @@ public:
     // load or a refresh's result came first. Changes nothing without industry series. The report may
     // become none when no industry has two usable closes.
     void loadFromCache();
+    // As loadFromCache, but the report becomes none when the cache holds no industry series: what
+    // the screen shows after the cache was cleared, or failed to be, is what is on disk.
+    void reloadFromCache();
 
     // Refreshes the index and industry series through the module's main load. Progress lines:
     // "指数 K 线…", "行业清单…", "行业 K 线 12/90", and at the end, when some industries kept their
@@ -50,6 +53,7 @@ private:
     struct RefreshOutcome;
     struct Constituents;
 
+    void readReport(bool evenWithoutSeries);
     void publishRefresh(RefreshOutcome outcome);
     void publishEvidence(const std::string& code, const std::string& name, Constituents constituents);
     void endEvidence(std::uint64_t selection, const std::exception_ptr& error);

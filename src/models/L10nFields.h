@@ -36,6 +36,28 @@
     X(writeNoPermission, "没有写入权限", "no permission to write there") \
     X(writeFolderInPlace, "同名位置是一个文件夹", "a folder of that name stands in its place") \
     X(writeDiskFull, "磁盘空间不足", "not enough disk space") \
+    X(readNoPermission, "没有读取权限", "no permission to read it") \
+    X(fileTooLarge, "文件过大", "the file is too large") \
+    X(fileNotAFolder, "有一个文件占着文件夹的位置", "a file stands where a folder should be") \
+    X(fileNotRegular, "那里不是普通文件", "what stands there is not a regular file") \
+    X(fileMissing, "文件或文件夹不存在", "no such file or folder") \
+    X(fileKept, "那里已有文件,没有覆盖", "a file already there was not overwritten") \
+    X(fileDiskError, "磁盘读写出错", "the disk reported a read or write error") \
+    X(fileNameTooLong, "名称过长", "the name is too long") \
+    X(fileLinkLoop, "符号链接层数过多", "too many levels of symbolic links") \
+    X(fileNoMemory, "内存不足", "not enough memory") \
+    X(fileFolderNotEmpty, "文件夹不是空的", "the folder is not empty") \
+    X(fileBusy, "正被占用", "it is in use") \
+    X(fileSystemErrorFormat, "系统错误 %d", "system error %d") \
+    X(fileCreateFolderFormat, "无法创建文件夹 %@:%@", "Could not create the folder %@: %@") \
+    X(fileReadFormat, "无法读取 %@:%@", "Could not read %@: %@") \
+    X(fileWriteFormat, "无法写入 %@:%@", "Could not write %@: %@") \
+    X(fileMoveAsideFormat, "无法移开 %@:%@", "Could not move %@ out of the way: %@") \
+    X(fileClearFormat, "无法清空 %@:%@", "Could not clear %@: %@") \
+    X(encodeNonFiniteFormat, "无法编码非有限数值 %@", "Could not encode %@, which is not a finite number") \
+    X(encodeNonUtf8Format, "无法编码非 UTF-8 文本 %@", "Could not encode %@, which is not UTF-8 text") \
+    X(deploymentUnusableFormat, "%@ 无法读取:%@。请求不带其中的服务地址和默认 Key 发出", "%@ could not be read: %@. Requests go out without its service address and default key") \
+    X(deploymentDamaged, "内容不是有效的部署设置", "it holds no valid deployment settings") \
     X(researchCacheFormat, "本地研究缓存 %@", "Local research cache %@") \
     X(clearCache, "清空缓存", "Clear cache") \
     X(refresh, "刷新", "Reload") \

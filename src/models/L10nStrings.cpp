@@ -1,5 +1,7 @@
 #include "models/L10nStrings.h"
 
+#include "data/FileError.h"
+#include "data/JsonEncoder.h"
 #include "data/TolvaError.h"
 #include "models/EmptySnapshotError.h"
 #include "models/ErrorDescriber.h"
@@ -106,6 +108,12 @@ std::string L10nStrings::describe(const std::exception_ptr& error) const
             return emptyMarketSnapshot;
         } catch (const CacheWriteError& failure) {
             return describeCacheWrite(failure);
+        } catch (const FileError& failure) {
+            return describeFile(failure);
+        } catch (const json::EncodeError& failure) {
+            return fill(encodeNonFiniteFormat, {failure.key()});
+        } catch (const TextEncodingError& failure) {
+            return fill(encodeNonUtf8Format, {failure.key()});
         } catch (...) {
         }
     }
@@ -118,20 +126,64 @@ std::string L10nStrings::describeWriteFailure(const std::exception_ptr& error) c
         try {
             std::rethrow_exception(error);
         } catch (const std::system_error& failure) {
-            const std::error_condition reason = failure.code().default_error_condition();
-            if (reason == std::errc::permission_denied || reason == std::errc::operation_not_permitted ||
-                reason == std::errc::read_only_file_system)
-                return writeNoPermission;
-            if (reason == std::errc::is_a_directory)
-                return writeFolderInPlace;
-            if (reason == std::errc::no_space_on_device || reason == std::errc::file_too_large ||
-                reason == std::error_condition(EDQUOT, std::generic_category()))
-                return writeDiskFull;
-            return failure.code().message();
+            return fileFailureReason(failure.code(), FileUse::write);
         } catch (...) {
         }
     }
     return describe(error);
+}
+
+std::string L10nStrings::fileFailureReason(const std::error_code& reason, FileUse use) const
+{
+    const std::error_condition condition = reason.default_error_condition();
+    const auto is = [&condition](auto... kinds) { return ((condition == kinds) || ...); };
+    using std::errc;
+    if (is(errc::permission_denied, errc::operation_not_permitted))
+        return use == FileUse::read ? readNoPermission : writeNoPermission;
+    if (is(errc::read_only_file_system))
+        return writeNoPermission;
+    if (is(errc::file_too_large))
+        return use == FileUse::read ? fileTooLarge : writeDiskFull;
+    if (is(errc::no_space_on_device) || condition == std::error_condition(EDQUOT, std::generic_category()))
+        return writeDiskFull;
+    if (is(errc::is_a_directory))
+        return writeFolderInPlace;
+    if (is(errc::not_a_directory))
+        return fileNotAFolder;
+    if (is(errc::invalid_argument))
+        return fileNotRegular;
+    if (is(errc::no_such_file_or_directory))
+        return fileMissing;
+    if (is(errc::file_exists))
+        return fileKept;
+    if (is(errc::io_error))
+        return fileDiskError;
+    if (is(errc::filename_too_long))
+        return fileNameTooLong;
+    if (is(errc::too_many_symbolic_link_levels))
+        return fileLinkLoop;
+    if (is(errc::not_enough_memory))
+        return fileNoMemory;
+    if (is(errc::directory_not_empty))
+        return fileFolderNotEmpty;
+    if (is(errc::device_or_resource_busy, errc::text_file_busy))
+        return fileBusy;
+    return fill(fileSystemErrorFormat, {reason.value()});
+}
+
+std::string L10nStrings::describeFile(const FileError& error) const
+{
+    const auto line = [&](const std::string& format, FileUse use) {
+        return fill(format, {error.path().string(), fileFailureReason(error.code(), use)});
+    };
+    switch (error.operation()) {
+    case FileError::Operation::createFolder: return line(fileCreateFolderFormat, FileUse::write);
+    case FileError::Operation::read: return line(fileReadFormat, FileUse::read);
+    case FileError::Operation::write: return line(fileWriteFormat, FileUse::write);
+    case FileError::Operation::moveAside: return line(fileMoveAsideFormat, FileUse::write);
+    case FileError::Operation::clear: return line(fileClearFormat, FileUse::write);
+    }
+    return line(fileWriteFormat, FileUse::write);
 }
 
 std::string L10nStrings::describeTolva(const TolvaError& error) const

@@ -15,8 +15,12 @@
 namespace vantrel {
 
 class CacheWriteError;
+class FileError;
 class QuantError;
 class TolvaError;
+
+// Whether a file was being read or written, which words some reasons differently.
+enum class FileUse { read, write };
 
 // One filler of a placeholder: "%d" takes an integer, "%@" a text.
 class L10nArg {
@@ -35,7 +39,7 @@ private:
     std::variant<std::int64_t, std::string_view> value_;
 };
 
-// The interface texts of one language: 346 text fields, read by name. The Chinese texts are the
+// The interface texts of one language: 368 text fields, read by name. The Chinese texts are the
 // fields' initial values; en() sets every field to its English text.
 struct L10nStrings {
 #define VANTREL_L10N_DECLARE(field, chinese, english) std::string field = chinese;
@@ -67,23 +71,27 @@ struct L10nStrings {
     // left without an argument stays as written.
     static std::string fill(std::string_view format, std::initializer_list<L10nArg> args);
 
-    // The status line of a failure in this language: the data-access and quant errors, the empty
-    // full-market snapshot and a refresh the cache could not take get the texts of this table, any
-    // other error its own description.
+    // The status line of a failure in this language: the data-access, quant, file and encoding errors,
+    // the empty full-market snapshot and a refresh the cache could not take get the texts of this
+    // table, any other error its own description.
     std::string describe(const std::exception_ptr& error) const;
 
-    // Why a file could not be written, in this language: no permission, a folder in its place or a
-    // full disk; the system's own words for any other failure of the file system, and describe()
-    // for any other error.
+    // Why a file could not be written, in this language (fileFailureReason), and describe() for an
+    // error that is no failure of the file system.
     std::string describeWriteFailure(const std::exception_ptr& error) const;
+
+    // The system's reason for a failed file operation in this language: a text of this table for
+    // each reason a user can meet, else "system error" with its number.
+    std::string fileFailureReason(const std::error_code& reason, FileUse use) const;
 
 private:
     std::string describeTolva(const TolvaError& error) const;
     std::string describeQuant(const QuantError& error) const;
     std::string describeCacheWrite(const CacheWriteError& error) const;
+    std::string describeFile(const FileError& error) const;
 };
 
-static_assert(L10nStrings::fieldCount == 346, "the interface table has 346 texts");
+static_assert(L10nStrings::fieldCount == 368, "the interface table has 368 texts");
 static_assert(sizeof(L10nStrings) == L10nStrings::fieldCount * sizeof(std::string), "every field is a table row");
 
 } // namespace vantrel

@@ -115,19 +115,27 @@ void MarketTrendModel::measureCache()
 
 void MarketTrendModel::loadFromCache()
 {
+    readReport(false);
+}
+
+void MarketTrendModel::readReport(bool evenWithoutSeries)
+{
     readCache(
         [tag = sectorTag_](const MarketResearchStore& store) {
             auto report = reportFromCache(store, tag);
             const std::int64_t bytes = report ? store.diskUsage() : 0;
             return CacheOutcome{.report = std::move(report), .cacheBytes = bytes};
         },
-        [this](CacheOutcome outcome) { publishCache(std::move(outcome)); });
+        [this, evenWithoutSeries](CacheOutcome outcome) { publishCache(std::move(outcome), evenWithoutSeries); });
 }
 
-void MarketTrendModel::publishCache(CacheOutcome outcome)
+void MarketTrendModel::publishCache(CacheOutcome outcome, bool evenWithoutSeries)
 {
-    if (!outcome.report)
+    if (!outcome.report) {
+        if (evenWithoutSeries)
+            assign(report_, std::nullopt);
         return;
+    }
     assign(report_, std::move(outcome.report));
     assign(cacheBytes_, outcome.cacheBytes);
 }
@@ -199,8 +207,18 @@ void MarketTrendModel::dismissHistorySetAside()
 void MarketTrendModel::clearCache()
 {
     supersedeCacheRead();
-    store()->clear();
-    assign(report_, std::nullopt);
+    std::optional<std::string> failure;
+    try {
+        store()->clear();
+    } catch (...) {
+        failure = describe()(std::current_exception());
+    }
+    const bool failed = failure.has_value();
+    assign(cacheClearError_, std::move(failure));
+    if (failed)
+        readReport(true); // what is still there, which the report shows until it is read
+    else
+        assign(report_, std::nullopt);
     measureCache();
 }
 

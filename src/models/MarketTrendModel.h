@@ -122,8 +122,12 @@ public:
     static std::string proposedDumpFileName(std::string_view lastPathComponent, MarketDumpKind kind);
 
     // Removes the cache folder, drops the report and measures the folder again. A running refresh
-    // goes on and writes its files when it gets there.
+    // goes on and writes its files when it gets there. When the folder cannot be removed (or is no
+    // folder but a file of the user's, which stays), cacheClearError tells why and the report is
+    // rebuilt from what is still there.
     void clearCache();
+    // Why the last clearing failed, in the language of that moment; none after one that succeeded.
+    const std::optional<std::string>& cacheClearError() const { return cacheClearError_; }
 
 private:
     struct RefreshOutcome;
@@ -131,7 +135,8 @@ private:
     struct StockHistory;
 
     void publishRefresh(RefreshOutcome outcome);
-    void publishCache(CacheOutcome outcome);
+    void readReport(bool evenWithoutSeries);
+    void publishCache(CacheOutcome outcome, bool evenWithoutSeries);
     void publishStockResearch(const std::string& symbol, StockHistory history);
     void endStockResearch(const std::exception_ptr& error);
     void downloadTo(MarketDumpKind kind, const MarketDumpLink& link);
@@ -140,6 +145,7 @@ private:
 
     std::optional<MarketTrendReport> report_;
     std::int64_t cacheBytes_ = 0;
+    std::optional<std::string> cacheClearError_;
     std::string sectorTag_ = "industry";
     std::optional<SetAsideFile> historySetAside_;
 

@@ -1,6 +1,7 @@
 #include "models/SettingsStore.h"
 
 #include "data/AtomicFile.h"
+#include "data/FileError.h"
 
 #include <nlohmann/json.hpp>
 
@@ -61,12 +62,11 @@ AppSettings SettingsStore::loadSettings()
 void SettingsStore::saveSettings(const AppSettings& settings) const
 {
     if (setAside_ && !setAside_->movedTo)
-        throw std::system_error(std::make_error_code(std::errc::file_exists),
-                                "未覆盖无法读取的 " + setAside_->file.string());
+        throw FileError(FileError::Operation::write, setAside_->file, std::errc::file_exists);
     std::error_code error;
     std::filesystem::create_directories(directory_, error);
     if (error)
-        throw std::system_error(error, "无法创建 " + directory_.string());
+        throw FileError(FileError::Operation::createFolder, directory_, error);
     AtomicFile::replace(directory_ / fileName, settings.toJson().dump(2));
 }
 

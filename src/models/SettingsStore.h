@@ -34,8 +34,8 @@ public:
     // Writes the settings pretty-printed with sorted keys, whole and atomically: into a temporary
     // file in the folder (created first when missing), flushed to disk, then renamed over the old
     // file, so that a reader sees the old or the new content and a failure leaves the old one.
-    // Throws std::system_error (or the encoder's error) on failure, also for an unusable file that
-    // could not be moved aside.
+    // Throws FileError (or the encoder's error) on failure, also for an unusable file that could
+    // not be moved aside (file_exists: it is not written over).
     void saveSettings(const AppSettings& settings) const;
 
     // Removes the temporary files that saves of a killed process left in the folder (never one still

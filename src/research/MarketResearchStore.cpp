@@ -1,6 +1,7 @@
 #include "research/MarketResearchStore.h"
 
 #include "data/AtomicFile.h"
+#include "data/FileError.h"
 #include "research/PriceRecordsJson.h"
 
 #include <algorithm>
@@ -104,7 +105,7 @@ void MarketResearchStore::createDirectory() const
     std::error_code error;
     fs::create_directories(directory_, error);
     if (error)
-        throw std::system_error(error, "无法创建 " + directory_.string());
+        throw FileError(FileError::Operation::createFolder, directory_, error);
 }
 
 template <class Value>
@@ -148,7 +149,7 @@ MarketResearchStore::HistoryRead MarketResearchStore::readHistoryToAppend() cons
     } else if (isDamaged(error)) {
         read.damaged = true;
     } else if (error != std::errc::no_such_file_or_directory) {
-        throw std::system_error(error, "无法读取 " + file.string());
+        throw FileError(FileError::Operation::read, file, error);
     }
     return read;
 }
@@ -300,8 +301,20 @@ void MarketResearchStore::clear()
     if (directory_.filename() != folderName)
         return;
     const std::lock_guard lock(writeMutex_);
-    std::error_code ignored;
-    fs::remove_all(directory_, ignored);
+    std::error_code error;
+    const fs::file_type type = fs::symlink_status(directory_, error).type();
+    if (type == fs::file_type::not_found)
+        return;
+    if (error)
+        throw FileError(FileError::Operation::clear, directory_, error);
+    // A link goes (what it points to stays); whatever else bears the name is not the cache's folder
+    // but the user's, and stays as it is.
+    if (type != fs::file_type::directory && type != fs::file_type::symlink)
+        throw FileError(FileError::Operation::clear, directory_, std::errc::not_a_directory);
+    fs::remove_all(directory_, error);
+    // A folder left empty (its parent may not be written) holds no cache any more.
+    if (std::error_code left; error && !fs::is_empty(directory_, left))
+        throw FileError(FileError::Operation::clear, directory_, error);
 }
 
 } // namespace vantrel

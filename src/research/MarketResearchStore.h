@@ -75,8 +75,8 @@ public:
 
     const std::filesystem::path& directory() const { return directory_; }
 
-    // Saves throw std::system_error when the folder or file cannot be written, json::EncodeError
-    // for a non-finite number; the file concerned then keeps its previous content.
+    // Saves throw FileError when the folder or file cannot be written, json::EncodeError for a
+    // non-finite number; the file concerned then keeps its previous content.
     void saveSnapshot(const std::string& date, const std::vector<PriceSnapshotItem>& items);
     std::optional<StoredSnapshot> loadSnapshot() const;
 
@@ -139,7 +139,9 @@ public:
     // written, never any other file). Reports nothing.
     void removeStaleTemporaries() const;
 
-    // Removes the folder with everything in it, when it is named folderName; never reports a failure.
+    // Removes the folder with everything in it, when it is named folderName; a missing folder is
+    // no failure. Throws FileError when it cannot be removed (what could not be removed stays), and
+    // for anything in the folder's place that is no folder, which is left alone.
     void clear();
 
 private:

@@ -42,6 +42,7 @@ DataSettingsView::DataSettingsView(AppViewModel& viewModel, KeyVault vault, QWid
       testResult_(new ThemedLabel(TextStyle::caption, ThemeColor::danger)),
       cacheSize_(new ThemedLabel(TextStyle::body, ThemeColor::text)),
       clearCache_(new SmallButton),
+      clearFailure_(new ThemedLabel(TextStyle::caption, ThemeColor::danger)),
       note_(new ThemedLabel(TextStyle::caption, ThemeColor::muted))
 {
     state_.usingBuiltIn = !hasStoredKey();
@@ -73,6 +74,8 @@ DataSettingsView::DataSettingsView(AppViewModel& viewModel, KeyVault vault, QWid
     cache->addWidget(clearCache_);
     clearCache_->setFlat(true);
     cacheSection->addRow(cache);
+    clearFailure_->setWrapping(true);
+    cacheSection->addRow(clearFailure_);
     note_->setWrapping(true);
     cacheSection->addRow(note_);
 
@@ -88,7 +91,7 @@ DataSettingsView::DataSettingsView(AppViewModel& viewModel, KeyVault vault, QWid
     connect(save_, &QPushButton::clicked, this, &DataSettingsView::saveKey);
     connect(restore_, &QPushButton::clicked, this, &DataSettingsView::restoreBuiltInKey);
     connect(test_, &QPushButton::clicked, this, &DataSettingsView::testConnection);
-    connect(clearCache_, &QPushButton::clicked, this, [this] { viewModel_.marketTrend().clearCache(); });
+    connect(clearCache_, &QPushButton::clicked, this, [this] { viewModel_.clearResearchCache(); });
 
     followModel(this, viewModel_, [this] { refresh(); });
     followModel(this, viewModel_.marketTrend(), [this] { refreshCacheSize(); });
@@ -137,6 +140,10 @@ void DataSettingsView::refreshCacheSize()
 {
     const std::string size = ByteCountFormat::fileSize(viewModel_.marketTrend().cacheBytes());
     cacheSize_->setText(uiText(L10nStrings::fill(viewModel_.interfaceTexts().researchCacheFormat, {size})));
+    const auto& failure = viewModel_.marketTrend().cacheClearError();
+    clearFailure_->setVisible(failure.has_value());
+    if (failure)
+        clearFailure_->setText(uiText(*failure));
 }
 
 void DataSettingsView::saveKey()

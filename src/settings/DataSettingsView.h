@@ -32,7 +32,7 @@ struct DataSettingsState {
 // The data tab: the user's own market-data API key (saved to or removed from the keychain; the key
 // in force is named as read back from the keychain after each change, never shown, and a change the
 // keychain refused is told), the connection test, and the research cache's size with the
-// button that empties it. Every action takes effect at once; everything runs on the main thread
+// button that empties it (a clearing that failed is told with its reason). Every action takes effect at once; everything runs on the main thread
 // except the test's request.
 class DataSettingsView : public QWidget {
     Q_OBJECT
@@ -50,6 +50,8 @@ public:
     ThemedLabel* testResultLine() const { return testResult_; }
     ThemedLabel* cacheSize() const { return cacheSize_; }
     SmallButton* clearCacheButton() const { return clearCache_; }
+    // Why the last clearing of the cache failed; hidden after one that succeeded.
+    ThemedLabel* clearFailureLine() const { return clearFailure_; }
     ThemedLabel* note() const { return note_; }
     FormSection* keySection() const { return keySection_; }
 
@@ -75,6 +77,7 @@ private:
     ThemedLabel* testResult_;
     ThemedLabel* cacheSize_;
     SmallButton* clearCache_;
+    ThemedLabel* clearFailure_;
     ThemedLabel* note_;
 };
 

@@ -67,6 +67,35 @@ TEST_F(ShellTest, AnUnusableSettingsFileIsToldInTheWindowUntilClosed)
     EXPECT_EQ(viewModel().settingsSetAside(), std::nullopt);
 }
 
+TEST_F(ShellTest, SettingsThatCannotBeSavedAreToldInTheWindowUntilClosed)
+{
+    std::filesystem::create_directories(folder.parent_path());
+    std::ofstream(folder) << "a file where the folder should be";
+    start();
+    showWindow();
+    NoticeBanner& notice = *window().root()->modules()->saveNotice();
+    ASSERT_TRUE(notice.isVisible());
+    const std::string file = (folder / "settings.json").string();
+    EXPECT_EQ(notice.label()->text().toStdString(),
+              "设置未能写入 " + file + ":有一个文件占着文件夹的位置。更改在本次运行中有效,重启后会丢失");
+    testing::inEveryLook(viewModel(), [&](const QString& look) {
+        QApplication::processEvents();
+        testing::saveScreenshot(window(), QStringLiteral("settings-unsaved-") + look);
+    });
+    EXPECT_EQ(notice.label()->text().toStdString(),
+              "Settings could not be written to " + file +
+                  ": a file stands where a folder should be. Changes apply until the program quits and are lost then")
+        << "the failure of the language change's own save";
+
+    viewModel().setSelectedModule(AgentModule::heatRadar); // the notice stays over any module
+    EXPECT_TRUE(notice.isVisible());
+    notice.dismissButton()->click();
+    EXPECT_FALSE(notice.isVisible());
+    viewModel().setSelectedModule(AgentModule::limitUpPulse);
+    EXPECT_FALSE(notice.isVisible()) << "told once";
+    EXPECT_FALSE(window().root()->modules()->deploymentNotice()->isVisible());
+}
+
 TEST_F(ShellTest, TheTitleNamesTheSelectedModuleInTheInterfaceLanguage)
 {
     start();

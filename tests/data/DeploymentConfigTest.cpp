@@ -61,9 +61,15 @@ TEST_F(DeploymentConfigTest, MissingOrDamagedFileGivesNoValues)
         EXPECT_FALSE(config.apiBaseURL);
         EXPECT_FALSE(config.defaultAPIKey);
         EXPECT_FALSE(config.apiKeyPrefix);
+        // A file that is there is named, with no read failure: it was read but is no deployment.
+        const std::optional<UnusableDeployment> told =
+            row.text ? std::optional(UnusableDeployment{settings.path() / DeploymentConfig::fileName, std::nullopt})
+                     : std::nullopt;
+        EXPECT_EQ(config.unusable, told);
     }
     const auto absent = DeploymentConfig::load(settings.path() / "absent");
     EXPECT_FALSE(absent.apiBaseURL || absent.defaultAPIKey || absent.apiKeyPrefix);
+    EXPECT_FALSE(absent.unusable);
 }
 
 // Each of these once blocked or aborted every start; unreadable counts as absent.
@@ -74,20 +80,25 @@ TEST_F(DeploymentConfigTest, AnUnreadableFileCountsAsAbsent)
     const struct {
         const char* name;
         std::function<void()> make;
+        std::errc told; // the read's reason that the user is given
     } rows[] = {
-        {"a folder", [&] { fs::create_directories(file / "inside"); }},
-        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
-        {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file); }},
+        {"a folder", [&] { fs::create_directories(file / "inside"); }, std::errc::is_a_directory},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, std::errc::invalid_argument},
+        {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file); }, std::errc::invalid_argument},
         {"a link to a FIFO",
          [&] {
              ASSERT_EQ(::mkfifo((settings.path() / "fifo").c_str(), 0600), 0);
              fs::create_symlink(settings.path() / "fifo", file);
-         }},
+         },
+         std::errc::invalid_argument},
+        {"a link to nothing", [&] { fs::create_symlink(settings.path() / "gone", file); },
+         std::errc::no_such_file_or_directory},
         {"past the bound",
          [&] {
              write(R"({"apiBaseURL":"https://x"})");
              fs::resize_file(file, AtomicFile::smallFileLimit + 1);
-         }},
+         },
+         std::errc::file_too_large},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -98,6 +109,7 @@ TEST_F(DeploymentConfigTest, AnUnreadableFileCountsAsAbsent)
         EXPECT_FALSE(config.apiBaseURL);
         EXPECT_FALSE(config.defaultAPIKey);
         EXPECT_FALSE(config.apiKeyPrefix);
+        EXPECT_EQ(config.unusable, (UnusableDeployment{file, std::make_error_code(row.told)}));
     }
 }
 

@@ -11,12 +11,16 @@
 #include "support/FakeDataProvider.h"
 #include "support/ManualExecutor.h"
 #include "support/TemporaryDirectory.h"
+#include "ModelTesting.h"
 
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -285,6 +289,208 @@ TEST_F(AppViewModelTest, TheResearchModelsShareTheCacheAndEveryModelGetsItsDefau
     ASSERT_TRUE(executor->runUntil([&] { return !app->financialHealth().isLoading(); }));
     EXPECT_EQ(app->financialHealth().errorText(),
               app->interfaceTexts().describe(std::make_exception_ptr(TolvaError::api(3001, "没有匹配的 A 股:同花顺"))));
+}
+
+void setLanguage(AppViewModel& app, AppLanguage language)
+{
+    auto settings = app.settings();
+    settings.language = language;
+    app.setSettings(settings);
+}
+
+std::string contentOf(const fs::path& file)
+{
+    std::ifstream stream(file);
+    return std::string(std::istreambuf_iterator<char>(stream), {});
+}
+
+TEST_F(AppViewModelTest, AFileFailureOfAModuleIsWordedWhollyInTheLanguageOfItsMoment)
+{
+    fs::create_directories(folder);
+    temporary.write("Vantrel/research", "a file of the user's where the cache folder would be");
+    provider->script.fullMarketSnapshot.answer({testing::snapshotItem("600000.SH", 1.5)});
+    const auto app = start();
+    const std::string research = (folder / "research").string();
+    const struct {
+        AppLanguage language;
+        const char* expected;
+    } rows[] = {
+        {AppLanguage::en, "Could not create the folder %@: a file stands where a folder should be"},
+        {AppLanguage::zh, "无法创建文件夹 %@:有一个文件占着文件夹的位置"},
+    };
+    for (const auto& row : rows) {
+        setLanguage(*app, row.language);
+        app->marketTrend().refresh(false);
+        ASSERT_TRUE(executor->runUntil([&] { return !app->marketTrend().isLoading(); }));
+        EXPECT_EQ(app->marketTrend().errorText(), L10nStrings::fill(row.expected, {research}));
+    }
+}
+
+TEST_F(AppViewModelTest, AnUnusableDeploymentFileIsToldInTheInterfaceLanguageUntilDismissed)
+{
+    const auto transport = std::make_shared<CountingTransport>();
+    const fs::path file = temporary.path() / "deployment.json";
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        const char* chinese;
+        const char* english;
+    } rows[] = {
+        {"a folder", [&] { fs::create_directories(file / "inside"); }, "同名位置是一个文件夹",
+         "a folder of that name stands in its place"},
+        {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file); }, "那里不是普通文件",
+         "what stands there is not a regular file"},
+        {"2 MiB",
+         [&] {
+             temporary.write("deployment.json", "{}");
+             fs::resize_file(file, 2 << 20);
+         },
+         "文件过大", "the file is too large"},
+        {"not JSON", [&] { temporary.write("deployment.json", R"({"apiBaseURL": "https://x",)"); },
+         "内容不是有效的部署设置", "it holds no valid deployment settings"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(file);
+        fs::remove(temporary.path() / "settings.json");
+        row.make();
+        AppViewModel app(temporary.path(), executor, transport);
+        EXPECT_EQ(app.unusableDeploymentNotice(),
+                  file.string() + " 无法读取:" + row.chinese + "。请求不带其中的服务地址和默认 Key 发出");
+        setLanguage(app, AppLanguage::en);
+        EXPECT_EQ(app.unusableDeploymentNotice(), file.string() + " could not be read: " + row.english +
+                                                      ". Requests go out without its service address and default key");
+        app.dismissUnusableDeployment();
+        EXPECT_EQ(app.unusableDeploymentNotice(), std::nullopt);
+    }
+    fs::remove_all(file);
+    EXPECT_EQ(AppViewModel(temporary.path(), executor, transport).unusableDeploymentNotice(), std::nullopt)
+        << "no file is no fault";
+    EXPECT_EQ(transport->sent, 0);
+}
+
+TEST_F(AppViewModelTest, SettingsThatCannotBeSavedAreToldOnceAndAgainOnlyAfterASaveSucceeded)
+{
+    const auto block = [&] {
+        fs::remove_all(folder);
+        temporary.write("Vantrel", "a file where the folder should be");
+    };
+    block();
+    const auto app = start();
+    EXPECT_EQ(app->settingsSaveNotice(), "设置未能写入 " + (folder / "settings.json").string() +
+                                             ":有一个文件占着文件夹的位置。更改在本次运行中有效,重启后会丢失")
+        << "the start's own save";
+    app->dismissSettingsSaveNotice();
+    app->setSelectedModule(AgentModule::heatRadar);
+    EXPECT_EQ(app->settingsSaveNotice(), std::nullopt) << "told once while the saves go on failing";
+    EXPECT_TRUE(app->settingsSaveError()) << "the settings tab still says so";
+
+    fs::remove(folder);
+    app->setSelectedModule(AgentModule::marketTrend);
+    EXPECT_EQ(app->settingsSaveNotice(), std::nullopt);
+    block();
+    app->setSelectedModule(std::nullopt);
+    ASSERT_TRUE(app->settingsSaveError());
+    EXPECT_EQ(app->settingsSaveNotice(), app->settingsSaveError()) << "a new failure after a good save";
+
+    // A kept settings.json is told by its own notice, which says it is not written over.
+    fs::remove_all(folder);
+    writeFile(R"({"language": "en",})");
+    std::ofstream(folder / "settings.json.bad") << "earlier";
+    for (int n = 2; n <= 1000; ++n)
+        std::ofstream(folder / ("settings.json.bad-" + std::to_string(n))) << "earlier";
+    const auto kept = start();
+    ASSERT_TRUE(kept->settingsSetAside());
+    EXPECT_TRUE(kept->settingsSaveError());
+    EXPECT_EQ(kept->settingsSaveNotice(), std::nullopt);
+}
+
+// Runs `body` in a child process, as the unprivileged user `nobody` when asked (root may remove
+// anything); returns its exit status, 0 when every check of the body held.
+int inChildProcess(bool asNobody, const std::function<int()>& body)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (asNobody && ::geteuid() == 0 && ::setresuid(65534, 65534, 65534) != 0)
+            ::_exit(255);
+        ::_exit(body());
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return 254;
+    return WEXITSTATUS(status);
+}
+
+TEST_F(AppViewModelTest, ClearingTheCacheTellsWhyItFailedAndTheScreensShowWhatIsLeft)
+{
+    const fs::path research = folder / "research";
+    const auto fillCache = [&] {
+        const std::int64_t today = testing::epochDay(std::chrono::system_clock::now());
+        MarketResearchStore store(research);
+        store.saveSeries({{.thscode = "000300.SH", .name = "沪深300", .bars = testing::dailyBars(today - 30, 30)}},
+                         "indices");
+        store.saveSeries({{.thscode = "881101.TI", .name = "种植业", .bars = testing::dailyBars(today - 30, 30)}},
+                         "industry");
+    };
+    const struct {
+        const char* name;
+        std::function<void()> prepare;
+        bool asNobody;
+        std::optional<std::string> told; // the data tab's line
+        bool reportsStay;
+    } rows[] = {
+        {"a folder it may remove", fillCache, false, std::nullopt, false},
+        {"a read-only research folder",
+         [&] {
+             fillCache();
+             for (const auto& entry : fs::directory_iterator(research))
+                 fs::permissions(entry.path(), fs::perms(0644)); // the cache's own files are its owner's alone
+             fs::permissions(research, fs::perms(0555));
+         },
+         true, "无法清空 " + research.string() + ":没有写入权限", true},
+        {"research a plain file", [&] { temporary.write("Vantrel/research", "my notes"); }, false,
+         "无法清空 " + research.string() + ":有一个文件占着文件夹的位置", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (fs::exists(research))
+            fs::permissions(research, fs::perms::all);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        fs::permissions(temporary.path(), fs::perms::all);
+        fs::permissions(folder, fs::perms::all);
+        row.prepare();
+        const int failed = inChildProcess(row.asNobody, [&] {
+            // Everything with threads is made here, after the fork.
+            auto main = std::make_shared<testing::ManualExecutor>();
+            AppViewModel app(SettingsStore(folder), std::make_shared<testing::FakeDataProvider>(), main);
+            app.marketTrend().loadFromCache();
+            app.industryMatrix().loadFromCache();
+            if (!main->runUntil([&] { return !app.marketTrend().isReadingCache() && !app.industryMatrix().isReadingCache(); }))
+                return 100;
+            const bool hadReports = app.marketTrend().report() && app.industryMatrix().report();
+            app.clearResearchCache();
+            if (!main->runUntil([&] { return !app.marketTrend().isReadingCache() && !app.industryMatrix().isReadingCache(); }))
+                return 101;
+            int checks = 0;
+            if (app.marketTrend().cacheClearError() != row.told)
+                checks |= 1;
+            const bool reportsNow = app.marketTrend().report() && app.industryMatrix().report();
+            if (reportsNow != (row.reportsStay && hadReports) || (row.reportsStay && !hadReports))
+                checks |= 2;
+            if ((app.marketTrend().cacheBytes() > 0) != row.reportsStay)
+                checks |= 4;
+            return checks;
+        });
+        EXPECT_EQ(failed, 0) << "1: the clearing's line, 2: the reports, 4: the measured size";
+        if (!row.told)
+            EXPECT_FALSE(fs::exists(research));
+        else if (row.reportsStay)
+            EXPECT_TRUE(fs::exists(research / "series-industry.json"));
+        else
+            EXPECT_EQ(contentOf(research), "my notes") << "the user's file stays";
+    }
+    fs::permissions(research, fs::perms::all);
 }
 
 } // namespace

@@ -1,5 +1,9 @@
 #include "models/L10nStrings.h"
 
+#include "data/FileError.h"
+#include "data/JsonEncoder.h"
+#include "research/JsonWriter.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -25,9 +29,9 @@ std::string placeholders(std::string_view text)
 TEST(L10nStrings, TableHasEveryFieldOnceInDeclarationOrder)
 {
     const auto& fields = L10nStrings::fields();
-    ASSERT_EQ(fields.size(), 346u);
+    ASSERT_EQ(fields.size(), 368u);
     EXPECT_EQ(fields.front().name, "appName");
-    EXPECT_EQ(fields[198].name, "tolvaMissingKey");
+    EXPECT_EQ(fields[220].name, "tolvaMissingKey");
     EXPECT_EQ(fields.back().name, "statementsComplete");
     std::set<std::string_view> names;
     std::set<const std::string*> members; // distinct members have distinct addresses
@@ -52,6 +56,9 @@ TEST(L10nStrings, BothLanguagesFillEveryFieldWithTheSamePlaceholders)
         {"tolvaOversizedFormat", "d"},  {"tolvaRepeatedRowsFormat", "@@"}, {"cacheNotWrittenFormat", "@@"},
         {"cacheNonFiniteFormat", "@"},  {"cacheNotUtf8Format", "@"},
         {"settingsSetAsideFormat", "@"}, {"settingsKeptFormat", "@"}, {"historySetAsideFormat", "@"},
+        {"fileSystemErrorFormat", "d"},  {"fileCreateFolderFormat", "@@"}, {"fileReadFormat", "@@"},
+        {"fileWriteFormat", "@@"},       {"fileMoveAsideFormat", "@@"},    {"fileClearFormat", "@@"},
+        {"encodeNonFiniteFormat", "@"},  {"encodeNonUtf8Format", "@"},     {"deploymentUnusableFormat", "@@"},
     };
     for (const auto& field : L10nStrings::fields()) {
         SCOPED_TRACE(field.name);
@@ -144,14 +151,61 @@ TEST(L10nStrings, WriteFailuresNameTheirReasonInEachLanguage)
         {systemError(EISDIR), "同名位置是一个文件夹", "a folder of that name stands in its place"},
         {systemError(ENOSPC), "磁盘空间不足", "not enough disk space"},
         {systemError(EDQUOT), "磁盘空间不足", "not enough disk space"},
-        {std::make_exception_ptr(std::system_error(ENAMETOOLONG, std::system_category())), "File name too long",
-         "File name too long"},
+        {std::make_exception_ptr(std::system_error(ENAMETOOLONG, std::system_category())), "名称过长",
+         "the name is too long"},
         {std::make_exception_ptr(std::runtime_error("编码失败")), "编码失败", "编码失败"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.english);
         EXPECT_EQ(L10nStrings::zh().describeWriteFailure(row.error), row.chinese);
         EXPECT_EQ(L10nStrings::en().describeWriteFailure(row.error), row.english);
+    }
+}
+
+// The whole line is in the interface language: what was being done, the path, and the reason.
+TEST(L10nStrings, FileAndEncodingFailuresReadWhollyInEachLanguage)
+{
+    using Op = FileError::Operation;
+    const auto file = [](Op operation, const char* path, std::error_code reason) {
+        return std::make_exception_ptr(FileError(operation, path, reason));
+    };
+    const auto errc = [](std::errc reason) { return std::make_error_code(reason); };
+    const struct {
+        std::exception_ptr error;
+        const char* chinese;
+        const char* english;
+    } rows[] = {
+        {file(Op::write, "/v/research/snapshot-latest.json", errc(std::errc::no_space_on_device)),
+         "无法写入 /v/research/snapshot-latest.json:磁盘空间不足",
+         "Could not write /v/research/snapshot-latest.json: not enough disk space"},
+        {file(Op::createFolder, "/v/research", errc(std::errc::not_a_directory)),
+         "无法创建文件夹 /v/research:有一个文件占着文件夹的位置",
+         "Could not create the folder /v/research: a file stands where a folder should be"},
+        {file(Op::write, "/v/a.json", errc(std::errc::read_only_file_system)), "无法写入 /v/a.json:没有写入权限",
+         "Could not write /v/a.json: no permission to write there"},
+        {file(Op::read, "/v/b.json", errc(std::errc::permission_denied)), "无法读取 /v/b.json:没有读取权限",
+         "Could not read /v/b.json: no permission to read it"},
+        {file(Op::read, "/v/b.json", errc(std::errc::file_too_large)), "无法读取 /v/b.json:文件过大",
+         "Could not read /v/b.json: the file is too large"},
+        {file(Op::write, "/v/b.json", errc(std::errc::file_too_large)), "无法写入 /v/b.json:磁盘空间不足",
+         "Could not write /v/b.json: not enough disk space"},
+        {file(Op::write, "/d/pack.parquet", errc(std::errc::invalid_argument)),
+         "无法写入 /d/pack.parquet:那里不是普通文件", "Could not write /d/pack.parquet: what stands there is not a regular file"},
+        {file(Op::moveAside, "/v/b.json", errc(std::errc::file_exists)), "无法移开 /v/b.json:那里已有文件,没有覆盖",
+         "Could not move /v/b.json out of the way: a file already there was not overwritten"},
+        {file(Op::clear, "/v/research", errc(std::errc::io_error)), "无法清空 /v/research:磁盘读写出错",
+         "Could not clear /v/research: the disk reported a read or write error"},
+        {file(Op::write, "/v/a.json", std::error_code(ECHRNG, std::system_category())), "无法写入 /v/a.json:系统错误 44",
+         "Could not write /v/a.json: system error 44"},
+        {std::make_exception_ptr(json::EncodeError("totalTurnover")), "无法编码非有限数值 totalTurnover",
+         "Could not encode totalTurnover, which is not a finite number"},
+        {std::make_exception_ptr(TextEncodingError("name")), "无法编码非 UTF-8 文本 name",
+         "Could not encode name, which is not UTF-8 text"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.english);
+        EXPECT_EQ(L10nStrings::zh().describe(row.error), row.chinese);
+        EXPECT_EQ(L10nStrings::en().describe(row.error), row.english);
     }
 }
 

@@ -189,6 +189,33 @@ TEST_F(DataSettingsTest, ShowsAndClearsTheResearchCache)
     EXPECT_EQ(tab().cacheSize()->text(), "本地研究缓存 Zero KB");
 }
 
+TEST_F(DataSettingsTest, AClearingThatFailsIsToldWithItsReasonAndLeavesTheUsersFile)
+{
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "research") << "my own notes";
+    const std::string research = (folder / "research").string();
+    EXPECT_TRUE(tab().clearFailureLine()->isHidden());
+    const struct {
+        AppLanguage language;
+        std::string told;
+    } rows[] = {
+        {AppLanguage::zh, "无法清空 " + research + ":有一个文件占着文件夹的位置"},
+        {AppLanguage::en, "Could not clear " + research + ": a file stands where a folder should be"},
+    };
+    for (const auto& row : rows) {
+        setLanguage(row.language);
+        QTest::mouseClick(tab().clearCacheButton(), Qt::LeftButton);
+        EXPECT_FALSE(tab().clearFailureLine()->isHidden());
+        EXPECT_EQ(tab().clearFailureLine()->text().toStdString(), row.told);
+        std::ifstream kept(folder / "research");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "my own notes");
+    }
+
+    std::filesystem::remove(folder / "research");
+    QTest::mouseClick(tab().clearCacheButton(), Qt::LeftButton);
+    EXPECT_TRUE(tab().clearFailureLine()->isHidden());
+}
+
 TEST_F(DataSettingsTest, ALanguageChangeRelabelsAndKeepsTheDraft)
 {
     type("tv-draft");
