@@ -38,6 +38,7 @@ protected:
 
 private:
     void showSelection();
+    void showScreen(std::optional<AgentModule> selected);
     void showSettingsNotice();
 
     AppViewModel& viewModel_;
