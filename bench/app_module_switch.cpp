@@ -20,6 +20,7 @@
 #include <QAction>
 
 #include <algorithm>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -80,9 +81,19 @@ struct Shell : bench::ServedApp {
     MainWindow window{*app, [] {}};
 };
 
+// The processor time of the calling thread, in milliseconds.
+double threadCpuMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 // Times each opening on its own: the longest turn of every opening, their worst (longest_turn_ms,
 // longest_turn_cpu_ms, as the other benchmarks report) and their median (median_turn_ms,
-// median_turn_cpu_ms), which a machine shared with other work disturbs less.
+// median_turn_cpu_ms), which a machine shared with other work disturbs less; and the median of the
+// main thread's processor time over a whole opening, all of its turns together (median_opening_cpu_ms),
+// which splitting the work into more turns does not lessen.
 class OpeningWatch {
 public:
     explicit OpeningWatch(benchmark::State& state) : state_(state) {}
@@ -95,6 +106,7 @@ public:
         state_.counters["longest_turn_cpu_ms"] = *std::max_element(cpu_.begin(), cpu_.end());
         state_.counters["median_turn_ms"] = median(wall_);
         state_.counters["median_turn_cpu_ms"] = median(cpu_);
+        state_.counters["median_opening_cpu_ms"] = median(whole_);
         state_.SetLabel("longest turn: " + kind_);
     }
 
@@ -107,7 +119,9 @@ public:
         bench::MainThreadWatchdog& watchdog = bench::MainThreadWatchdog::instance();
         state_.ResumeTiming();
         watchdog.arm();
+        const double began = threadCpuMilliseconds();
         std::forward<Opening>(opening)();
+        whole_.push_back(threadCpuMilliseconds() - began);
         watchdog.pause();
         state_.PauseTiming();
         if (wall_.empty() || watchdog.longestMilliseconds() > *std::max_element(wall_.begin(), wall_.end()))
@@ -126,6 +140,7 @@ private:
     benchmark::State& state_;
     std::vector<double> wall_;
     std::vector<double> cpu_;
+    std::vector<double> whole_;
     std::string kind_ = "none";
 };
 
