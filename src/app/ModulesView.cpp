@@ -64,6 +64,15 @@ void ModulesView::showSelection()
     const std::optional<AgentModule> selected = viewModel_.selectedModule();
     if (selected == shown_ && (!selected || screen_))
         return;
+    // The stack turns the area's updates off and on again around each change of its page, and each
+    // time walks every widget of both screens: once around the whole switch is enough.
+    setUpdatesEnabled(false);
+    showScreen(selected);
+    setUpdatesEnabled(true);
+}
+
+void ModulesView::showScreen(std::optional<AgentModule> selected)
+{
     if (screen_) {
         // Later, not now: the change may come from a click inside the screen itself.
         stack_->removeWidget(screen_);

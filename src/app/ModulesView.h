@@ -41,6 +41,7 @@ protected:
 
 private:
     void showSelection();
+    void showScreen(std::optional<AgentModule> selected);
     void showNotices();
 
     AppViewModel& viewModel_;

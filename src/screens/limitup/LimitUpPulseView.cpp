@@ -277,7 +277,15 @@ LimitUpPulseView::LimitUpPulseView(AppViewModel& viewModel, LimitUpPulseModel& m
     reportBar_ = ScreenWidgets::reportBar(page_, l10n);
     ScreenWidgets::endPage(page_);
 
+    // Over a report the model holds, the cards come in a turn of their own, queued ahead of the first
+    // paint: the turn that opens the screen does not also build the report's some 450 widgets.
+    cardsLater_ = model_.report().has_value();
     followScreen(this, model_, viewModel_, [this] { redraw(); });
+    if (cardsLater_)
+        QMetaObject::invokeMethod(this, [this] {
+            cardsLater_ = false;
+            redraw();
+        }, Qt::QueuedConnection);
 }
 
 void LimitUpPulseView::showEvent(QShowEvent* event)
@@ -536,7 +544,7 @@ void LimitUpPulseView::redraw()
         reportBar_->retranslate(ReportBar::texts(l10n));
     }
     const auto& report = model_.report();
-    if (report != shownReport_ || language != shownLanguage_) {
+    if (!cardsLater_ && (report != shownReport_ || language != shownLanguage_)) {
         showBlock(report, l10n);
         shownReport_ = report;
     }

@@ -61,6 +61,8 @@ private:
     // What the block was filled from, so that a publish that changes neither leaves it alone.
     std::optional<LimitUpPulseReport> shownReport_;
     std::optional<AppLanguage> shownLanguage_;
+    // While the cards of a held report wait for their turn.
+    bool cardsLater_ = false;
 };
 
 } // namespace vantrel

@@ -107,7 +107,15 @@ DragonTigerTopologyView::DragonTigerTopologyView(AppViewModel& viewModel, Dragon
     reportBar_ = ScreenWidgets::reportBar(page_, l10n);
     ScreenWidgets::endPage(page_);
 
+    // Over a graph the model holds, the cards come in a turn of their own, queued ahead of the first
+    // paint: the turn that opens the screen does not also build the canvas and the lists.
+    cardsLater_ = model_.graph().has_value();
     followScreen(this, model_, viewModel_, [this] { redraw(); });
+    if (cardsLater_)
+        QMetaObject::invokeMethod(this, [this] {
+            cardsLater_ = false;
+            redraw();
+        }, Qt::QueuedConnection);
 }
 
 void DragonTigerTopologyView::showEvent(QShowEvent* event)
@@ -122,14 +130,18 @@ void DragonTigerTopologyView::redraw()
     const L10nStrings& l10n = viewModel_.interfaceTexts();
     const AppLanguage language = viewModel_.settings().language;
     navigator_->setDate(P::dateText(model_.displayDate()));
-    if (shownLanguage_ != language) {
+    const bool retranslated = shownLanguage_ != language;
+    if (retranslated) {
         navigator_->retranslate(DateNavigator::texts(l10n));
         reload_->setToolTip(uiText(l10n.refresh));
         status_->retranslate(ModuleStatusBar::loadingText(l10n));
         reportBar_->retranslate(ReportBar::texts(l10n));
     }
+    shownLanguage_ = language;
+    if (cardsLater_)
+        return;
     const auto& graph = model_.graph();
-    if (graph != shownGraph_ || language != shownLanguage_) {
+    if (graph != shownGraph_ || retranslated) {
         if (graph)
             rebuildBlock(*graph, l10n);
         else if (block_) {
@@ -147,7 +159,6 @@ void DragonTigerTopologyView::redraw()
     } else if (graph && model_.selectedNodeID() != shownSelection_) {
         rebuildSelection(*graph);
     }
-    shownLanguage_ = language;
 }
 
 void DragonTigerTopologyView::rebuildBlock(const FlowGraph& graph, const L10nStrings& l10n)

@@ -79,6 +79,8 @@ private:
     std::optional<std::string> shownSelection_;
     // The flow list's expanded flag outlives a rebuild of the block.
     bool edgesExpanded_ = false;
+    // While the cards of a held graph wait for their turn.
+    bool cardsLater_ = false;
 };
 
 } // namespace vantrel
