@@ -3,6 +3,32 @@
 set(VANTREL_CORE_FOLDERS data quant research analyzers models)
 set(VANTREL_GUI_FOLDERS ui app screens settings)
 
+# Headers nearly every translation unit parses, compiled once per kind of target (precompiled
+# headers): the standard library's, then the JSON libraries for the core, Qt Widgets for the GUI,
+# GoogleTest and Google Benchmark for their programs. Targets of one kind share one compiled header.
+set(VANTREL_PCH_STD
+  <algorithm> <array> <chrono> <cmath> <cstdint> <functional> <map> <memory> <optional> <string>
+  <string_view> <utility> <vector>)
+set(VANTREL_PCH_CORE ${VANTREL_PCH_STD} <nlohmann/json.hpp> <simdjson.h>)
+set(VANTREL_PCH_QT
+  ${VANTREL_PCH_STD} <QApplication> <QHBoxLayout> <QPainter> <QString> <QVBoxLayout> <QWidget>)
+set(VANTREL_PCH_CORE_TESTS ${VANTREL_PCH_STD} <gmock/gmock.h> <gtest/gtest.h>)
+set(VANTREL_PCH_GUI_TESTS ${VANTREL_PCH_QT} <QTest> <gmock/gmock.h> <gtest/gtest.h>)
+set(VANTREL_PCH_CORE_BENCH ${VANTREL_PCH_STD} <benchmark/benchmark.h>)
+set(VANTREL_PCH_GUI_BENCH ${VANTREL_PCH_QT} <benchmark/benchmark.h>)
+
+# Gives target the precompiled headers of its kind (CORE, QT, CORE_TESTS, ...): the first target of
+# a kind compiles them, the later ones reuse its compiled header (their flags are the same).
+function(vantrel_precompile target kind)
+  get_property(owner GLOBAL PROPERTY VANTREL_PCH_OWNER_${kind})
+  if(owner)
+    target_precompile_headers(${target} REUSE_FROM ${owner})
+  else()
+    target_precompile_headers(${target} PRIVATE ${VANTREL_PCH_${kind}})
+    set_property(GLOBAL PROPERTY VANTREL_PCH_OWNER_${kind} ${target})
+  endif()
+endfunction()
+
 # Collects the .cpp files below src/<folder> for each folder given.
 function(vantrel_collect_sources out_var)
   set(result "")
@@ -15,7 +41,7 @@ endfunction()
 
 # One GoogleTest executable per folder of tests/, registered test by test with CTest.
 function(vantrel_add_test_folder folder)
-  cmake_parse_arguments(ARG "" "" "LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "PCH" "LIBS;LABELS" ${ARGN})
   file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp)
   if(NOT test_sources)
     return()
@@ -23,6 +49,7 @@ function(vantrel_add_test_folder folder)
   set(target ${folder}_tests)
   add_executable(${target} ${test_sources})
   target_link_libraries(${target} PRIVATE vantrel_test_support ${ARG_LIBS} GTest::gmock GTest::gtest)
+  vantrel_precompile(${target} ${ARG_PCH})
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
@@ -42,6 +69,9 @@ function(vantrel_add_benchmarks)
       target_link_libraries(bench_${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,vantrel_gui>")
     elseif(TARGET vantrel_gui AND name MATCHES "^(ui|charts|screens?)_")
       target_link_libraries(bench_${name} PRIVATE vantrel_gui)
+      vantrel_precompile(bench_${name} GUI_BENCH)
+    else()
+      vantrel_precompile(bench_${name} CORE_BENCH)
     endif()
   endforeach()
 endfunction()

@@ -30,8 +30,8 @@ private:
 // Built on first use, so that registrations in other files' static objects find it ready.
 std::array<Slot, allAgentModules.size()>& screenSlots()
 {
-    static std::array<Slot, allAgentModules.size()> slots;
-    return slots;
+    static std::array<Slot, allAgentModules.size()> moduleSlots;
+    return moduleSlots;
 }
 
 Slot& settingsSlot()
