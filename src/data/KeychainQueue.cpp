@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -56,6 +57,8 @@ struct KeychainQueue::Job {
 struct KeychainQueue::State {
     KeychainBackend backend;
     std::chrono::milliseconds bound;
+    std::chrono::milliseconds quiet;
+    std::map<std::string, Clock::time_point> unreadableUntil; // by account
     std::mutex mutex;
     std::condition_variable_any changed;
     std::deque<std::shared_ptr<Job>> queued;
@@ -70,6 +73,13 @@ struct KeychainQueue::State {
         if (job.answer)
             return;
         job.answer = std::move(answer);
+        // A read that nobody waits for any more was stopped for that: it tells nothing of the keychain.
+        if (job.kind != Job::Kind::read)
+            unreadableUntil.erase(job.account);
+        else if (std::get<SecretRead>(*job.answer).outcome != SecretRead::Outcome::unreadable)
+            unreadableUntil.erase(job.account);
+        else if (!job.forsaken())
+            unreadableUntil[job.account] = Clock::now() + quiet;
         for (auto& done : job.done)
             callbacks.push_back([done = std::move(done), answer = *job.answer] { done(answer); });
         job.done.clear();
@@ -77,14 +87,15 @@ struct KeychainQueue::State {
     }
 
     // The read of `account` a new read can share: the last job of that account when it is an
-    // unanswered read.
+    // unanswered read not being stopped.
     std::shared_ptr<Job> sharedRead(const std::string& account) const
     {
         for (auto it = queued.rbegin(); it != queued.rend(); ++it) {
             if ((*it)->account == account)
                 return (*it)->kind == Job::Kind::read && !(*it)->answer ? *it : nullptr;
         }
-        if (running && running->account == account && running->kind == Job::Kind::read && !running->answer)
+        if (running && running->account == account && running->kind == Job::Kind::read && !running->answer &&
+            !runningStop.stop_requested())
             return running;
         return nullptr;
     }
@@ -198,11 +209,12 @@ struct KeychainQueue::State {
     }
 };
 
-KeychainQueue::KeychainQueue(KeychainBackend backend, std::chrono::milliseconds bound)
+KeychainQueue::KeychainQueue(KeychainBackend backend, std::chrono::milliseconds bound, std::chrono::milliseconds quiet)
     : state_(std::make_shared<State>())
 {
     state_->backend = std::move(backend);
     state_->bound = bound;
+    state_->quiet = quiet;
     std::thread([state = state_] { State::work(state); }).detach();
     std::thread([state = state_] { State::watch(state); }).detach();
 }
@@ -234,6 +246,9 @@ SecretRead KeychainQueue::read(const std::string& account, std::stop_token stop)
 {
     std::unique_lock lock(state_->mutex);
     if (state_->closed)
+        return SecretRead::unreadable();
+    if (const auto quiet = state_->unreadableUntil.find(account);
+        quiet != state_->unreadableUntil.end() && Clock::now() < quiet->second)
         return SecretRead::unreadable();
     auto job = state_->sharedRead(account);
     if (!job)

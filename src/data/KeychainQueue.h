@@ -28,13 +28,18 @@ struct KeychainBackend {
 // answer: concurrent requests make one read, and so at most one unlock prompt. Every call is answered
 // within `bound` of its turn: one that takes longer is stopped and answered as failed (unreadable;
 // KeychainStore::notAvailable), and the next one starts once the stopped call has come back. A read
-// that nobody waits for any more is stopped or dropped. The queue's threads are never joined, so a
-// keychain call that does not come back holds up no caller and no end of the process.
+// that nobody waits for any more is stopped or dropped. Once a read has found the keychain locked or
+// unreachable, the waiting reads of that account answer so at once for `quiet`, so that a run of
+// requests neither waits out the bound nor brings up a prompt one after the other; the asynchronous
+// read (the user's own look) always asks. The queue's threads are never joined, so a keychain call
+// that does not come back holds up no caller and no end of the process.
 class KeychainQueue {
 public:
     static constexpr std::chrono::milliseconds defaultBound{4000};
+    static constexpr std::chrono::milliseconds defaultQuiet{30000};
 
-    explicit KeychainQueue(KeychainBackend backend, std::chrono::milliseconds bound = defaultBound);
+    explicit KeychainQueue(KeychainBackend backend, std::chrono::milliseconds bound = defaultBound,
+                           std::chrono::milliseconds quiet = defaultQuiet);
     // Answers what is still asked as failed and lets the threads end once their call comes back.
     ~KeychainQueue();
     KeychainQueue(const KeychainQueue&) = delete;
@@ -43,8 +48,8 @@ public:
     // The queue over the system keychain, shared by the whole process and kept to its end.
     static const std::shared_ptr<KeychainQueue>& system();
 
-    // Waits for the account's item; unreadable when the answer does not come in time or `stop` is
-    // requested first.
+    // Waits for the account's item; unreadable when the answer does not come in time, when `stop` is
+    // requested first, or within `quiet` of a read that found the keychain unreadable.
     SecretRead read(const std::string& account, std::stop_token stop);
 
     // The same without waiting, and a change of the item: `done` gets the answer, on a thread of the

@@ -163,7 +163,7 @@ TEST(KeychainQueue, ACallThatDoesNotComeBackIsAnsweredAsFailedAtItsBound)
         SlowKeychain keychain;
         keychain.ignoresStop = ignoresStop;
         keychain.shut();
-        KeychainQueue queue(keychain.backend(), shortBound);
+        KeychainQueue queue(keychain.backend(), shortBound, 0ms);
 
         std::promise<std::int32_t> stored;
         queue.requestStore("k", "a", [&](std::int32_t status) { stored.set_value(status); });
@@ -180,6 +180,26 @@ TEST(KeychainQueue, ACallThatDoesNotComeBackIsAnsweredAsFailedAtItsBound)
     }
 }
 
+// After a read found the keychain locked, a run of requests does not ask (and prompt) again and
+// again; the user's own look at the data tab does, and what it finds counts for the requests.
+TEST(KeychainQueue, AfterAnUnreadableAnswerRequestsStayQuietUntilTheKeychainIsAskedAgain)
+{
+    SlowKeychain keychain;
+    keychain.answer(SecretRead::unreadable());
+    KeychainQueue queue(keychain.backend(), 30s, 30s);
+    EXPECT_EQ(queue.read("a", {}), SecretRead::unreadable());
+    EXPECT_EQ(queue.read("a", {}), SecretRead::unreadable());
+    EXPECT_EQ(keychain.calls().size(), 1U);
+
+    keychain.answer(SecretRead::found("user-key"));
+    EXPECT_EQ(queue.read("b", {}), SecretRead::found("user-key")) << "another account asks";
+    std::promise<SecretRead> looked;
+    queue.requestRead("a", [&](SecretRead read) { looked.set_value(read); });
+    EXPECT_EQ(looked.get_future().get(), SecretRead::found("user-key"));
+    EXPECT_EQ(queue.read("a", {}), SecretRead::found("user-key"));
+    EXPECT_EQ(keychain.calls().size(), 4U);
+}
+
 TEST(KeychainQueue, AReaderThatStopsWaitingGetsNothingAndAReadNobodyWaitsForIsStopped)
 {
     SlowKeychain keychain;
@@ -192,6 +212,9 @@ TEST(KeychainQueue, AReaderThatStopsWaitingGetsNothingAndAReadNobodyWaitsForIsSt
     EXPECT_EQ(reader.get(), SecretRead::unreadable());
     ASSERT_TRUE(keychain.awaitEnded(1));
     EXPECT_EQ(keychain.stopped(), std::vector<bool>{true});
+
+    keychain.open();
+    EXPECT_EQ(queue.read("a", {}), SecretRead::found("user-key")) << "a read given up says nothing of the keychain";
 }
 
 TEST(KeychainQueue, GoingAwayWaitsForNoCallAndAnswersWhatIsAsked)
