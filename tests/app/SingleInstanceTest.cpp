@@ -84,6 +84,24 @@ TEST_F(SingleInstanceTest, ALaterStartAsksTheRunningOneToComeForwardAndEnds)
     EXPECT_FALSE(fs::exists(folder / "settings.json")) << "the later start wrote its settings";
 }
 
+// A running one that cannot be reached (it holds the folder but does not listen): the later start
+// stays on its message that the program already runs, writes nothing, and ends on SIGTERM.
+TEST_F(SingleInstanceTest, ALaterStartThatCannotReachTheRunningOneSaysSoAndWritesNothing)
+{
+    SingleInstance running(folder);
+    ASSERT_FALSE(running.isSecond());
+
+    QProcess later;
+    start(later);
+    QTest::qWait(6000); // past the time it tries to reach the running one
+    EXPECT_EQ(later.state(), QProcess::Running) << "ended without a word";
+    EXPECT_FALSE(fs::exists(folder / "settings.json")) << "the later start wrote its settings";
+
+    ::kill(static_cast<pid_t>(later.processId()), SIGTERM);
+    ASSERT_TRUE(finished(later));
+    EXPECT_EQ(later.exitCode(), 0) << later.readAllStandardError().toStdString();
+}
+
 // Two programs on one folder: the second ends at once and leaves the first one's settings alone;
 // the first runs on and quits on SIGTERM.
 TEST_F(SingleInstanceTest, TheSecondProgramOnAFolderLeavesTheFirstOnesSettingsAlone)
