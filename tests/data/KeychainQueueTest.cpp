@@ -16,26 +16,23 @@ using namespace std::chrono_literals;
 
 // A keychain that answers from memory and can be made to hang: while the gate is shut its calls wait,
 // either until they are asked to stop (a keychain whose calls can be cancelled) or, when
-// `ignoresStop` is set, until the gate opens (one that even cancelling does not bring back).
-class SlowKeychain {
+// `ignoresStop` is set, until the gate opens (one that even cancelling does not bring back). The
+// queue's calls keep it alive: a call may still be under way when the test ends.
+class SlowKeychain : public std::enable_shared_from_this<SlowKeychain> {
 public:
     KeychainBackend backend()
     {
         return {
-            .read = [this](const std::string& account, std::stop_token stop) {
-                enter("read " + account, stop);
-                std::lock_guard lock(mutex_);
-                return stopped_.back() ? SecretRead::unreadable() : answer_;
+            .read = [self = shared_from_this()](const std::string& account, std::stop_token stop) {
+                return self->enter("read " + account, stop) ? SecretRead::unreadable() : self->answer();
             },
-            .store = [this](const std::string& secret, const std::string& account, std::stop_token stop) {
-                enter("store " + account + " " + secret, stop);
-                std::lock_guard lock(mutex_);
-                return stopped_.back() ? KeychainStore::notAvailable : KeychainStore::success;
+            .store = [self = shared_from_this()](const std::string& secret, const std::string& account,
+                                                 std::stop_token stop) {
+                return self->enter("store " + account + " " + secret, stop) ? KeychainStore::notAvailable
+                                                                            : KeychainStore::success;
             },
-            .remove = [this](const std::string& account, std::stop_token stop) {
-                enter("remove " + account, stop);
-                std::lock_guard lock(mutex_);
-                return stopped_.back() ? KeychainStore::notAvailable : KeychainStore::success;
+            .remove = [self = shared_from_this()](const std::string& account, std::stop_token stop) {
+                return self->enter("remove " + account, stop) ? KeychainStore::notAvailable : KeychainStore::success;
             },
         };
     }
@@ -55,6 +52,11 @@ public:
     {
         std::lock_guard lock(mutex_);
         answer_ = std::move(read);
+    }
+    SecretRead answer() const
+    {
+        std::lock_guard lock(mutex_);
+        return answer_;
     }
     bool ignoresStop = false;
 
@@ -83,7 +85,8 @@ public:
     }
 
 private:
-    void enter(std::string call, const std::stop_token& stop)
+    // Records the call and waits at the gate; whether the call was asked to stop.
+    bool enter(std::string call, const std::stop_token& stop)
     {
         std::unique_lock lock(mutex_);
         calls_.push_back(std::move(call));
@@ -94,6 +97,7 @@ private:
             changed_.wait(lock, stop, [&] { return open_; });
         stopped_.push_back(stop.stop_requested());
         changed_.notify_all();
+        return stopped_.back();
     }
 
     mutable std::mutex mutex_;
@@ -108,29 +112,29 @@ constexpr auto shortBound = 200ms;
 
 TEST(KeychainQueue, ConcurrentReadsShareOneCallAndOneAnswer)
 {
-    SlowKeychain keychain;
-    keychain.shut();
-    KeychainQueue queue(keychain.backend(), 30s);
+    const auto keychain = std::make_shared<SlowKeychain>();
+    keychain->shut();
+    KeychainQueue queue(keychain->backend(), 30s);
     std::vector<std::future<SecretRead>> readers;
     for (int i = 0; i < 4; ++i)
         readers.push_back(std::async(std::launch::async, [&] { return queue.read("tolva.apikey", {}); }));
     std::promise<SecretRead> asynchronous;
-    ASSERT_TRUE(keychain.awaitCalls(1));
+    ASSERT_TRUE(keychain->awaitCalls(1));
     queue.requestRead("tolva.apikey", [&](SecretRead read) { asynchronous.set_value(read); });
     std::this_thread::sleep_for(50ms); // let every reader ask before the answer comes
-    keychain.open();
+    keychain->open();
 
     for (auto& reader : readers)
         EXPECT_EQ(reader.get(), SecretRead::found("user-key"));
     EXPECT_EQ(asynchronous.get_future().get(), SecretRead::found("user-key"));
-    EXPECT_EQ(keychain.calls(), std::vector<std::string>{"read tolva.apikey"}) << "one read, so one unlock prompt at most";
+    EXPECT_EQ(keychain->calls(), std::vector<std::string>{"read tolva.apikey"}) << "one read, so one unlock prompt at most";
 }
 
 TEST(KeychainQueue, RunsOneCallAtATimeInOrderAndNoReadTakesAnAnswerFromBeforeAChange)
 {
-    SlowKeychain keychain;
-    keychain.shut();
-    KeychainQueue queue(keychain.backend(), 30s);
+    const auto keychain = std::make_shared<SlowKeychain>();
+    keychain->shut();
+    KeychainQueue queue(keychain->backend(), 30s);
     std::vector<std::string> answered;
     std::mutex mutex;
     const auto note = [&](std::string what) {
@@ -138,18 +142,18 @@ TEST(KeychainQueue, RunsOneCallAtATimeInOrderAndNoReadTakesAnAnswerFromBeforeACh
         answered.push_back(std::move(what));
     };
     queue.requestRead("a", [&](SecretRead) { note("read a"); });
-    ASSERT_TRUE(keychain.awaitCalls(1));
+    ASSERT_TRUE(keychain->awaitCalls(1));
     queue.requestStore("new", "a", [&](std::int32_t status) { note("store " + std::to_string(status)); });
     queue.requestRead("a", [&](SecretRead) { note("read a again"); });
     queue.requestRead("b", [&](SecretRead) { note("read b"); });
     queue.requestRead("a", [&](SecretRead) { note("read a shared"); });
     queue.requestRemove("a", [&](std::int32_t status) { note("remove " + std::to_string(status)); });
     std::this_thread::sleep_for(50ms);
-    EXPECT_EQ(keychain.calls().size(), 1U) << "nothing starts beside a call under way";
-    keychain.open();
-    ASSERT_TRUE(keychain.awaitEnded(5));
+    EXPECT_EQ(keychain->calls().size(), 1U) << "nothing starts beside a call under way";
+    keychain->open();
+    ASSERT_TRUE(keychain->awaitEnded(5));
 
-    EXPECT_EQ(keychain.calls(), (std::vector<std::string>{"read a", "store a new", "read a", "read b", "remove a"}));
+    EXPECT_EQ(keychain->calls(), (std::vector<std::string>{"read a", "store a new", "read a", "read b", "remove a"}));
     std::this_thread::sleep_for(50ms);
     std::lock_guard lock(mutex);
     EXPECT_EQ(answered,
@@ -160,22 +164,22 @@ TEST(KeychainQueue, ACallThatDoesNotComeBackIsAnsweredAsFailedAtItsBound)
 {
     for (const bool ignoresStop : {false, true}) {
         SCOPED_TRACE(ignoresStop ? "a keychain that ignores the stop" : "a keychain that stops when asked");
-        SlowKeychain keychain;
-        keychain.ignoresStop = ignoresStop;
-        keychain.shut();
-        KeychainQueue queue(keychain.backend(), shortBound, 0ms);
+        const auto keychain = std::make_shared<SlowKeychain>();
+        keychain->ignoresStop = ignoresStop;
+        keychain->shut();
+        KeychainQueue queue(keychain->backend(), shortBound, 0ms);
 
         std::promise<std::int32_t> stored;
         queue.requestStore("k", "a", [&](std::int32_t status) { stored.set_value(status); });
         EXPECT_EQ(queue.read("a", {}), SecretRead::unreadable()) << "due a bound after the store";
         EXPECT_EQ(stored.get_future().get(), KeychainStore::notAvailable);
         if (!ignoresStop) {
-            ASSERT_TRUE(keychain.awaitEnded(2));
-            EXPECT_EQ(keychain.stopped(), (std::vector<bool>{true, true})) << "each hanging call was cancelled";
+            ASSERT_TRUE(keychain->awaitEnded(2));
+            EXPECT_EQ(keychain->stopped(), (std::vector<bool>{true, true})) << "each hanging call was cancelled";
         }
 
         // Once the keychain answers again, so does the queue.
-        keychain.open();
+        keychain->open();
         EXPECT_EQ(queue.read("a", {}), SecretRead::found("user-key"));
     }
 }
@@ -184,57 +188,57 @@ TEST(KeychainQueue, ACallThatDoesNotComeBackIsAnsweredAsFailedAtItsBound)
 // again; the user's own look at the data tab does, and what it finds counts for the requests.
 TEST(KeychainQueue, AfterAnUnreadableAnswerRequestsStayQuietUntilTheKeychainIsAskedAgain)
 {
-    SlowKeychain keychain;
-    keychain.answer(SecretRead::unreadable());
-    KeychainQueue queue(keychain.backend(), 30s, 30s);
+    const auto keychain = std::make_shared<SlowKeychain>();
+    keychain->answer(SecretRead::unreadable());
+    KeychainQueue queue(keychain->backend(), 30s, 30s);
     EXPECT_EQ(queue.read("a", {}), SecretRead::unreadable());
     EXPECT_EQ(queue.read("a", {}), SecretRead::unreadable());
-    EXPECT_EQ(keychain.calls().size(), 1U);
+    EXPECT_EQ(keychain->calls().size(), 1U);
 
-    keychain.answer(SecretRead::found("user-key"));
+    keychain->answer(SecretRead::found("user-key"));
     EXPECT_EQ(queue.read("b", {}), SecretRead::found("user-key")) << "another account asks";
     std::promise<SecretRead> looked;
     queue.requestRead("a", [&](SecretRead read) { looked.set_value(read); });
     EXPECT_EQ(looked.get_future().get(), SecretRead::found("user-key"));
     EXPECT_EQ(queue.read("a", {}), SecretRead::found("user-key"));
-    EXPECT_EQ(keychain.calls().size(), 4U);
+    EXPECT_EQ(keychain->calls().size(), 4U);
 }
 
 TEST(KeychainQueue, AReaderThatStopsWaitingGetsNothingAndAReadNobodyWaitsForIsStopped)
 {
-    SlowKeychain keychain;
-    keychain.shut();
-    KeychainQueue queue(keychain.backend(), 30s);
+    const auto keychain = std::make_shared<SlowKeychain>();
+    keychain->shut();
+    KeychainQueue queue(keychain->backend(), 30s);
     std::stop_source stop;
     auto reader = std::async(std::launch::async, [&] { return queue.read("a", stop.get_token()); });
-    ASSERT_TRUE(keychain.awaitCalls(1));
+    ASSERT_TRUE(keychain->awaitCalls(1));
     stop.request_stop();
     EXPECT_EQ(reader.get(), SecretRead::unreadable());
-    ASSERT_TRUE(keychain.awaitEnded(1));
-    EXPECT_EQ(keychain.stopped(), std::vector<bool>{true});
+    ASSERT_TRUE(keychain->awaitEnded(1));
+    EXPECT_EQ(keychain->stopped(), std::vector<bool>{true});
 
-    keychain.open();
+    keychain->open();
     EXPECT_EQ(queue.read("a", {}), SecretRead::found("user-key")) << "a read given up says nothing of the keychain";
 }
 
 TEST(KeychainQueue, GoingAwayWaitsForNoCallAndAnswersWhatIsAsked)
 {
-    SlowKeychain keychain;
-    keychain.ignoresStop = true;
-    keychain.shut();
+    const auto keychain = std::make_shared<SlowKeychain>();
+    keychain->ignoresStop = true;
+    keychain->shut();
     std::promise<SecretRead> running;
     std::promise<std::int32_t> queued;
     {
-        KeychainQueue queue(keychain.backend(), 30s);
+        KeychainQueue queue(keychain->backend(), 30s);
         queue.requestRead("a", [&](SecretRead read) { running.set_value(read); });
-        ASSERT_TRUE(keychain.awaitCalls(1));
+        ASSERT_TRUE(keychain->awaitCalls(1));
         queue.requestRemove("a", [&](std::int32_t status) { queued.set_value(status); });
     }
     EXPECT_EQ(running.get_future().get(), SecretRead::unreadable());
     EXPECT_EQ(queued.get_future().get(), KeychainStore::notAvailable);
-    keychain.open(); // the stuck call comes back to a queue that is gone
-    ASSERT_TRUE(keychain.awaitEnded(1));
-    EXPECT_EQ(keychain.calls().size(), 1U);
+    keychain->open(); // the stuck call comes back to a queue that is gone
+    ASSERT_TRUE(keychain->awaitEnded(1));
+    EXPECT_EQ(keychain->calls().size(), 1U);
 }
 
 TEST(TolvaKeyStoreOverAQueue, TheUsersKeyWhenReadableElseTheDeploymentKey)
@@ -254,17 +258,17 @@ TEST(TolvaKeyStoreOverAQueue, TheUsersKeyWhenReadableElseTheDeploymentKey)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        SlowKeychain keychain;
-        keychain.answer(row.keychainGives);
+        const auto keychain = std::make_shared<SlowKeychain>();
+        keychain->answer(row.keychainGives);
         if (row.hangs)
-            keychain.shut();
-        const auto queue = std::make_shared<KeychainQueue>(keychain.backend(), shortBound);
+            keychain->shut();
+        const auto queue = std::make_shared<KeychainQueue>(keychain->backend(), shortBound);
         EXPECT_EQ(TolvaKeyStore::provider(row.defaultKey, queue)({}), row.expected);
     }
 
-    SlowKeychain hanging;
-    hanging.shut();
-    KeychainQueue queue(hanging.backend(), 30s);
+    const auto hanging = std::make_shared<SlowKeychain>();
+    hanging->shut();
+    KeychainQueue queue(hanging->backend(), 30s);
     std::stop_source stop;
     stop.request_stop();
     EXPECT_EQ(TolvaKeyStore::key("deploy-key", stop.get_token(), queue), "deploy-key") << "a cancelled request waits for no key";
