@@ -42,7 +42,7 @@ struct SnapshotRow {
 
 TolvaClient::KeyProvider benchKey()
 {
-    return [] { return std::optional<std::string>("bench-key-0123456789abcdef"); };
+    return [](std::stop_token) { return std::optional<std::string>("bench-key-0123456789abcdef"); };
 }
 
 void BM_MakeRequestWithFiveQueryItems(benchmark::State& state)

@@ -25,7 +25,7 @@ private:
 TolvaDataService serviceAnswering(std::string data)
 {
     auto transport = std::make_shared<CannedTransport>(R"({"code":0,"message":"ok","request_id":"r","data":)" + data + "}");
-    return TolvaDataService(TolvaClient(transport, "http://127.0.0.1", [] { return std::optional<std::string>("k"); }, 1));
+    return TolvaDataService(TolvaClient(transport, "http://127.0.0.1", [](std::stop_token) { return std::optional<std::string>("k"); }, 1));
 }
 
 std::string format(const char* pattern, auto... values)

@@ -29,4 +29,12 @@ void VantrelApp::openSettings()
     settingsWindow_->activateWindow();
 }
 
+void VantrelApp::bringForward()
+{
+    mainWindow_->setWindowState(mainWindow_->windowState() & ~Qt::WindowMinimized);
+    mainWindow_->show();
+    mainWindow_->raise();
+    mainWindow_->activateWindow();
+}
+
 } // namespace vantrel

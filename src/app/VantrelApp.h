@@ -26,6 +26,9 @@ public:
     // Shows the settings window in front, building it the first time.
     void openSettings();
 
+    // Shows the main window in front of the others, restored when it was minimised.
+    void bringForward();
+
 private:
     // Declared so that the windows, which observe the model, go before it.
     std::unique_ptr<AppViewModel> viewModel_;

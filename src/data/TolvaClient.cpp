@@ -122,9 +122,9 @@ TolvaClient::TolvaClient(std::shared_ptr<HttpTransport> session, std::string bas
 {
 }
 
-HttpRequest TolvaClient::makeRequest(const std::string& path, const Query& query) const
+HttpRequest TolvaClient::makeRequest(const std::string& path, const Query& query, std::stop_token stop) const
 {
-    auto key = keyProvider_ ? keyProvider_() : std::nullopt;
+    auto key = keyProvider_ ? keyProvider_(std::move(stop)) : std::nullopt;
     if (!key || key->empty())
         throw TolvaError::missingKey();
     if (hasControlCharacter(*key))
@@ -149,7 +149,8 @@ HttpRequest TolvaClient::makeRequest(const std::string& path, const Query& query
 void TolvaClient::perform(const std::string& path, const Query& query, std::stop_token stop,
                           const EnvelopeDecoder& decodeEnvelope) const
 {
-    const HttpRequest request = makeRequest(path, query);
+    const HttpRequest request = makeRequest(path, query, stop);
+    throwIfCancelled(stop); // whatever key the provider gave up with
 
     // One try: nothing when it succeeded, otherwise the error it failed with. Cancelled passes through.
     const auto tryOnce = [&]() -> std::optional<TolvaError> {

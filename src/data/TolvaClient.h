@@ -27,7 +27,8 @@ using Query = std::map<std::string, std::string>;
 // HttpRequest::defaultMaxBodyBytes among it, as TolvaError::oversized); cancellation is never retried.
 class TolvaClient {
 public:
-    using KeyProvider = std::function<std::optional<std::string>()>;
+    // The key of one request; `stop` is the call's own, so that a cancelled call waits for no key.
+    using KeyProvider = std::function<std::optional<std::string>(std::stop_token stop)>;
 
     TolvaClient(std::shared_ptr<HttpTransport> session, std::string baseURL, KeyProvider keyProvider, int attempts,
                 Sleeper sleeper = sleepCancellable);
@@ -50,7 +51,7 @@ public:
     // absent or empty, TolvaError::invalidKey when it holds a control character (it could not travel
     // in a header), and
     // TolvaError::network("无效地址") when base address and path form no http(s) address.
-    HttpRequest makeRequest(const std::string& path, const Query& query) const;
+    HttpRequest makeRequest(const std::string& path, const Query& query, std::stop_token stop = {}) const;
 
     const std::string& baseURL() const { return baseURL_; }
 

@@ -32,6 +32,11 @@
     X(dataKeyFooter, "所有盘面数据(涨停、龙虎榜、热榜、指数、K 线)来自同花顺金融数据 API;本地缓存只存行情,不存密钥。", "All market data (limit-up, dragon-tiger, hot lists, indices, K-lines) comes from the Tonghuashun data API; the local cache holds prices only, never keys.") \
     X(dataKeySaveFailed, "Key 未能存入系统钥匙串(钥匙串已锁定或不可用)", "The key could not be stored in the keyring (locked or unavailable)") \
     X(dataKeyRemoveFailed, "Key 未能从系统钥匙串删除(钥匙串已锁定或不可用)", "The key could not be removed from the keyring (locked or unavailable)") \
+    X(dataKeyChecking, "正在读取系统钥匙串…", "Reading the keyring…") \
+    X(dataKeyUnreadable, "钥匙串已锁定或不可用,读不到已保存的 Key,请求暂用内置 Key", "The keyring is locked or unavailable: the saved key cannot be read, so requests use the built-in key for now") \
+    X(dataKeyTesting, "正在测试连接…", "Testing the connection…") \
+    X(dataKeyTestEmptyCalendar, "连接异常:数据服务返回的交易日历为空(0 天)", "Connection not usable: the data service returned an empty trading calendar (0 days)") \
+    X(alreadyRunningFormat, "Vantrel 已在运行(设置文件夹 %@),请使用已打开的窗口", "Vantrel is already running on the settings folder %@; use the window that is open") \
     X(settingsSaveFailedFormat, "设置未能写入 %@:%@。更改在本次运行中有效,重启后会丢失", "Settings could not be written to %@: %@. Changes apply until the program quits and are lost then") \
     X(writeNoPermission, "没有写入权限", "no permission to write there") \
     X(writeFolderInPlace, "同名位置是一个文件夹", "a folder of that name stands in its place") \

@@ -24,6 +24,23 @@ std::filesystem::path homeDirectory()
     return std::filesystem::path("/");
 }
 
+// Where a save writes: the file itself, or the file a symbolic link in its place finally leads to
+// (kept, say, by a dotfiles manager), so that the link stays and its target gets the new content.
+std::filesystem::path writeTarget(std::filesystem::path file)
+{
+    constexpr int maxLinks = 40; // as the kernel follows
+    for (int links = 0; links < maxLinks; ++links) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(file, error)))
+            return file;
+        const std::filesystem::path next = std::filesystem::read_symlink(file, error);
+        if (error)
+            return file;
+        file = next.is_absolute() ? next : file.parent_path() / next;
+    }
+    throw FileError(FileError::Operation::write, file, std::errc::too_many_symbolic_link_levels);
+}
+
 } // namespace
 
 SettingsStore::SettingsStore(std::filesystem::path directory) : directory_(std::move(directory)) {}
@@ -46,8 +63,9 @@ AppSettings SettingsStore::loadSettings()
     if (const auto text = AtomicFile::read(file, AtomicFile::smallFileLimit, &error)) {
         if (const auto json = nlohmann::json::parse(*text, nullptr, false); json.is_object())
             return AppSettings::fromJson(json);
-    } else if (std::error_code missing; !std::filesystem::exists(std::filesystem::symlink_status(file, missing))) {
-        return AppSettings{}; // nothing there to keep (also when the folder is a file)
+    } else if (std::error_code missing; error == std::errc::no_such_file_or_directory ||
+                                        !std::filesystem::exists(std::filesystem::symlink_status(file, missing))) {
+        return AppSettings{}; // nothing there to keep (also when the folder is a file, or a link leads nowhere yet)
     }
     // Unusable as it stands, yet it may hold what the user chose: out of the way, not overwritten.
     SetAsideFile setAside{.file = file, .movedTo = std::nullopt};
@@ -67,13 +85,22 @@ void SettingsStore::saveSettings(const AppSettings& settings) const
     std::filesystem::create_directories(directory_, error);
     if (error)
         throw FileError(FileError::Operation::createFolder, directory_, error);
-    AtomicFile::replace(directory_ / fileName, settings.toJson().dump(2));
+    AtomicFile::replace(writeTarget(directory_ / fileName), settings.toJson().dump(2));
 }
 
 void SettingsStore::removeStaleTemporaries() const
 {
     static const std::array<std::string, 1> targets{fileName};
     AtomicFile::removeStaleTemporaries(directory_, targets);
+    // A save through a link writes its temporary beside the link's target.
+    const std::filesystem::path file = directory_ / fileName;
+    try {
+        if (const std::filesystem::path target = writeTarget(file); target != file) {
+            const std::array<std::string, 1> linked{target.filename().string()};
+            AtomicFile::removeStaleTemporaries(target.parent_path(), linked);
+        }
+    } catch (const std::system_error&) {
+    }
 }
 
 } // namespace vantrel

@@ -33,13 +33,16 @@ public:
 
     // Writes the settings pretty-printed with sorted keys, whole and atomically: into a temporary
     // file in the folder (created first when missing), flushed to disk, then renamed over the old
-    // file, so that a reader sees the old or the new content and a failure leaves the old one.
+    // file, so that a reader sees the old or the new content and a failure leaves the old one. When
+    // "settings.json" is a symbolic link, the link stays and the file it leads to is replaced so, its
+    // temporary beside it (a link that leads nowhere yet gets its target created).
     // Throws FileError (or the encoder's error) on failure, also for an unusable file that could
     // not be moved aside (file_exists: it is not written over).
     void saveSettings(const AppSettings& settings) const;
 
-    // Removes the temporary files that saves of a killed process left in the folder (never one still
-    // being written, never any other file). Reports nothing.
+    // Removes the temporary files that saves of a killed process left in the folder, and beside the
+    // target of a linked "settings.json" (never one still being written, never any other file).
+    // Reports nothing.
     void removeStaleTemporaries() const;
 
 private:

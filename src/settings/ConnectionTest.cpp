@@ -4,7 +4,6 @@
 #include "data/MainExecutor.h"
 #include "models/L10nStrings.h"
 
-#include <stop_token>
 #include <thread>
 
 namespace vantrel {
@@ -13,10 +12,10 @@ namespace {
 
 constexpr std::string_view checkMark = "✓ ";
 
-ConnectionTest::Outcome fetchDays(const AShareDataProvider& data)
+ConnectionTest::Outcome fetchDays(const AShareDataProvider& data, std::stop_token stop)
 {
     try {
-        return data.tradingDays(std::stop_token{}).size();
+        return data.tradingDays(std::move(stop)).size();
     } catch (...) {
         return std::current_exception();
     }
@@ -24,20 +23,29 @@ ConnectionTest::Outcome fetchDays(const AShareDataProvider& data)
 
 } // namespace
 
-void ConnectionTest::start(std::shared_ptr<AShareDataProvider> data, std::shared_ptr<MainExecutor> main,
-                           std::function<void(Outcome)> done)
+std::stop_source ConnectionTest::start(std::shared_ptr<AShareDataProvider> data, std::shared_ptr<MainExecutor> main,
+                                       std::function<void(Outcome)> done)
 {
-    std::jthread([data = std::move(data), main = std::move(main), done = std::move(done)]() mutable {
-        Outcome outcome = fetchDays(*data);
+    std::stop_source stop;
+    std::jthread([data = std::move(data), main = std::move(main), done = std::move(done),
+                  stop = stop.get_token()]() mutable {
+        Outcome outcome = fetchDays(*data, stop);
         data.reset();
-        main->post([done = std::move(done), outcome = std::move(outcome)]() mutable { done(std::move(outcome)); });
+        main->post([done = std::move(done), outcome = std::move(outcome), stop] {
+            if (!stop.stop_requested())
+                done(outcome);
+        });
     }).detach();
+    return stop;
 }
 
 std::string ConnectionTest::resultText(const Outcome& outcome, const L10nStrings& texts)
 {
-    if (const auto* days = std::get_if<std::size_t>(&outcome))
+    if (const auto* days = std::get_if<std::size_t>(&outcome)) {
+        if (*days == 0)
+            return texts.dataKeyTestEmptyCalendar;
         return std::string(checkMark) + L10nStrings::fill(texts.dataKeyTestOKFormat, {*days});
+    }
     return texts.describe(std::get<std::exception_ptr>(outcome));
 }
 

@@ -14,7 +14,6 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace vantrel {
@@ -45,8 +44,6 @@ DataSettingsView::DataSettingsView(AppViewModel& viewModel, KeyVault vault, QWid
       clearFailure_(new ThemedLabel(TextStyle::caption, ThemeColor::danger)),
       note_(new ThemedLabel(TextStyle::caption, ThemeColor::muted))
 {
-    state_.usingBuiltIn = !hasStoredKey();
-
     keyField_->setEchoMode(QLineEdit::Password);
     keyField_->setClearButtonEnabled(false);
     auto* entry = new QHBoxLayout;
@@ -95,13 +92,62 @@ DataSettingsView::DataSettingsView(AppViewModel& viewModel, KeyVault vault, QWid
 
     followModel(this, viewModel_, [this] { refresh(); });
     followModel(this, viewModel_.marketTrend(), [this] { refreshCacheSize(); });
-    refresh();
+    readKeyStatus();
 }
 
-bool DataSettingsView::hasStoredKey() const
+DataSettingsView::~DataSettingsView()
 {
-    const std::optional<std::string> key = vault_.read();
-    return key && !key->empty();
+    testStop_.request_stop();
+}
+
+template <class Value>
+std::function<void(Value)> DataSettingsView::onMain(std::function<void(Value)> apply) const
+{
+    return [main = viewModel_.mainExecutor(), alive = std::weak_ptr<int>(lifetime_), apply = std::move(apply)](Value value) {
+        main->post([alive, apply, value = std::move(value)] {
+            if (!alive.expired())
+                apply(value);
+        });
+    };
+}
+
+void DataSettingsView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // What is stored may have changed meanwhile (the keyring locked or unlocked, another program).
+    if (!state_.keyReading && !state_.keyChanging)
+        readKeyStatus();
+}
+
+void DataSettingsView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (!window()->isVisible())
+        stopTest(); // the window closes; another tab shown lets the test run on
+}
+
+void DataSettingsView::readKeyStatus()
+{
+    const int read = ++keyReads_;
+    state_.keyReading = true;
+    refresh();
+    vault_.read(onMain<StoredKey>([this, read](StoredKey stored) {
+        if (read == keyReads_)
+            showKeyStatus(stored);
+    }));
+}
+
+void DataSettingsView::showKeyStatus(StoredKey stored)
+{
+    const KeyStatus status = stored == StoredKey::present ? KeyStatus::custom
+                             : stored == StoredKey::none  ? KeyStatus::builtIn
+                                                          : KeyStatus::unreadable;
+    // A test result belongs to the key it was made with.
+    if (state_.keyStatus && *state_.keyStatus != status)
+        state_.testResult.reset();
+    state_.keyStatus = status;
+    state_.keyReading = false;
+    refresh();
 }
 
 void DataSettingsView::refresh()
@@ -111,12 +157,11 @@ void DataSettingsView::refresh()
     keyField_->setPlaceholderText(uiText(texts.dataKeyPlaceholder));
     if (keyField_->text().toStdString() != state_.keyDraft)
         keyField_->setText(uiText(state_.keyDraft));
+    keyField_->setReadOnly(state_.keyChanging);
     save_->setText(uiText(texts.save));
-    save_->setEnabled(!UnicodeText::trimmedBlanks(state_.keyDraft).empty());
-
-    keyStatus_->setText(uiText(state_.usingBuiltIn ? texts.dataKeyUsingBuiltIn : texts.dataKeyUsingCustom));
-    restore_->setText(uiText(texts.dataKeyReset));
-    restore_->setVisible(!state_.usingBuiltIn);
+    save_->setEnabled(!UnicodeText::trimmedBlanks(state_.keyDraft).empty() && !state_.keyReading &&
+                      !state_.keyChanging);
+    refreshKeyStatus(texts);
     test_->setText(uiText(texts.dataKeyTest));
     test_->setEnabled(!state_.isTesting);
 
@@ -125,8 +170,11 @@ void DataSettingsView::refresh()
         keyFailure_->setText(
             uiText(*state_.keyFailure == KeyFailure::store ? texts.dataKeySaveFailed : texts.dataKeyRemoveFailed));
 
-    testResult_->setVisible(state_.testResult.has_value());
-    if (state_.testResult) {
+    testResult_->setVisible(state_.testResult.has_value() || state_.isTesting);
+    if (state_.isTesting) {
+        testResult_->setText(uiText(texts.dataKeyTesting));
+        testResult_->setColor(ThemeColor::muted);
+    } else if (state_.testResult) {
         testResult_->setText(uiText(*state_.testResult));
         testResult_->setColor(startsWithCheckMark(*state_.testResult) ? ThemeColor::success : ThemeColor::danger);
     }
@@ -134,6 +182,30 @@ void DataSettingsView::refresh()
     clearCache_->setText(uiText(texts.clearCache));
     note_->setText(uiText(texts.dataKeyFooter));
     refreshCacheSize();
+}
+
+void DataSettingsView::refreshKeyStatus(const L10nStrings& texts)
+{
+    const bool waiting = state_.keyReading || state_.keyChanging;
+    if (waiting || !state_.keyStatus) {
+        keyStatus_->setText(uiText(texts.dataKeyChecking));
+    } else {
+        switch (*state_.keyStatus) {
+        case KeyStatus::builtIn:
+            keyStatus_->setText(uiText(texts.dataKeyUsingBuiltIn));
+            break;
+        case KeyStatus::custom:
+            keyStatus_->setText(uiText(texts.dataKeyUsingCustom));
+            break;
+        case KeyStatus::unreadable:
+            keyStatus_->setText(uiText(texts.dataKeyUnreadable));
+            break;
+        }
+    }
+    // Offered while a key may be stored, so that a removal the keychain refused can be tried again.
+    restore_->setText(uiText(texts.dataKeyReset));
+    restore_->setVisible(state_.keyStatus && *state_.keyStatus != KeyStatus::builtIn);
+    restore_->setEnabled(!waiting);
 }
 
 void DataSettingsView::refreshCacheSize()
@@ -148,39 +220,62 @@ void DataSettingsView::refreshCacheSize()
 
 void DataSettingsView::saveKey()
 {
+    if (state_.keyReading || state_.keyChanging)
+        return;
     // Return in the field saves whatever it holds; a draft of blanks and line breaks only removes the key.
     const std::string key = UnicodeText::trimmed(state_.keyDraft);
-    const bool done = key.empty() ? vault_.remove() == KeychainStore::success
-                                  : vault_.store(key) == KeychainStore::success;
-    state_.usingBuiltIn = !hasStoredKey(); // what the keychain gives now, whatever was asked of it
-    if (done) {
-        state_.keyFailure.reset();
-        state_.keyDraft.clear();
-        state_.testResult.reset();
-    } else {
-        state_.keyFailure = key.empty() ? KeyFailure::removal : KeyFailure::store; // the draft stays for another try
-    }
-    refresh();
+    if (key.empty())
+        changeKey(KeyFailure::removal, true, vault_.remove);
+    else
+        changeKey(KeyFailure::store, true, [this, key](auto done) { vault_.store(key, std::move(done)); });
 }
 
 void DataSettingsView::restoreBuiltInKey()
 {
-    const bool removed = vault_.remove() == KeychainStore::success;
-    state_.usingBuiltIn = !hasStoredKey();
-    state_.keyFailure = removed ? std::nullopt : std::optional(KeyFailure::removal);
+    if (!state_.keyReading && !state_.keyChanging)
+        changeKey(KeyFailure::removal, false, vault_.remove);
+}
+
+void DataSettingsView::changeKey(KeyFailure failure, bool clearsDraft,
+                                 const std::function<void(std::function<void(std::int32_t)>)>& change)
+{
+    state_.keyChanging = true;
+    ++keyReads_; // an answer still awaited tells of the key before this change
+    state_.keyReading = false;
     refresh();
+    change(onMain<std::int32_t>([this, failure, clearsDraft](std::int32_t status) {
+        state_.keyChanging = false;
+        if (status == KeychainStore::success) {
+            state_.keyFailure.reset();
+            if (clearsDraft) {
+                state_.keyDraft.clear();
+                state_.testResult.reset();
+            }
+        } else {
+            state_.keyFailure = failure; // the draft stays for another try
+        }
+        readKeyStatus(); // what the keychain holds now, whatever was asked of it
+    }));
 }
 
 void DataSettingsView::testConnection()
 {
+    if (state_.isTesting)
+        return;
     state_.isTesting = true;
     state_.testResult.reset();
     refresh();
-    ConnectionTest::start(viewModel_.data(), viewModel_.mainExecutor(),
-                          [view = QPointer<DataSettingsView>(this)](const ConnectionTest::Outcome& outcome) {
-                              if (view)
-                                  view->finishTest(outcome);
-                          });
+    testStop_ = ConnectionTest::start(viewModel_.data(), viewModel_.mainExecutor(),
+                                      [this](const ConnectionTest::Outcome& outcome) { finishTest(outcome); });
+}
+
+void DataSettingsView::stopTest()
+{
+    if (!state_.isTesting)
+        return;
+    testStop_.request_stop();
+    state_.isTesting = false;
+    refresh();
 }
 
 void DataSettingsView::finishTest(const ConnectionTest::Outcome& outcome)

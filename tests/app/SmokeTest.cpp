@@ -51,6 +51,18 @@ public:
     std::atomic<int> calls = 0;
 };
 
+// Stands in for a Secret Service that has hung: takes every message and never answers.
+class SilentSecretService : public QDBusVirtualObject {
+public:
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage&, const QDBusConnection&) override
+    {
+        ++calls;
+        return true;
+    }
+    std::atomic<int> calls = 0;
+};
+
 class SmokeTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -172,6 +184,40 @@ TEST_F(SmokeTest, ReopensOnTheLastModuleAndLoadsItFromTheDeployedService)
     for (const std::string& path : pools)
         for (const auto& request : market.requests(path))
             EXPECT_EQ(request.apiKey, "deployed-key") << path;
+
+    ::kill(static_cast<pid_t>(app.processId()), SIGTERM);
+    ASSERT_TRUE(finished(app, quitTimeout)) << "still running after the signal";
+    EXPECT_EQ(app.exitCode(), 0) << output();
+}
+
+// A Secret Service that never answers holds up nothing: the limit-up screen the program reopens on
+// gets its pools with the deployment's key once the keychain's bound has passed, and SIGTERM still
+// ends the program while the keychain is asked again.
+TEST_F(SmokeTest, ASecretServiceThatNeverAnswersHoldsUpNeitherTheRequestsNorTheEnd)
+{
+    SilentSecretService silent;
+    const QDBusConnection hung = bus.connect(QStringLiteral("hung-secret-service"));
+    connection.unregisterService(QStringLiteral("org.freedesktop.secrets"));
+    ASSERT_TRUE(QDBusConnection(hung).registerService(QStringLiteral("org.freedesktop.secrets")));
+    ASSERT_TRUE(QDBusConnection(hung).registerVirtualObject(QStringLiteral("/"), &silent, QDBusConnection::SubPath));
+
+    fakemarket::FakeMarket market({.apiKey = "deployed-key", .today = "2024-06-14"});
+    market.start();
+    fs::create_directories(dataHome / "Vantrel");
+    std::ofstream(dataHome / "Vantrel" / "deployment.json")
+        << R"({"apiBaseURL": ")" << market.baseURL() << R"(", "defaultAPIKey": "deployed-key"})";
+    std::ofstream(dataHome / "Vantrel" / "settings.json") << R"({"lastModule": "limitUpPulse"})";
+
+    QProcess app;
+    app.setProcessEnvironment(environment());
+    app.start(QStringLiteral(VANTREL_APP_PATH), {});
+    const auto output = [&app] { return app.readAllStandardError().toStdString(); };
+    const std::string pool = "/api/a-share/special-data/limit-up-pool";
+    ASSERT_TRUE(testing::waitUntil([&] { return app.state() == QProcess::NotRunning || !market.requests(pool).empty(); },
+                                   startTimeout));
+    ASSERT_EQ(app.state(), QProcess::Running) << output();
+    EXPECT_GT(silent.calls, 0) << "the keychain was asked";
+    EXPECT_EQ(market.requests(pool).front().apiKey, "deployed-key");
 
     ::kill(static_cast<pid_t>(app.processId()), SIGTERM);
     ASSERT_TRUE(finished(app, quitTimeout)) << "still running after the signal";

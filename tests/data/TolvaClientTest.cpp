@@ -60,7 +60,7 @@ void expectPauses(const std::vector<double>& actual, const std::vector<double>& 
 
 TolvaClient::KeyProvider fixedKey(std::optional<std::string> key)
 {
-    return [key = std::move(key)] { return key; };
+    return [key = std::move(key)](std::stop_token) { return key; };
 }
 
 ScriptedAnswer status(int code) { return ScriptedAnswer::json(R"({"code":0,"data":{}})", code); }
@@ -202,7 +202,7 @@ TEST_F(TolvaClientTest, ReadsTheKeyOncePerCallAndReusesTheRequestOnRetries)
 {
     server.script(probePath, {status(503), ScriptedAnswer::envelope(goodData)});
     int reads = 0;
-    const auto countingKey = [&reads]() -> std::optional<std::string> { return "key-" + std::to_string(++reads); };
+    const auto countingKey = [&reads](std::stop_token) -> std::optional<std::string> { return "key-" + std::to_string(++reads); };
     ASSERT_FALSE(call(client(4, countingKey)).error);
     EXPECT_EQ(reads, 1);
     for (const auto& request : server.requests())

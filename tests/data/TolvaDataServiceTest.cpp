@@ -58,7 +58,7 @@ protected:
     TolvaDataService service(int attempts = 1) const
     {
         return TolvaDataService(
-            TolvaClient(transport, server.baseURL(), [] { return std::optional<std::string>("k"); }, attempts,
+            TolvaClient(transport, server.baseURL(), [](std::stop_token) { return std::optional<std::string>("k"); }, attempts,
                         pauses.sleeper()));
     }
 
@@ -164,7 +164,7 @@ TEST_F(TolvaDataServiceTest, SnapshotSendsBatchesOfAHundredInOrder)
         for (std::size_t i = 0; i < row.codes; ++i)
             codes.push_back(std::to_string(600000 + i) + ".SH");
         const TolvaDataService data(TolvaClient(std::make_shared<CurlTransport>(), rowServer.baseURL(),
-                                                [] { return std::optional<std::string>("k"); }, 1));
+                                                [](std::stop_token) { return std::optional<std::string>("k"); }, 1));
 
         const auto received = codesOf(data.snapshot(codes, {}));
 
@@ -271,7 +271,7 @@ TEST_F(TolvaDataServiceTest, PoolPagesFollowThePageCountWithinTheBound)
         LoopbackServer rowServer;
         rowServer.script(path, row.answers);
         const TolvaDataService data(TolvaClient(std::make_shared<CurlTransport>(), rowServer.baseURL(),
-                                                [] { return std::optional<std::string>("k"); }, 1));
+                                                [](std::stop_token) { return std::optional<std::string>("k"); }, 1));
         std::vector<std::string> codes;
         std::optional<TolvaError> error;
         try {
@@ -338,7 +338,7 @@ TEST_F(TolvaDataServiceTest, FullMarketSlicesAdvanceByTheRowsReceived)
         LoopbackServer rowServer;
         rowServer.script(path, row.answers);
         const TolvaDataService data(TolvaClient(std::make_shared<CurlTransport>(), rowServer.baseURL(),
-                                                [] { return std::optional<std::string>("k"); }, 1));
+                                                [](std::stop_token) { return std::optional<std::string>("k"); }, 1));
         std::size_t received = 0;
         std::optional<TolvaError> error;
         try {

@@ -29,9 +29,9 @@ std::string placeholders(std::string_view text)
 TEST(L10nStrings, TableHasEveryFieldOnceInDeclarationOrder)
 {
     const auto& fields = L10nStrings::fields();
-    ASSERT_EQ(fields.size(), 368u);
+    ASSERT_EQ(fields.size(), 373u);
     EXPECT_EQ(fields.front().name, "appName");
-    EXPECT_EQ(fields[220].name, "tolvaMissingKey");
+    EXPECT_EQ(fields[225].name, "tolvaMissingKey");
     EXPECT_EQ(fields.back().name, "statementsComplete");
     std::set<std::string_view> names;
     std::set<const std::string*> members; // distinct members have distinct addresses
@@ -52,6 +52,7 @@ TEST(L10nStrings, BothLanguagesFillEveryFieldWithTheSamePlaceholders)
         {"tolvaAPIFormat", "d@"},       {"tolvaHTTPFormat", "d"},     {"tolvaDecodingFormat", "@"},
         {"tolvaNetworkFormat", "@"},    {"quantTooShortFormat", "d"}, {"dataModeReal", "@"},
         {"generatedAtFormat", "@"},     {"missingFieldsFormat", "dd"}, {"settingsSaveFailedFormat", "@@"},
+        {"alreadyRunningFormat", "@"},
         {"poolAppliedFormat", "d"},     {"poolRepeatsDroppedFormat", "d"}, {"poolBeyondLimitDroppedFormat", "d"},
         {"tolvaOversizedFormat", "d"},  {"tolvaRepeatedRowsFormat", "@@"}, {"cacheNotWrittenFormat", "@@"},
         {"cacheNonFiniteFormat", "@"},  {"cacheNotUtf8Format", "@"},

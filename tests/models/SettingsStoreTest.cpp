@@ -271,6 +271,51 @@ TEST_F(SettingsStoreTest, SaveCreatesTheFolderAndReplacesTheFileWhole)
     EXPECT_EQ(entries(folder), (std::vector<std::string>{"settings.json"})) << "no temporary file is left";
 }
 
+// A settings file kept elsewhere (by a dotfiles manager) and linked in: read through the link,
+// saved into the file it leads to, the link kept.
+TEST_F(SettingsStoreTest, ALinkedFileIsSavedThroughItsLinkWhichStays)
+{
+    const fs::path dotfiles = temporary.path() / "dotfiles";
+    const auto chosen = settingsWith([](AppSettings& s) { s.language = AppLanguage::en; });
+    const struct {
+        const char* name;
+        fs::path link;   // what settings.json links to
+        fs::path target; // the file that holds the settings
+        bool targetExists;
+    } rows[] = {
+        {"absolute link", dotfiles / "vantrel.json", dotfiles / "vantrel.json", true},
+        {"relative link", "../dotfiles/vantrel.json", dotfiles / "vantrel.json", true},
+        {"link to a link", dotfiles / "current.json", dotfiles / "vantrel.json", true},
+        {"link that leads nowhere yet", dotfiles / "vantrel.json", dotfiles / "vantrel.json", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(folder);
+        fs::remove_all(dotfiles);
+        fs::create_directories(folder);
+        fs::create_directories(dotfiles);
+        if (row.targetExists)
+            std::ofstream(dotfiles / "vantrel.json") << R"({"watchDays": 10})";
+        fs::create_symlink(dotfiles / "vantrel.json", dotfiles / "current.json");
+        fs::create_symlink(row.link, folder / "settings.json");
+
+        EXPECT_EQ(store.loadSettings().watchDays, row.targetExists ? 10 : 5);
+        EXPECT_EQ(store.setAside(), std::nullopt);
+        store.saveSettings(chosen);
+        EXPECT_TRUE(fs::is_symlink(folder / "settings.json"));
+        EXPECT_EQ(fs::read_symlink(folder / "settings.json"), row.link);
+        EXPECT_EQ(readFile(row.target), chosen.toJson().dump(2));
+        EXPECT_EQ(store.loadSettings(), chosen);
+        EXPECT_EQ(entries(folder), std::vector<std::string>{"settings.json"});
+        EXPECT_EQ(entries(dotfiles), (std::vector<std::string>{"current.json", "vantrel.json"}));
+    }
+
+    // What a killed save left beside the target goes at the next start.
+    std::ofstream(dotfiles / ".vantrel.json.k1LLed") << "{\"lang";
+    store.removeStaleTemporaries();
+    EXPECT_EQ(entries(dotfiles), (std::vector<std::string>{"current.json", "vantrel.json"}));
+}
+
 TEST_F(SettingsStoreTest, FailedSaveThrowsAndLeavesNoTrace)
 {
     temporary.write("Vantrel", "a file where the folder should be");

@@ -8,6 +8,7 @@
 #include "ui/ThemedLabel.h"
 
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTest>
 
 namespace vantrel::testing {
@@ -30,7 +31,9 @@ TEST(ConnectionTestText, NamesTheOutcomeInTheTablesLanguage)
     const auto failure = [](TolvaError error) { return ConnectionTest::Outcome(std::make_exception_ptr(std::move(error))); };
     const Case cases[] = {
         {std::size_t{8123}, "✓ 连接正常:交易日历 8123 天", "✓ Connected: 8123 trading days in calendar"},
-        {std::size_t{0}, "✓ 连接正常:交易日历 0 天", "✓ Connected: 0 trading days in calendar"},
+        {std::size_t{1}, "✓ 连接正常:交易日历 1 天", "✓ Connected: 1 trading days in calendar"},
+        {std::size_t{0}, "连接异常:数据服务返回的交易日历为空(0 天)",
+         "Connection not usable: the data service returned an empty trading calendar (0 days)"},
         {failure(TolvaError::missingKey()), "缺少同花顺数据 API Key,请在 设置 › 数据源 填写",
          "Missing Tonghuashun data API key — add one under Settings › Data Source"},
         {failure(TolvaError::api(2001, "bad key")), "同花顺数据 API Key 无效或已过期(2001),请在 设置 › 数据源 更新",
@@ -74,12 +77,13 @@ TEST_F(ConnectionTestTest, WhileRunningTheButtonIsDisabledAndNoResultShows)
     provider->script.tradingDays.fail(TolvaError::http(500));
     startTest();
     ASSERT_TRUE(finish());
-    provider->script.tradingDays.answer({});
+    provider->script.tradingDays.answer({{1, "2024-06-13"}});
     provider->script.tradingDays.hold();
     startTest();
     EXPECT_FALSE(tab().testButton()->isEnabled());
     EXPECT_EQ(tab().testButton()->text(), "测试连接");
-    EXPECT_TRUE(tab().testResultLine()->isHidden());
+    EXPECT_EQ(tab().testResultLine()->text(), "正在测试连接…") << "the old result is gone, the running test shown";
+    EXPECT_EQ(tab().testResultLine()->color(), Tint(ThemeColor::muted));
 
     // Saving a key meanwhile clears nothing that is not there; the running test still reports.
     QTest::keyClicks(tab().keyField(), "tv-new");
@@ -87,8 +91,32 @@ TEST_F(ConnectionTestTest, WhileRunningTheButtonIsDisabledAndNoResultShows)
     setLanguage(AppLanguage::en);
     provider->script.tradingDays.release();
     ASSERT_TRUE(finish());
-    EXPECT_EQ(tab().testResultLine()->text(), "✓ Connected: 0 trading days in calendar");
+    EXPECT_EQ(tab().testResultLine()->text(), "✓ Connected: 1 trading days in calendar");
     EXPECT_TRUE(tab().testButton()->isEnabled());
+}
+
+TEST_F(ConnectionTestTest, ClosingTheWindowStopsTheTestAndAnotherTabDoesNot)
+{
+    view().show();
+    view().tabs()->setCurrentWidget(&tab());
+    provider->script.tradingDays.answer({{1, "2024-06-13"}});
+    provider->script.tradingDays.hold();
+    startTest();
+    ASSERT_TRUE(provider->script.tradingDays.waitForCalls(1));
+
+    view().tabs()->setCurrentIndex(0);
+    EXPECT_TRUE(tab().state().isTesting) << "the general tab shown, the test runs on";
+    view().tabs()->setCurrentWidget(&tab());
+
+    view().close();
+    EXPECT_FALSE(tab().state().isTesting);
+    EXPECT_TRUE(tab().testButton()->isEnabled());
+    // The request ends on its stop, and what it posts shows nothing.
+    ASSERT_TRUE(executor->awaitPost(std::chrono::steady_clock::now() + std::chrono::seconds(30)));
+    executor->drain();
+    view().show();
+    executor->drain();
+    EXPECT_TRUE(tab().testResultLine()->isHidden());
 }
 
 TEST_F(ConnectionTestTest, AnUnsavedDraftPlaysNoPart)
@@ -100,7 +128,7 @@ TEST_F(ConnectionTestTest, AnUnsavedDraftPlaysNoPart)
     ASSERT_TRUE(finish());
     EXPECT_EQ(keys->key, "tv-saved");
     EXPECT_EQ(tab().keyField()->text(), "tv-typed");
-    EXPECT_FALSE(tab().state().usingBuiltIn);
+    EXPECT_EQ(tab().state().keyStatus, KeyStatus::custom);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "ui/ThemedLabel.h"
 
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTest>
 
 #include <fstream>
@@ -48,6 +49,66 @@ TEST_F(DataSettingsTest, NamesTheKeyInForce)
     EXPECT_EQ(own->restoreButton()->text(), "恢复内置 Key");
 }
 
+TEST_F(DataSettingsTest, OpensAtOnceWhileTheKeychainGivesNoAnswer)
+{
+    keys->key = "tv-own";
+    keys->hold();
+    EXPECT_EQ(tab().keyStatus()->text(), "正在读取系统钥匙串…");
+    EXPECT_TRUE(tab().restoreButton()->isHidden());
+    type("tv-new");
+    EXPECT_FALSE(tab().saveButton()->isEnabled()) << "nothing is changed before the keychain has told what it holds";
+    QTest::keyClick(tab().keyField(), Qt::Key_Return);
+    EXPECT_EQ(keys->stores, 0);
+
+    keys->release();
+    executor->drain();
+    EXPECT_EQ(tab().keyStatus()->text(), "当前使用自定义 Key(系统钥匙串)");
+    EXPECT_FALSE(tab().restoreButton()->isHidden());
+    EXPECT_TRUE(tab().saveButton()->isEnabled());
+    EXPECT_EQ(tab().keyField()->text(), "tv-new");
+}
+
+// A locked keyring keeps the user's key: the tab says that it cannot be read and that the requests
+// use the built-in key meanwhile, keeps the restore button for another try after a refused removal,
+// and drops the result of a test made with the key it could read before.
+TEST_F(DataSettingsTest, ALockedKeychainIsToldAndARefusedRestoreCanBeTriedAgain)
+{
+    const QString unreadable = "钥匙串已锁定或不可用,读不到已保存的 Key,请求暂用内置 Key";
+    keys->key = "tv-own";
+    provider->script.tradingDays.fail(TolvaError::http(401));
+    QTest::mouseClick(tab().testButton(), Qt::LeftButton);
+    ASSERT_TRUE(executor->runUntil([&] { return !tab().state().isTesting; }));
+    ASSERT_FALSE(tab().testResultLine()->isHidden());
+
+    keys->unreadable = true;
+    keys->removeStatus = -25291;
+    view().tabs()->setCurrentWidget(&tab());
+    view().show(); // each showing reads the keychain anew
+    executor->drain();
+    EXPECT_EQ(tab().keyStatus()->text(), unreadable);
+    EXPECT_TRUE(tab().testResultLine()->isHidden()) << "the result was of the key read before";
+    EXPECT_FALSE(tab().restoreButton()->isHidden());
+
+    QTest::mouseClick(tab().restoreButton(), Qt::LeftButton);
+    executor->drain();
+    EXPECT_EQ(keys->key, "tv-own");
+    EXPECT_EQ(tab().keyStatus()->text(), unreadable);
+    EXPECT_FALSE(tab().restoreButton()->isHidden()) << "for another try";
+    EXPECT_EQ(tab().keyFailureLine()->text(), "Key 未能从系统钥匙串删除(钥匙串已锁定或不可用)");
+    setLanguage(AppLanguage::en);
+    EXPECT_EQ(tab().keyStatus()->text(),
+              "The keyring is locked or unavailable: the saved key cannot be read, so requests use the built-in key for now");
+
+    keys->unreadable = false;
+    keys->removeStatus = 0;
+    QTest::mouseClick(tab().restoreButton(), Qt::LeftButton);
+    executor->drain();
+    EXPECT_FALSE(keys->key.has_value());
+    EXPECT_EQ(tab().keyStatus()->text(), "Using the built-in key; enter your own to override (stored in the Keychain)");
+    EXPECT_TRUE(tab().restoreButton()->isHidden());
+    EXPECT_TRUE(tab().keyFailureLine()->isHidden());
+}
+
 TEST_F(DataSettingsTest, ShowsTheDataSourceAndNeverTheKey)
 {
     EXPECT_EQ(tab().keySection()->header()->text(), "同花顺金融数据 API Key(api.example.test)");
@@ -78,9 +139,10 @@ TEST_F(DataSettingsTest, SavesTheDraftTrimmedOrRemovesTheKey)
         type(c.draft);
         EXPECT_EQ(tab().saveButton()->isEnabled(), c.saveEnabled);
         QTest::keyClick(tab().keyField(), Qt::Key_Return);
+        executor->drain();
         EXPECT_EQ(keys->key, c.stored);
         EXPECT_EQ(tab().keyField()->text(), "");
-        EXPECT_EQ(tab().state().usingBuiltIn, !c.stored.has_value());
+        EXPECT_EQ(tab().state().keyStatus, c.stored ? KeyStatus::custom : KeyStatus::builtIn);
         EXPECT_EQ(tab().restoreButton()->isHidden(), !c.stored.has_value());
     }
 }
@@ -94,6 +156,7 @@ TEST_F(DataSettingsTest, ASavedKeyClearsTheResultLine)
 
     type("tv-new");
     QTest::mouseClick(tab().saveButton(), Qt::LeftButton);
+    executor->drain();
     EXPECT_TRUE(tab().testResultLine()->isHidden());
     EXPECT_EQ(tab().keyStatus()->text(), "当前使用自定义 Key(系统钥匙串)");
 }
@@ -133,6 +196,7 @@ TEST(DataSettings, AFailedChangeOfTheKeyIsToldAndTheStatusIsReadBack)
         DataSettingsView& tab = *harness.view().dataTab();
         tab.keyField()->insert(row.draft);
         QTest::mouseClick(row.action == Action::save ? tab.saveButton() : tab.restoreButton(), Qt::LeftButton);
+        harness.executor->drain();
 
         EXPECT_EQ(tab.keyField()->text(), row.draftAfter);
         EXPECT_EQ(tab.keyStatus()->text(), row.status);
@@ -149,6 +213,7 @@ TEST_F(DataSettingsTest, TheFailureLineStaysUntilAChangeSucceedsAndFollowsTheLan
     keys->storeStatus = -25291;
     type("tv-new");
     QTest::mouseClick(tab().saveButton(), Qt::LeftButton);
+    executor->drain();
     setLanguage(AppLanguage::en);
     EXPECT_EQ(tab().keyFailureLine()->text(), "The key could not be stored in the keyring (locked or unavailable)");
     provider->script.tradingDays.answer({});
@@ -158,24 +223,27 @@ TEST_F(DataSettingsTest, TheFailureLineStaysUntilAChangeSucceedsAndFollowsTheLan
 
     keys->storeStatus = 0;
     QTest::mouseClick(tab().saveButton(), Qt::LeftButton);
+    executor->drain();
     EXPECT_TRUE(tab().keyFailureLine()->isHidden());
     EXPECT_EQ(keys->key, "tv-new");
 }
 
-TEST_F(DataSettingsTest, RestoringTheBuiltInKeyKeepsDraftAndResult)
+TEST_F(DataSettingsTest, RestoringTheBuiltInKeyKeepsTheDraftAndDropsTheResultOfTheOldKey)
 {
     keys->key = "tv-own";
-    provider->script.tradingDays.fail(TolvaError::http(404));
+    provider->script.tradingDays.fail(TolvaError::http(401));
     QTest::mouseClick(tab().testButton(), Qt::LeftButton);
     ASSERT_TRUE(executor->runUntil([&] { return !tab().state().isTesting; }));
+    ASSERT_EQ(tab().testResultLine()->text(), "数据服务返回 HTTP 401");
     type("half-typed");
 
     QTest::mouseClick(tab().restoreButton(), Qt::LeftButton);
+    executor->drain();
     EXPECT_FALSE(keys->key.has_value());
     EXPECT_TRUE(tab().restoreButton()->isHidden());
     EXPECT_EQ(tab().keyStatus()->text(), "当前使用内置 Key;填写后以你自己的 Key 为准,存系统钥匙串");
     EXPECT_EQ(tab().keyField()->text(), "half-typed");
-    EXPECT_EQ(tab().testResultLine()->text(), "数据服务返回 HTTP 404");
+    EXPECT_TRUE(tab().testResultLine()->isHidden()) << "the result was the old key's";
 }
 
 TEST_F(DataSettingsTest, ShowsAndClearsTheResearchCache)

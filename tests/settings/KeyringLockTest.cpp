@@ -1,5 +1,6 @@
 #include "SettingsFixture.h"
 
+#include "data/KeychainStore.h"
 #include "data/TolvaKeyStore.h"
 #include "settings/DataSettingsView.h"
 #include "support-qt/AppFixtures.h"
@@ -16,8 +17,8 @@
 namespace vantrel::testing {
 namespace {
 
-const QString builtIn = "当前使用内置 Key;填写后以你自己的 Key 为准,存系统钥匙串";
 const QString custom = "当前使用自定义 Key(系统钥匙串)";
+const QString unreadable = "钥匙串已锁定或不可用,读不到已保存的 Key,请求暂用内置 Key";
 
 // The data tab over the real key store, on a gnome-keyring of the test's own that it locks and stops.
 class KeyringLockTest : public ::testing::Test {
@@ -31,11 +32,20 @@ protected:
         GTEST_SKIP() << keyring.failure().toStdString();
     }
 
+    // Waits for the keychain's answers, as the tab hears them on the main thread.
+    void settle()
+    {
+        ASSERT_TRUE(harness.executor->runUntil(
+            [&] { return !tab().state().keyReading && !tab().state().keyChanging; }, std::chrono::seconds(30)));
+    }
+
     void save(const QString& draft)
     {
+        settle();
         tab().keyField()->selectAll();
         tab().keyField()->insert(draft);
         QTest::mouseClick(tab().saveButton(), Qt::LeftButton);
+        settle();
     }
 
     DataSettingsView& tab() { return *view.dataTab(); }
@@ -54,13 +64,17 @@ TEST_F(KeyringLockTest, ALockedOrVanishedKeyringIsToldAndTheStatusIsReadBack)
     EXPECT_EQ(storedKeys(), 1);
 
     ASSERT_TRUE(keyring.lockDefaultCollection());
+    EXPECT_EQ(KeychainStore::read(TolvaKeyStore::account).outcome, SecretRead::Outcome::unreadable)
+        << "a locked item is no missing one";
+    EXPECT_EQ(TolvaKeyStore::key("deploy-key"), "deploy-key");
     save("tv-second");
     EXPECT_FALSE(tab().keyFailureLine()->isHidden());
     EXPECT_EQ(tab().keyFailureLine()->text(), "Key 未能存入系统钥匙串(钥匙串已锁定或不可用)");
     EXPECT_EQ(tab().keyField()->text(), "tv-second") << "kept for another try";
     EXPECT_EQ(storedKeys(), 1) << "the first key stays, locked away";
     // A locked keyring gives no key, so the requests use the built-in one, and the status says so.
-    EXPECT_EQ(tab().keyStatus()->text(), builtIn);
+    EXPECT_EQ(tab().keyStatus()->text(), unreadable);
+    EXPECT_FALSE(tab().restoreButton()->isHidden());
     view.resize(760, 520);
     view.show();
     inEveryLook(harness.viewModel(), [&](const QString& look) {
@@ -73,11 +87,18 @@ TEST_F(KeyringLockTest, ALockedOrVanishedKeyringIsToldAndTheStatusIsReadBack)
     EXPECT_EQ(tab().keyFailureLine()->text(), "Key 未能从系统钥匙串删除(钥匙串已锁定或不可用)");
     EXPECT_EQ(storedKeys(), 1) << "a locked keyring keeps its items";
 
+    // The refused restore leaves status, button and item agreeing, so that it can be tried again.
+    QTest::mouseClick(tab().restoreButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(tab().keyFailureLine()->text(), "Key 未能从系统钥匙串删除(钥匙串已锁定或不可用)");
+    EXPECT_EQ(storedKeys(), 1);
+    EXPECT_EQ(tab().keyStatus()->text(), unreadable);
+    EXPECT_FALSE(tab().restoreButton()->isHidden());
+
     keyring.stop();
     save("tv-third");
     EXPECT_EQ(tab().keyFailureLine()->text(), "Key 未能存入系统钥匙串(钥匙串已锁定或不可用)");
-    EXPECT_EQ(tab().keyStatus()->text(), builtIn);
-    EXPECT_TRUE(tab().restoreButton()->isHidden());
+    EXPECT_EQ(tab().keyStatus()->text(), unreadable) << "what is stored cannot be known";
 }
 
 } // namespace

@@ -1,28 +1,53 @@
 #include "SettingsFixture.h"
 
 #include <fstream>
+#include <utility>
 
 namespace vantrel::testing {
 
 KeyVault MemoryKeyVault::vault()
 {
     return {
-        .read = [this] { return key && !key->empty() ? key : std::nullopt; },
+        .read =
+            [this](std::function<void(StoredKey)> done) {
+                answer([this, done = std::move(done)] {
+                    done(unreadable ? StoredKey::unreadable : key && !key->empty() ? StoredKey::present : StoredKey::none);
+                });
+            },
         .store =
-            [this](const std::string& value) {
-                ++stores;
-                if (storeStatus == 0)
-                    key = value;
-                return storeStatus;
+            [this](const std::string& value, std::function<void(std::int32_t)> done) {
+                answer([this, value, done = std::move(done)] {
+                    ++stores;
+                    if (storeStatus == 0)
+                        key = value;
+                    done(storeStatus);
+                });
             },
         .remove =
-            [this] {
-                ++removals;
-                if (removeStatus == 0)
-                    key.reset();
-                return removeStatus;
+            [this](std::function<void(std::int32_t)> done) {
+                answer([this, done = std::move(done)] {
+                    ++removals;
+                    if (removeStatus == 0)
+                        key.reset();
+                    done(removeStatus);
+                });
             },
     };
+}
+
+void MemoryKeyVault::answer(std::function<void()> reply)
+{
+    if (holding)
+        held.push_back(std::move(reply));
+    else
+        reply();
+}
+
+void MemoryKeyVault::release()
+{
+    holding = false;
+    for (auto& reply : std::exchange(held, {}))
+        reply();
 }
 
 AppViewModel& SettingsHarness::viewModel()
@@ -35,8 +60,10 @@ AppViewModel& SettingsHarness::viewModel()
 
 SettingsView& SettingsHarness::view()
 {
-    if (!view_)
+    if (!view_) {
         view_ = std::make_unique<SettingsView>(viewModel(), keys->vault());
+        executor->drain(); // the key status, as the vault answers it
+    }
     return *view_;
 }
 

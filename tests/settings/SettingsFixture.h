@@ -17,18 +17,31 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vantrel::testing {
 
-// The keychain item of the API key, in memory: what is stored, and what the next store answers.
+// The keychain item of the API key, in memory: what is stored, what the next store answers, and
+// whether the keychain can be read. Answers at once, or, while held, when released.
 struct MemoryKeyVault {
     std::optional<std::string> key;
     std::int32_t storeStatus = 0;
     std::int32_t removeStatus = 0;
+    bool unreadable = false; // locked or unreachable: reads tell nothing of `key`
     int stores = 0;
     int removals = 0;
 
     KeyVault vault();
+
+    // Keeps every later answer back until release(), as a keychain that does not answer.
+    void hold() { holding = true; }
+    void release();
+
+    bool holding = false;
+    std::vector<std::function<void()>> held;
+
+private:
+    void answer(std::function<void()> reply);
 };
 
 // The settings view over an application model on a fresh settings folder and a fake provider; the

@@ -38,7 +38,7 @@ protected:
     TolvaDataService service(std::string key = "service-key", int attempts = 4) const
     {
         return TolvaDataService(TolvaClient(transport, market->baseURL(),
-                                            [key] { return std::optional<std::string>(key); }, attempts,
+                                            [key](std::stop_token) { return std::optional<std::string>(key); }, attempts,
                                             pauses.sleeper()));
     }
 
