@@ -9,7 +9,7 @@
 namespace vantrel {
 
 // The deployment's settings, read from "deployment.json" in the settings directory:
-// {"apiBaseURL": "...", "defaultAPIKey": "...", "apiKeyPrefix": "..."}. A missing file, a missing or
+// {"apiBaseURL": "...", "defaultAPIKey": "...", "apiKeyPrefix": "...", "downloadCAFile": "..."}. A missing file, a missing or
 // empty field gives no value; a file that cannot be read (no permission, no regular file, larger than
 // AtomicFile::smallFileLimit) or is damaged (no JSON, not an object, a field that is no text) gives
 // no values at all. The file is the only place a default key comes from.
@@ -19,6 +19,9 @@ struct DeploymentConfig {
     std::optional<std::string> apiBaseURL;
     std::optional<std::string> defaultAPIKey;
     std::optional<std::string> apiKeyPrefix; // shown in the key field's placeholder
+    // Certificates that the data-pack downloads trust besides the system's (a deployment's own
+    // authority); a relative path is taken from the settings directory by load().
+    std::optional<std::filesystem::path> downloadCAFile;
 
     static DeploymentConfig load(const std::filesystem::path& settingsDirectory);
 

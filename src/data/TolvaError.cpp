@@ -23,6 +23,11 @@ struct Describe {
     {
         return "数据服务的回应超过 " + std::to_string(e.limitBytes >> 20) + " MB,已停止接收";
     }
+    std::string operator()(const TolvaError::TooSlow& e) const
+    {
+        return "数据服务太慢:每秒不到 " + std::to_string(e.bytesPerSecond) + " 字节已持续 " + std::to_string(e.seconds) +
+               " 秒,已停止接收";
+    }
 };
 
 } // namespace
@@ -36,5 +41,9 @@ TolvaError TolvaError::network(std::string text) { return TolvaError(Network{std
 TolvaError TolvaError::missingKey() { return TolvaError(MissingKey{}); }
 TolvaError TolvaError::invalidKey() { return TolvaError(InvalidKey{}); }
 TolvaError TolvaError::oversized(std::int64_t limitBytes) { return TolvaError(Oversized{limitBytes}); }
+TolvaError TolvaError::tooSlow(std::int64_t bytesPerSecond, std::int64_t seconds)
+{
+    return TolvaError(TooSlow{bytesPerSecond, seconds});
+}
 
 } // namespace vantrel

@@ -216,6 +216,12 @@
     X(tolvaNotReady, "该日期数据暂未就绪(3002),换个交易日试试", "Data for that date is not ready yet (3002) — try another trading day") \
     X(tolvaInvalidKey, "已保存的同花顺数据 API Key 无效(含控制字符),请在 设置 › 数据源 重新填写并保存", "The saved Tonghuashun data API key is invalid (it contains a control character) — enter it again under Settings › Data Source and save") \
     X(tolvaOversizedFormat, "数据服务的回应超过 %d MB,已停止接收", "The data service's answer exceeded %d MB; receiving stopped") \
+    X(tolvaTooSlowFormat, "数据服务太慢:每秒不到 %d 字节已持续 %d 秒,已停止接收", "The data service is too slow: under %d bytes a second for %d s; receiving stopped") \
+    X(downloadNotHttps, "下载链接不是 https 地址", "The download link is not an https address") \
+    X(downloadEmpty, "下载到的文件是空的,未保存", "The downloaded file is empty; nothing was saved") \
+    X(downloadIncompleteFormat, "下载不完整:收到 %d 字节,应为 %d 字节;未保存", "The download is incomplete: %d of %d bytes arrived; nothing was saved") \
+    X(downloadNotParquet, "下载到的不是 Parquet 文件,未保存", "The download is not a Parquet file; nothing was saved") \
+    X(downloadCutShort, "下载到的 Parquet 文件不完整(结尾缺失),未保存", "The downloaded Parquet file is cut short (its end is missing); nothing was saved") \
     X(emptyMarketSnapshot, "全市场快照为空(0 只股票),本次刷新没有写入缓存,稍后再试", "The full-market snapshot came back empty (0 stocks); nothing was written to the cache — try again later") \
     X(settingsSetAsideFormat, "settings.json 无法读取或解析,已移到 %@;现在使用默认设置", "settings.json could not be read or decoded; it was moved to %@ and the default settings are in use") \
     X(settingsKeptFormat, "%@ 无法读取或解析,也无法移开;现在使用默认设置,这个文件不会被覆盖", "%@ could not be read or decoded, nor moved aside; the default settings are in use and the file will not be overwritten") \

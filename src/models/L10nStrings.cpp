@@ -1,5 +1,6 @@
 #include "models/L10nStrings.h"
 
+#include "data/FileDownloader.h"
 #include "data/TolvaError.h"
 #include "models/EmptySnapshotError.h"
 #include "models/ErrorDescriber.h"
@@ -102,6 +103,8 @@ std::string L10nStrings::describe(const std::exception_ptr& error) const
             return describeQuant(failure);
         } catch (const EmptySnapshotError&) {
             return emptyMarketSnapshot;
+        } catch (const DownloadError& failure) {
+            return describeDownload(failure);
         } catch (...) {
         }
     }
@@ -154,8 +157,23 @@ std::string L10nStrings::describeTolva(const TolvaError& error) const
                           [this](const TolvaError::Oversized& oversized) {
                               return fill(tolvaOversizedFormat, {oversized.limitBytes >> 20});
                           },
+                          [this](const TolvaError::TooSlow& tooSlow) {
+                              return fill(tolvaTooSlowFormat, {tooSlow.bytesPerSecond, tooSlow.seconds});
+                          },
                       },
                       error.kind());
+}
+
+std::string L10nStrings::describeDownload(const DownloadError& error) const
+{
+    switch (error.reason()) {
+    case DownloadError::Reason::notHttps: return downloadNotHttps;
+    case DownloadError::Reason::empty: return downloadEmpty;
+    case DownloadError::Reason::incomplete: return fill(downloadIncompleteFormat, {error.received(), error.announced()});
+    case DownloadError::Reason::notParquet: return downloadNotParquet;
+    case DownloadError::Reason::cutShort: return downloadCutShort;
+    }
+    return describeErrorPlainly(std::make_exception_ptr(error));
 }
 
 std::string L10nStrings::describeQuant(const QuantError& error) const

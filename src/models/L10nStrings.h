@@ -14,6 +14,7 @@
 
 namespace vantrel {
 
+class DownloadError;
 class QuantError;
 class TolvaError;
 
@@ -34,7 +35,7 @@ private:
     std::variant<std::int64_t, std::string_view> value_;
 };
 
-// The interface texts of one language: 342 text fields, read by name. The Chinese texts are the
+// The interface texts of one language: 348 text fields, read by name. The Chinese texts are the
 // fields' initial values; en() sets every field to its English text.
 struct L10nStrings {
 #define VANTREL_L10N_DECLARE(field, chinese, english) std::string field = chinese;
@@ -66,8 +67,8 @@ struct L10nStrings {
     // left without an argument stays as written.
     static std::string fill(std::string_view format, std::initializer_list<L10nArg> args);
 
-    // The status line of a failure in this language: the data-access and quant errors and the empty
-    // full-market snapshot get the texts of this table, any other error its own description.
+    // The status line of a failure in this language: the data-access, quant and download errors and
+    // the empty full-market snapshot get the texts of this table, any other error its own description.
     std::string describe(const std::exception_ptr& error) const;
 
     // Why a file could not be written, in this language: no permission, a folder in its place or a
@@ -78,9 +79,10 @@ struct L10nStrings {
 private:
     std::string describeTolva(const TolvaError& error) const;
     std::string describeQuant(const QuantError& error) const;
+    std::string describeDownload(const DownloadError& error) const;
 };
 
-static_assert(L10nStrings::fieldCount == 342, "the interface table has 342 texts");
+static_assert(L10nStrings::fieldCount == 348, "the interface table has 348 texts");
 static_assert(sizeof(L10nStrings) == L10nStrings::fieldCount * sizeof(std::string), "every field is a table row");
 
 } // namespace vantrel
