@@ -107,8 +107,32 @@ int FakeMarket::start(const std::string& host, int port)
     }
     host_ = host;
     port_ = bound;
+    if (options_.packTls)
+        startPackServer();
     thread_ = std::thread([this] { server_->listen_after_bind(); });
     return port_;
+}
+
+void FakeMarket::startPackServer()
+{
+    auto server = std::make_unique<httplib::SSLServer>(options_.packTls->certificateFile.c_str(),
+                                                       options_.packTls->keyFile.c_str());
+    if (!server->is_valid()) {
+        server_.reset();
+        throw std::runtime_error("fake market cannot load the pack server's certificate and key");
+    }
+    server->set_keep_alive_timeout(1);
+    server->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+        record({request.path, request.target, {request.params.begin(), request.params.end()}, {}, {}});
+        servePack(request, response);
+    });
+    packPort_ = server->bind_to_any_port(host_);
+    if (packPort_ <= 0) {
+        server_.reset();
+        throw std::runtime_error("fake market cannot bind a pack port on " + host_);
+    }
+    packServer_ = std::move(server);
+    packThread_ = std::thread([this] { packServer_->listen_after_bind(); });
 }
 
 void FakeMarket::stop()
@@ -118,13 +142,24 @@ void FakeMarket::stop()
         stopped_ = true;
     }
     stopping_.notify_all();
-    if (server_)
-        server_->stop();
-    if (thread_.joinable())
-        thread_.join();
+    for (const auto& server : {server_.get(), packServer_.get()}) {
+        if (server)
+            server->stop();
+    }
+    for (auto* thread : {&thread_, &packThread_}) {
+        if (thread->joinable())
+            thread->join();
+    }
 }
 
 std::string FakeMarket::baseURL() const { return "http://" + host_ + ":" + std::to_string(port_); }
+
+std::optional<std::string> FakeMarket::packBaseURL() const
+{
+    if (!packServer_)
+        return std::nullopt;
+    return "https://" + host_ + ":" + std::to_string(packPort_);
+}
 
 void FakeMarket::setFault(const std::string& path, Fault fault)
 {
@@ -197,20 +232,10 @@ void FakeMarket::handle(const httplib::Request& request, httplib::Response& resp
         recorded.apiKey = request.get_header_value("X-api-key");
     if (request.has_header("Accept"))
         recorded.accept = request.get_header_value("Accept");
-    std::uint64_t number = 0;
-    {
-        std::lock_guard lock(mutex_);
-        requests_.push_back(recorded);
-        number = ++requestCount_;
-    }
+    const std::uint64_t number = record(recorded);
 
-    if (request.path.starts_with(downloadPrefix) && request.path.ends_with(".parquet")) {
-        const auto kind = request.path.substr(downloadPrefix.size(),
-                                              request.path.size() - downloadPrefix.size() - std::string(".parquet").size());
-        if (const auto file = universe_->dumpFile(kind))
-            response.set_content(*file, "application/octet-stream");
-        else
-            answer(response, 404, {{"code", 404}, {"message", "not found"}});
+    if (!packServer_ && request.path.starts_with(downloadPrefix)) {
+        servePack(request, response);
         return;
     }
 
@@ -248,6 +273,26 @@ void FakeMarket::handle(const httplib::Request& request, httplib::Response& resp
     } catch (const std::out_of_range&) {
         answer(response, 404, {{"code", 404}, {"message", "not found"}});
     }
+}
+
+std::uint64_t FakeMarket::record(const RecordedRequest& request)
+{
+    std::lock_guard lock(mutex_);
+    requests_.push_back(request);
+    return ++requestCount_;
+}
+
+void FakeMarket::servePack(const httplib::Request& request, httplib::Response& response) const
+{
+    const std::string suffix = ".parquet";
+    const auto& path = request.path;
+    std::optional<std::string> file;
+    if (path.starts_with(downloadPrefix) && path.ends_with(suffix) && path.size() > downloadPrefix.size() + suffix.size())
+        file = universe_->dumpFile(path.substr(downloadPrefix.size(), path.size() - downloadPrefix.size() - suffix.size()));
+    if (file)
+        response.set_content(*file, "application/vnd.apache.parquet");
+    else
+        answer(response, 404, {{"code", 404}, {"message", "not found"}});
 }
 
 json FakeMarket::route(const httplib::Request& request, const std::string& host) const
@@ -321,7 +366,7 @@ json FakeMarket::route(const httplib::Request& request, const std::string& host)
         return market.dragonTiger(requiredParam(request, "board_type"), param(request, "date"));
     if (path.starts_with(dumpPrefix) && path.ends_with(dumpSuffix) && path.size() > dumpPrefix.size() + dumpSuffix.size())
         return market.dumpLink(path.substr(dumpPrefix.size(), path.size() - dumpPrefix.size() - dumpSuffix.size()),
-                               "http://" + host);
+                               packBaseURL().value_or("http://" + host));
     if (path == "/api/a-share/financials/income-statements")
         return statementQuery("income");
     if (path == "/api/a-share/financials/balance-sheets")
