@@ -41,6 +41,7 @@ DataPackDownloadCard::DataPackDownloadCard(AppViewModel& viewModel, MarketTrendM
     wrapping.setHeightForWidth(true);
     status_->setSizePolicy(wrapping);
     layout->addWidget(status_, 1, Qt::AlignVCenter);
+    layout->addStretch(0); // keeps the buttons at the leading edge while there is no status
     body()->addWidget(buttonRow);
 
     followLanguage(this, viewModel_, [this](const L10nStrings& l10n) {

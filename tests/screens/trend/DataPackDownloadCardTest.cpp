@@ -99,6 +99,11 @@ TEST_F(DataPackDownloadCardTest, ThreePackButtonsAndNoStatusBeforeTheFirstClick)
         EXPECT_EQ(row->indexOf(card.button(rows[i].kind)), static_cast<int>(i)) << "buttons in pack order";
     }
     EXPECT_FALSE(card.statusText()->isVisible());
+    card.resize(900, card.sizeHint().height());
+    QApplication::processEvents();
+    for (std::size_t i = 1; i < std::size(rows); ++i)
+        EXPECT_EQ(card.button(rows[i].kind)->x(), card.button(rows[i - 1].kind)->geometry().right() + 1 + 8)
+            << "the buttons side by side at the leading edge";
     EXPECT_EQ(provider->script.marketDumpLink.callCount(), 0U);
 
     setLanguage(AppLanguage::en);
