@@ -282,17 +282,35 @@ std::uint64_t FakeMarket::record(const RecordedRequest& request)
     return ++requestCount_;
 }
 
-void FakeMarket::servePack(const httplib::Request& request, httplib::Response& response) const
+void FakeMarket::servePack(const httplib::Request& request, httplib::Response& response)
 {
     const std::string suffix = ".parquet";
     const auto& path = request.path;
     std::optional<std::string> file;
     if (path.starts_with(downloadPrefix) && path.ends_with(suffix) && path.size() > downloadPrefix.size() + suffix.size())
         file = universe_->dumpFile(path.substr(downloadPrefix.size(), path.size() - downloadPrefix.size() - suffix.size()));
-    if (file)
-        response.set_content(*file, "application/vnd.apache.parquet");
-    else
+    if (!file) {
         answer(response, 404, {{"code", 404}, {"message", "not found"}});
+        return;
+    }
+    std::chrono::milliseconds trickle{0};
+    {
+        std::lock_guard lock(mutex_);
+        if (const auto found = faults_.find(path); found != faults_.end())
+            trickle = found->second.fault.trickle;
+    }
+    if (trickle.count() == 0) {
+        response.set_content(*file, "application/vnd.apache.parquet");
+        return;
+    }
+    auto bytes = std::make_shared<std::string>(std::move(*file));
+    response.set_content_provider(bytes->size(), "application/vnd.apache.parquet",
+                                  [this, bytes, trickle](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                      constexpr std::size_t piece = 16;
+                                      if (!pause(trickle))
+                                          return false;
+                                      return sink.write(bytes->data() + offset, std::min(piece, bytes->size() - offset));
+                                  });
 }
 
 json FakeMarket::route(const httplib::Request& request, const std::string& host) const
@@ -378,7 +396,7 @@ json FakeMarket::route(const httplib::Request& request, const std::string& host)
     throw std::out_of_range(path);
 }
 
-// POST {"path": "...", "http_status": 503, "api_code": 5002, "api_message": "...", "delay_ms": 200,
+// POST {"path": "...", "http_status": 503, "api_code": 5002, "api_message": "...", "delay_ms": 200, "trickle_ms": 500,
 //       "malformed_body": true, "skip": 1, "times": 2, "query": {"thscode": "601888.SH"}} sets a fault;
 // DELETE clears them all.
 void FakeMarket::handleControl(const httplib::Request& request, httplib::Response& response)
@@ -397,6 +415,7 @@ void FakeMarket::handleControl(const httplib::Request& request, httplib::Respons
             fault.apiCode = body["api_code"].get<std::int64_t>();
         fault.apiMessage = body.value("api_message", "");
         fault.delay = std::chrono::milliseconds(body.value("delay_ms", 0));
+        fault.trickle = std::chrono::milliseconds(body.value("trickle_ms", 0));
         fault.malformedBody = body.value("malformed_body", false);
         fault.skip = body.value("skip", 0);
         if (body.contains("times"))

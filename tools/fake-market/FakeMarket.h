@@ -43,6 +43,9 @@ struct Fault {
     std::optional<std::int64_t> apiCode{}; // HTTP 200 with this envelope code and apiMessage
     std::string apiMessage{};
     std::chrono::milliseconds delay{0};  // waited before answering
+    // Data packs only, set on the pack's own path: the file comes 16 bytes at a time with this pause
+    // before each, for a transfer that trickles.
+    std::chrono::milliseconds trickle{0};
     bool malformedBody = false;          // HTTP 200 with a body that is no JSON
     int skip = 0;                        // requests of the path answered normally first
     std::optional<int> times{};            // requests hit after those; none: every one
@@ -113,7 +116,7 @@ private:
     void handle(const httplib::Request& request, httplib::Response& response);
     // Keeps the request and returns its number (1 for the first).
     std::uint64_t record(const RecordedRequest& request);
-    void servePack(const httplib::Request& request, httplib::Response& response) const;
+    void servePack(const httplib::Request& request, httplib::Response& response);
     void startPackServer();
     std::optional<Fault> faultFor(const RecordedRequest& request);
     bool pause(std::chrono::milliseconds delay);

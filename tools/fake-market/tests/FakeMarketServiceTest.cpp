@@ -237,6 +237,17 @@ TEST(FakeMarketPacks, ServesEachPackOverHttpsAsAParquetFile)
                      folder.path() / "untrusted.parquet", {}),
                  TolvaError)
         << "only the run that trusts the authority downloads";
+
+    market.setFault("/downloads/daily-k.parquet", {.trickle = std::chrono::milliseconds(50)});
+    const FileDownloader impatient(FileDownloader::Options{
+        .extraCaFile = tls.path() / "packs.pem", .lowSpeed = {.bytesPerSecond = 1000, .period = std::chrono::seconds(1)}});
+    try {
+        impatient.download(FileDownloader::parseAddress(service.marketDumpLink(MarketDumpKind::dailyK, {}).presigned_url),
+                           folder.path() / "daily-k.parquet", {});
+        ADD_FAILURE() << "the trickling pack was saved";
+    } catch (const TolvaError& error) {
+        EXPECT_EQ(error, TolvaError::tooSlow(1000, 1));
+    }
 }
 
 } // namespace
