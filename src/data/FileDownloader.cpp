@@ -8,8 +8,6 @@
 
 #include <curl/curl.h>
 
-#include <array>
-#include <cstring>
 #include <exception>
 #include <memory>
 #include <mutex>
