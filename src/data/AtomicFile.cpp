@@ -28,6 +28,7 @@ public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
+    FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
     ~FileDescriptor()
     {
         if (fd_ >= 0)
@@ -101,6 +102,27 @@ int createTemporary(std::string& pattern, const std::filesystem::path& target, A
     return fd;
 }
 
+// A new temporary file, locked: the lock tells removeStaleTemporaries that it is still being
+// written (a killed writer's lock goes with it). One that a tidying removed between its creation and
+// the lock is given up for a new one.
+FileDescriptor lockedTemporary(std::string& temporary, const std::filesystem::path& target, Access access)
+{
+    const std::string pattern = temporary;
+    for (int attempt = 0;; ++attempt) {
+        FileDescriptor file(createTemporary(temporary, target, access));
+        if (file.get() < 0)
+            throwFileError(FileError::Operation::write, target, errno);
+        ::flock(file.get(), LOCK_EX);
+        struct stat opened {};
+        struct stat named {};
+        const bool inPlace = ::fstat(file.get(), &opened) == 0 && ::stat(temporary.c_str(), &named) == 0 &&
+                             opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+        if (inPlace || attempt == 2)
+            return file;
+        temporary = pattern;
+    }
+}
+
 constexpr std::string_view temporarySuffix = "XXXXXX";
 
 bool isAsciiAlphanumeric(char c)
@@ -111,18 +133,16 @@ bool isAsciiAlphanumeric(char c)
 } // namespace
 
 StagedReplacement::StagedReplacement(const std::filesystem::path& target,
-                                     const std::function<void(const Output&)>& produce, Access access)
+                                     const std::function<void(const Output&)>& produce, Access access,
+                                     std::string_view temporaryStem)
     : target_(target)
 {
     std::string hiddenName(".");
-    hiddenName.append(target.filename().string()).append(".").append(temporarySuffix);
+    hiddenName.append(temporaryStem.empty() ? target.filename().string() : std::string(temporaryStem))
+        .append(".")
+        .append(temporarySuffix);
     std::string temporary = (target.parent_path() / hiddenName).string();
-    FileDescriptor file(createTemporary(temporary, target, access));
-    if (file.get() < 0)
-        throwFileError(FileError::Operation::write, target, errno);
-    // Tells removeStaleTemporaries that this one is still being written; a killed writer's lock goes
-    // with it.
-    ::flock(file.get(), LOCK_EX);
+    FileDescriptor file = lockedTemporary(temporary, target, access);
     try {
         // Start the disk writing of each few megabytes while the rest is produced, so that the
         // flush at the end has little left to wait for.
@@ -174,9 +194,10 @@ void StagedReplacement::commit()
         ::fsync(directory.get());
 }
 
-void replace(const std::filesystem::path& target, const std::function<void(const Output&)>& produce, Access access)
+void replace(const std::filesystem::path& target, const std::function<void(const Output&)>& produce, Access access,
+             std::string_view temporaryStem)
 {
-    StagedReplacement(target, produce, access).commit();
+    StagedReplacement(target, produce, access, temporaryStem).commit();
 }
 
 void replace(const std::filesystem::path& target, std::string_view bytes, Access access)
@@ -246,24 +267,24 @@ std::optional<std::string> read(const std::filesystem::path& file, std::size_t l
     return std::string(buffer.content());
 }
 
-bool isTemporaryOf(std::string_view name, std::string_view target)
+bool isTemporaryOf(std::string_view name, std::string_view stem)
 {
-    const std::size_t length = 1 + target.size() + 1 + temporarySuffix.size();
-    if (target.empty() || name.size() != length || name[0] != '.' || name.substr(1, target.size()) != target ||
-        name[1 + target.size()] != '.')
+    const std::size_t length = 1 + stem.size() + 1 + temporarySuffix.size();
+    if (stem.empty() || name.size() != length || name[0] != '.' || name.substr(1, stem.size()) != stem ||
+        name[1 + stem.size()] != '.')
         return false;
     const auto suffix = name.substr(length - temporarySuffix.size());
     return std::all_of(suffix.begin(), suffix.end(), isAsciiAlphanumeric);
 }
 
-int removeStaleTemporaries(const std::filesystem::path& folder, std::span<const std::string> targets)
+int removeStaleTemporaries(const std::filesystem::path& folder, std::span<const std::string> stems)
 {
     int removed = 0;
     std::error_code error;
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
-        if (std::none_of(targets.begin(), targets.end(),
-                         [&name](const std::string& target) { return isTemporaryOf(name, target); }))
+        if (std::none_of(stems.begin(), stems.end(),
+                         [&name](const std::string& stem) { return isTemporaryOf(name, stem); }))
             continue;
         FileDescriptor file(::open(it->path().c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY));
         struct stat status {};

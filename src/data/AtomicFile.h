@@ -29,13 +29,14 @@ using Output = std::function<void(std::string_view chunk)>;
 enum class Access { ownerOnly, document };
 
 // Replaces `target` with what `produce` hands to its output: the bytes go into a uniquely named
-// hidden temporary file in the target's folder (which must exist; "." + the target's name + "." and
-// six letters or digits), locked while it is written, are flushed to disk, and the temporary is then
-// renamed over the target. If anything fails, `produce` included, the temporary
-// is removed, the target keeps its previous content and the failure is rethrown (FileError
-// for the file operations, unchanged for `produce`).
+// hidden temporary file in the target's folder (which must exist; "." + the stem + "." and six
+// letters or digits, the stem being `temporaryStem` or, when that is empty, the target's name),
+// locked while it is written, are flushed to disk, and the temporary is then renamed over the
+// target. If anything fails, `produce` included, the temporary is removed, the target keeps its
+// previous content and the failure is rethrown (FileError for the file operations,
+// unchanged for `produce`).
 void replace(const std::filesystem::path& target, const std::function<void(const Output&)>& produce,
-             Access access = Access::ownerOnly);
+             Access access = Access::ownerOnly, std::string_view temporaryStem = {});
 
 void replace(const std::filesystem::path& target, std::string_view bytes, Access access = Access::ownerOnly);
 
@@ -46,12 +47,12 @@ void replace(const std::filesystem::path& target, std::string_view bytes, Access
 class StagedReplacement {
 public:
     StagedReplacement(const std::filesystem::path& target, const std::function<void(const Output&)>& produce,
-                      Access access = Access::ownerOnly);
+                      Access access = Access::ownerOnly, std::string_view temporaryStem = {});
     StagedReplacement(StagedReplacement&& other) noexcept;
     StagedReplacement& operator=(StagedReplacement&&) = delete;
     ~StagedReplacement();
 
-    // Renames the temporary over the target; std::system_error when that fails (the temporary is
+    // Renames the temporary over the target; FileError when that fails (the temporary is
     // then removed). Once only.
     void commit();
 
@@ -93,13 +94,14 @@ std::error_code readInto(const std::filesystem::path& file, ReadBuffer& buffer, 
 std::optional<std::string> read(const std::filesystem::path& file, std::size_t limit,
                                 std::error_code* error = nullptr);
 
-// Whether `name` is that of a temporary file that replace() makes for a target named `target`.
-bool isTemporaryOf(std::string_view name, std::string_view target);
+// Whether `name` is that of a temporary file that replace() makes for the stem `stem` (a target's
+// name, or the temporary stem it was given).
+bool isTemporaryOf(std::string_view name, std::string_view stem);
 
-// Removes, directly inside `folder`, the temporary files that replace() left for the given targets
+// Removes, directly inside `folder`, the temporary files that replace() left for the given stems
 // when the process writing them was killed: those no running write holds. Nothing else is touched,
 // a missing folder is no error, and no failure is reported. Returns how many were removed.
-int removeStaleTemporaries(const std::filesystem::path& folder, std::span<const std::string> targets);
+int removeStaleTemporaries(const std::filesystem::path& folder, std::span<const std::string> stems);
 
 // Renames `file` out of the way to `file` + ".bad", or ".bad-2", ".bad-3", … when that is taken
 // (an earlier damaged file is never replaced), and returns where it went. Throws FileError

@@ -1,6 +1,7 @@
 #include "data/CurlTransport.h"
 
 #include "data/Cancelled.h"
+#include "data/CurlRun.h"
 
 #include <curl/curl.h>
 
@@ -10,7 +11,6 @@ namespace vantrel {
 namespace {
 
 constexpr std::size_t maxIdleChannels = 8;
-constexpr long pollMilliseconds = 1000;
 
 void initialiseCurlOnce()
 {
@@ -39,6 +39,19 @@ std::size_t appendToBody(char* data, std::size_t size, std::size_t count, void* 
     } catch (...) {
         return 0;
     }
+}
+
+// Ends a transfer whose body comes slower than the request allows.
+struct PaceCheck {
+    LowSpeedWatch watch;
+    bool tooSlow = false;
+};
+
+int checkPace(void* context, curl_off_t, curl_off_t received, curl_off_t, curl_off_t)
+{
+    auto& pace = *static_cast<PaceCheck*>(context);
+    pace.tooSlow = pace.watch.tooSlow(LowSpeedWatch::Clock::now(), received);
+    return pace.tooSlow ? 1 : 0;
 }
 
 class HeaderList {
@@ -93,8 +106,7 @@ struct CurlTransport::Share {
 };
 
 // One transfer at a time. The multi handle owns the connection cache, so a connection opened by one
-// request is reused by the next one on the same channel; curl_multi_wakeup lets a stop request
-// interrupt the wait at once.
+// request is reused by the next one on the same channel.
 struct CurlTransport::Channel {
     Channel()
     {
@@ -118,7 +130,7 @@ struct CurlTransport::Channel {
     }
 
     void configure(CURLSH* share, const HttpRequest& request, const HeaderList& headers, BodySink& body,
-                   char* errorText)
+                   PaceCheck& pace, char* errorText)
     {
         curl_easy_reset(easy);
         const long idleSeconds = static_cast<long>(request.idleTimeout.count());
@@ -137,35 +149,10 @@ struct CurlTransport::Channel {
         curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &appendToBody);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
+        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &checkPace);
+        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &pace);
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
-    }
-
-    // Runs the configured transfer to its end; throws Cancelled when stop is requested meanwhile.
-    CURLcode run(const std::stop_token& stop)
-    {
-        if (const auto added = curl_multi_add_handle(multi, easy); added != CURLM_OK)
-            throw TransportError(curl_multi_strerror(added));
-        struct Detach {
-            Channel& channel;
-            ~Detach() { curl_multi_remove_handle(channel.multi, channel.easy); }
-        } detach{*this};
-        const std::stop_callback wakeUp(stop, [this] { curl_multi_wakeup(multi); });
-
-        for (int running = 1;;) {
-            throwIfCancelled(stop);
-            if (const auto performed = curl_multi_perform(multi, &running); performed != CURLM_OK)
-                throw TransportError(curl_multi_strerror(performed));
-            if (running == 0)
-                break;
-            if (const auto polled = curl_multi_poll(multi, nullptr, 0, pollMilliseconds, nullptr); polled != CURLM_OK)
-                throw TransportError(curl_multi_strerror(polled));
-        }
-        int queued = 0;
-        while (const CURLMsg* message = curl_multi_info_read(multi, &queued)) {
-            if (message->msg == CURLMSG_DONE)
-                return message->data.result;
-        }
-        return CURLE_OK;
     }
 
     CURLM* multi = nullptr;
@@ -210,16 +197,19 @@ HttpResponse CurlTransport::send(const HttpRequest& request, std::stop_token sto
     HttpResponse response;
     char errorText[CURL_ERROR_SIZE] = {};
     BodySink body{.body = response.body, .limit = request.maxBodyBytes};
+    PaceCheck pace{.watch = LowSpeedWatch(request.lowSpeed)};
     auto channel = takeChannel(); // declared last: a dropped channel goes before the buffers it points to
-    channel->configure(share_->handle, request, headers, body, errorText);
+    channel->configure(share_->handle, request, headers, body, pace, errorText);
 
-    const CURLcode result = channel->run(stop); // a cancelled channel is dropped with its half-done connection
+    const CURLcode result = runTransfer(channel->multi, channel->easy, stop); // a cancelled channel is dropped with its half-done connection
     curl_easy_getinfo(channel->easy, CURLINFO_RESPONSE_CODE, &response.status);
     curl_easy_setopt(channel->easy, CURLOPT_ERRORBUFFER, nullptr);
     giveBack(std::move(channel));
 
     if (body.overflowed || result == CURLE_FILESIZE_EXCEEDED)
         throw ResponseTooLarge(request.maxBodyBytes);
+    if (pace.tooSlow)
+        throw TransferTooSlow(request.lowSpeed);
     if (result != CURLE_OK)
         throw TransportError(errorText[0] != '\0' ? errorText : curl_easy_strerror(result));
     return response;

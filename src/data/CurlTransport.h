@@ -11,7 +11,9 @@ namespace vantrel {
 // The libcurl transport. Connections stay open between requests: each transfer runs on a pooled
 // channel (a curl multi handle with its easy handle) whose connection cache outlives the transfer,
 // and all channels share one DNS cache and the TLS sessions. Only http and https are spoken,
-// redirects are not followed, and curl's verbose output stays off (headers carry the API key).
+// redirects are not followed, and curl's verbose output stays off (headers carry the API key). A
+// transfer ends when idle for the request's idle time, or once its body runs below the request's
+// low-speed limit.
 class CurlTransport : public HttpTransport {
 public:
     CurlTransport();

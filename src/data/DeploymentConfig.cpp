@@ -29,6 +29,8 @@ DeploymentConfig DeploymentConfig::fromJson(const json::JsonNode& node)
     config.apiBaseURL = nonEmptyText(node, "apiBaseURL");
     config.defaultAPIKey = nonEmptyText(node, "defaultAPIKey");
     config.apiKeyPrefix = nonEmptyText(node, "apiKeyPrefix");
+    if (auto caFile = nonEmptyText(node, "downloadCAFile"))
+        config.downloadCAFile = std::filesystem::path(std::move(*caFile));
     return config;
 }
 
@@ -43,7 +45,10 @@ DeploymentConfig DeploymentConfig::load(const std::filesystem::path& settingsDir
         return unusableAt(file, readFailure);
     }
     try {
-        return json::decodeDocument<DeploymentConfig>(*text);
+        auto config = json::decodeDocument<DeploymentConfig>(*text);
+        if (config.downloadCAFile)
+            config.downloadCAFile = settingsDirectory / *config.downloadCAFile;
+        return config;
     } catch (const json::DecodeError&) {
         return unusableAt(file, std::nullopt);
     }

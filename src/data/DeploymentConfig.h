@@ -19,7 +19,7 @@ struct UnusableDeployment {
 };
 
 // The deployment's settings, read from "deployment.json" in the settings directory:
-// {"apiBaseURL": "...", "defaultAPIKey": "...", "apiKeyPrefix": "..."}. A missing file, a missing or
+// {"apiBaseURL": "...", "defaultAPIKey": "...", "apiKeyPrefix": "...", "downloadCAFile": "..."}. A missing file, a missing or
 // empty field gives no value; a file that cannot be read (no permission, no regular file, larger than
 // AtomicFile::smallFileLimit) or is damaged (no JSON, not an object, a field that is no text) gives
 // no values at all, and names the file in `unusable`. The file is the only place a default key
@@ -30,6 +30,9 @@ struct DeploymentConfig {
     std::optional<std::string> apiBaseURL;
     std::optional<std::string> defaultAPIKey;
     std::optional<std::string> apiKeyPrefix; // shown in the key field's placeholder
+    // Certificates that the data-pack downloads trust besides the system's (a deployment's own
+    // authority); a relative path is taken from the settings directory by load().
+    std::optional<std::filesystem::path> downloadCAFile;
     std::optional<UnusableDeployment> unusable; // set by load() for a file that is there but unusable
 
     static DeploymentConfig load(const std::filesystem::path& settingsDirectory);

@@ -3,6 +3,8 @@
 #include "data/AtomicFile.h"
 #include "data/Cancelled.h"
 #include "data/FileError.h"
+#include "data/CurlRun.h"
+#include "data/HttpTransport.h"
 #include "data/TolvaError.h"
 
 #include <curl/curl.h>
@@ -17,6 +19,9 @@ namespace vantrel {
 namespace {
 
 constexpr long maxRedirects = 5;
+// The system's certificate bundle is a few hundred kilobytes; a deployment's own authority a few.
+constexpr std::size_t maxCertificateBytes = std::size_t{16} << 20;
+constexpr std::string_view parquetMagic = "PAR1";
 
 void initialiseCurlOnce()
 {
@@ -34,6 +39,9 @@ struct UrlDeleter {
 };
 struct EasyDeleter {
     void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+struct MultiDeleter {
+    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
 };
 
 // One part of a parsed address; none when curl has no such part or cannot give it.
@@ -61,13 +69,59 @@ std::string percentDecoded(const std::string& text)
 
 bool isSuccess(long status) { return status >= 200 && status <= 299; }
 
+// What a body's first and last bytes say about it: a Parquet file begins with "PAR1" and ends with
+// its footer's length (four bytes, little-endian) and "PAR1" again.
+class ParquetShape {
+public:
+    void take(std::string_view chunk)
+    {
+        size_ += static_cast<std::int64_t>(chunk.size());
+        head_.append(chunk.substr(0, parquetMagic.size() - head_.size()));
+        if (chunk.size() >= tailBytes) {
+            tail_.assign(chunk.substr(chunk.size() - tailBytes));
+            return;
+        }
+        tail_.append(chunk);
+        tail_.erase(0, tail_.size() > tailBytes ? tail_.size() - tailBytes : 0);
+    }
+
+    std::int64_t size() const { return size_; }
+
+    // Why the body is no whole Parquet file; none when it may be one.
+    std::optional<DownloadError> fault() const
+    {
+        if (size_ == 0)
+            return DownloadError::empty();
+        if (head_ != parquetMagic)
+            return DownloadError::notParquet();
+        // The smallest file: the magic, a footer of at least one byte, its length and the magic.
+        if (size_ < 13 || std::string_view(tail_).substr(4) != parquetMagic)
+            return DownloadError::cutShort();
+        std::uint32_t footerLength = 0;
+        for (int i = 3; i >= 0; --i)
+            footerLength = footerLength << 8 | static_cast<unsigned char>(tail_[static_cast<std::size_t>(i)]);
+        if (footerLength == 0 || footerLength > size_ - 12)
+            return DownloadError::cutShort();
+        return std::nullopt;
+    }
+
+private:
+    static constexpr std::size_t tailBytes = 8;
+
+    std::int64_t size_ = 0;
+    std::string head_;
+    std::string tail_;
+};
+
 // What the transfer callbacks share with the call that runs it.
 struct Transfer {
     CURL* easy;
     const AtomicFile::Output* output;
-    const std::stop_token* stop;
+    LowSpeedWatch pace;
+    ParquetShape shape{};
     long rejectedStatus = 0;
-    std::exception_ptr writeFailure;
+    bool tooSlow = false;
+    std::exception_ptr writeFailure{};
 };
 
 std::size_t writeChunk(char* data, std::size_t size, std::size_t count, void* context)
@@ -81,7 +135,9 @@ std::size_t writeChunk(char* data, std::size_t size, std::size_t count, void* co
         return 0; // ends the transfer; an error page is not a data pack
     }
     try {
-        (*transfer.output)(std::string_view(data, size * count));
+        const std::string_view chunk(data, size * count);
+        (*transfer.output)(chunk);
+        transfer.shape.take(chunk);
         return size * count;
     } catch (...) {
         transfer.writeFailure = std::current_exception();
@@ -89,9 +145,24 @@ std::size_t writeChunk(char* data, std::size_t size, std::size_t count, void* co
     }
 }
 
-int checkStop(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+int checkPace(void* context, curl_off_t, curl_off_t received, curl_off_t, curl_off_t)
 {
-    return static_cast<Transfer*>(context)->stop->stop_requested() ? 1 : 0;
+    auto& transfer = *static_cast<Transfer*>(context);
+    transfer.tooSlow = transfer.pace.tooSlow(LowSpeedWatch::Clock::now(), received);
+    return transfer.tooSlow ? 1 : 0;
+}
+
+// The system's certificates followed by the deployment's own, for curl to trust together.
+std::string trustedCertificates(CURL* handle, const std::filesystem::path& extra)
+{
+    std::error_code error;
+    auto extraText = AtomicFile::read(extra, maxCertificateBytes, &error);
+    if (!extraText)
+        throw TolvaError::network("无法读取证书文件 " + extra.filename().string() + ":" + error.message());
+    char* systemBundle = nullptr;
+    curl_easy_getinfo(handle, CURLINFO_CAINFO, &systemBundle);
+    std::string text = systemBundle ? AtomicFile::read(systemBundle, maxCertificateBytes).value_or("") : "";
+    return text.append("\n").append(*extraText);
 }
 
 void requireReplaceable(const std::filesystem::path& destination)
@@ -104,7 +175,31 @@ void requireReplaceable(const std::filesystem::path& destination)
                                                                       : std::errc::invalid_argument);
 }
 
+std::string describeDownloadError(DownloadError::Reason reason, std::int64_t received, std::int64_t announced)
+{
+    switch (reason) {
+    case DownloadError::Reason::notHttps: return "下载链接不是 https 地址";
+    case DownloadError::Reason::empty: return "下载到的文件是空的,未保存";
+    case DownloadError::Reason::incomplete:
+        return "下载不完整:收到 " + std::to_string(received) + " 字节,应为 " + std::to_string(announced) + " 字节;未保存";
+    case DownloadError::Reason::notParquet: return "下载到的不是 Parquet 文件,未保存";
+    case DownloadError::Reason::cutShort: return "下载到的 Parquet 文件不完整(结尾缺失),未保存";
+    }
+    return {};
+}
+
 } // namespace
+
+DownloadError::DownloadError(Reason reason, std::int64_t received, std::int64_t announced)
+    : reason_(reason), received_(received), announced_(announced),
+      description_(describeDownloadError(reason, received, announced))
+{
+}
+
+DownloadError DownloadError::incomplete(std::int64_t received, std::int64_t announced)
+{
+    return DownloadError(Reason::incomplete, received, announced);
+}
 
 FileDownloader::FileDownloader() : FileDownloader(Options{}) {}
 
@@ -130,8 +225,10 @@ FileDownloader::Address FileDownloader::parseAddress(std::string_view text)
     const auto scheme = urlPart(url.get(), CURLUPART_SCHEME);
     const auto host = urlPart(url.get(), CURLUPART_HOST);
     auto full = urlPart(url.get(), CURLUPART_URL);
-    if (scheme != "https" || !host || host->empty() || !full)
+    if (!scheme || !host || host->empty() || !full)
         throw invalidAddress();
+    if (scheme != "https")
+        throw DownloadError::notHttps();
     // The last component of the path as sent, decoded on its own: an encoded "/" stays inside it.
     const std::string path = urlPart(url.get(), CURLUPART_PATH).value_or("");
     return {.url = std::move(*full), .lastPathComponent = percentDecoded(path.substr(path.rfind('/') + 1))};
@@ -142,13 +239,44 @@ std::int64_t FileDownloader::download(const Address& address, const std::filesys
 {
     throwIfCancelled(stop);
     requireReplaceable(destination);
+    {
+        std::lock_guard lock(runningMutex_);
+        ++running_;
+    }
+    struct Ended {
+        const FileDownloader& downloader;
+        ~Ended()
+        {
+            {
+                std::lock_guard lock(downloader.runningMutex_);
+                --downloader.running_;
+            }
+            downloader.runningChanged_.notify_all();
+        }
+    } ended{*this};
+    const std::string stems[] = {std::string(temporaryStem)};
+    AtomicFile::removeStaleTemporaries(destination.parent_path().empty() ? "." : destination.parent_path(), stems);
+    return transfer(address, destination, stop);
+}
+
+bool FileDownloader::waitUntilIdle(std::chrono::milliseconds bound) const
+{
+    std::unique_lock lock(runningMutex_);
+    return runningChanged_.wait_for(lock, bound, [this] { return running_ == 0; });
+}
+
+std::int64_t FileDownloader::transfer(const Address& address, const std::filesystem::path& destination,
+                                      const std::stop_token& stop) const
+{
     AtomicFile::replace(destination, [&](const AtomicFile::Output& output) {
         char errorText[CURL_ERROR_SIZE] = {};
-        const std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init()); // goes before the buffers it points to
-        if (!easy)
+        // Declared before the buffers they point to, so that they go first.
+        const std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
+        const std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
+        if (!multi || !easy)
             throw TolvaError::network(curl_easy_strerror(CURLE_OUT_OF_MEMORY));
         CURL* handle = easy.get();
-        Transfer transfer{.easy = handle, .output = &output, .stop = &stop, .rejectedStatus = 0, .writeFailure = nullptr};
+        Transfer transfer{.easy = handle, .output = &output, .pace = LowSpeedWatch(options_.lowSpeed)};
         const long idleSeconds = static_cast<long>(options_.idleTimeout.count());
         curl_easy_setopt(handle, CURLOPT_URL, address.url.c_str());
         curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
@@ -158,8 +286,13 @@ std::int64_t FileDownloader::download(const Address& address, const std::filesys
         curl_easy_setopt(handle, CURLOPT_MAXREDIRS, maxRedirects);
         curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
-        if (options_.caFile)
+        if (options_.caFile) {
             curl_easy_setopt(handle, CURLOPT_CAINFO, options_.caFile->c_str());
+        } else if (options_.extraCaFile) {
+            std::string trusted = trustedCertificates(handle, *options_.extraCaFile);
+            curl_blob blob{.data = trusted.data(), .len = trusted.size(), .flags = CURL_BLOB_COPY};
+            curl_easy_setopt(handle, CURLOPT_CAINFO_BLOB, &blob);
+        }
         curl_easy_setopt(handle, CURLOPT_VERBOSE, 0L); // the address is signed
         curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, idleSeconds);
@@ -168,25 +301,37 @@ std::int64_t FileDownloader::download(const Address& address, const std::filesys
         curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &writeChunk);
         curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
         curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &checkStop);
+        curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &checkPace);
         curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer);
         curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
 
-        const CURLcode result = curl_easy_perform(handle);
-        throwIfCancelled(stop);
+        CURLcode result = CURLE_OK;
+        try {
+            result = runTransfer(multi.get(), handle, stop);
+        } catch (const TransportError& failure) {
+            throw TolvaError::network(failure.what());
+        }
         if (transfer.writeFailure)
             std::rethrow_exception(transfer.writeFailure);
         if (transfer.rejectedStatus != 0)
             throw TolvaError::http(transfer.rejectedStatus);
+        if (transfer.tooSlow)
+            throw TolvaError::tooSlow(options_.lowSpeed.bytesPerSecond, options_.lowSpeed.period.count());
+        curl_off_t announced = -1;
+        curl_easy_getinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+        if (announced >= 0 && announced != transfer.shape.size())
+            throw DownloadError::incomplete(transfer.shape.size(), announced);
         if (result != CURLE_OK)
             throw TolvaError::network(errorText[0] != '\0' ? errorText : curl_easy_strerror(result));
         long status = 0;
         curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
         if (!isSuccess(status))
             throw TolvaError::http(status);
+        if (const auto fault = transfer.shape.fault())
+            throw *fault;
         // Checked again at the last moment: the rename must only ever replace a regular file.
         requireReplaceable(destination);
-    }, AtomicFile::Access::document);
+    }, AtomicFile::Access::document, temporaryStem);
 
     std::error_code error;
     const auto size = std::filesystem::file_size(destination, error);

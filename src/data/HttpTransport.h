@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/LowSpeedLimit.h"
+
 #include <chrono>
 #include <cstddef>
 #include <stdexcept>
@@ -25,6 +27,8 @@ struct HttpRequest {
     std::vector<HttpHeader> headers;
     // How long the connection may stay idle (connecting, or no byte moving) before the transfer fails.
     std::chrono::seconds idleTimeout{60};
+    // A body slower than this ends the transfer with TransferTooSlow.
+    LowSpeedLimit lowSpeed{};
     // A longer body (announced, or as it arrives) ends the transfer at once with ResponseTooLarge.
     std::size_t maxBodyBytes = defaultMaxBodyBytes;
 };
@@ -54,13 +58,29 @@ private:
     std::size_t limit_;
 };
 
+// An answer whose body came slower than the request's low-speed limit; the transfer was stopped.
+class TransferTooSlow : public TransportError {
+public:
+    explicit TransferTooSlow(LowSpeedLimit limit)
+        : TransportError("回应太慢:" + std::to_string(limit.period.count()) + " 秒内每秒不到 " +
+                         std::to_string(limit.bytesPerSecond) + " 字节,已停止接收"),
+          limit_(limit)
+    {
+    }
+    LowSpeedLimit limit() const { return limit_; }
+
+private:
+    LowSpeedLimit limit_;
+};
+
 // Sends HTTP requests for the market-data client; tests may put a transport of their own in its place.
 class HttpTransport {
 public:
     virtual ~HttpTransport() = default;
 
     // Sends one GET and waits for the whole answer, on the calling worker thread. Throws TransportError
-    // (ResponseTooLarge for a body past request.maxBodyBytes), or Cancelled as soon as `stop` is requested (also before anything is sent). Callable from
+    // (ResponseTooLarge for a body past request.maxBodyBytes, TransferTooSlow for one slower than
+    // request.lowSpeed), or Cancelled as soon as `stop` is requested (also before anything is sent). Callable from
     // several threads at once.
     virtual HttpResponse send(const HttpRequest& request, std::stop_token stop) = 0;
 };

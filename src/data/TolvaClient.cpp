@@ -162,6 +162,8 @@ void TolvaClient::perform(const std::string& path, const Query& query, std::stop
             throw;
         } catch (const ResponseTooLarge& failure) {
             return TolvaError::oversized(static_cast<std::int64_t>(failure.limit()));
+        } catch (const TransferTooSlow& failure) {
+            return TolvaError::tooSlow(failure.limit().bytesPerSecond, failure.limit().period.count());
         } catch (const std::exception& failure) {
             return TolvaError::network(failure.what());
         }

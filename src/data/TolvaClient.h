@@ -24,7 +24,8 @@ using Query = std::map<std::string, std::string>;
 // A failed try is retried after factor × try-number seconds, up to `attempts` tries in all:
 // HTTP 429 and API code 4001 with factor 1.5; HTTP 5xx, API codes 5002 and 5003 and transport
 // failures with factor 0.8. Everything else ends the call at once (an answer over
-// HttpRequest::defaultMaxBodyBytes among it, as TolvaError::oversized); cancellation is never retried.
+// HttpRequest::defaultMaxBodyBytes among it, as TolvaError::oversized, and one slower than the request's
+// low-speed limit, as TolvaError::tooSlow: a slow server stays slow); cancellation is never retried.
 class TolvaClient {
 public:
     // The key of one request; `stop` is the call's own, so that a cancelled call waits for no key.

@@ -27,6 +27,11 @@ struct Describe {
     {
         return "数据服务返回了重复行:" + e.path + " 的后续分页再次给出 " + e.thscode + ",本次结果未采用";
     }
+    std::string operator()(const TolvaError::TooSlow& e) const
+    {
+        return "数据服务太慢:每秒不到 " + std::to_string(e.bytesPerSecond) + " 字节已持续 " + std::to_string(e.seconds) +
+               " 秒,已停止接收";
+    }
 };
 
 } // namespace
@@ -43,6 +48,10 @@ TolvaError TolvaError::oversized(std::int64_t limitBytes) { return TolvaError(Ov
 TolvaError TolvaError::repeatedRows(std::string path, std::string thscode)
 {
     return TolvaError(RepeatedRows{std::move(path), std::move(thscode)});
+}
+TolvaError TolvaError::tooSlow(std::int64_t bytesPerSecond, std::int64_t seconds)
+{
+    return TolvaError(TooSlow{bytesPerSecond, seconds});
 }
 
 } // namespace vantrel

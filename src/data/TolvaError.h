@@ -47,7 +47,13 @@ public:
         std::string thscode;
         bool operator==(const RepeatedRows&) const = default;
     };
-    using Kind = std::variant<Api, Http, Decoding, Network, MissingKey, InvalidKey, Oversized, RepeatedRows>;
+    // A body that came slower than the low-speed limit (under bytesPerSecond for `seconds`); stopped.
+    struct TooSlow {
+        std::int64_t bytesPerSecond;
+        std::int64_t seconds;
+        bool operator==(const TooSlow&) const = default;
+    };
+    using Kind = std::variant<Api, Http, Decoding, Network, MissingKey, InvalidKey, Oversized, RepeatedRows, TooSlow>;
 
     static TolvaError api(std::int64_t code, std::string message);
     static TolvaError http(std::int64_t status);
@@ -57,6 +63,7 @@ public:
     static TolvaError invalidKey();
     static TolvaError oversized(std::int64_t limitBytes);
     static TolvaError repeatedRows(std::string path, std::string thscode);
+    static TolvaError tooSlow(std::int64_t bytesPerSecond, std::int64_t seconds);
 
     const Kind& kind() const { return kind_; }
     template <class Case> const Case* as() const { return std::get_if<Case>(&kind_); }

@@ -70,13 +70,15 @@ AppViewModel::AppViewModel(const std::filesystem::path& directory, std::shared_p
 AppViewModel::AppViewModel(const std::filesystem::path& directory, std::shared_ptr<MainExecutor> main,
                            std::shared_ptr<HttpTransport> session, const DeploymentConfig& deployment)
     : AppViewModel(SettingsStore(directory), makeDataService(deployment, std::move(session)), std::move(main),
-                   DataSourceNames{hostOf(deployment.baseURL()), deployment.apiKeyPrefix.value_or("")})
+                   DataSourceNames{hostOf(deployment.baseURL()), deployment.apiKeyPrefix.value_or("")},
+                   FileDownloader::Options{.extraCaFile = deployment.downloadCAFile})
 {
     unusableDeployment_ = deployment.unusable;
 }
 
 AppViewModel::AppViewModel(SettingsStore store, std::shared_ptr<AShareDataProvider> data,
-                           std::shared_ptr<MainExecutor> main, DataSourceNames names)
+                           std::shared_ptr<MainExecutor> main, DataSourceNames names,
+                           FileDownloader::Options downloads)
     : store_(std::move(store)), services_{data, std::make_shared<TradingCalendar>(data, main), main},
       chineseTexts_(L10nStrings::zh().withDataSource(names.host, names.keyPrefix)),
       englishTexts_(L10nStrings::en().withDataSource(names.host, names.keyPrefix)),
@@ -85,7 +87,7 @@ AppViewModel::AppViewModel(SettingsStore store, std::shared_ptr<AShareDataProvid
       lifetime_(std::make_shared<int>(0)), limitUpPulse_(std::make_unique<LimitUpPulseModel>(services_)),
       dragonTigerTopology_(std::make_unique<DragonTigerTopologyModel>(services_)),
       heatRadar_(std::make_unique<HeatRadarModel>(services_)),
-      marketTrend_(std::make_unique<MarketTrendModel>(services_, researchStore_, std::make_shared<FileDownloader>())),
+      marketTrend_(std::make_unique<MarketTrendModel>(services_, researchStore_, std::make_shared<FileDownloader>(std::move(downloads)))),
       dragonTigerWatch_(std::make_unique<DragonTigerWatchModel>(services_)),
       industryMatrix_(std::make_unique<IndustryMatrixModel>(services_, researchStore_)),
       cashFlowAudit_(std::make_unique<CashFlowAuditModel>(services_)),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DeploymentConfig.h"
+#include "data/FileDownloader.h"
 #include "data/MainExecutor.h"
 #include "models/AgentModule.h"
 #include "models/AppSettings.h"
@@ -56,9 +57,10 @@ public:
                  std::shared_ptr<HttpTransport> session);
 
     // The wiring over given services: builds the trading calendar over `data`, reads the settings, restores the last module (which saves),
-    // installs the localised describer in every module model and pushes the module defaults.
+    // installs the localised describer in every module model and pushes the module defaults. The
+    // data packs download with `downloads`.
     AppViewModel(SettingsStore store, std::shared_ptr<AShareDataProvider> data, std::shared_ptr<MainExecutor> main,
-                 DataSourceNames names = {});
+                 DataSourceNames names = {}, FileDownloader::Options downloads = {});
 
     ~AppViewModel() override;
 

@@ -244,6 +244,12 @@
     X(tolvaInvalidKey, "已保存的同花顺数据 API Key 无效(含控制字符),请在 设置 › 数据源 重新填写并保存", "The saved Tonghuashun data API key is invalid (it contains a control character) — enter it again under Settings › Data Source and save") \
     X(tolvaOversizedFormat, "数据服务的回应超过 %d MB,已停止接收", "The data service's answer exceeded %d MB; receiving stopped") \
     X(tolvaRepeatedRowsFormat, "数据服务返回了重复行:%@ 的后续分页再次给出 %@,本次结果未采用", "The data service sent repeated rows: a later page of %@ brought %@ again; the result was not used") \
+    X(tolvaTooSlowFormat, "数据服务太慢:每秒不到 %d 字节已持续 %d 秒,已停止接收", "The data service is too slow: under %d bytes a second for %d s; receiving stopped") \
+    X(downloadNotHttps, "下载链接不是 https 地址", "The download link is not an https address") \
+    X(downloadEmpty, "下载到的文件是空的,未保存", "The downloaded file is empty; nothing was saved") \
+    X(downloadIncompleteFormat, "下载不完整:收到 %d 字节,应为 %d 字节;未保存", "The download is incomplete: %d of %d bytes arrived; nothing was saved") \
+    X(downloadNotParquet, "下载到的不是 Parquet 文件,未保存", "The download is not a Parquet file; nothing was saved") \
+    X(downloadCutShort, "下载到的 Parquet 文件不完整(结尾缺失),未保存", "The downloaded Parquet file is cut short (its end is missing); nothing was saved") \
     X(emptyMarketSnapshot, "全市场快照为空(0 只股票),本次刷新没有写入缓存,稍后再试", "The full-market snapshot came back empty (0 stocks); nothing was written to the cache — try again later") \
     X(cacheNotWrittenFormat, "本次刷新没有写入缓存:%@ 无法写入,%@", "Nothing of this refresh was written to the cache: %@ could not be written — %@") \
     X(cacheNonFiniteFormat, "其中 %@ 不是有限数值", "its %@ is not a finite number") \

@@ -1,5 +1,6 @@
 #include "models/L10nStrings.h"
 
+#include "data/FileDownloader.h"
 #include "data/FileError.h"
 #include "data/JsonEncoder.h"
 #include "data/TolvaError.h"
@@ -114,6 +115,8 @@ std::string L10nStrings::describe(const std::exception_ptr& error) const
             return fill(encodeNonFiniteFormat, {failure.key()});
         } catch (const TextEncodingError& failure) {
             return fill(encodeNonUtf8Format, {failure.key()});
+        } catch (const DownloadError& failure) {
+            return describeDownload(failure);
         } catch (...) {
         }
     }
@@ -213,6 +216,9 @@ std::string L10nStrings::describeTolva(const TolvaError& error) const
                           [this](const TolvaError::RepeatedRows& repeated) {
                               return fill(tolvaRepeatedRowsFormat, {repeated.path, repeated.thscode});
                           },
+                          [this](const TolvaError::TooSlow& tooSlow) {
+                              return fill(tolvaTooSlowFormat, {tooSlow.bytesPerSecond, tooSlow.seconds});
+                          },
                       },
                       error.kind());
 }
@@ -230,6 +236,18 @@ std::string L10nStrings::describeCacheWrite(const CacheWriteError& error) const
         reason = describeWriteFailure(error.cause());
     }
     return fill(cacheNotWrittenFormat, {error.fileName(), reason});
+}
+
+std::string L10nStrings::describeDownload(const DownloadError& error) const
+{
+    switch (error.reason()) {
+    case DownloadError::Reason::notHttps: return downloadNotHttps;
+    case DownloadError::Reason::empty: return downloadEmpty;
+    case DownloadError::Reason::incomplete: return fill(downloadIncompleteFormat, {error.received(), error.announced()});
+    case DownloadError::Reason::notParquet: return downloadNotParquet;
+    case DownloadError::Reason::cutShort: return downloadCutShort;
+    }
+    return describeErrorPlainly(std::make_exception_ptr(error));
 }
 
 std::string L10nStrings::describeQuant(const QuantError& error) const

@@ -15,6 +15,7 @@
 namespace vantrel {
 
 class CacheWriteError;
+class DownloadError;
 class FileError;
 class QuantError;
 class TolvaError;
@@ -39,7 +40,7 @@ private:
     std::variant<std::int64_t, std::string_view> value_;
 };
 
-// The interface texts of one language: 373 text fields, read by name. The Chinese texts are the
+// The interface texts of one language: 379 text fields, read by name. The Chinese texts are the
 // fields' initial values; en() sets every field to its English text.
 struct L10nStrings {
 #define VANTREL_L10N_DECLARE(field, chinese, english) std::string field = chinese;
@@ -71,9 +72,9 @@ struct L10nStrings {
     // left without an argument stays as written.
     static std::string fill(std::string_view format, std::initializer_list<L10nArg> args);
 
-    // The status line of a failure in this language: the data-access, quant, file and encoding errors,
-    // the empty full-market snapshot and a refresh the cache could not take get the texts of this
-    // table, any other error its own description.
+    // The status line of a failure in this language: the data-access, quant, download, file and
+    // encoding errors, the empty full-market snapshot and a refresh the cache could not take get the
+    // texts of this table, any other error its own description.
     std::string describe(const std::exception_ptr& error) const;
 
     // Why a file could not be written, in this language (fileFailureReason), and describe() for an
@@ -88,10 +89,11 @@ private:
     std::string describeTolva(const TolvaError& error) const;
     std::string describeQuant(const QuantError& error) const;
     std::string describeCacheWrite(const CacheWriteError& error) const;
+    std::string describeDownload(const DownloadError& error) const;
     std::string describeFile(const FileError& error) const;
 };
 
-static_assert(L10nStrings::fieldCount == 373, "the interface table has 373 texts");
+static_assert(L10nStrings::fieldCount == 379, "the interface table has 379 texts");
 static_assert(sizeof(L10nStrings) == L10nStrings::fieldCount * sizeof(std::string), "every field is a table row");
 
 } // namespace vantrel

@@ -100,7 +100,16 @@ MarketTrendModel::MarketTrendModel(Services services, std::shared_ptr<MarketRese
     cacheBytes_ = this->store()->diskUsage();
 }
 
-MarketTrendModel::~MarketTrendModel() = default;
+MarketTrendModel::~MarketTrendModel()
+{
+    // A cancelled download ends at once; its file may still be flushing, which the bound allows.
+    constexpr std::chrono::milliseconds downloadsEnding{800};
+    for (const auto& download : downloads_) {
+        if (const auto task = download.lock())
+            task->cancel();
+    }
+    downloader_->waitUntilIdle(downloadsEnding);
+}
 
 void MarketTrendModel::setSectorTag(std::string_view tag)
 {

@@ -37,6 +37,7 @@ public:
     // Measures the cache's size on disk (no network). `downloader` fetches the data packs.
     MarketTrendModel(Services services, std::shared_ptr<MarketResearchStore> store,
                      std::shared_ptr<const FileDownloader> downloader);
+    // Cancels the running downloads and waits a moment for them to remove their temporary files.
     ~MarketTrendModel() override;
 
     // --- market trend ---
@@ -163,6 +164,7 @@ private:
 
     std::optional<std::string> dumpStatus_;
     std::shared_ptr<const FileDownloader> downloader_;
+    std::vector<std::weak_ptr<LoadTask>> downloads_;
     std::shared_ptr<SaveLocationChooser> chooser_;
 };
 

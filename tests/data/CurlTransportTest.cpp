@@ -157,5 +157,26 @@ TEST_F(CurlTransportTest, ServesSeveralThreadsAtOnce)
     EXPECT_EQ(good.load(), 100);
 }
 
+// The idle limit alone would let an answer of two bytes a second run for ever.
+TEST_F(CurlTransportTest, EndsABodySlowerThanTheLowSpeedLimit)
+{
+    ScriptedAnswer trickling = ScriptedAnswer::json(R"({"code":0,"data":)");
+    trickling.streamedBytes = 1 << 20;
+    trickling.trickle = std::chrono::milliseconds(50);
+    server.script("/trickle", {trickling});
+    HttpRequest request = get("/trickle");
+    request.lowSpeed = {.bytesPerSecond = 1000, .period = std::chrono::seconds(1)};
+    try {
+        transport.send(request, {});
+        ADD_FAILURE() << "the trickle was taken";
+    } catch (const TransferTooSlow& failure) {
+        EXPECT_EQ(failure.limit(), request.lowSpeed);
+    }
+    EXPECT_LT(server.streamedBytes(), std::size_t{1} << 20);
+
+    server.script("/a", {ScriptedAnswer::json("{}")});
+    EXPECT_EQ(transport.send(get("/a"), {}).body, "{}");
+}
+
 } // namespace
 } // namespace vantrel

@@ -39,6 +39,25 @@ TEST_F(DeploymentConfigTest, MissingOrEmptyFieldsGiveNoValue)
     EXPECT_FALSE(config.apiKeyPrefix);
 }
 
+// The demo's own authority: an absolute path as written, a relative one beside deployment.json.
+TEST_F(DeploymentConfigTest, ReadsTheDownloadAuthorityFromTheSettingsFolder)
+{
+    const struct {
+        const char* json;
+        std::optional<std::filesystem::path> expected;
+    } rows[] = {
+        {R"({"downloadCAFile":"/run/demo/ca.pem"})", std::filesystem::path("/run/demo/ca.pem")},
+        {R"({"downloadCAFile":"tls/ca.pem"})", settings.path() / "tls/ca.pem"},
+        {R"({"downloadCAFile":""})", std::nullopt},
+        {R"({"apiBaseURL":"https://x"})", std::nullopt},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.json);
+        write(row.json);
+        EXPECT_EQ(DeploymentConfig::load(settings.path()).downloadCAFile, row.expected);
+    }
+}
+
 TEST_F(DeploymentConfigTest, MissingOrDamagedFileGivesNoValues)
 {
     const struct {

@@ -3,24 +3,30 @@
 #include "data/TolvaError.h"
 
 #include "support/LoopbackServer.h"
+#include "support/ParquetShape.h"
 #include "support/TemporaryDirectory.h"
 #include "support/TestCertificate.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace vantrel {
 namespace {
 
 using testing::LoopbackServer;
+using testing::parquetShaped;
 using testing::ScriptedAnswer;
 using Strings = std::vector<std::string>;
 
 struct AddressRow {
     const char* text;
     const char* lastPathComponent; // nullptr: refused
+    bool notHttps = false;         // refused as an address of another scheme, not as no address
 };
 
 const AddressRow addressRows[] = {
@@ -30,8 +36,8 @@ const AddressRow addressRows[] = {
     {"HTTPS://packs.example.com/a.parquet", "a.parquet"},
     {"https://packs.example.com/%E6%97%A5%E7%BA%BF.parquet", "日线.parquet"},
     {"https://packs.example.com/a%2F..%2Fb", "a/../b"},
-    {"http://packs.example.com/daily-k.parquet", nullptr},
-    {"ftp://packs.example.com/daily-k.parquet", nullptr},
+    {"http://packs.example.com/daily-k.parquet", nullptr, true},
+    {"ftp://packs.example.com/daily-k.parquet", nullptr, true},
     {"file:///etc/passwd", nullptr},
     {"/market/daily-k.parquet", nullptr},
     {"packs.example.com/daily-k.parquet", nullptr},
@@ -60,7 +66,11 @@ TEST(FileDownloaderAddress, AcceptsOnlyAbsoluteHttpsAddressesWithAHost)
             FileDownloader::parseAddress(row.text);
             ADD_FAILURE() << "accepted";
         } catch (const TolvaError& error) {
+            EXPECT_FALSE(row.notHttps);
             EXPECT_EQ(error, TolvaError::decoding("下载链接无效"));
+        } catch (const DownloadError& error) {
+            EXPECT_TRUE(row.notHttps);
+            EXPECT_EQ(error, DownloadError::notHttps());
         }
     }
 }
@@ -95,12 +105,13 @@ protected:
 
 TEST_F(FileDownloaderTest, StreamsTheBodyToTheDestinationWithoutAnyClientHeader)
 {
-    std::string body(3'000'000, '\0');
-    for (std::size_t i = 0; i < body.size(); ++i)
-        body[i] = static_cast<char>(i * 7 % 251);
+    std::string footer(3'000'000, '\0');
+    for (std::size_t i = 0; i < footer.size(); ++i)
+        footer[i] = static_cast<char>(i * 7 % 251);
+    const std::string body = parquetShaped(footer);
     server.script("/market/daily-k.parquet", {ScriptedAnswer::json(body)});
 
-    EXPECT_EQ(download("/market/daily-k.parquet?X-Signature=abc"), 3'000'000);
+    EXPECT_EQ(download("/market/daily-k.parquet?X-Signature=abc"), 3'000'012);
     EXPECT_EQ(folder.read("pack.parquet"), body);
     EXPECT_EQ(folder.entries(), Strings{"pack.parquet"});
     const auto requests = server.requests();
@@ -115,16 +126,16 @@ TEST_F(FileDownloaderTest, ReplacesAnExistingFileAndFollowsHttpsRedirects)
     ScriptedAnswer redirect = ScriptedAnswer::json("", 302);
     redirect.headers = {{"Location", server.baseURL() + "/signed/pack"}};
     server.script("/pack", {redirect});
-    server.script("/signed/pack", {ScriptedAnswer::json("new content")});
+    server.script("/signed/pack", {ScriptedAnswer::json(parquetShaped("new content"))});
 
-    EXPECT_EQ(download("/pack"), 11);
-    EXPECT_EQ(folder.read("pack.parquet"), "new content");
+    EXPECT_EQ(download("/pack"), 23);
+    EXPECT_EQ(folder.read("pack.parquet"), parquetShaped("new content"));
     EXPECT_EQ(folder.entries(), Strings{"pack.parquet"});
 }
 
 TEST_F(FileDownloaderTest, SavesAPackAsAUsersDocument)
 {
-    server.script("/pack", {ScriptedAnswer::json("pack"), ScriptedAnswer::json("pack")});
+    server.script("/pack", {ScriptedAnswer::json(parquetShaped("pack"))});
     const mode_t saved = ::umask(022);
     download("/pack", "new.parquet");
     folder.write("shared.parquet", "old");
@@ -138,7 +149,7 @@ TEST_F(FileDownloaderTest, SavesAPackAsAUsersDocument)
     };
     EXPECT_EQ(permissions("new.parquet"), std::filesystem::perms(0644));
     EXPECT_EQ(permissions("shared.parquet"), std::filesystem::perms(0644));
-    EXPECT_EQ(folder.read("shared.parquet"), "pack");
+    EXPECT_EQ(folder.read("shared.parquet"), parquetShaped("pack"));
 }
 
 TEST_F(FileDownloaderTest, AFailureKeepsTheExistingFileWholeAndLeavesNoTemporaryFile)
@@ -154,7 +165,7 @@ TEST_F(FileDownloaderTest, AFailureKeepsTheExistingFileWholeAndLeavesNoTemporary
     folder.write("pack.parquet", "the user's file");
     EXPECT_EQ(downloadFailure<TolvaError>("/missing"), TolvaError::http(404));
     EXPECT_EQ(downloadFailure<TolvaError>("/expired"), TolvaError::http(403));
-    EXPECT_TRUE(downloadFailure<TolvaError>("/dropped").as<TolvaError::Network>());
+    EXPECT_EQ(downloadFailure<DownloadError>("/dropped"), DownloadError::incomplete(0, 100'001));
     EXPECT_TRUE(downloadFailure<TolvaError>("/to-http").as<TolvaError::Network>());
     EXPECT_TRUE(server.requests("/plain").empty());
 
@@ -164,7 +175,7 @@ TEST_F(FileDownloaderTest, AFailureKeepsTheExistingFileWholeAndLeavesNoTemporary
 
 TEST_F(FileDownloaderTest, VerifiesTheServerCertificate)
 {
-    server.script("/pack", {ScriptedAnswer::json("data")});
+    server.script("/pack", {ScriptedAnswer::json(parquetShaped("data"))});
     const FileDownloader trustingTheSystem;
     try {
         trustingTheSystem.download(FileDownloader::parseAddress(server.baseURL() + "/pack"),
@@ -219,6 +230,142 @@ TEST_F(FileDownloaderTest, AStopEndsTheTransferWithCancelledAndNoFile)
     stopped.request_stop();
     EXPECT_THROW(download("/slow", "pack.parquet", stopped.get_token()), Cancelled);
     EXPECT_EQ(server.requestCount(), 1u);
+}
+
+// Each answer below came with status 200 and used to replace the user's file.
+TEST_F(FileDownloaderTest, ABodyThatIsNoWholeParquetFileLeavesTheEarlierFileAsItWas)
+{
+    constexpr std::size_t MiB = std::size_t{1} << 20;
+    const auto streamed = [](std::string pattern, std::size_t bytes, bool closeDelimited, bool announced) {
+        ScriptedAnswer answer = ScriptedAnswer::json(std::move(pattern));
+        answer.streamedBytes = bytes;
+        answer.closeDelimited = closeDelimited;
+        answer.announceLength = announced;
+        return answer;
+    };
+    ScriptedAnswer cutAnnounced = ScriptedAnswer::json(parquetShaped(std::string(5000, 'f')));
+    cutAnnounced.dropConnection = true;
+    std::string longFooter = parquetShaped("footer");
+    longFooter[longFooter.size() - 8] = 'z'; // a footer longer than the file
+    const struct {
+        const char* name;
+        ScriptedAnswer answer;
+        DownloadError expected;
+    } rows[] = {
+        {"no body", ScriptedAnswer::json(""), DownloadError::empty()},
+        {"an HTML error page", ScriptedAnswer::json("<html><body>Service Unavailable</body></html>"),
+         DownloadError::notParquet()},
+        {"close-delimited, cut after 1 MB", streamed("PAR1" + std::string(60, 'r'), MiB, true, false),
+         DownloadError::cutShort()},
+        {"chunked, cut short", streamed("PAR1" + std::string(60, 'r'), MiB, false, false), DownloadError::cutShort()},
+        {"an announced length that never arrived", cutAnnounced, DownloadError::incomplete(0, 5013)},
+        {"a footer longer than the file", ScriptedAnswer::json(longFooter), DownloadError::cutShort()},
+        {"only the magic", ScriptedAnswer::json("PAR1PAR1"), DownloadError::cutShort()},
+    };
+    const std::string earlier = parquetShaped("the user's earlier pack");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        folder.write("pack.parquet", earlier);
+        server.script("/pack", {row.answer});
+        EXPECT_EQ(downloadFailure<DownloadError>("/pack"), row.expected);
+        EXPECT_EQ(folder.read("pack.parquet"), earlier);
+        EXPECT_EQ(folder.entries(), Strings{"pack.parquet"});
+    }
+}
+
+// The idle limit alone would let a body of two bytes a second run for ever.
+TEST_F(FileDownloaderTest, ATricklingBodyEndsAsTooSlowAndLeavesNoTemporaryFile)
+{
+    ScriptedAnswer trickling = ScriptedAnswer::json("PAR1");
+    trickling.streamedBytes = 1 << 20;
+    trickling.trickle = std::chrono::milliseconds(50);
+    server.script("/pack", {trickling});
+    const FileDownloader impatient(FileDownloader::Options{
+        .caFile = trust.path() / "ca.pem", .lowSpeed = {.bytesPerSecond = 1000, .period = std::chrono::seconds(1)}});
+
+    folder.write("pack.parquet", "the user's file");
+    try {
+        impatient.download(FileDownloader::parseAddress(server.baseURL() + "/pack"), folder.path() / "pack.parquet", {});
+        ADD_FAILURE() << "the trickle was saved";
+    } catch (const TolvaError& error) {
+        EXPECT_EQ(error, TolvaError::tooSlow(1000, 1));
+    }
+    EXPECT_EQ(folder.read("pack.parquet"), "the user's file");
+    EXPECT_EQ(folder.entries(), Strings{"pack.parquet"});
+}
+
+TEST_F(FileDownloaderTest, SavesUnderANameOfTheLongestLengthAFolderTakes)
+{
+    server.script("/pack", {ScriptedAnswer::json(parquetShaped("pack"))});
+    const std::string longest = std::string(247, 'k') + ".parquet";
+    ASSERT_EQ(longest.size(), 255u);
+    download("/pack", longest);
+    EXPECT_EQ(folder.read(longest), parquetShaped("pack"));
+    EXPECT_EQ(folder.entries(), Strings{longest});
+}
+
+// A killed download leaves its temporary behind; the next one into that folder takes it away, but
+// never one still being written, nor anything else that only looks alike.
+TEST_F(FileDownloaderTest, RemovesTheFoldersStaleDownloadTemporariesOnly)
+{
+    server.script("/pack", {ScriptedAnswer::json(parquetShaped("pack"))});
+    const Strings kept = {".pack.parquet.Ab12Cd", ".vantrel-download.Ab12C", ".vantrel-download.being", "notes.txt",
+                          "vantrel-download.Ab12Cd"};
+    for (const auto& name : kept)
+        folder.write(name, "kept");
+    folder.write(".vantrel-download.Xy34Zw", "killed");
+    const int writing = ::open((folder.path() / ".vantrel-download.being").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(writing, 0);
+    ASSERT_EQ(::flock(writing, LOCK_EX), 0);
+
+    download("/pack", "daily-k.parquet");
+    ::close(writing);
+
+    Strings expected = kept;
+    expected.push_back("daily-k.parquet");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folder.entries(), expected);
+    for (const auto& name : kept)
+        EXPECT_EQ(folder.read(name), "kept") << name;
+}
+
+TEST_F(FileDownloaderTest, TrustsADeploymentsOwnAuthorityBesidesTheSystems)
+{
+    server.script("/pack", {ScriptedAnswer::json(parquetShaped("pack"))});
+    const FileDownloader deployment(FileDownloader::Options{.extraCaFile = trust.path() / "ca.pem"});
+    deployment.download(FileDownloader::parseAddress(server.baseURL() + "/pack"), folder.path() / "pack.parquet", {});
+    EXPECT_EQ(folder.read("pack.parquet"), parquetShaped("pack"));
+
+    const FileDownloader missingAuthority(FileDownloader::Options{.extraCaFile = trust.path() / "missing.pem"});
+    EXPECT_THROW(missingAuthority.download(FileDownloader::parseAddress(server.baseURL() + "/pack"),
+                                           folder.path() / "other.parquet", {}),
+                 TolvaError);
+    EXPECT_EQ(folder.entries(), Strings{"pack.parquet"});
+}
+
+// A quitting program cancels its downloads and waits for them to tidy up.
+TEST_F(FileDownloaderTest, ACancelledDownloadRemovesItsTemporaryBeforeTheDownloaderIsIdle)
+{
+    ScriptedAnswer trickling = ScriptedAnswer::json("PAR1");
+    trickling.streamedBytes = 1 << 20;
+    trickling.trickle = std::chrono::milliseconds(20);
+    server.script("/pack", {trickling});
+    std::stop_source stop;
+    std::thread worker([&] {
+        try {
+            download("/pack", "pack.parquet", stop.get_token());
+        } catch (const Cancelled&) {
+        }
+    });
+    ASSERT_TRUE(server.waitForRequests(1));
+    while (server.streamedBytes() == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(folder.entries().size(), 1u) << "the temporary is being written";
+    EXPECT_FALSE(downloader.waitUntilIdle(std::chrono::milliseconds(0)));
+    stop.request_stop();
+    EXPECT_TRUE(downloader.waitUntilIdle(std::chrono::seconds(10)));
+    EXPECT_TRUE(folder.entries().empty());
+    worker.join();
 }
 
 } // namespace

@@ -444,5 +444,36 @@ TEST_F(TolvaClientTest, ConcurrentCallsEachGetTheirOwnAnswer)
     EXPECT_EQ(server.requestCount(), 30u);
 }
 
+// A transport whose requests give up on a slow body within a second.
+class ImpatientTransport : public HttpTransport {
+public:
+    static constexpr LowSpeedLimit limit{.bytesPerSecond = 1000, .period = std::chrono::seconds(1)};
+
+    HttpResponse send(const HttpRequest& request, std::stop_token stop) override
+    {
+        HttpRequest impatient = request;
+        impatient.lowSpeed = limit;
+        return curl_.send(impatient, std::move(stop));
+    }
+
+private:
+    CurlTransport curl_;
+};
+
+TEST_F(TolvaClientTest, ATricklingAnswerEndsTheCallAsTooSlowWithoutARetry)
+{
+    ScriptedAnswer trickling = ScriptedAnswer::json(R"({"code":0,"data":{"item":[)");
+    trickling.streamedBytes = 1 << 20;
+    trickling.trickle = std::chrono::milliseconds(50);
+    server.script(probePath, {trickling});
+    const TolvaClient impatient(std::make_shared<ImpatientTransport>(), server.baseURL(), fixedKey("k"), 4,
+                                pauses.sleeper());
+    const auto outcome = call(impatient);
+    EXPECT_EQ(outcome.error, TolvaError::tooSlow(1000, 1));
+    EXPECT_EQ(outcome.error->description(), "数据服务太慢:每秒不到 1000 字节已持续 1 秒,已停止接收");
+    EXPECT_EQ(server.requestCount(), 1u);
+    EXPECT_TRUE(pauses.pauses().empty());
+}
+
 } // namespace
 } // namespace vantrel

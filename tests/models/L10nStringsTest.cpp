@@ -29,7 +29,7 @@ std::string placeholders(std::string_view text)
 TEST(L10nStrings, TableHasEveryFieldOnceInDeclarationOrder)
 {
     const auto& fields = L10nStrings::fields();
-    ASSERT_EQ(fields.size(), 373u);
+    ASSERT_EQ(fields.size(), 379u);
     EXPECT_EQ(fields.front().name, "appName");
     EXPECT_EQ(fields[225].name, "tolvaMissingKey");
     EXPECT_EQ(fields.back().name, "statementsComplete");
@@ -56,6 +56,7 @@ TEST(L10nStrings, BothLanguagesFillEveryFieldWithTheSamePlaceholders)
         {"poolAppliedFormat", "d"},     {"poolRepeatsDroppedFormat", "d"}, {"poolBeyondLimitDroppedFormat", "d"},
         {"tolvaOversizedFormat", "d"},  {"tolvaRepeatedRowsFormat", "@@"}, {"cacheNotWrittenFormat", "@@"},
         {"cacheNonFiniteFormat", "@"},  {"cacheNotUtf8Format", "@"},
+        {"tolvaTooSlowFormat", "dd"},   {"downloadIncompleteFormat", "dd"},
         {"settingsSetAsideFormat", "@"}, {"settingsKeptFormat", "@"}, {"historySetAsideFormat", "@"},
         {"fileSystemErrorFormat", "d"},  {"fileCreateFolderFormat", "@@"}, {"fileReadFormat", "@@"},
         {"fileWriteFormat", "@@"},       {"fileMoveAsideFormat", "@@"},    {"fileClearFormat", "@@"},

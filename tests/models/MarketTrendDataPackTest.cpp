@@ -4,6 +4,7 @@
 
 #include "support/FakeSaveLocationChooser.h"
 #include "support/LoopbackServer.h"
+#include "support/ParquetShape.h"
 #include "support/TestCertificate.h"
 
 #include "ModelTesting.h"
@@ -14,6 +15,7 @@ namespace vantrel {
 namespace {
 
 using testing::LoopbackServer;
+using testing::parquetShaped;
 using testing::ScriptedAnswer;
 using testing::TextRecorder;
 using Strings = std::vector<std::string>;
@@ -26,7 +28,7 @@ protected:
     {
         certificate.writePem(trust.path() / "ca.pem");
         model.setSaveLocationChooser(dialog);
-        server.script("/packs/daily-k.parquet", {ScriptedAnswer::json("PAR1 daily bars PAR1")});
+        server.script("/packs/daily-k.parquet", {ScriptedAnswer::json(parquetShaped("daily bars"))});
     }
 
     void link(const std::string& url) { world.data->script.marketDumpLink.answer({.presigned_url = url}); }
@@ -57,9 +59,9 @@ TEST_F(MarketTrendDataPackTest, SavesThePackWhereTheUserChoseAndReportsEachStage
     TextRecorder status(model, [this] { return model.dumpStatus(); });
     download();
 
-    EXPECT_EQ(status.lines(), (Strings{"获取下载链接…", "下载中…", "已保存 行情.parquet(20 bytes)"}));
+    EXPECT_EQ(status.lines(), (Strings{"获取下载链接…", "下载中…", "已保存 行情.parquet(22 bytes)"}));
     EXPECT_EQ(dialog->proposed, Strings{"daily-k.parquet"});
-    EXPECT_EQ(folder.read("行情.parquet"), "PAR1 daily bars PAR1");
+    EXPECT_EQ(folder.read("行情.parquet"), parquetShaped("daily bars"));
     EXPECT_EQ(world.data->script.marketDumpLink.calls(), std::vector<std::tuple<MarketDumpKind>>{{MarketDumpKind::dailyK}});
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 1u);
@@ -82,17 +84,59 @@ TEST_F(MarketTrendDataPackTest, AFailedDownloadKeepsTheExistingFileAndShowsTheEr
 
 TEST_F(MarketTrendDataPackTest, RefusesAnAddressThatIsNotAbsoluteHttpsWithoutShowingIt)
 {
-    for (const std::string& url : {"http://127.0.0.1:" + std::to_string(server.port()) + "/packs/daily-k.parquet?X-Signature=s3cr3t",
-                                   std::string("/packs/daily-k.parquet?X-Signature=s3cr3t"), std::string("not an address")}) {
-        SCOPED_TRACE(url);
-        link(url);
+    const struct {
+        std::string url;
+        std::string status;
+    } rows[] = {
+        {"http://127.0.0.1:" + std::to_string(server.port()) + "/packs/daily-k.parquet?X-Signature=s3cr3t",
+         "下载链接不是 https 地址"},
+        {"/packs/daily-k.parquet?X-Signature=s3cr3t", TolvaError::decoding("下载链接无效").description()},
+        {"not an address", TolvaError::decoding("下载链接无效").description()},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.url);
+        link(row.url);
         download();
-        EXPECT_EQ(model.dumpStatus(), TolvaError::decoding("下载链接无效").description());
-        EXPECT_EQ(model.dumpStatus()->find("s3cr3t"), std::string::npos);
+        EXPECT_EQ(model.dumpStatus(), row.status);
     }
     EXPECT_TRUE(dialog->proposed.empty());
     EXPECT_EQ(server.requestCount(), 0u);
     EXPECT_TRUE(folder.entries().empty());
+}
+
+TEST_F(MarketTrendDataPackTest, AnAnswerThatIsNoParquetFileKeepsTheEarlierFileAndSaysWhy)
+{
+    folder.write("daily-k.parquet", "last month's pack");
+    server.script("/packs/error-page.parquet", {ScriptedAnswer::json("<html>Service Unavailable</html>")});
+    link(signedURL("/packs/error-page.parquet"));
+    dialog->chosenName = "daily-k.parquet";
+    download();
+
+    EXPECT_EQ(model.dumpStatus(), "下载到的不是 Parquet 文件,未保存");
+    EXPECT_EQ(folder.read("daily-k.parquet"), "last month's pack");
+    EXPECT_EQ(folder.entries(), Strings{"daily-k.parquet"});
+}
+
+// Leaves the download's temporary to no one: the program goes, and the worker with it.
+TEST_F(MarketTrendDataPackTest, QuittingDuringADownloadRemovesItsTemporary)
+{
+    ScriptedAnswer trickling = ScriptedAnswer::json("PAR1");
+    trickling.streamedBytes = 1 << 20;
+    trickling.trickle = std::chrono::milliseconds(20);
+    server.script("/packs/slow.parquet", {trickling});
+    link(signedURL("/packs/slow.parquet"));
+    folder.write("daily-k.parquet", "last month's pack");
+    dialog->chosenName = "daily-k.parquet";
+    {
+        MarketTrendModel quitting(world.services(), world.store,
+                                  std::make_shared<FileDownloader>(FileDownloader::Options{.caFile = trust.path() / "ca.pem"}));
+        quitting.setSaveLocationChooser(dialog);
+        quitting.downloadDump(MarketDumpKind::dailyK);
+        ASSERT_TRUE(world.pumpUntil([&] { return server.streamedBytes() > 0; }));
+        ASSERT_EQ(folder.entries().size(), 2u) << "the temporary is being written";
+    }
+    EXPECT_EQ(folder.entries(), Strings{"daily-k.parquet"});
+    EXPECT_EQ(folder.read("daily-k.parquet"), "last month's pack");
 }
 
 TEST_F(MarketTrendDataPackTest, ACancelledDialogOrAFailedLinkRequestDownloadsNothing)
@@ -118,7 +162,7 @@ TEST_F(MarketTrendDataPackTest, ACancelledDialogOrAFailedLinkRequestDownloadsNot
 
 TEST_F(MarketTrendDataPackTest, TwoDownloadsAtOnceBothArriveWhole)
 {
-    server.script("/packs/daily-k-10d.parquet", {ScriptedAnswer::json(std::string(500'000, 'k'))});
+    server.script("/packs/daily-k-10d.parquet", {ScriptedAnswer::json(parquetShaped(std::string(500'000, 'k')))});
     world.data->script.marketDumpLink.answerWith([this](MarketDumpKind kind) {
         return MarketDumpLink{.presigned_url = signedURL("/packs/" + std::string(rawValue(kind)) + ".parquet")};
     });
@@ -131,8 +175,8 @@ TEST_F(MarketTrendDataPackTest, TwoDownloadsAtOnceBothArriveWhole)
     ASSERT_TRUE(world.pumpUntil([&] { return folder.entries() == both; })) << "both renamed into place";
     ASSERT_TRUE(world.pumpUntil([&] { return model.dumpStatus() && model.dumpStatus()->starts_with("已保存"); }));
 
-    EXPECT_EQ(folder.read("daily-k.parquet"), "PAR1 daily bars PAR1");
-    EXPECT_TRUE(folder.read("daily-k-10d.parquet") == std::string(500'000, 'k'));
+    EXPECT_EQ(folder.read("daily-k.parquet"), parquetShaped("daily bars"));
+    EXPECT_TRUE(folder.read("daily-k-10d.parquet") == parquetShaped(std::string(500'000, 'k')));
     EXPECT_EQ(folder.entries(), (Strings{"daily-k-10d.parquet", "daily-k.parquet"}));
 }
 
@@ -165,11 +209,11 @@ TEST(MarketTrendDataPackName, ProposesOnlyAPlainFileName)
 
 TEST_F(MarketTrendDataPackTest, ProposesTheFallbackNameForAnAddressWithoutAFileName)
 {
-    server.script("/", {ScriptedAnswer::json("data")});
+    server.script("/", {ScriptedAnswer::json(parquetShaped("data"))});
     link(server.baseURL() + "/?X-Signature=s3cr3t");
     download(MarketDumpKind::adjustmentFactors);
     EXPECT_EQ(dialog->proposed, Strings{"adjustment-factors.parquet"});
-    EXPECT_EQ(model.dumpStatus(), "已保存 adjustment-factors.parquet(4 bytes)");
+    EXPECT_EQ(model.dumpStatus(), "已保存 adjustment-factors.parquet(16 bytes)");
 }
 
 } // namespace

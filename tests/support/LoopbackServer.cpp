@@ -117,23 +117,30 @@ LoopbackServer::LoopbackServer(std::unique_ptr<httplib::Server> server, std::str
 
 void LoopbackServer::stream(const ScriptedAnswer& answer, httplib::Response& response)
 {
-    static constexpr std::size_t chunk = 64 * 1024;
+    static constexpr std::size_t wholeChunk = 64 * 1024;
     auto pattern = std::make_shared<std::string>();
-    while (pattern->size() < chunk)
+    while (pattern->size() < 2 * wholeChunk)
         pattern->append(answer.body.empty() ? std::string("x") : answer.body);
     const std::size_t total = answer.streamedBytes;
-    const auto write = [this, pattern, total](std::size_t offset, httplib::DataSink& sink) {
+    const auto trickle = answer.trickle;
+    const std::size_t chunk = trickle.count() > 0 ? 2 : wholeChunk;
+    const auto write = [this, pattern, total, trickle, chunk](std::size_t offset, httplib::DataSink& sink) {
         if (offset >= total) {
             sink.done();
             return true;
         }
+        if (trickle.count() > 0 && !waitOrStop(trickle))
+            return false;
         const std::size_t size = std::min(chunk, total - offset);
-        if (!sink.write(pattern->data(), size))
+        // The body repeats the pattern from its start, wherever a chunk begins.
+        if (!sink.write(pattern->data() + offset % wholeChunk, size))
             return false;
         streamed_ += size;
         return true;
     };
-    if (answer.announceLength)
+    if (answer.closeDelimited)
+        response.set_content_provider("application/json", write);
+    else if (answer.announceLength)
         response.set_content_provider(total, "application/json",
                                       [write](std::size_t offset, std::size_t, httplib::DataSink& sink) {
                                           return write(offset, sink);

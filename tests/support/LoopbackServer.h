@@ -37,6 +37,11 @@ struct ScriptedAnswer {
     // huge answer costs the server no memory): chunked, or with its length announced up front.
     std::size_t streamedBytes = 0;
     bool announceLength = false;
+    // A streamed body without length and without chunks: the closed connection ends it.
+    bool closeDelimited = false;
+    // When not 0, a streamed body comes two bytes at a time with this pause before each (cut short
+    // when the server stops).
+    std::chrono::milliseconds trickle{0};
 
     // A 200 answer with a JSON body (any status may be given).
     static ScriptedAnswer json(std::string body, int status = 200);

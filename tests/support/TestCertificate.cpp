@@ -71,4 +71,15 @@ void TestCertificate::writePem(const std::filesystem::path& file) const
         fail("cannot write the PEM file");
 }
 
+void TestCertificate::writeKeyPem(const std::filesystem::path& file) const
+{
+    std::FILE* out = std::fopen(file.c_str(), "w");
+    if (!out)
+        fail("cannot write the key's PEM file");
+    const int written = PEM_write_PrivateKey(out, key_.get(), nullptr, nullptr, 0, nullptr, nullptr);
+    std::fclose(out);
+    if (!written)
+        fail("cannot write the key's PEM file");
+}
+
 } // namespace vantrel::testing

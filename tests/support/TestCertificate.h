@@ -24,6 +24,8 @@ public:
 
     // The certificate in PEM form, written to `file` (replacing it).
     void writePem(const std::filesystem::path& file) const;
+    // The private key in PEM form, unencrypted, written to `file` (replacing it).
+    void writeKeyPem(const std::filesystem::path& file) const;
 
 private:
     struct FreeCertificate {

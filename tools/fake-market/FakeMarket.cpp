@@ -134,8 +134,32 @@ int FakeMarket::start(const std::string& host, int port)
     }
     host_ = host;
     port_ = bound;
+    if (options_.packTls)
+        startPackServer();
     thread_ = std::thread([this] { server_->listen_after_bind(); });
     return port_;
+}
+
+void FakeMarket::startPackServer()
+{
+    auto server = std::make_unique<httplib::SSLServer>(options_.packTls->certificateFile.c_str(),
+                                                       options_.packTls->keyFile.c_str());
+    if (!server->is_valid()) {
+        server_.reset();
+        throw std::runtime_error("fake market cannot load the pack server's certificate and key");
+    }
+    server->set_keep_alive_timeout(1);
+    server->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+        record({request.path, request.target, {request.params.begin(), request.params.end()}, {}, {}});
+        servePack(request, response);
+    });
+    packPort_ = server->bind_to_any_port(host_);
+    if (packPort_ <= 0) {
+        server_.reset();
+        throw std::runtime_error("fake market cannot bind a pack port on " + host_);
+    }
+    packServer_ = std::move(server);
+    packThread_ = std::thread([this] { packServer_->listen_after_bind(); });
 }
 
 void FakeMarket::stop()
@@ -145,13 +169,24 @@ void FakeMarket::stop()
         stopped_ = true;
     }
     stopping_.notify_all();
-    if (server_)
-        server_->stop();
-    if (thread_.joinable())
-        thread_.join();
+    for (const auto& server : {server_.get(), packServer_.get()}) {
+        if (server)
+            server->stop();
+    }
+    for (auto* thread : {&thread_, &packThread_}) {
+        if (thread->joinable())
+            thread->join();
+    }
 }
 
 std::string FakeMarket::baseURL() const { return "http://" + host_ + ":" + std::to_string(port_); }
+
+std::optional<std::string> FakeMarket::packBaseURL() const
+{
+    if (!packServer_)
+        return std::nullopt;
+    return "https://" + host_ + ":" + std::to_string(packPort_);
+}
 
 void FakeMarket::setFault(const std::string& path, Fault fault)
 {
@@ -224,20 +259,10 @@ void FakeMarket::handle(const httplib::Request& request, httplib::Response& resp
         recorded.apiKey = request.get_header_value("X-api-key");
     if (request.has_header("Accept"))
         recorded.accept = request.get_header_value("Accept");
-    std::uint64_t number = 0;
-    {
-        std::lock_guard lock(mutex_);
-        requests_.push_back(recorded);
-        number = ++requestCount_;
-    }
+    const std::uint64_t number = record(recorded);
 
-    if (request.path.starts_with(downloadPrefix) && request.path.ends_with(".parquet")) {
-        const auto kind = request.path.substr(downloadPrefix.size(),
-                                              request.path.size() - downloadPrefix.size() - std::string(".parquet").size());
-        if (const auto file = universe_->dumpFile(kind))
-            response.set_content(*file, "application/octet-stream");
-        else
-            answer(response, 404, {{"code", 404}, {"message", "not found"}});
+    if (!packServer_ && request.path.starts_with(downloadPrefix)) {
+        servePack(request, response);
         return;
     }
 
@@ -279,6 +304,44 @@ void FakeMarket::handle(const httplib::Request& request, httplib::Response& resp
     } catch (const std::out_of_range&) {
         answer(response, 404, {{"code", 404}, {"message", "not found"}});
     }
+}
+
+std::uint64_t FakeMarket::record(const RecordedRequest& request)
+{
+    std::lock_guard lock(mutex_);
+    requests_.push_back(request);
+    return ++requestCount_;
+}
+
+void FakeMarket::servePack(const httplib::Request& request, httplib::Response& response)
+{
+    const std::string suffix = ".parquet";
+    const auto& path = request.path;
+    std::optional<std::string> file;
+    if (path.starts_with(downloadPrefix) && path.ends_with(suffix) && path.size() > downloadPrefix.size() + suffix.size())
+        file = universe_->dumpFile(path.substr(downloadPrefix.size(), path.size() - downloadPrefix.size() - suffix.size()));
+    if (!file) {
+        answer(response, 404, {{"code", 404}, {"message", "not found"}});
+        return;
+    }
+    std::chrono::milliseconds trickle{0};
+    {
+        std::lock_guard lock(mutex_);
+        if (const auto found = faults_.find(path); found != faults_.end())
+            trickle = found->second.fault.trickle;
+    }
+    if (trickle.count() == 0) {
+        response.set_content(*file, "application/vnd.apache.parquet");
+        return;
+    }
+    auto bytes = std::make_shared<std::string>(std::move(*file));
+    response.set_content_provider(bytes->size(), "application/vnd.apache.parquet",
+                                  [this, bytes, trickle](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                      constexpr std::size_t piece = 16;
+                                      if (!pause(trickle))
+                                          return false;
+                                      return sink.write(bytes->data() + offset, std::min(piece, bytes->size() - offset));
+                                  });
 }
 
 json FakeMarket::route(const httplib::Request& request, const std::string& host) const
@@ -352,7 +415,7 @@ json FakeMarket::route(const httplib::Request& request, const std::string& host)
         return market.dragonTiger(requiredParam(request, "board_type"), param(request, "date"));
     if (path.starts_with(dumpPrefix) && path.ends_with(dumpSuffix) && path.size() > dumpPrefix.size() + dumpSuffix.size())
         return market.dumpLink(path.substr(dumpPrefix.size(), path.size() - dumpPrefix.size() - dumpSuffix.size()),
-                               "http://" + host);
+                               packBaseURL().value_or("http://" + host));
     if (path == "/api/a-share/financials/income-statements")
         return statementQuery("income");
     if (path == "/api/a-share/financials/balance-sheets")
@@ -364,7 +427,7 @@ json FakeMarket::route(const httplib::Request& request, const std::string& host)
     throw std::out_of_range(path);
 }
 
-// POST {"path": "...", "http_status": 503, "api_code": 5002, "api_message": "...", "delay_ms": 200,
+// POST {"path": "...", "http_status": 503, "api_code": 5002, "api_message": "...", "delay_ms": 200, "trickle_ms": 500,
 //       "malformed_body": true, "skip": 1, "times": 2, "query": {"thscode": "601888.SH"},
 //       "ignore_paging": true, "data_patch": {"total": 30000}, "item_patch": {"last_price": null},
 //       "append_item": {"date_ms": 1}} sets a fault;
@@ -385,6 +448,7 @@ void FakeMarket::handleControl(const httplib::Request& request, httplib::Respons
             fault.apiCode = body["api_code"].get<std::int64_t>();
         fault.apiMessage = body.value("api_message", "");
         fault.delay = std::chrono::milliseconds(body.value("delay_ms", 0));
+        fault.trickle = std::chrono::milliseconds(body.value("trickle_ms", 0));
         fault.malformedBody = body.value("malformed_body", false);
         fault.skip = body.value("skip", 0);
         if (body.contains("times"))

@@ -10,6 +10,10 @@
 //   market.setFault("/api/a-share/prices/snapshot", {.httpStatus = 503, .times = 2});
 //   market.setFault("/api/a-share/financials/balance-sheets", {.httpStatus = 404, .query = {{"thscode", "601888.SH"}}});
 //   market.requests("/api/a-share/prices/snapshot")  // what was asked, in order
+//
+// The data-pack links point at the packs, small real Parquet files: over https on a port of their
+// own when the options name a TLS identity (a client trusts its authority for the demo only), else
+// over plain http beside the API, which a real client refuses.
 
 #include "MarketUniverse.h"
 
@@ -40,6 +44,9 @@ struct Fault {
     std::optional<std::int64_t> apiCode{}; // HTTP 200 with this envelope code and apiMessage
     std::string apiMessage{};
     std::chrono::milliseconds delay{0};  // waited before answering
+    // Data packs only, set on the pack's own path: the file comes 16 bytes at a time with this pause
+    // before each, for a transfer that trickles.
+    std::chrono::milliseconds trickle{0};
     bool malformedBody = false;          // HTTP 200 with a body that is no JSON
     int skip = 0;                        // requests of the path answered normally first
     std::optional<int> times{};            // requests hit after those; none: every one
@@ -63,10 +70,17 @@ struct RecordedRequest {
     std::optional<std::string> accept{};
 };
 
+// The identity the pack server shows: PEM files of its certificate (with any intermediates) and key.
+struct PackTls {
+    std::string certificateFile;
+    std::string keyFile;
+};
+
 struct FakeMarketOptions {
     std::string apiKey{};               // the key every API request must carry; empty: any non-empty key
     std::optional<std::string> today{}; // the Shanghai day the market is at, "yyyy-MM-dd"; none: the clock's
     std::uint64_t seed = 20240614;
+    std::optional<PackTls> packTls{};
 };
 
 class FakeMarket {
@@ -80,13 +94,16 @@ public:
     FakeMarket& operator=(const FakeMarket&) = delete;
 
     // Binds (port 0: an ephemeral one) and serves on threads of its own; returns the bound port.
-    // Throws std::runtime_error when the address cannot be bound.
+    // The pack server, when there is one, takes an ephemeral port on the same host. Throws
+    // std::runtime_error when an address cannot be bound or the TLS identity cannot be loaded.
     int start(const std::string& host = "127.0.0.1", int port = 0);
     // Stops serving; a request waiting in a scripted delay is answered at once. Idempotent.
     void stop();
 
     int port() const { return port_; }
     std::string baseURL() const;
+    // Where the pack links point: "https://<host>:<pack port>", or none without a TLS identity.
+    std::optional<std::string> packBaseURL() const;
 
     void setFault(const std::string& path, Fault fault);
     void clearFaults();
@@ -105,6 +122,10 @@ private:
     };
 
     void handle(const httplib::Request& request, httplib::Response& response);
+    // Keeps the request and returns its number (1 for the first).
+    std::uint64_t record(const RecordedRequest& request);
+    void servePack(const httplib::Request& request, httplib::Response& response);
+    void startPackServer();
     std::optional<Fault> faultFor(const RecordedRequest& request);
     bool pause(std::chrono::milliseconds delay);
     nlohmann::json route(const httplib::Request& request, const std::string& host) const;
@@ -116,6 +137,9 @@ private:
     std::thread thread_;
     std::string host_;
     int port_ = 0;
+    std::unique_ptr<httplib::Server> packServer_;
+    std::thread packThread_;
+    int packPort_ = 0;
 
     mutable std::mutex mutex_;
     std::condition_variable stopping_;

@@ -1,5 +1,7 @@
 #include "MarketUniverse.h"
 
+#include "ParquetFile.h"
+
 #include "Generation.h"
 #include "MarketNames.h"
 
@@ -1330,16 +1332,49 @@ json MarketUniverse::dumpLink(const std::string& kind, const std::string& baseUR
 
 std::optional<std::string> MarketUniverse::dumpFile(const std::string& kind) const
 {
-    const std::size_t size = kind == "daily-k" ? 256 * 1024 : kind == "daily-k-10d" ? 32 * 1024
-                             : kind == "adjustment-factors"                          ? 16 * 1024
-                                                                                     : 0;
-    if (size == 0)
+    // A sample of the market, so that a demo download is small: the first stocks, the last days.
+    const std::size_t stockCount = std::min<std::size_t>(stocks_.size(), 40);
+    if (kind == "adjustment-factors") {
+        ParquetColumn codes{"thscode", std::vector<std::string>{}};
+        ParquetColumn dates{"date_ms", std::vector<std::int64_t>{}};
+        ParquetColumn factors{"adjust_factor", std::vector<double>{}};
+        for (std::size_t i = 0; i < stockCount; ++i) {
+            const auto& stock = stocks_[i];
+            const int first = std::max(stock.listedSerial, latestTradingDay() - 3653);
+            const int years = civilDate(latestTradingDay()).year - civilDate(first).year;
+            std::get<std::vector<std::string>>(codes.values).push_back(stock.thscode);
+            std::get<std::vector<std::int64_t>>(dates.values).push_back(shanghaiMidnightMs(latestTradingDay()));
+            std::get<std::vector<double>>(factors.values).push_back(std::pow(0.985, years));
+        }
+        return parquetFile({codes, dates, factors});
+    }
+    const std::size_t days = kind == "daily-k" ? 120 : kind == "daily-k-10d" ? 10 : 0;
+    if (days == 0)
         return std::nullopt;
-    std::string bytes = "PAR1";
-    Random random{seed_, hashText(kind), 18};
-    while (bytes.size() < size - 4)
-        bytes.push_back(static_cast<char>(random.next() & 0xff));
-    return bytes + "PAR1";
+    const auto startMs = shanghaiMidnightMs(tradingDays_[tradingDays_.size() - std::min(days, tradingDays_.size())]);
+    const auto endMs = shanghaiMidnightMs(latestTradingDay());
+    std::vector<std::string> codes;
+    std::vector<std::int64_t> dates;
+    std::vector<double> open, high, low, close, volume;
+    for (std::size_t i = 0; i < stockCount; ++i) {
+        const json history = stockHistorical(stocks_[i].thscode, startMs, endMs, "none");
+        for (const auto& bar : history["item"]) {
+            codes.push_back(stocks_[i].thscode);
+            dates.push_back(bar["date_ms"].get<std::int64_t>());
+            open.push_back(bar["open_price"].get<double>());
+            high.push_back(bar["high_price"].get<double>());
+            low.push_back(bar["low_price"].get<double>());
+            close.push_back(bar["close_price"].get<double>());
+            volume.push_back(bar["volume"].get<double>());
+        }
+    }
+    return parquetFile({{"thscode", std::move(codes)},
+                        {"date_ms", std::move(dates)},
+                        {"open_price", std::move(open)},
+                        {"high_price", std::move(high)},
+                        {"low_price", std::move(low)},
+                        {"close_price", std::move(close)},
+                        {"volume", std::move(volume)}});
 }
 
 } // namespace vantrel::fakemarket

@@ -1,5 +1,7 @@
 // vantrel-fake-market --port N [--host H] [--key K] [--today yyyy-MM-dd] [--seed S]
-// Serves the generated market until interrupted. Without --key any non-empty key is accepted.
+//                     [--pack-cert FILE --pack-key FILE]
+// Serves the generated market until interrupted. Without --key any non-empty key is accepted. With
+// a certificate and key (PEM files) the data packs are served over https on a port of their own.
 
 #include "FakeMarket.h"
 
@@ -14,7 +16,8 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: vantrel-fake-market --port N [--host H] [--key K] [--today yyyy-MM-dd] [--seed S]\n");
+    std::fprintf(stderr, "usage: vantrel-fake-market --port N [--host H] [--key K] [--today yyyy-MM-dd] [--seed S]"
+                         " [--pack-cert FILE --pack-key FILE]\n");
     return 2;
 }
 
@@ -25,6 +28,8 @@ int main(int argc, char** argv)
     vantrel::fakemarket::FakeMarketOptions options;
     std::string host = "127.0.0.1";
     int port = -1;
+    std::string packCertificate;
+    std::string packKey;
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
         if (i + 1 >= argc)
@@ -40,11 +45,17 @@ int main(int argc, char** argv)
             options.today = value;
         else if (flag == "--seed")
             options.seed = std::strtoull(value.c_str(), nullptr, 10);
+        else if (flag == "--pack-cert")
+            packCertificate = value;
+        else if (flag == "--pack-key")
+            packKey = value;
         else
             return usage();
     }
-    if (port < 0 || port > 65535)
+    if (port < 0 || port > 65535 || packCertificate.empty() != packKey.empty())
         return usage();
+    if (!packCertificate.empty())
+        options.packTls = vantrel::fakemarket::PackTls{packCertificate, packKey};
 
     sigset_t signals;
     sigemptyset(&signals);
@@ -54,9 +65,10 @@ int main(int argc, char** argv)
     try {
         vantrel::fakemarket::FakeMarket market(options);
         market.start(host, port);
-        std::printf("fake market serving %s (%zu stocks, %zu trading days up to %s)\n", market.baseURL().c_str(),
-                    market.universe().stocks().size(), market.universe().tradingDays().size(),
-                    options.today.value_or("today").c_str());
+        std::printf("fake market serving %s (%zu stocks, %zu trading days up to %s), packs at %s\n",
+                    market.baseURL().c_str(), market.universe().stocks().size(),
+                    market.universe().tradingDays().size(), options.today.value_or("today").c_str(),
+                    market.packBaseURL().value_or(market.baseURL()).c_str());
         std::fflush(stdout);
         int received = 0;
         sigwait(&signals, &received);

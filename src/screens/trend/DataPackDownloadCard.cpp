@@ -2,7 +2,7 @@
 
 #include "models/AppViewModel.h"
 #include "models/MarketTrendModel.h"
-#include "ui/FittedText.h"
+#include "ui/LineLimitedText.h"
 #include "ui/ModelLink.h"
 #include "ui/SmallButton.h"
 #include "ui/UiText.h"
@@ -22,7 +22,7 @@ const std::array<DataPackDownloadCard::Pack, 3>& DataPackDownloadCard::packs()
 }
 
 DataPackDownloadCard::DataPackDownloadCard(AppViewModel& viewModel, MarketTrendModel& model, QWidget* parent)
-    : SectionCard(QString(), QString(), parent), viewModel_(viewModel), model_(model), status_(new FittedText(ThemeColor::muted))
+    : SectionCard(QString(), QString(), parent), viewModel_(viewModel), model_(model), status_(new LineLimitedText(QString(), TextStyle::caption, ThemeColor::muted, LineLimitedText::unlimited))
 {
     setObjectName(QStringLiteral("dataPackCard"));
     auto* buttonRow = new QWidget;
@@ -36,10 +36,12 @@ DataPackDownloadCard::DataPackDownloadCard(AppViewModel& viewModel, MarketTrendM
         connect(buttons_[i], &QPushButton::clicked, this, [this, kind] { model_.downloadDump(kind); });
         layout->addWidget(buttons_[i], 0, Qt::AlignVCenter);
     }
-    TextStyles::apply(status_, TextStyle::caption);
-    status_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    layout->addWidget(status_, 0, Qt::AlignVCenter);
-    layout->addStretch(1);
+    // The rest of the row, wrapped onto as many lines as it takes: a failure is read whole.
+    QSizePolicy wrapping(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    wrapping.setHeightForWidth(true);
+    status_->setSizePolicy(wrapping);
+    layout->addWidget(status_, 1, Qt::AlignVCenter);
+    layout->addStretch(0); // keeps the buttons at the leading edge while there is no status
     body()->addWidget(buttonRow);
 
     followLanguage(this, viewModel_, [this](const L10nStrings& l10n) {
@@ -66,6 +68,8 @@ void DataPackDownloadCard::redraw()
     const auto& status = model_.dumpStatus();
     status_->setText(uiText(status.value_or(std::string())));
     status_->setVisible(status.has_value());
+    // The row's height follows the lines of the status; the card hears of it only through the row.
+    status_->parentWidget()->updateGeometry();
 }
 
 } // namespace vantrel

@@ -10,7 +10,7 @@
 namespace vantrel {
 
 class AppViewModel;
-class FittedText;
+class LineLimitedText;
 class MarketTrendModel;
 class SmallButton;
 
@@ -30,8 +30,9 @@ public:
     DataPackDownloadCard(AppViewModel& viewModel, MarketTrendModel& model, QWidget* parent = nullptr);
 
     SmallButton* button(MarketDumpKind kind) const;
-    // One line, cut with an ellipsis when too long; hidden while the model holds no status.
-    FittedText* statusText() const { return status_; }
+    // The rest of the button row, wrapped onto as many lines as the text takes (never cut); hidden
+    // while the model holds no status.
+    LineLimitedText* statusText() const { return status_; }
 
 private:
     void redraw();
@@ -39,7 +40,7 @@ private:
     AppViewModel& viewModel_;
     MarketTrendModel& model_;
     std::array<SmallButton*, 3> buttons_{};
-    FittedText* status_;
+    LineLimitedText* status_;
 };
 
 } // namespace vantrel

@@ -10,9 +10,10 @@
 #include "support/FakeSaveLocationChooser.h"
 #include "support/LoopbackServer.h"
 #include "support/ManualExecutor.h"
+#include "support/ParquetShape.h"
 #include "support/TemporaryDirectory.h"
 #include "support/TestCertificate.h"
-#include "ui/FittedText.h"
+#include "ui/LineLimitedText.h"
 #include "ui/ModelLink.h"
 #include "ui/SmallButton.h"
 #include "ui/ThemedLabel.h"
@@ -39,7 +40,7 @@ protected:
         provider->script.tradingDays.answer({});
         model.setDescribe(app.localizedDescriber());
         model.setSaveLocationChooser(chooser);
-        server.script("/packs/daily-k.parquet", {ScriptedAnswer::json("PAR1 daily bars PAR1")});
+        server.script("/packs/daily-k.parquet", {ScriptedAnswer::json(testing::parquetShaped("daily bars"))});
         link("/packs/daily-k.parquet");
     }
 
@@ -98,6 +99,11 @@ TEST_F(DataPackDownloadCardTest, ThreePackButtonsAndNoStatusBeforeTheFirstClick)
         EXPECT_EQ(row->indexOf(card.button(rows[i].kind)), static_cast<int>(i)) << "buttons in pack order";
     }
     EXPECT_FALSE(card.statusText()->isVisible());
+    card.resize(900, card.sizeHint().height());
+    QApplication::processEvents();
+    for (std::size_t i = 1; i < std::size(rows); ++i)
+        EXPECT_EQ(card.button(rows[i].kind)->x(), card.button(rows[i - 1].kind)->geometry().right() + 1 + 8)
+            << "the buttons side by side at the leading edge";
     EXPECT_EQ(provider->script.marketDumpLink.callCount(), 0U);
 
     setLanguage(AppLanguage::en);
@@ -137,8 +143,8 @@ TEST_F(DataPackDownloadCardTest, ShowsEachStepUpToTheSavedFile)
     followModel(&card, model, [&] { shown << (card.statusText()->isVisible() ? card.statusText()->text() : QString()); });
     download(card, MarketDumpKind::dailyK);
     shown.removeDuplicates();
-    EXPECT_EQ(shown, (QStringList{"获取下载链接…", "下载中…", "已保存 行情.parquet(20 bytes)"}));
-    EXPECT_EQ(folder.read("行情.parquet"), "PAR1 daily bars PAR1");
+    EXPECT_EQ(shown, (QStringList{"获取下载链接…", "下载中…", "已保存 行情.parquet(22 bytes)"}));
+    EXPECT_EQ(folder.read("行情.parquet"), testing::parquetShaped("daily bars"));
     EXPECT_FALSE(server.requests().at(0).header("X-api-key"));
 
     for (const auto appearance : {Appearance::light, Appearance::dark}) {
@@ -152,30 +158,77 @@ TEST_F(DataPackDownloadCardTest, ShowsEachStepUpToTheSavedFile)
     }
 }
 
-TEST_F(DataPackDownloadCardTest, AFailureStaysOnOneCutLineAndKeepsItsLanguage)
+// A failure is read whole, however long: wrapped within the card, never cut.
+TEST_F(DataPackDownloadCardTest, AFailureIsShownWholeOnAsManyLinesAsItTakesAndKeepsItsLanguage)
 {
     link("/packs/expired.parquet");
-    DataPackDownloadCard card(app, model);
-    card.resize(520, card.sizeHint().height());
-    card.show();
-    download(card, MarketDumpKind::dailyK);
-    EXPECT_EQ(card.statusText()->text(), QStringLiteral("数据服务返回 HTTP 404"));
+    QWidget page; // the card in a column of a page, as on the market trend screen
+    auto* column = new QVBoxLayout(&page);
+    auto* card = new DataPackDownloadCard(app, model);
+    column->addWidget(card);
+    column->addStretch(1);
+    page.resize(520, 600);
+    page.show();
+    download(*card, MarketDumpKind::dailyK);
+    EXPECT_EQ(card->statusText()->text(), QStringLiteral("数据服务返回 HTTP 404"));
 
     const auto failure = TolvaError::network(std::string(200, 'x'));
     provider->script.marketDumpLink.fail(failure);
-    download(card, MarketDumpKind::dailyK10d);
-    const QString status = card.statusText()->text();
+    download(*card, MarketDumpKind::dailyK10d);
+    const QString status = card->statusText()->text();
     EXPECT_EQ(status, QString::fromStdString(app.localizedDescriber()(std::make_exception_ptr(failure))));
     EXPECT_GT(status.size(), 200);
-    QApplication::processEvents();
-    const int lineHeight = card.statusText()->sizeHint().height();
-    EXPECT_EQ(card.statusText()->height(), lineHeight);
-    EXPECT_LE(card.statusText()->geometry().right(), card.statusText()->parentWidget()->width());
-    EXPECT_TRUE(card.statusText()->shownText(card.statusText()->width()).endsWith(QChar(0x2026))) << "cut with an ellipsis";
+    ASSERT_TRUE(testing::waitUntil([&] {
+        return card->statusText()->height() >= card->statusText()->heightForWidth(card->statusText()->width());
+    })) << "the row grows to the lines of the status";
+    const QStringList lines = card->statusText()->shownLines();
+    EXPECT_GT(lines.size(), 1);
+    EXPECT_EQ(lines.join(QString()).remove(QChar(' ')), QString(status).remove(QChar(' '))) << "nothing cut";
+    EXPECT_LE(card->statusText()->geometry().right(), card->statusText()->parentWidget()->width());
 
     setLanguage(AppLanguage::en);
-    EXPECT_EQ(card.titleText()->text(), QStringLiteral("Full-market Parquet dumps"));
-    EXPECT_EQ(card.statusText()->text(), status) << "a written status is not translated";
+    EXPECT_EQ(card->titleText()->text(), QStringLiteral("Full-market Parquet dumps"));
+    EXPECT_EQ(card->statusText()->text(), status) << "a written status is not translated";
+}
+
+// Each line the card can show for a pack that is not saved, in the interface language of the moment.
+TEST_F(DataPackDownloadCardTest, APackThatIsNoWholeParquetFileIsToldInTheInterfaceLanguage)
+{
+    folder.write("daily-k.parquet", "last month's pack");
+    ScriptedAnswer cut = ScriptedAnswer::json("PAR1" + std::string(60, 'r'));
+    cut.streamedBytes = 1 << 20;
+    cut.closeDelimited = true;
+    server.script("/packs/empty.parquet", {ScriptedAnswer::json("")});
+    server.script("/packs/page.parquet", {ScriptedAnswer::json("<html>maintenance</html>")});
+    server.script("/packs/cut.parquet", {cut});
+    const struct {
+        AppLanguage language;
+        const char* path;
+        const char* status;
+    } rows[] = {
+        {AppLanguage::zh, "/packs/empty.parquet", "下载到的文件是空的,未保存"},
+        {AppLanguage::en, "/packs/empty.parquet", "The downloaded file is empty; nothing was saved"},
+        {AppLanguage::zh, "/packs/page.parquet", "下载到的不是 Parquet 文件,未保存"},
+        {AppLanguage::en, "/packs/page.parquet", "The download is not a Parquet file; nothing was saved"},
+        {AppLanguage::en, "/packs/cut.parquet", "The downloaded Parquet file is cut short (its end is missing); nothing was saved"},
+        {AppLanguage::zh, "http-link", "下载链接不是 https 地址"},
+        {AppLanguage::en, "http-link", "The download link is not an https address"},
+    };
+    DataPackDownloadCard card(app, model);
+    card.show();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.status);
+        setLanguage(row.language);
+        if (std::string_view(row.path) == "http-link")
+            provider->script.marketDumpLink.answer(
+                {.presigned_url = "http://127.0.0.1:" + std::to_string(server.port()) + "/packs/daily-k.parquet"});
+        else
+            link(row.path);
+        download(card, MarketDumpKind::dailyK);
+        EXPECT_EQ(card.statusText()->text(), QString::fromUtf8(row.status));
+        EXPECT_EQ(folder.read("daily-k.parquet"), "last month's pack");
+        EXPECT_EQ(folder.entries(), std::vector<std::string>{"daily-k.parquet"});
+    }
 }
 
 TEST_F(DataPackDownloadCardTest, TwoQuickClicksStartTwoDownloadsThatShareTheStatusLine)

@@ -8,6 +8,7 @@
 #include "ui/AdaptiveGrid.h"
 #include "ui/FittedText.h"
 #include "ui/KPITile.h"
+#include "ui/LineLimitedText.h"
 #include "ui/SmallButton.h"
 #include "ui/Spinner.h"
 #include "ui/ThemedLabel.h"
@@ -82,12 +83,13 @@ TEST_F(TrendCardsEndToEndTest, ResearchesAServedStockAndReportsAnUnusablePackAdd
     EXPECT_EQ(column.research->kpiGrid()->findChildren<KPITile*>().size(), 12) << "about 270 trading days: every tool runs";
     EXPECT_EQ(column.research->closeLine()->points().size(), 120U);
 
-    // The fake market hands out plain http addresses, which the download refuses before any dialog.
+    // Without a TLS identity the fake market hands out plain http addresses, which the download
+    // refuses before any dialog.
     auto chooser = std::make_shared<testing::FakeSaveLocationChooser>(temporary.path());
     model().setSaveLocationChooser(chooser);
     column.packs->button(MarketDumpKind::dailyK10d)->click();
     ASSERT_TRUE(executor->runUntil([this] { return model().dumpStatus() != "获取下载链接…"; }, std::chrono::seconds(30)));
-    EXPECT_EQ(column.packs->statusText()->text(), QStringLiteral("数据解析失败:下载链接无效"));
+    EXPECT_EQ(column.packs->statusText()->text(), QStringLiteral("下载链接不是 https 地址"));
     EXPECT_TRUE(chooser->proposed.empty());
 
     testing::inEveryLook(app, [this](const QString& look) { screenshot(QStringLiteral("cards-") + look); });

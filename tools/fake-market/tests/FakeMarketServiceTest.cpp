@@ -5,10 +5,13 @@
 
 #include "analyzers/FinancialIndicatorCatalog.h"
 #include "data/CurlTransport.h"
+#include "data/FileDownloader.h"
 #include "data/TolvaDataService.h"
 #include "data/TolvaError.h"
 
 #include "support/RecordingSleeper.h"
+#include "support/TemporaryDirectory.h"
+#include "support/TestCertificate.h"
 
 #include <gtest/gtest.h>
 
@@ -194,6 +197,57 @@ TEST_F(FakeMarketServiceTest, FaultsReachTheCallerAsTheClientReportsThem)
     market->setFault("/api/a-share/prices/snapshot", {.httpStatus = 404, .skip = 1});
     std::vector<std::string> codes(150, "600519.SH");
     EXPECT_EQ(failure([&] { data.snapshot(codes, {}); }), TolvaError::http(404));
+}
+
+// The demo's packs end to end: the link from the service, the file from the https pack server under
+// an authority that only this downloader trusts besides the system's, saved and checked whole.
+TEST(FakeMarketPacks, ServesEachPackOverHttpsAsAParquetFile)
+{
+    const testing::TestCertificate authority;
+    const testing::TemporaryDirectory tls;
+    authority.writePem(tls.path() / "packs.pem");
+    authority.writeKeyPem(tls.path() / "packs.key");
+    FakeMarket market({.apiKey = "k", .today = "2024-06-14",
+                       .packTls = PackTls{tls.path() / "packs.pem", tls.path() / "packs.key"}});
+    market.start();
+    ASSERT_TRUE(market.packBaseURL());
+    const TolvaDataService service(
+        TolvaClient(std::make_shared<CurlTransport>(), market.baseURL(), [] { return std::string("k"); }, 1));
+    const FileDownloader downloader(FileDownloader::Options{.extraCaFile = tls.path() / "packs.pem"});
+    const testing::TemporaryDirectory folder;
+    for (const auto kind : {MarketDumpKind::dailyK, MarketDumpKind::dailyK10d, MarketDumpKind::adjustmentFactors}) {
+        SCOPED_TRACE(rawValue(kind));
+        const auto link = service.marketDumpLink(kind, {});
+        EXPECT_TRUE(link.presigned_url.starts_with(*market.packBaseURL() + "/downloads/"));
+        const auto file = folder.path() / (std::string(rawValue(kind)) + ".parquet");
+        const auto size = downloader.download(FileDownloader::parseAddress(link.presigned_url), file, {});
+        const auto bytes = folder.read(file.filename().string()).value_or("");
+        ASSERT_EQ(static_cast<std::int64_t>(bytes.size()), size);
+        ASSERT_GT(bytes.size(), 12u);
+        EXPECT_EQ(bytes.substr(0, 4), "PAR1");
+        EXPECT_EQ(bytes.substr(bytes.size() - 4), "PAR1");
+        std::uint32_t footer = 0;
+        for (int i = 3; i >= 0; --i)
+            footer = footer << 8 | static_cast<unsigned char>(bytes[bytes.size() - 8 + static_cast<std::size_t>(i)]);
+        EXPECT_GT(footer, 0u);
+        EXPECT_LE(footer, bytes.size() - 12);
+    }
+    EXPECT_THROW(FileDownloader().download(
+                     FileDownloader::parseAddress(service.marketDumpLink(MarketDumpKind::dailyK, {}).presigned_url),
+                     folder.path() / "untrusted.parquet", {}),
+                 TolvaError)
+        << "only the run that trusts the authority downloads";
+
+    market.setFault("/downloads/daily-k.parquet", {.trickle = std::chrono::milliseconds(50)});
+    const FileDownloader impatient(FileDownloader::Options{
+        .extraCaFile = tls.path() / "packs.pem", .lowSpeed = {.bytesPerSecond = 1000, .period = std::chrono::seconds(1)}});
+    try {
+        impatient.download(FileDownloader::parseAddress(service.marketDumpLink(MarketDumpKind::dailyK, {}).presigned_url),
+                           folder.path() / "daily-k.parquet", {});
+        ADD_FAILURE() << "the trickling pack was saved";
+    } catch (const TolvaError& error) {
+        EXPECT_EQ(error, TolvaError::tooSlow(1000, 1));
+    }
 }
 
 } // namespace
