@@ -158,7 +158,7 @@ std::string trustedCertificates(CURL* handle, const std::filesystem::path& extra
     std::error_code error;
     auto extraText = AtomicFile::read(extra, maxCertificateBytes, &error);
     if (!extraText)
-        throw TolvaError::network("无法读取证书文件 " + extra.filename().string() + ":" + error.message());
+        throw FileError(FileError::Operation::read, extra, error);
     char* systemBundle = nullptr;
     curl_easy_getinfo(handle, CURLINFO_CAINFO, &systemBundle);
     std::string text = systemBundle ? AtomicFile::read(systemBundle, maxCertificateBytes).value_or("") : "";
