@@ -6,7 +6,8 @@
 
 namespace vantrel {
 
-WrappingRow::WrappingRow(QWidget* owner, QWidget* leading, QWidget* trailing, int spacing) : QLayout(owner)
+WrappingRow::WrappingRow(QWidget* owner, QWidget* leading, QWidget* trailing, int spacing, Qt::Alignment vertical)
+    : QLayout(owner), vertical_(vertical)
 {
     setContentsMargins(0, 0, 0, 0);
     setSpacing(spacing);
@@ -43,6 +44,11 @@ QLayoutItem* WrappingRow::takeAt(int index)
 QSize WrappingRow::trailingHint() const
 {
     return trailing()->isEmpty() ? QSize(0, 0) : trailing()->sizeHint();
+}
+
+int WrappingRow::offset(int itemHeight, int lineHeight) const
+{
+    return vertical_.testFlag(Qt::AlignTop) ? 0 : (lineHeight - itemHeight) / 2;
 }
 
 bool WrappingRow::fitsOneLine(int width) const
@@ -88,9 +94,9 @@ void WrappingRow::setGeometry(const QRect& rect)
         const int leadWidth = rect.width() - (trailWidth > 0 ? trailWidth + spacing() : 0);
         const int lead = leading()->hasHeightForWidth() ? leading()->heightForWidth(leadWidth) : leading()->sizeHint().height();
         const int height = std::max(lead, trail.height());
-        leading()->setGeometry(QRect(rect.left(), rect.top() + (height - lead) / 2, leadWidth, lead));
+        leading()->setGeometry(QRect(rect.left(), rect.top() + offset(lead, height), leadWidth, lead));
         trailing()->setGeometry(
-            QRect(rect.right() + 1 - trailWidth, rect.top() + (height - trail.height()) / 2, trailWidth, trail.height()));
+            QRect(rect.right() + 1 - trailWidth, rect.top() + offset(trail.height(), height), trailWidth, trail.height()));
         return;
     }
     const int lead = leading()->hasHeightForWidth() ? leading()->heightForWidth(rect.width()) : leading()->sizeHint().height();

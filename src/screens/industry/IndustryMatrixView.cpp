@@ -224,7 +224,7 @@ QWidget* IndustryMatrixView::firstRow(const IndustryStrengthReport& report, cons
     SectionCard* bubbles = bubbleCard(report, l10n);
     bubbles->setMinimumWidth(listColumnWidth);
     auto* row = new QWidget;
-    new WrappingRow(row, bubbles, lists, rowSpacing);
+    new WrappingRow(row, bubbles, lists, rowSpacing, Qt::AlignTop);
     return row;
 }
 
