@@ -30,6 +30,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;  // a shortened label's whole text on hover
 
 private:
     std::vector<Step> steps_;
