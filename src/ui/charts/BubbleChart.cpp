@@ -13,6 +13,8 @@ namespace {
 
 constexpr int kLabelPixels = 9;
 constexpr double kTitleGap = 4.0;
+// Labels keep this much apart, so that two side by side do not read as one name.
+constexpr QSizeF kLabelSpacing(6.0, 1.0);
 // Room between the plot's edge and the axes, so bubbles at the end of a domain are not cut by labels.
 constexpr double kBubbleMargin = 8.0;
 
@@ -212,7 +214,7 @@ void BubbleChart::paintEvent(QPaintEvent*)
     const QColor muted = Theme::color(ThemeColor::muted);
     for (const auto& [index, box] : labelBoxes()) {
         const Item& item = items_[index];
-        ChartPaint::textAbove(painter, QPointF(box.center().x(), box.bottom()), item.label, font,
+        ChartPaint::textAbove(painter, QPointF(box.center().x(), box.bottom() - kLabelSpacing.height() / 2.0), item.label, font,
                               selected_ == item.id ? text : muted);
     }
 }
@@ -228,7 +230,8 @@ std::vector<std::pair<size_t, QRectF>> BubbleChart::labelBoxes() const
         if (const auto centre = plot.position(items_[i].x, items_[i].y)) {
             const double radius = circleDiameterForArea(BubbleGeometry::area(items_[i].size)) / 2.0;
             wanted.push_back(i);
-            labels.push_back({*centre - QPointF(0, radius), ChartText::size(font, items_[i].label)});
+            labels.push_back({*centre - QPointF(0, radius - kLabelSpacing.height() / 2.0),
+                              ChartText::size(font, items_[i].label) + kLabelSpacing});
         }
     }
     const auto placed = BubbleGeometry::placeLabels(labels, QRectF(rect()), 2.0 * ChartText::lineHeight(font));
