@@ -56,11 +56,12 @@ double widest(const QStringList& lines, const CategoryLabelRow::Measure& width)
     return result;
 }
 
-// The two lines of the break whose wider line is the narrowest, at a line break if one fits `room`.
-QStringList balancedLines(const QString& text, double room, const CategoryLabelRow::Measure& width)
+// The two lines of the break whose wider line is the narrowest: at a line break where the text has
+// one (the lines then shortened if they must be, rather than a word cut in two), anywhere otherwise.
+QStringList balancedLines(const QString& text, const CategoryLabelRow::Measure& width)
 {
-    QStringList best;
     for (const bool anywhere : {false, true}) {
+        QStringList best;
         double bestWidth = 0.0;
         for (const int at : breaks(text, anywhere)) {
             const QStringList lines = splitAt(text, at);
@@ -70,14 +71,11 @@ QStringList balancedLines(const QString& text, double room, const CategoryLabelR
                 bestWidth = lineWidth;
             }
         }
-        if (!best.isEmpty() && bestWidth <= room) {
+        if (!best.isEmpty()) {
             return best;
         }
-        if (!anywhere) {
-            best.clear();
-        }
     }
-    return best.isEmpty() ? QStringList{text} : best;
+    return {text};
 }
 
 // The line cut at a grapheme boundary and ended with "…" so that it fits `room`.
@@ -99,7 +97,7 @@ CategoryLabelRow::Label fitted(const QString& text, double room, const CategoryL
     if (width(text) <= room) {
         return {{text}, false};
     }
-    CategoryLabelRow::Label label{balancedLines(text, room, width), false};
+    CategoryLabelRow::Label label{balancedLines(text, width), false};
     for (QString& line : label.lines) {
         if (width(line) > room) {
             line = shortened(line, room, width);

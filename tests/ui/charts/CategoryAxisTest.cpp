@@ -118,6 +118,10 @@ TEST(CategoryLabelRow, EveryColumnKeepsItsLabelOnOneLineTwoLinesOrShortened)
         // A word break where one fits, its blank dropped.
         {{"Net cash", "OK", "Fee"}, {{"Net", "cash"}, {"OK"}, {"Fee"}}, {false, false, false}},
         {{"Top 100 turnover", "A", "B"}, {{"Top…", "tur…"}, {"A"}, {"B"}}, {true, false, false}},
+        // Words too long even on two lines are shortened at a word break, never cut in two.
+        {{"Free cash flow", "A", "B"}, {{"Fre…", "flow"}, {"A"}, {"B"}}, {true, false, false}},
+        // A single word has no other break.
+        {{"Accruals", "A", "B"}, {{"Accr", "uals"}, {"A"}, {"B"}}, {false, false, false}},
     };
     for (const Row& row : rows) {
         const auto fitted = CategoryLabelRow::fit(row.texts, {25, 75, 125}, 6, tenEach);
