@@ -9,11 +9,14 @@ namespace {
 
 // A tall leading widget of at least 300 points and a short trailing one that wants 200, 14 apart.
 struct RowFixture {
-    explicit RowFixture(Qt::Alignment vertical)
+    explicit RowFixture(Qt::Alignment vertical, WrappingRow::Wrapped wrapped = WrappingRow::Wrapped::atTrailingEdge)
     {
         leading->setMinimumSize(300, 400);
-        trailing->setFixedSize(200, 100);
-        layout = new WrappingRow(&owner, leading, trailing, 14, vertical);
+        if (wrapped == WrappingRow::Wrapped::fullWidth)
+            trailing->setMinimumSize(200, 100);
+        else
+            trailing->setFixedSize(200, 100);
+        layout = new WrappingRow(&owner, leading, trailing, 14, vertical, wrapped);
     }
 
     void layOut(int width)
@@ -47,6 +50,19 @@ TEST(WrappingRow, StacksWhereTheLeadingWidgetWouldGetLessThanItsLeastWidth)
         EXPECT_EQ(fixture.leading->geometry(), row.leading) << row.width;
         EXPECT_EQ(fixture.trailing->geometry(), row.trailing) << row.width;
         EXPECT_EQ(fixture.layout->heightForWidth(row.width), row.oneLine ? 400 : 514) << row.width;
+    }
+}
+
+TEST(WrappingRow, AcrossTheWholeWidthTheSecondStandsBesideAtItsLeastWidth)
+{
+    const struct {
+        int width;
+        QRect trailing;
+    } rows[] = {{800, {600, 0, 200, 100}}, {514, {314, 0, 200, 100}}, {513, {0, 414, 513, 100}}};
+    for (const auto& row : rows) {
+        RowFixture fixture(Qt::AlignTop, WrappingRow::Wrapped::fullWidth);
+        fixture.layOut(row.width);
+        EXPECT_EQ(fixture.trailing->geometry(), row.trailing) << row.width;
     }
 }
 

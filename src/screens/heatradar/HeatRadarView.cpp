@@ -258,11 +258,12 @@ QWidget* HeatRadarView::radarRow(const HeatRadarReport& report)
     radarCard->body()->addWidget(radar_);
 
     QWidget* side = vstack({resonanceCard(report), climbersCard(report), buildTrendCard()}, rowSpacing);
-    side->setFixedWidth(sideColumnWidth);
-    // Where the radar would get too narrow to read beside the column, the column goes under it.
+    side->setMinimumWidth(sideColumnWidth);
+    // Where the radar would get too narrow to read beside the column, the column goes under it, across
+    // the row as the page's other stacked pairs.
     auto* row = new QWidget;
     row->setAttribute(Qt::WA_StaticContents);
-    new WrappingRow(row, radarCard, side, rowSpacing, Qt::AlignTop);
+    new WrappingRow(row, radarCard, side, rowSpacing, Qt::AlignTop, WrappingRow::Wrapped::fullWidth);
     return row;
 }
 
