@@ -9,6 +9,12 @@ namespace vantrel {
 
 namespace P = IndustryMatrixPresentation;
 
+namespace {
+
+constexpr int blockGap = 8;
+
+} // namespace
+
 HeatBandGrid::HeatBandGrid(std::vector<QWidget*> dates, std::vector<Line> lines, int labelWidth, int spacing,
                            int cellWidth, LabelCopy copy, int expectedWidth)
     : dates_(std::move(dates)), lines_(std::move(lines)), copies_(lines_.size()), labelWidth_(labelWidth),
@@ -38,10 +44,13 @@ void HeatBandGrid::place(int blocks)
     const std::size_t columns = (days + static_cast<std::size_t>(blocks) - 1) / static_cast<std::size_t>(blocks);
     for (std::size_t column = 0; column < columns; ++column)
         grid->setColumnStretch(static_cast<int>(column) + 1, 1);
-    const int blockRows = static_cast<int>(lines_.size()) + 1;
+    // A block: its dates, its lines, and below it, before the next, a gap.
+    const int blockRows = static_cast<int>(lines_.size()) + 2;
     for (int block = 0; block < blocks; ++block) {
         const std::size_t first = static_cast<std::size_t>(block) * columns;
         const int top = block * blockRows;
+        if (block > 0)
+            grid->addItem(new QSpacerItem(0, blockGap, QSizePolicy::Fixed, QSizePolicy::Fixed), top - 1, 0);
         for (std::size_t day = first; day < std::min(first + columns, days); ++day)
             grid->addWidget(dates_[day], top, static_cast<int>(day - first) + 1);
         for (std::size_t line = 0; line < lines_.size(); ++line) {
