@@ -1,6 +1,5 @@
 #include "ui/charts/TopologyCanvas.h"
 
-#include "ui/Shapes.h"
 #include "ui/Theme.h"
 #include "ui/charts/ChartPaint.h"
 #include "ui/charts/ChartText.h"
@@ -26,8 +25,6 @@ constexpr int kLabelPixels = 10;
 constexpr int kAmountPixels = 9;
 constexpr double kOutlineWidth = 2.0;
 constexpr double kAmountGap = 4.0; // between a name and its amount on one line
-constexpr double kBackingRadius = 3.0;
-constexpr double kBackingOpacity = 0.85;
 // Fewer edges than this are worked out at once, in the paint: they cost a few milliseconds at most,
 // and the chart never shows without them.
 constexpr size_t kEdgesWorthAWorker = 200;
@@ -330,7 +327,7 @@ void TopologyCanvas::paintNodes(QPainter& painter) const
     const QColor disabled = Theme::color(ThemeColor::disabled);
     const QFont amount = amountFont();
     // The names and amounts stand on the card's colour, so that the edges under them do not hide them.
-    const QColor backing = Theme::color(Tint(ThemeColor::surface, kBackingOpacity));
+    const QColor backing = Theme::color(ThemeColor::surface);
     for (size_t i = 0; i < current.nodes.size(); ++i) {
         const ShownNode& shown = current.nodes[i];
         const NodeText& nodeText = texts_[current.textIndexes[i]];
@@ -344,7 +341,8 @@ void TopologyCanvas::paintNodes(QPainter& painter) const
         const auto placement = TopologyGeometry::labelPlacement(
             shown.row.labelRect, nodeText.label.size(), nodeText.amount.size(), nodeText.size.height(),
             shown.node->kind == TopologyGraph::NodeKind::concept_, kAmountGap);
-        painter.fillPath(continuousRoundedRect(placement.backing, kBackingRadius), backing);
+        // A plain rectangle on whole pixels: a rounded or fractional one costs as much again as the text.
+        painter.fillRect(placement.backing.toAlignedRect(), backing);
         painter.setFont(nodeText.labelFont);
         painter.setPen(shown.active ? text : disabled);
         painter.drawStaticText(placement.name, nodeText.label);
