@@ -194,14 +194,18 @@ void VerticalBars::paintEvent(QPaintEvent*)
                                  TextStyles::font(TextStyle::caption2), [&](size_t) { return mutedColor; });
 }
 
+std::optional<QString> VerticalBars::helpTextAt(QPointF position) const
+{
+    const VerticalBarsLayout layout = currentLayout();
+    if (position.y() < layout.labelTop) {
+        return std::nullopt;
+    }
+    return layout.labels.shortenedAt(position.x());
+}
+
 bool VerticalBars::event(QEvent* event)
 {
-    return answerItemToolTip(this, event, [this](QPointF position) -> std::optional<QString> {
-               const VerticalBarsLayout layout = currentLayout();
-               if (position.y() < layout.labelTop)
-                   return std::nullopt;
-               return layout.labels.shortenedAt(position.x());
-           }) ||
+    return answerItemToolTip(this, event, [this](QPointF position) { return helpTextAt(position); }) ||
            QWidget::event(event);
 }
 

@@ -118,14 +118,18 @@ void WaterfallChart::paintEvent(QPaintEvent*)
     }
 }
 
+std::optional<QString> WaterfallChart::helpTextAt(QPointF position) const
+{
+    const WaterfallLayout layout = currentLayout();
+    if (position.y() < labelTop(layout, height())) {
+        return std::nullopt;
+    }
+    return layout.labels.shortenedAt(position.x());
+}
+
 bool WaterfallChart::event(QEvent* event)
 {
-    return answerItemToolTip(this, event, [this](QPointF position) -> std::optional<QString> {
-               const WaterfallLayout layout = currentLayout();
-               if (position.y() < labelTop(layout, height()))
-                   return std::nullopt;
-               return layout.labels.shortenedAt(position.x());
-           }) ||
+    return answerItemToolTip(this, event, [this](QPointF position) { return helpTextAt(position); }) ||
            QWidget::event(event);
 }
 
