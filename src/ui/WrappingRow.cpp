@@ -6,7 +6,9 @@
 
 namespace vantrel {
 
-WrappingRow::WrappingRow(QWidget* owner, QWidget* leading, QWidget* trailing, int spacing) : QLayout(owner)
+WrappingRow::WrappingRow(QWidget* owner, QWidget* leading, QWidget* trailing, int spacing, Qt::Alignment vertical,
+                         Wrapped wrapped)
+    : QLayout(owner), vertical_(vertical), wrapped_(wrapped)
 {
     setContentsMargins(0, 0, 0, 0);
     setSpacing(spacing);
@@ -42,7 +44,23 @@ QLayoutItem* WrappingRow::takeAt(int index)
 
 QSize WrappingRow::trailingHint() const
 {
-    return trailing()->isEmpty() ? QSize(0, 0) : trailing()->sizeHint();
+    if (trailing()->isEmpty())
+        return {0, 0};
+    const QSize hint = trailing()->sizeHint();
+    return {wrapped_ == Wrapped::fullWidth ? trailing()->minimumSize().width() : hint.width(), hint.height()};
+}
+
+QSize WrappingRow::wrappedTrailing(int width) const
+{
+    const QSize hint = trailingHint();
+    if (wrapped_ == Wrapped::atTrailingEdge || hint.width() == 0)
+        return {std::min(hint.width(), width), hint.height()};
+    return {width, trailing()->hasHeightForWidth() ? trailing()->heightForWidth(width) : hint.height()};
+}
+
+int WrappingRow::offset(int itemHeight, int lineHeight) const
+{
+    return vertical_.testFlag(Qt::AlignTop) ? 0 : (lineHeight - itemHeight) / 2;
 }
 
 bool WrappingRow::fitsOneLine(int width) const
@@ -56,8 +74,7 @@ int WrappingRow::heightForWidth(int width) const
     if (!complete())
         return 0;
     const int lead = leading()->hasHeightForWidth() ? leading()->heightForWidth(width) : leading()->sizeHint().height();
-    const int trail = trailingHint().height();
-    return fitsOneLine(width) ? std::max(lead, trail) : lead + spacing() + trail;
+    return fitsOneLine(width) ? std::max(lead, trailingHint().height()) : lead + spacing() + wrappedTrailing(width).height();
 }
 
 QSize WrappingRow::sizeHint() const
@@ -88,14 +105,15 @@ void WrappingRow::setGeometry(const QRect& rect)
         const int leadWidth = rect.width() - (trailWidth > 0 ? trailWidth + spacing() : 0);
         const int lead = leading()->hasHeightForWidth() ? leading()->heightForWidth(leadWidth) : leading()->sizeHint().height();
         const int height = std::max(lead, trail.height());
-        leading()->setGeometry(QRect(rect.left(), rect.top() + (height - lead) / 2, leadWidth, lead));
+        leading()->setGeometry(QRect(rect.left(), rect.top() + offset(lead, height), leadWidth, lead));
         trailing()->setGeometry(
-            QRect(rect.right() + 1 - trailWidth, rect.top() + (height - trail.height()) / 2, trailWidth, trail.height()));
+            QRect(rect.right() + 1 - trailWidth, rect.top() + offset(trail.height(), height), trailWidth, trail.height()));
         return;
     }
     const int lead = leading()->hasHeightForWidth() ? leading()->heightForWidth(rect.width()) : leading()->sizeHint().height();
     leading()->setGeometry(QRect(rect.left(), rect.top(), rect.width(), lead));
-    trailing()->setGeometry(QRect(rect.right() + 1 - trailWidth, rect.top() + lead + spacing(), trailWidth, trail.height()));
+    const QSize below = wrappedTrailing(rect.width());
+    trailing()->setGeometry(QRect(rect.right() + 1 - below.width(), rect.top() + lead + spacing(), below.width(), below.height()));
 }
 
 } // namespace vantrel

@@ -24,6 +24,9 @@
 #include "ui/FittedText.h"
 #include "ui/KPITile.h"
 #include "ui/SmallButton.h"
+#include "ui/charts/BarCharts.h"
+#include "ui/charts/BubbleChart.h"
+#include "ui/charts/WaterfallChart.h"
 
 #include <QApplication>
 #include <QScrollArea>
@@ -227,6 +230,57 @@ TEST_F(PageLayoutTest, EveryScreenReadsWholeFromTheNarrowestPageUp)
                 view->resize(width, std::max(800, page->widget()->height()));
                 QApplication::processEvents();
                 testing::saveScreenshot(*view, QStringLiteral("layout-%1-%2-%3").arg(screen.name).arg(tag).arg(width));
+            }
+        }
+    }
+}
+
+// What of the page's charts a user cannot read: a bar chart with fewer category labels than columns, or
+// bubble labels written over each other.
+std::vector<std::string> chartFaults(QWidget& view)
+{
+    std::vector<std::string> faults;
+    const auto count = [](const CategoryLabelRow& row, std::size_t items) {
+        std::size_t drawn = 0;
+        for (const auto& label : row.labels)
+            drawn += !label.lines.isEmpty() && !label.lines.front().isEmpty();
+        return drawn == items ? std::string() : std::to_string(drawn) + " labels for " + std::to_string(items) + " items";
+    };
+    for (auto* bars : view.findChildren<VerticalBars*>())
+        if (bars->isVisibleTo(&view))
+            if (const std::string fault = count(bars->currentLayout().labels, bars->items().size()); !fault.empty())
+                faults.push_back("bar chart: " + fault);
+    for (auto* bridge : view.findChildren<WaterfallChart*>())
+        if (bridge->isVisibleTo(&view)) {
+            const auto layout = bridge->currentLayout();
+            if (const std::string fault = count(layout.labels, static_cast<std::size_t>(layout.categories.count()));
+                !fault.empty())
+                faults.push_back("bridge: " + fault);
+        }
+    for (auto* bubbles : view.findChildren<BubbleChart*>()) {
+        const auto boxes = bubbles->labelBoxes();
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            for (std::size_t k = i + 1; k < boxes.size(); ++k)
+                if (boxes[i].second.intersects(boxes[k].second))
+                    faults.push_back("bubble labels of " + bubbles->items()[boxes[i].first].label.toStdString() + " and "
+                                     + bubbles->items()[boxes[k].first].label.toStdString() + " overlap");
+    }
+    return faults;
+}
+
+TEST_F(PageLayoutTest, EveryChartLabelsEveryItemReadably)
+{
+    for (const ScreenCase& screen : screenCases()) {
+        setLanguage(AppLanguage::zh);
+        const auto view = open(screen, 1240);
+        for (const AppLanguage language : {AppLanguage::zh, AppLanguage::en}) {
+            setLanguage(language);
+            const char* tag = language == AppLanguage::zh ? "zh" : "en";
+            for (const int width : {620, 760, 990, 1240}) {
+                view->resize(width, 800);
+                settle(screen);
+                for (const std::string& fault : chartFaults(*view))
+                    ADD_FAILURE() << screen.name << " " << tag << " at " << width << ": " << fault;
             }
         }
     }

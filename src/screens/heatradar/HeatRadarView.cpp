@@ -21,6 +21,7 @@
 #include "ui/SmallButton.h"
 #include "ui/Spinner.h"
 #include "ui/ThemedLabel.h"
+#include "ui/WrappingRow.h"
 #include "ui/UiText.h"
 #include "ui/charts/BarCharts.h"
 #include "ui/charts/LineCharts.h"
@@ -41,6 +42,8 @@ constexpr int pageSpacing = 16;
 constexpr int maximumPageWidth = 1200;
 constexpr int sideColumnWidth = 320;
 constexpr int radarHeight = 440;
+// Below this width the dots and names of the spiral run into each other.
+constexpr int readableRadarWidth = 400;
 
 QStringList periodSegments(const L10nStrings& l10n)
 {
@@ -248,14 +251,20 @@ QWidget* HeatRadarView::radarRow(const HeatRadarReport& report)
     radarCard->subtitleText()->setWrapping(true);
     radar_ = new RadarCanvas(P::radarPoints(report.points));
     radar_->setFixedHeight(radarHeight);
+    radar_->setMinimumWidth(readableRadarWidth);
     connect(radar_, &RadarCanvas::selectionRequested, this, [this](std::optional<QString> code) {
         model_.select(code ? std::optional<std::string>(code->toStdString()) : std::nullopt);
     });
     radarCard->body()->addWidget(radar_);
 
     QWidget* side = vstack({resonanceCard(report), climbersCard(report), buildTrendCard()}, rowSpacing);
-    side->setFixedWidth(sideColumnWidth);
-    return hstack({radarCard, side}, rowSpacing, Qt::AlignTop, false);
+    side->setMinimumWidth(sideColumnWidth);
+    // Where the radar would get too narrow to read beside the column, the column goes under it, across
+    // the row as the page's other stacked pairs.
+    auto* row = new QWidget;
+    row->setAttribute(Qt::WA_StaticContents);
+    new WrappingRow(row, radarCard, side, rowSpacing, Qt::AlignTop, WrappingRow::Wrapped::fullWidth);
+    return row;
 }
 
 HeatRadarPointRow* HeatRadarView::row(const Point& point, std::optional<std::int64_t> rank) const

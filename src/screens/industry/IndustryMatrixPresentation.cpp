@@ -253,6 +253,16 @@ QString cellText(double dailyReturn)
     return percent(dailyReturn * 100);
 }
 
+int bandBlocks(int width, int labelWidth, int spacing, std::size_t days, int cellWidth)
+{
+    for (std::size_t blocks = 1; blocks < days; ++blocks) {
+        const std::size_t columns = (days + blocks - 1) / blocks;
+        if (labelWidth + static_cast<long long>(columns) * (spacing + cellWidth) <= width)
+            return static_cast<int>(blocks);
+    }
+    return static_cast<int>(std::max<std::size_t>(days, 1));
+}
+
 EvidenceContent evidenceContent(bool isLoading, bool hasError, bool hasEvidence)
 {
     if (isLoading)

@@ -101,6 +101,10 @@ QString dateLabel(const std::string& day);
 // One cell per day: the newest returns under the newest days, none where the history is shorter.
 std::vector<std::optional<double>> bandCells(const std::vector<double>& returns, std::size_t days);
 QString cellText(double dailyReturn);
+// Into how many blocks, one under the other, the band's days go so that each day column beside the
+// label column, `spacing` apart, is at least `cellWidth` wide in `width`: as few as do, at most one
+// per day.
+int bandBlocks(int width, int labelWidth, int spacing, std::size_t days, int cellWidth);
 
 // The constituent evidence card.
 enum class EvidenceContent { loading, error, body, empty };

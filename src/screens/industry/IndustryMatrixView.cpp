@@ -6,6 +6,7 @@
 #include "screens/industry/EvidenceBody.h"
 #include "screens/industry/IndustryMatrixPresentation.h"
 #include "screens/industry/IndustryRowView.h"
+#include "screens/industry/HeatBandGrid.h"
 #include "screens/industry/TileGrid.h"
 #include "ui/AdaptiveGrid.h"
 #include "ui/FittedText.h"
@@ -163,7 +164,8 @@ void IndustryMatrixView::applySelection()
     for (IndustryRowView* row : rows_)
         row->setSelected(selected == row->code());
     for (const auto& [code, label] : bandLabels_)
-        label->setColor(selected == code ? ThemeColor::accentStrong : ThemeColor::text);
+        if (label)
+            label->setColor(selected == code ? ThemeColor::accentStrong : ThemeColor::text);
 }
 
 void IndustryMatrixView::placeCards()
@@ -224,7 +226,7 @@ QWidget* IndustryMatrixView::firstRow(const IndustryStrengthReport& report, cons
     SectionCard* bubbles = bubbleCard(report, l10n);
     bubbles->setMinimumWidth(listColumnWidth);
     auto* row = new QWidget;
-    new WrappingRow(row, bubbles, lists, rowSpacing);
+    new WrappingRow(row, bubbles, lists, rowSpacing, Qt::AlignTop);
     return row;
 }
 
@@ -270,39 +272,46 @@ SectionCard* IndustryMatrixView::heatBandCard(const IndustryStrengthReport& repo
 {
     auto* card = new SectionCard(uiText(l10n.heatBand), uiText(l10n.heatBandHint));
     card->setObjectName(QStringLiteral("heatBandCard"));
-    auto* band = new QWidget;
-    band->setObjectName(QStringLiteral("heatBand"));
-    auto* grid = new QGridLayout(band);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(bandSpacing);
-    grid->setColumnMinimumWidth(0, bandLabelWidth);
-
+    const auto nameLabel = [this](const IndustryStrengthReport::Row& row) {
+        auto* name = ScreenWidgets::line(uiText(row.name), TextStyle::caption,
+                                         model_.selectedCode() == row.thscode ? ThemeColor::accentStrong : ThemeColor::text,
+                                         bandLabelWidth);
+        bandLabels_.emplace_back(row.thscode, name);
+        return name;
+    };
     const std::size_t days = report.recentDates.size();
+    std::vector<QWidget*> dates;
     for (std::size_t day = 0; day < days; ++day) {
         auto* date = ScreenWidgets::line(P::dateLabel(report.recentDates[day]), TextStyle::caption2, ThemeColor::muted,
-                                std::nullopt, Qt::AlignHCenter);
+                                         std::nullopt, Qt::AlignHCenter);
         date->setFont(ChartText::system(8));
-        grid->addWidget(date, 0, static_cast<int>(day) + 1);
-        grid->setColumnStretch(static_cast<int>(day) + 1, 1);
+        dates.push_back(date);
     }
-    int line = 1;
-    for (const auto& row : P::bandRows(report.rows)) {
-        auto* name = ScreenWidgets::line(uiText(row.name), TextStyle::caption,
-                                model_.selectedCode() == row.thscode ? ThemeColor::accentStrong : ThemeColor::text,
-                                bandLabelWidth);
-        grid->addWidget(name, line, 0);
-        bandLabels_.emplace_back(row.thscode, name);
-        const auto cells = P::bandCells(row.recentReturns, days);
-        for (std::size_t day = 0; day < cells.size(); ++day) {
-            QWidget* cell = cells[day] ? static_cast<QWidget*>(new HeatCell(*cells[day], P::heatScale, P::cellText(*cells[day])))
-                                       : new RoundedPanel(ThemeColor::surface2, std::nullopt, 3);
+    const std::vector<IndustryStrengthReport::Row> rows = P::bandRows(report.rows);
+    std::vector<HeatBandGrid::Line> lines;
+    int cellWidth = 0;
+    for (const auto& row : rows) {
+        HeatBandGrid::Line line{nameLabel(row), {}};
+        for (const auto& value : P::bandCells(row.recentReturns, days)) {
+            QWidget* cell = nullptr;
+            if (value) {
+                const QString text = P::cellText(*value);
+                cellWidth = std::max(cellWidth, HeatCell::widthFor(text));
+                cell = new HeatCell(*value, P::heatScale, text);
+            } else {
+                cell = new RoundedPanel(ThemeColor::surface2, std::nullopt, 3);
+            }
             cell->setFixedHeight(bandCellHeight);
             cell->setMinimumWidth(0);
             cell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-            grid->addWidget(cell, line, static_cast<int>(day) + 1);
+            line.cells.push_back(cell);
         }
-        ++line;
+        lines.push_back(std::move(line));
     }
+    auto* band = new HeatBandGrid(std::move(dates), std::move(lines), bandLabelWidth, bandSpacing, cellWidth,
+                                  [nameLabel, rows](std::size_t line) { return nameLabel(rows[line]); },
+                                  maximumPageWidth - 2 * pagePadding);
+    band->setObjectName(QStringLiteral("heatBand"));
     card->body()->addWidget(band);
     return card;
 }

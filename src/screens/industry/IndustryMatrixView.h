@@ -8,6 +8,8 @@
 #include "ui/ScreenPage.h"
 
 
+#include <QPointer>
+
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -114,7 +116,8 @@ private:
     QWidget* block_ = nullptr;
     BubbleChart* bubbles_ = nullptr;
     std::vector<IndustryRowView*> rows_;
-    std::vector<std::pair<std::string, FittedText*>> bandLabels_;
+    // Guarded: a band retired from the page may still make a label for a further block of its own.
+    std::vector<std::pair<std::string, QPointer<FittedText>>> bandLabels_;
     // Counts the reports and languages shown: the cards built from the whole report follow it.
     std::uint64_t shownGeneration_ = 0;
     ColumnPart<std::uint64_t> kpi_;

@@ -1,5 +1,6 @@
 #include "ui/charts/BarCharts.h"
 
+#include "ui/charts/ChartHover.h"
 #include "ui/charts/ChartPaint.h"
 #include "ui/charts/ChartText.h"
 
@@ -152,13 +153,14 @@ VerticalBarsLayout VerticalBars::currentLayout() const
 {
     const QFont labelFont = TextStyles::font(TextStyle::caption2);
     std::vector<double> values;
-    std::vector<double> labelWidths;
+    std::vector<QString> labels;
     for (const Item& item : items_) {
         values.push_back(item.value);
-        labelWidths.push_back(ChartText::width(labelFont, item.label));
+        labels.push_back(item.label);
     }
-    return VerticalBarsLayout::compute(values, labelWidths, ChartText::lineHeight(annotationFont()),
-                                       ChartText::lineHeight(labelFont), QSizeF(size()));
+    return VerticalBarsLayout::compute(
+        values, labels, [&](const QString& text) { return ChartText::width(labelFont, text); },
+        ChartText::lineHeight(annotationFont()), ChartText::lineHeight(labelFont), QSizeF(size()));
 }
 
 QString VerticalBars::valueText(size_t index) const
@@ -188,15 +190,23 @@ void VerticalBars::paintEvent(QPaintEvent*)
         ChartPaint::roundedBar(painter, column.bar, kBarRadius, Theme::color(barColor(i)));
         ChartPaint::textAbove(painter, column.annotation, valueText(i), valueFont, mutedColor);
     }
-    std::vector<CategoryLabel> labels;
-    for (const int index : layout.labelledColumns) {
-        labels.push_back({layout.columns[static_cast<size_t>(index)].centre, items_[static_cast<size_t>(index)].label,
-                          mutedColor});
+    ChartPaint::categoryLabelRow(painter, layout.labels, layout.labelTop, 0.0, width(),
+                                 TextStyles::font(TextStyle::caption2), [&](size_t) { return mutedColor; });
+}
+
+std::optional<QString> VerticalBars::helpTextAt(QPointF position) const
+{
+    const VerticalBarsLayout layout = currentLayout();
+    if (position.y() < layout.labelTop) {
+        return std::nullopt;
     }
-    const double slot = layout.columns.empty() ? 0.0 : layout.plot.width() / static_cast<double>(layout.columns.size());
-    const int stride = layout.labelledColumns.size() > 1 ? layout.labelledColumns[1] - layout.labelledColumns[0] : 1;
-    ChartPaint::categoryLabels(painter, labels, layout.labelTop, slot * stride, 0.0, width(),
-                               TextStyles::font(TextStyle::caption2));
+    return layout.labels.shortenedAt(position.x());
+}
+
+bool VerticalBars::event(QEvent* event)
+{
+    return answerItemToolTip(this, event, [this](QPointF position) { return helpTextAt(position); }) ||
+           QWidget::event(event);
 }
 
 }  // namespace vantrel

@@ -79,11 +79,14 @@ public:
     VerticalBarsLayout currentLayout() const;
     QString valueText(size_t index) const;
     Tint barColor(size_t index) const;
+    // The hover text at `position`: a shortened category label's whole text, none elsewhere.
+    std::optional<QString> helpTextAt(QPointF position) const;
 
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     std::vector<Item> items_;

@@ -1,7 +1,5 @@
 #include "ui/charts/BarGeometry.h"
 
-#include "ui/charts/CategoryAxis.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -73,36 +71,39 @@ HorizontalBarsLayout HorizontalBarsLayout::compute(const std::vector<double>& va
     return layout;
 }
 
-VerticalBarsLayout VerticalBarsLayout::compute(const std::vector<double>& values, const std::vector<double>& labelWidths,
-                                               double annotationHeight, double labelHeight, QSizeF size)
+VerticalBarsLayout VerticalBarsLayout::compute(const std::vector<double>& values, const std::vector<QString>& labels,
+                                               const CategoryLabelRow::Measure& labelWidth, double annotationHeight,
+                                               double labelHeight, QSizeF size)
 {
     VerticalBarsLayout layout;
-    layout.plot = QRectF(0.0, 0.0, std::max(size.width(), 0.0),
-                         std::max(size.height() - labelHeight - kAxisGap, 0.0));
+    const double width = std::max(size.width(), 0.0);
+    const BandScale bands{static_cast<int>(values.size()), 0.0, width, kBandPadding};
+    std::vector<double> centres;
+    for (size_t i = 0; i < values.size(); ++i) {
+        centres.push_back(bands.centre(static_cast<int>(i)));
+    }
+    layout.labels = CategoryLabelRow::fit(labels, centres, kLabelGap, labelWidth);
+    const double labelLines = std::max(layout.labels.lineCount(), 1);
+    layout.plot = QRectF(0.0, 0.0, width, std::max(size.height() - labelLines * labelHeight - kAxisGap, 0.0));
     layout.labelTop = layout.plot.bottom() + kAxisGap;
     if (values.empty()) {
         return layout;
     }
-    const BandScale bands{static_cast<int>(values.size()), layout.plot.left(), layout.plot.right(), kBandPadding};
     const double barWidth = std::min(bands.bandwidth(), kMaxBarWidth);
     const std::vector<double> annotationExtents(values.size(), annotationHeight);
     const LinearScale axis =
         BarGeometry::fitValueAxis(values, annotationExtents, layout.plot.height(), kAnnotationGap);
     const double zero = layout.plot.bottom() - axis.map(0.0);
 
-    std::vector<AxisLabelSlot> labelSlots;
     for (size_t i = 0; i < values.size(); ++i) {
-        const double centre = bands.centre(static_cast<int>(i));
         const double end = layout.plot.bottom() - axis.map(BarGeometry::drawable(values[i]));
         Column column;
-        column.centre = centre;
-        column.bar = QRectF(QPointF(centre - barWidth / 2.0, std::min(zero, end)),
-                            QPointF(centre + barWidth / 2.0, std::max(zero, end)));
-        column.annotation = QPointF(centre, column.bar.top() - kAnnotationGap);
+        column.centre = centres[i];
+        column.bar = QRectF(QPointF(centres[i] - barWidth / 2.0, std::min(zero, end)),
+                            QPointF(centres[i] + barWidth / 2.0, std::max(zero, end)));
+        column.annotation = QPointF(centres[i], column.bar.top() - kAnnotationGap);
         layout.columns.push_back(column);
-        labelSlots.push_back({centre, i < labelWidths.size() ? labelWidths[i] : 0.0});
     }
-    layout.labelledColumns = CategoryAxis::nonOverlapping(labelSlots, kLabelGap);
     return layout;
 }
 

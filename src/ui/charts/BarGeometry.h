@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/charts/CategoryAxis.h"
 #include "ui/charts/ChartScales.h"
 
 #include <QRectF>
@@ -46,8 +47,8 @@ struct HorizontalBarsLayout {
                                         const std::vector<double>& annotationWidths, double width);
 };
 
-// Columns of a vertical bar chart: category labels under the plot, bars from zero and the value written
-// 2 points above each bar.
+// Columns of a vertical bar chart: category labels under the plot (on two lines where one does not fit
+// a column, the plot then a line lower), bars from zero and the value written 2 points above each bar.
 struct VerticalBarsLayout {
     static constexpr double kBandPadding = 0.3;
     static constexpr double kMaxBarWidth = 56.0;
@@ -63,11 +64,12 @@ struct VerticalBarsLayout {
 
     QRectF plot;
     std::vector<Column> columns;
-    std::vector<int> labelledColumns;  // columns whose category label is shown (others would overlap)
+    CategoryLabelRow labels;  // one per column
     double labelTop = 0.0;
 
-    static VerticalBarsLayout compute(const std::vector<double>& values, const std::vector<double>& labelWidths,
-                                      double annotationHeight, double labelHeight, QSizeF size);
+    static VerticalBarsLayout compute(const std::vector<double>& values, const std::vector<QString>& labels,
+                                      const CategoryLabelRow::Measure& labelWidth, double annotationHeight,
+                                      double labelHeight, QSizeF size);
 };
 
 }  // namespace vantrel

@@ -13,6 +13,8 @@ namespace {
 
 constexpr int kLabelPixels = 9;
 constexpr double kTitleGap = 4.0;
+// Labels keep this much apart, so that two side by side do not read as one name.
+constexpr QSizeF kLabelSpacing(6.0, 1.0);
 // Room between the plot's edge and the axes, so bubbles at the end of a domain are not cut by labels.
 constexpr double kBubbleMargin = 8.0;
 
@@ -200,30 +202,46 @@ void BubbleChart::paintEvent(QPaintEvent*)
     const Scene& current = scene();
     paintAxes(painter, current);
 
-    std::vector<std::optional<QPointF>> centres;
-    centres.reserve(items_.size());
     for (const Item& item : items_) {
-        const auto centre = current.plot.position(item.x, item.y);
-        centres.push_back(centre);
-        if (centre) {
+        if (const auto centre = current.plot.position(item.x, item.y)) {
             const QColor fill = Theme::color(Tint(item.color.color, item.color.opacity *
                                                                         BubbleGeometry::opacity(item.id, selected_, hovered_)));
             ChartPaint::disc(painter, *centre, circleDiameterForArea(BubbleGeometry::area(item.size)), fill);
         }
     }
-    const QSet<QString> withLabel = labeled();
     const QFont font = ChartText::system(kLabelPixels);
     const QColor text = Theme::color(ThemeColor::text);
     const QColor muted = Theme::color(ThemeColor::muted);
-    for (size_t i = 0; i < items_.size(); ++i) {
-        const Item& item = items_[i];
-        if (!centres[i] || !withLabel.contains(item.id)) {
-            continue;
-        }
-        const double radius = circleDiameterForArea(BubbleGeometry::area(item.size)) / 2.0;
-        ChartPaint::textAbove(painter, *centres[i] - QPointF(0, radius), item.label, font,
+    for (const auto& [index, box] : labelBoxes()) {
+        const Item& item = items_[index];
+        ChartPaint::textAbove(painter, QPointF(box.center().x(), box.bottom() - kLabelSpacing.height() / 2.0), item.label, font,
                               selected_ == item.id ? text : muted);
     }
+}
+
+std::vector<std::pair<size_t, QRectF>> BubbleChart::labelBoxes() const
+{
+    const BubblePlot& plot = scene().plot;
+    const QFont font = ChartText::system(kLabelPixels);
+    std::vector<size_t> wanted;
+    std::vector<BubbleLabel> labels;
+    for (const int index : BubbleGeometry::labelOrder(spots_, selected_, hovered_)) {
+        const auto i = static_cast<size_t>(index);
+        if (const auto centre = plot.position(items_[i].x, items_[i].y)) {
+            const double radius = circleDiameterForArea(BubbleGeometry::area(items_[i].size)) / 2.0;
+            wanted.push_back(i);
+            labels.push_back({*centre - QPointF(0, radius - kLabelSpacing.height() / 2.0),
+                              ChartText::size(font, items_[i].label) + kLabelSpacing});
+        }
+    }
+    const auto placed = BubbleGeometry::placeLabels(labels, QRectF(rect()), 2.0 * ChartText::lineHeight(font));
+    std::vector<std::pair<size_t, QRectF>> boxes;
+    for (size_t k = 0; k < placed.size(); ++k) {
+        if (placed[k]) {
+            boxes.emplace_back(wanted[k], *placed[k]);
+        }
+    }
+    return boxes;
 }
 
 void BubbleChart::mouseMoveEvent(QMouseEvent* event)

@@ -44,6 +44,9 @@ public:
 
     const std::optional<QString>& hovered() const { return hovered_; }
     QSet<QString> labeled() const;
+    // The labels drawn, by item index, with their boxes (the text and a little room around it): none
+    // overlaps another.
+    std::vector<std::pair<size_t, QRectF>> labelBoxes() const;
     BubblePlot currentPlot() const;
     // A bubble's centre in the chart, none when it cannot be placed.
     std::optional<QPointF> position(const Item& item) const;

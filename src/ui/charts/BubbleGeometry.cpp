@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace vantrel {
 
@@ -97,30 +98,82 @@ std::optional<int> BubbleHitIndex::nearest(QPointF pointer) const
 
 namespace BubbleGeometry {
 
+std::vector<int> labelOrder(const std::vector<BubbleSpot>& spots, const std::optional<QString>& selected,
+                            const std::optional<QString>& hovered)
+{
+    std::vector<int> ranked(spots.size());
+    std::iota(ranked.begin(), ranked.end(), 0);
+    const auto reach = [&](int index) {
+        const BubbleSpot& spot = spots[static_cast<size_t>(index)];
+        return std::abs(finiteOrZero(spot.x)) + std::abs(finiteOrZero(spot.y));
+    };
+    std::stable_sort(ranked.begin(), ranked.end(), [&](int a, int b) { return reach(a) > reach(b); });
+    ranked.resize(std::min(ranked.size(), static_cast<size_t>(kLabelledCount)));
+    std::vector<int> order;
+    for (const auto& wanted : {selected, hovered}) {
+        for (size_t i = 0; wanted && i < spots.size(); ++i) {
+            if (spots[i].id == *wanted && std::find(order.begin(), order.end(), static_cast<int>(i)) == order.end()) {
+                order.push_back(static_cast<int>(i));
+            }
+        }
+    }
+    for (const int index : ranked) {
+        if (std::find(order.begin(), order.end(), index) == order.end()) {
+            order.push_back(index);
+        }
+    }
+    return order;
+}
+
 QSet<QString> labeled(const std::vector<BubbleSpot>& spots, const std::optional<QString>& selected,
                       const std::optional<QString>& hovered)
 {
-    std::vector<const BubbleSpot*> ranked;
-    ranked.reserve(spots.size());
-    for (const BubbleSpot& spot : spots) {
-        ranked.push_back(&spot);
-    }
-    const auto reach = [](const BubbleSpot* spot) {
-        return std::abs(finiteOrZero(spot->x)) + std::abs(finiteOrZero(spot->y));
-    };
-    std::stable_sort(ranked.begin(), ranked.end(),
-                     [&](const BubbleSpot* a, const BubbleSpot* b) { return reach(a) > reach(b); });
     QSet<QString> result;
-    for (size_t i = 0; i < ranked.size() && i < static_cast<size_t>(kLabelledCount); ++i) {
-        result.insert(ranked[i]->id);
+    for (const int index : labelOrder(spots, selected, hovered)) {
+        result.insert(spots[static_cast<size_t>(index)].id);
     }
-    if (selected) {
-        result.insert(*selected);
-    }
-    if (hovered) {
-        result.insert(*hovered);
+    for (const auto& wanted : {selected, hovered}) {
+        if (wanted) {
+            result.insert(*wanted);
+        }
     }
     return result;
+}
+
+std::vector<std::optional<QRectF>> placeLabels(const std::vector<BubbleLabel>& labels, QRectF bounds, double reach)
+{
+    std::vector<std::optional<QRectF>> placed;
+    std::vector<QRectF> taken;
+    const auto free = [&](const QRectF& box) {
+        return std::none_of(taken.begin(), taken.end(), [&](const QRectF& other) { return box.intersects(other); });
+    };
+    for (const BubbleLabel& label : labels) {
+        const QRectF home(label.anchor.x() - label.size.width() / 2.0, label.anchor.y() - label.size.height(),
+                          label.size.width(), label.size.height());
+        std::optional<QRectF> best;
+        if (free(home)) {
+            best = home;
+        } else {
+            // Just clear of a label in the way: above, below or to either side of it.
+            double bestDistance = reach;
+            for (const QRectF& other : taken) {
+                for (const QPointF shift : {QPointF(0, other.top() - home.bottom()), QPointF(0, other.bottom() - home.top()),
+                                            QPointF(other.left() - home.right(), 0), QPointF(other.right() - home.left(), 0)}) {
+                    const QRectF box = home.translated(shift);
+                    const double distance = std::hypot(shift.x(), shift.y());
+                    if (distance <= bestDistance && bounds.contains(box) && free(box) && (!best || distance < bestDistance)) {
+                        best = box;
+                        bestDistance = distance;
+                    }
+                }
+            }
+        }
+        placed.push_back(best);
+        if (best) {
+            taken.push_back(*best);
+        }
+    }
+    return placed;
 }
 
 double area(double size)

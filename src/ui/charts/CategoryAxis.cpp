@@ -3,6 +3,7 @@
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vantrel {
 
@@ -25,6 +26,131 @@ std::optional<int> CategoryDomain::indexOf(const QString& label) const
         return std::nullopt;
     }
     return *found;
+}
+
+namespace {
+
+// The places between grapheme clusters where a line may break: by the line-breaking rules, or
+// anywhere when `anywhere`.
+std::vector<int> breaks(const QString& text, bool anywhere)
+{
+    QTextBoundaryFinder finder(anywhere ? QTextBoundaryFinder::Grapheme : QTextBoundaryFinder::Line, text);
+    std::vector<int> result;
+    for (qsizetype at = finder.toNextBoundary(); at > 0 && at < text.size(); at = finder.toNextBoundary()) {
+        result.push_back(static_cast<int>(at));
+    }
+    return result;
+}
+
+QStringList splitAt(const QString& text, int at)
+{
+    return {text.left(at).trimmed(), text.mid(at).trimmed()};
+}
+
+double widest(const QStringList& lines, const CategoryLabelRow::Measure& width)
+{
+    double result = 0.0;
+    for (const QString& line : lines) {
+        result = std::max(result, width(line));
+    }
+    return result;
+}
+
+// The two lines of the break whose wider line is the narrowest: at a line break where the text has
+// one (the lines then shortened if they must be, rather than a word cut in two), anywhere otherwise.
+QStringList balancedLines(const QString& text, const CategoryLabelRow::Measure& width)
+{
+    for (const bool anywhere : {false, true}) {
+        QStringList best;
+        double bestWidth = 0.0;
+        for (const int at : breaks(text, anywhere)) {
+            const QStringList lines = splitAt(text, at);
+            const double lineWidth = widest(lines, width);
+            if (best.isEmpty() || lineWidth <= bestWidth) {
+                best = lines;
+                bestWidth = lineWidth;
+            }
+        }
+        if (!best.isEmpty()) {
+            return best;
+        }
+    }
+    return {text};
+}
+
+// The line cut at a grapheme boundary and ended with "…" so that it fits `room`.
+QString shortened(const QString& line, double room, const CategoryLabelRow::Measure& width)
+{
+    const QString ellipsis(QChar(0x2026));
+    std::vector<int> ends = breaks(line, true);
+    for (auto end = ends.rbegin(); end != ends.rend(); ++end) {
+        const QString candidate = line.left(*end).trimmed() + ellipsis;
+        if (width(candidate) <= room) {
+            return candidate;
+        }
+    }
+    return ellipsis;
+}
+
+CategoryLabelRow::Label fitted(const QString& text, double room, const CategoryLabelRow::Measure& width)
+{
+    if (width(text) <= room) {
+        return {{text}, false};
+    }
+    CategoryLabelRow::Label label{balancedLines(text, width), false};
+    for (QString& line : label.lines) {
+        if (width(line) > room) {
+            line = shortened(line, room, width);
+            label.shortened = true;
+        }
+    }
+    return label;
+}
+
+}  // namespace
+
+CategoryLabelRow CategoryLabelRow::fit(const std::vector<QString>& texts, const std::vector<double>& centres, double gap,
+                                       const Measure& width)
+{
+    CategoryLabelRow row{centres, texts, {}, 0.0};
+    const size_t count = std::min(texts.size(), centres.size());
+    row.texts.resize(count);
+    row.centres.resize(count);
+    std::vector<AxisLabelSlot> labelSlots;
+    for (size_t i = 0; i < count; ++i) {
+        labelSlots.push_back({centres[i], width(texts[i])});
+    }
+    const bool oneLine = CategoryAxis::nonOverlapping(labelSlots, gap).size() == count;
+    const double pitch = count > 1 ? (centres[count - 1] - centres[0]) / static_cast<double>(count - 1) : 0.0;
+    row.room = std::max(pitch - gap, 0.0);
+    for (size_t i = 0; i < count; ++i) {
+        row.labels.push_back(oneLine ? Label{{texts[i]}, false} : fitted(texts[i], row.room, width));
+    }
+    if (oneLine) {
+        for (const AxisLabelSlot& slot : labelSlots) {
+            row.room = std::max(row.room, slot.width);
+        }
+    }
+    return row;
+}
+
+int CategoryLabelRow::lineCount() const
+{
+    int lines = 0;
+    for (const Label& label : labels) {
+        lines = std::max(lines, static_cast<int>(label.lines.size()));
+    }
+    return lines;
+}
+
+std::optional<QString> CategoryLabelRow::shortenedAt(double x) const
+{
+    for (size_t i = 0; i < labels.size(); ++i) {
+        if (labels[i].shortened && std::abs(x - centres[i]) <= room / 2.0) {
+            return texts[i];
+        }
+    }
+    return std::nullopt;
 }
 
 namespace CategoryAxis {

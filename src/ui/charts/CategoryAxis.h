@@ -2,7 +2,9 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -23,6 +25,31 @@ struct CategoryDomain {
 struct AxisLabelSlot {
     double centre = 0.0;
     double width = 0.0;
+};
+
+// The category labels under a bar chart's columns, every column keeping its own: a label that does not
+// fit the room between its neighbours is broken onto two lines, and one too long for two lines is
+// shortened, its whole text then shown on hover.
+struct CategoryLabelRow {
+    struct Label {
+        QStringList lines;  // one or two
+        bool shortened = false;
+    };
+
+    std::vector<double> centres;
+    std::vector<QString> texts;
+    std::vector<Label> labels;
+    double room = 0.0;  // the width each label may take, centred on its column
+
+    using Measure = std::function<double(const QString&)>;
+    // Where every label fits on one line beside its neighbours, `gap` apart, each stays on one line.
+    static CategoryLabelRow fit(const std::vector<QString>& texts, const std::vector<double>& centres, double gap,
+                                const Measure& width);
+
+    // As many lines as the longest label takes; none without labels.
+    int lineCount() const;
+    // The whole text of a shortened label when `x` lies under its column, none elsewhere.
+    std::optional<QString> shortenedAt(double x) const;
 };
 
 namespace CategoryAxis {

@@ -225,6 +225,22 @@ void categoryLabels(QPainter& painter, const std::vector<CategoryLabel>& labels,
     }
 }
 
+void categoryLabelRow(QPainter& painter, const CategoryLabelRow& row, double top, double left, double right,
+                      const QFont& font, const std::function<QColor(size_t)>& color)
+{
+    const double height = ChartText::lineHeight(font);
+    for (int line = 0; line < row.lineCount(); ++line) {
+        std::vector<CategoryLabel> labels;
+        for (size_t i = 0; i < row.labels.size(); ++i) {
+            if (line < row.labels[i].lines.size()) {
+                labels.push_back({row.centres[i], row.labels[i].lines[line], color(i)});
+            }
+        }
+        // Each line is fitted to its column already.
+        categoryLabels(painter, labels, top + line * height, right - left, left, right, font);
+    }
+}
+
 }  // namespace ChartPaint
 
 }  // namespace vantrel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/charts/CategoryAxis.h"
 #include "ui/charts/ChartScales.h"
 
 #include <QColor>
@@ -79,6 +80,10 @@ void trailingLabels(QPainter& painter, const QRectF& plot, const ValueAxisLabels
 // either end is moved inwards to stay between `left` and `right`.
 void categoryLabels(QPainter& painter, const std::vector<CategoryLabel>& labels, double top, double maxWidth,
                     double left, double right, const QFont& font);
+// The labels of a bar chart's columns, the first line's top at `top`, each line centred on its column
+// and kept between `left` and `right`; `color` gives a label's colour by its column.
+void categoryLabelRow(QPainter& painter, const CategoryLabelRow& row, double top, double left, double right,
+                      const QFont& font, const std::function<QColor(size_t)>& color);
 
 }  // namespace ChartPaint
 

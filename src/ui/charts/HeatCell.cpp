@@ -12,6 +12,7 @@ namespace {
 
 constexpr double kCornerRadius = 3.0;
 constexpr int kTextPixels = 9;
+constexpr int kTextMargin = 2;  // on each side
 
 }  // namespace
 
@@ -52,6 +53,16 @@ QColor HeatCell::textColor() const
                                                                                   : Theme::color(ThemeColor::text);
 }
 
+QFont HeatCell::textFont()
+{
+    return ChartText::system(kTextPixels, QFont::Normal, Digits::tabular);
+}
+
+int HeatCell::widthFor(const QString& text)
+{
+    return static_cast<int>(ChartText::width(textFont(), text)) + 2 * kTextMargin;
+}
+
 QSize HeatCell::sizeHint() const
 {
     return QSize(48, 18);
@@ -73,7 +84,7 @@ QPixmap HeatCell::drawTile(const Look& look) const
     painter.fillPath(continuousRoundedRect(box, kCornerRadius), QColor::fromRgba(look.fill));
     if (look.label) {
         painter.setPen(QColor::fromRgba(look.text));
-        painter.setFont(ChartText::system(kTextPixels, QFont::Normal, Digits::tabular));
+        painter.setFont(textFont());
         painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, *look.label);
     }
     return tile;

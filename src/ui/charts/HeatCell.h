@@ -28,6 +28,10 @@ public:
     QColor fillColor() const;
     QColor textColor() const;
 
+    // The font of the text, and the width a tile needs to show `text` whole.
+    static QFont textFont();
+    static int widthFor(const QString& text);
+
     QSize sizeHint() const override;
 
 protected:

@@ -326,6 +326,8 @@ void TopologyCanvas::paintNodes(QPainter& painter) const
     const QColor text = Theme::color(ThemeColor::text);
     const QColor disabled = Theme::color(ThemeColor::disabled);
     const QFont amount = amountFont();
+    // The names and amounts stand on the card's colour, so that the edges under them do not hide them.
+    const QColor backing = Theme::color(ThemeColor::surface);
     for (size_t i = 0; i < current.nodes.size(); ++i) {
         const ShownNode& shown = current.nodes[i];
         const NodeText& nodeText = texts_[current.textIndexes[i]];
@@ -336,26 +338,17 @@ void TopologyCanvas::paintNodes(QPainter& painter) const
         if (shown.isSelected) {
             ChartPaint::ring(painter, shown.row.dotCentre, 2.0 * shown.radius, kOutlineWidth, text);
         }
-        const bool rightAligned = shown.node->kind == TopologyGraph::NodeKind::concept_;
-        const QRectF box = shown.row.labelRect;
-        const auto lineX = [&](const QStaticText& line) {
-            return rightAligned ? box.right() - line.size().width() : box.left();
-        };
-        QPointF labelAt(lineX(nodeText.label), box.top());
-        QPointF amountAt(lineX(nodeText.amount), box.bottom() - nodeText.amount.size().height());
-        if (box.height() < nodeText.size.height()) { // one line: the amount after the name
-            const double nameWidth = nodeText.label.size().width();
-            const double amountWidth = nodeText.amount.size().width();
-            const double left = rightAligned ? box.right() - nameWidth - kAmountGap - amountWidth : box.left();
-            labelAt = QPointF(left, box.center().y() - nodeText.label.size().height() / 2.0);
-            amountAt = QPointF(left + nameWidth + kAmountGap, box.center().y() - nodeText.amount.size().height() / 2.0);
-        }
+        const auto placement = TopologyGeometry::labelPlacement(
+            shown.row.labelRect, nodeText.label.size(), nodeText.amount.size(), nodeText.size.height(),
+            shown.node->kind == TopologyGraph::NodeKind::concept_, kAmountGap);
+        // A plain rectangle on whole pixels: a rounded or fractional one costs as much again as the text.
+        painter.fillRect(placement.backing.toAlignedRect(), backing);
         painter.setFont(nodeText.labelFont);
         painter.setPen(shown.active ? text : disabled);
-        painter.drawStaticText(labelAt, nodeText.label);
+        painter.drawStaticText(placement.name, nodeText.label);
         painter.setFont(amount);
         painter.setPen(shown.active ? Theme::color(TopologyGeometry::amountColor(shown.node->net)) : disabled);
-        painter.drawStaticText(amountAt, nodeText.amount);
+        painter.drawStaticText(placement.amount, nodeText.amount);
     }
 }
 

@@ -170,6 +170,26 @@ std::optional<int> rowAt(const std::vector<TopologyNodeRow>& rows, QPointF posit
     return std::nullopt;
 }
 
+TopologyLabelPlacement labelPlacement(const QRectF& box, QSizeF name, QSizeF amount, double twoLines, bool rightAligned,
+                                      double gap)
+{
+    constexpr double kBackingMargin = 2.0;
+    TopologyLabelPlacement placement;
+    const auto lineX = [&](QSizeF line) { return rightAligned ? box.right() - line.width() : box.left(); };
+    if (box.height() < twoLines) {
+        const double left = rightAligned ? box.right() - name.width() - gap - amount.width() : box.left();
+        placement.name = QPointF(left, box.center().y() - name.height() / 2.0);
+        placement.amount = QPointF(left + name.width() + gap, box.center().y() - amount.height() / 2.0);
+    } else {
+        placement.name = QPointF(lineX(name), box.top());
+        placement.amount = QPointF(lineX(amount), box.bottom() - amount.height());
+    }
+    placement.backing = QRectF(placement.name, name)
+                            .united(QRectF(placement.amount, amount))
+                            .adjusted(-kBackingMargin, 0.0, kBackingMargin, 0.0);
+    return placement;
+}
+
 }  // namespace TopologyGeometry
 
 }  // namespace vantrel

@@ -67,6 +67,13 @@ struct TopologyNodeRow {
     QRectF labelRect;
 };
 
+// Where a node's name and amount are drawn, and the backing that keeps them readable over the edges.
+struct TopologyLabelPlacement {
+    QPointF name;    // top-left of the name
+    QPointF amount;  // top-left of the amount
+    QRectF backing;  // both texts with a small margin
+};
+
 namespace TopologyGeometry {
 
 constexpr double kPlayerColumn = 0.12;
@@ -96,6 +103,10 @@ ThemeColor dotColor(const TopologyGraph::Node& node);
 ThemeColor amountColor(double net);
 
 TopologyNodeRow row(TopologyGraph::NodeKind kind, QPointF position, double radius, QSizeF labelSize);
+// The name above the amount in `box`, or the amount `gap` after the name on one line when the box is
+// lower than both lines (`twoLines` high); against the box's right edge when `rightAligned`.
+TopologyLabelPlacement labelPlacement(const QRectF& box, QSizeF name, QSizeF amount, double twoLines, bool rightAligned,
+                                      double gap);
 // The topmost row (the last drawn) holding `position`.
 std::optional<int> rowAt(const std::vector<TopologyNodeRow>& rows, QPointF position);
 

@@ -1,5 +1,6 @@
 #include "ui/charts/WaterfallChart.h"
 
+#include "ui/charts/ChartHover.h"
 #include "ui/charts/ChartText.h"
 
 #include <QPainter>
@@ -23,6 +24,12 @@ QFont axisFont()
 QFont amountFont()
 {
     return TextStyles::font(TextStyle::caption2, Digits::tabular);
+}
+
+// The category labels stand at the foot of the chart.
+double labelTop(const WaterfallLayout& layout, int chartHeight)
+{
+    return chartHeight - std::max(layout.labels.lineCount(), 1) * ChartText::lineHeight(axisFont());
 }
 
 }  // namespace
@@ -53,12 +60,29 @@ void WaterfallChart::setChartHeight(double height)
 
 WaterfallLayout WaterfallChart::currentLayout() const
 {
-    // Room above and below the plot for an amount written past the highest or lowest bar end.
-    const double line = ChartText::lineHeight(axisFont());
+    // Room above and below the plot for an amount written past the highest or lowest bar end, and under
+    // it for the category labels' lines.
+    const QFont font = axisFont();
+    const double line = ChartText::lineHeight(font);
     const double inset = ChartText::lineHeight(amountFont()) + kTextGap;
-    const QRectF plot(0.0, inset, std::max(width() - yLabels_.width - ChartPaint::kTrailingAxisGap, 0.0),
-                      std::max(height() - 2.0 * inset - line - ChartPaint::kBottomAxisGap, 0.0));
-    return WaterfallLayout::compute(steps_, bars_, plot);
+    const auto plotOver = [&](int labelLines) {
+        return QRectF(0.0, inset, std::max(width() - yLabels_.width - ChartPaint::kTrailingAxisGap, 0.0),
+                      std::max(height() - 2.0 * inset - labelLines * line - ChartPaint::kBottomAxisGap, 0.0));
+    };
+    WaterfallLayout layout = WaterfallLayout::compute(steps_, bars_, plotOver(1));
+    std::vector<QString> texts;
+    std::vector<double> centres;
+    for (int i = 0; i < layout.categories.count(); ++i) {
+        texts.push_back(WaterfallGeometry::axisLabel(steps_, layout.categories.labels[static_cast<size_t>(i)]).text);
+        centres.push_back(layout.x.centre(i));
+    }
+    CategoryLabelRow labels =
+        CategoryLabelRow::fit(texts, centres, kLabelGap, [&](const QString& text) { return ChartText::width(font, text); });
+    if (labels.lineCount() > 1) {
+        layout = WaterfallLayout::compute(steps_, bars_, plotOver(labels.lineCount()));
+    }
+    layout.labels = std::move(labels);
+    return layout;
 }
 
 QSize WaterfallChart::sizeHint() const
@@ -76,20 +100,10 @@ void WaterfallChart::paintEvent(QPaintEvent*)
     ChartPaint::horizontalGrid(painter, layout.plot, yLabels_.values, layout.y, Theme::color(ThemeColor::border));
     ChartPaint::trailingLabels(painter, layout.plot, yLabels_, layout.y, font, muted);
 
-    std::vector<AxisLabelSlot> labelSlots;
-    std::vector<WaterfallGeometry::AxisLabel> axisLabels;
-    for (int i = 0; i < layout.categories.count(); ++i) {
-        axisLabels.push_back(WaterfallGeometry::axisLabel(steps_, layout.categories.labels[static_cast<size_t>(i)]));
-        labelSlots.push_back({layout.x.centre(i), ChartText::width(font, axisLabels.back().text)});
-    }
     const QColor disabled = Theme::color(ThemeColor::disabled);
-    std::vector<CategoryLabel> labels;
-    for (const int index : CategoryAxis::nonOverlapping(labelSlots, kLabelGap)) {
-        const auto& label = axisLabels[static_cast<size_t>(index)];
-        labels.push_back({layout.x.centre(index), label.text, label.missing ? disabled : muted});
-    }
-    const double labelTop = height() - ChartText::lineHeight(font);
-    ChartPaint::categoryLabels(painter, labels, labelTop, width(), 0.0, width(), font);
+    ChartPaint::categoryLabelRow(painter, layout.labels, labelTop(layout, height()), 0.0, width(), font, [&](size_t index) {
+        return WaterfallGeometry::axisLabel(steps_, layout.categories.labels[index]).missing ? disabled : muted;
+    });
 
     const QFont amount = amountFont();
     for (size_t i = 0; i < bars_.size(); ++i) {
@@ -102,6 +116,21 @@ void WaterfallChart::paintEvent(QPaintEvent*)
                                   muted);
         }
     }
+}
+
+std::optional<QString> WaterfallChart::helpTextAt(QPointF position) const
+{
+    const WaterfallLayout layout = currentLayout();
+    if (position.y() < labelTop(layout, height())) {
+        return std::nullopt;
+    }
+    return layout.labels.shortenedAt(position.x());
+}
+
+bool WaterfallChart::event(QEvent* event)
+{
+    return answerItemToolTip(this, event, [this](QPointF position) { return helpTextAt(position); }) ||
+           QWidget::event(event);
 }
 
 }  // namespace vantrel

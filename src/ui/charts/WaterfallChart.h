@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 namespace vantrel {
@@ -25,11 +26,14 @@ public:
     const std::vector<WaterfallBar>& bars() const { return bars_; }
     WaterfallLayout currentLayout() const;
     const ValueAxisLabels& valueAxisLabels() const { return yLabels_; }
+    // The hover text at `position`: a shortened category label's whole text, none elsewhere.
+    std::optional<QString> helpTextAt(QPointF position) const;
 
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     std::vector<Step> steps_;

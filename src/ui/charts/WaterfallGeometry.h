@@ -59,6 +59,7 @@ struct WaterfallLayout {
     LinearScale y;
     NiceTicks yTicks;
     std::vector<QRectF> barRects;  // one per bar, in bar order
+    CategoryLabelRow labels;  // the axis labels, one per category; the chart measures and fits them
 
     static NiceTicks yTicksFor(const std::vector<WaterfallBar>& bars);
     static WaterfallLayout compute(const std::vector<WaterfallStep>& steps, const std::vector<WaterfallBar>& bars,

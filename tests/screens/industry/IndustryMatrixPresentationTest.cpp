@@ -354,6 +354,21 @@ TEST(IndustryMatrixPresentation, HeatBandTexts)
     EXPECT_EQ(P::cellText(0), QStringLiteral("+0%"));
 }
 
+TEST(IndustryMatrixPresentation, HeatBandDaysGoIntoAsFewBlocksAsKeepEveryCellWide)
+{
+    // A 110-point label column, spacing 3, 20 days of cells at least 34 wide: one block from 850 up.
+    const struct {
+        int width;
+        std::size_t days;
+        int blocks;
+    } rows[] = {
+        {850, 20, 1}, {849, 20, 2}, {480, 20, 2}, {479, 20, 3}, {300, 20, 4}, {0, 20, 20},
+        {200, 1, 1},  {0, 0, 1},    {221, 3, 1},  {220, 3, 2},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(P::bandBlocks(row.width, 110, 3, row.days, 34), row.blocks) << row.width << " / " << row.days;
+}
+
 TEST(IndustryMatrixPresentation, EvidenceCardStateAndTitle)
 {
     using C = P::EvidenceContent;

@@ -7,6 +7,7 @@
 #include "models/SettingsStore.h"
 #include "research/MarketResearchStore.h"
 #include "screens/industry/EvidenceBody.h"
+#include "screens/industry/HeatBandGrid.h"
 #include "screens/industry/IndustryRowView.h"
 #include "support-qt/AppFixtures.h"
 #include "support-qt/QtTestHelpers.h"
@@ -389,6 +390,7 @@ TEST_F(IndustryMatrixViewTest, HeatBandHasOneLinePerBandRowAndOneCellPerDay)
 {
     writeCache(25);
     IndustryMatrixView view(app, model);
+    view.resize(1240, 800);  // wide enough for the days in one block
     showAndRead(view);
     auto* band = card(view, "heatBandCard")->findChild<QWidget*>(QStringLiteral("heatBand"));
     auto* grid = static_cast<QGridLayout*>(band->layout());
@@ -404,6 +406,41 @@ TEST_F(IndustryMatrixViewTest, HeatBandHasOneLinePerBandRowAndOneCellPerDay)
     const auto* cell = qobject_cast<HeatCell*>(grid->itemAtPosition(1, 20)->widget());
     ASSERT_NE(cell, nullptr);
     EXPECT_DOUBLE_EQ(cell->value(), report.rows.front().recentReturns.back());
+}
+
+TEST_F(IndustryMatrixViewTest, HeatBandCellsShowTheirWholeTextsAtEveryWidth)
+{
+    writeCache(25);
+    IndustryMatrixView view(app, model);
+    showAndRead(view);
+    auto* band = qobject_cast<HeatBandGrid*>(card(view, "heatBandCard")->findChild<QWidget*>(QStringLiteral("heatBand")));
+    ASSERT_NE(band, nullptr);
+    const auto labelsNaming = [&](const std::string& name) {
+        int shown = 0;
+        for (auto* label : band->findChildren<FittedText*>())
+            shown += label->isVisibleTo(band) && label->text() == QString::fromStdString(name);
+        return shown;
+    };
+    for (const int width : {1240, 900, 620, 1240}) {
+        view.resize(width, 800);
+        for (int pass = 0; pass < 4; ++pass)
+            QApplication::processEvents();
+        for (auto* cell : band->findChildren<HeatCell*>())
+            EXPECT_GE(cell->width(), HeatCell::widthFor(*cell->text())) << width << ": " << cell->text()->toStdString();
+        // Every block names the lines again, and only the band's blocks do.
+        const std::string& firstName = model.report()->rows.front().name;
+        EXPECT_EQ(labelsNaming(firstName), band->blocks()) << width;
+    }
+    EXPECT_EQ(band->blocks(), 1) << "the widest page keeps one block";
+    view.resize(620, 800);
+    for (int pass = 0; pass < 4; ++pass)
+        QApplication::processEvents();
+    model.select(model.report()->rows.front().thscode);
+    int highlighted = 0;
+    for (auto* label : band->findChildren<FittedText*>())
+        highlighted += label->isVisibleTo(band) && label->color() == Tint(ThemeColor::accentStrong);
+    EXPECT_GT(band->blocks(), 1);
+    EXPECT_EQ(highlighted, band->blocks()) << "the selected industry's label in every block";
 }
 
 TEST_F(IndustryMatrixViewTest, LanguageSwitchRelabelsEveryCard)

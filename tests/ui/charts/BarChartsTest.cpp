@@ -6,7 +6,9 @@
 #include "ChartTestPrinters.h"
 #include "support-qt/QtTestHelpers.h"
 
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +78,24 @@ TEST(VerticalBars, AnnotatesWithTheSharedNumberFormatAndHasItsOwnHeight)
     chart->setItems({});
     EXPECT_TRUE(chart->currentLayout().columns.empty());
     EXPECT_EQ(chart->height(), 140);
+}
+
+TEST(VerticalBars, AShortenedLabelShowsItsWholeTextOnHover)
+{
+    const QString whole = QStringLiteral("Turnover of the hundred largest companies");
+    auto* chart = new VerticalBars({{whole, 3}, {"B", 1}, {"C", 2}, {"D", 2}}, ThemeColor::accent, 140);
+    ChartHost host(chart, 200);
+    const auto layout = chart->currentLayout();
+    ASSERT_EQ(layout.labels.labels.size(), 4U);
+    ASSERT_TRUE(layout.labels.labels[0].shortened);
+    const QPointF onLabel(layout.columns[0].centre, layout.labelTop + 4);
+    EXPECT_EQ(chart->helpTextAt(onLabel), whole);
+    EXPECT_EQ(chart->helpTextAt(QPointF(layout.columns[1].centre, layout.labelTop + 4)), std::nullopt) << "a whole label";
+    EXPECT_EQ(chart->helpTextAt(QPointF(layout.columns[0].centre, layout.plot.center().y())), std::nullopt)
+        << "over the bar";
+    QHelpEvent event(QEvent::ToolTip, onLabel.toPoint(), chart->mapToGlobal(onLabel.toPoint()));
+    QApplication::sendEvent(chart, &event);
+    EXPECT_TRUE(QToolTip::text().contains(whole)) << QToolTip::text().toStdString();
 }
 
 TEST(HeatCell, TintsByValueAgainstTheScale)

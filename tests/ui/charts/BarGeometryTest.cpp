@@ -65,9 +65,15 @@ TEST(HorizontalBarsLayout, LongLabelsTakeAtMostTwoFifthsOfTheWidth)
     EXPECT_DOUBLE_EQ(layout.rows[0].bar.left(), 128);
 }
 
+// Six points a character.
+double sixEach(const QString& text)
+{
+    return 6.0 * static_cast<double>(text.size());
+}
+
 TEST(VerticalBarsLayout, ColumnsStandOnTheAxisWithTheirTextAbove)
 {
-    const auto layout = VerticalBarsLayout::compute({4, 8, 2}, {10, 10, 10}, 12, 14, QSizeF(300, 120));
+    const auto layout = VerticalBarsLayout::compute({4, 8, 2}, {"a", "b", "c"}, sixEach, 12, 14, QSizeF(300, 120));
     // Plot 120 - 14 - 4 = 102 high; the tallest column and its 2 + 12 points of text fill it.
     EXPECT_DOUBLE_EQ(layout.plot.height(), 102);
     ASSERT_EQ(layout.columns.size(), 3u);
@@ -78,16 +84,24 @@ TEST(VerticalBarsLayout, ColumnsStandOnTheAxisWithTheirTextAbove)
         EXPECT_DOUBLE_EQ(layout.columns[i].centre, 50 + 100.0 * static_cast<double>(i));
         EXPECT_DOUBLE_EQ(layout.columns[i].bar.bottom(), 102);
     }
-    EXPECT_EQ(layout.labelledColumns, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(layout.labels.labels.size(), 3u);
+    EXPECT_EQ(layout.labels.lineCount(), 1);
+    EXPECT_DOUBLE_EQ(layout.labelTop, 106);
 }
 
-TEST(VerticalBarsLayout, CrowdedLabelsAreThinnedAndEmptyDataLeavesAnEmptyPlot)
+TEST(VerticalBarsLayout, CrowdedLabelsTakeTwoLinesUnderALowerPlotAndEmptyDataLeavesAnEmptyPlot)
 {
     std::vector<double> values(10, 1.0);
-    const auto crowded = VerticalBarsLayout::compute(values, std::vector<double>(10, 45), 12, 14, QSizeF(200, 100));
-    EXPECT_EQ(crowded.labelledColumns, (std::vector<int>{0, 3, 6, 9}));
+    // Columns 20 apart leave each label 14 points: "ABCD" goes onto two lines of two.
+    const auto crowded =
+        VerticalBarsLayout::compute(values, std::vector<QString>(10, "ABCD"), sixEach, 12, 14, QSizeF(200, 100));
+    ASSERT_EQ(crowded.labels.labels.size(), 10u);
+    for (const auto& label : crowded.labels.labels)
+        EXPECT_EQ(label.lines, (QStringList{"AB", "CD"}));
+    EXPECT_DOUBLE_EQ(crowded.plot.height(), 100 - 2 * 14 - 4);
+    EXPECT_DOUBLE_EQ(crowded.labelTop, 72);
 
-    const auto empty = VerticalBarsLayout::compute({}, {}, 12, 14, QSizeF(200, 100));
+    const auto empty = VerticalBarsLayout::compute({}, {}, sixEach, 12, 14, QSizeF(200, 100));
     EXPECT_TRUE(empty.columns.empty());
     EXPECT_DOUBLE_EQ(empty.plot.height(), 82);
 }

@@ -92,6 +92,65 @@ TEST(CategoryAxis, NonOverlappingLabelsUseTheSmallestStrideThatFits)
     EXPECT_TRUE(CategoryAxis::nonOverlapping({}, 4).empty());
 }
 
+// Ten points a character.
+double tenEach(const QString& text)
+{
+    return 10.0 * static_cast<double>(text.size());
+}
+
+TEST(CategoryLabelRow, EveryColumnKeepsItsLabelOnOneLineTwoLinesOrShortened)
+{
+    struct Row {
+        std::vector<QString> texts;
+        std::vector<QStringList> lines;
+        std::vector<bool> shortened;
+    };
+    // Columns 50 apart with a gap of 6 leave 44 points a label.
+    const std::vector<Row> rows{
+        {{"ABC", "DE", "F"}, {{"ABC"}, {"DE"}, {"F"}}, {false, false, false}},
+        // Too wide for its own room, yet clear of its short neighbours: as it was.
+        {{"A", "ABCDEF", "B"}, {{"A"}, {"ABCDEF"}, {"B"}}, {false, false, false}},
+        {{QString::fromUtf8("竞价一字"), QString::fromUtf8("开盘半小时"), QString::fromUtf8("午后")},
+         {{QString::fromUtf8("竞价一字")}, {QString::fromUtf8("开盘半"), QString::fromUtf8("小时")}, {QString::fromUtf8("午后")}},
+         {false, false, false}},
+        // No break the line rules allow: the balanced one, the first line the longer.
+        {{"-7~-5", "-5~-3", "-3~-1"}, {{"-7~", "-5"}, {"-5~", "-3"}, {"-3~", "-1"}}, {false, false, false}},
+        // A word break where one fits, its blank dropped.
+        {{"Net cash", "OK", "Fee"}, {{"Net", "cash"}, {"OK"}, {"Fee"}}, {false, false, false}},
+        {{"Top 100 turnover", "A", "B"}, {{"Top…", "tur…"}, {"A"}, {"B"}}, {true, false, false}},
+        // Words too long even on two lines are shortened at a word break, never cut in two.
+        {{"Free cash flow", "A", "B"}, {{"Fre…", "flow"}, {"A"}, {"B"}}, {true, false, false}},
+        // A single word has no other break.
+        {{"Accruals", "A", "B"}, {{"Accr", "uals"}, {"A"}, {"B"}}, {false, false, false}},
+    };
+    for (const Row& row : rows) {
+        const auto fitted = CategoryLabelRow::fit(row.texts, {25, 75, 125}, 6, tenEach);
+        ASSERT_EQ(fitted.labels.size(), row.texts.size());
+        for (size_t i = 0; i < row.texts.size(); ++i) {
+            EXPECT_EQ(fitted.labels[i].lines, row.lines[i]) << row.texts[i].toStdString();
+            EXPECT_EQ(fitted.labels[i].shortened, row.shortened[i]) << row.texts[i].toStdString();
+            for (const QString& line : fitted.labels[i].lines)
+                if (row.lines[i].size() > 1)
+                    EXPECT_LE(tenEach(line), 44) << line.toStdString();
+        }
+    }
+}
+
+TEST(CategoryLabelRow, OnlyAShortenedLabelAnswersHoverWithItsWholeText)
+{
+    const auto fitted = CategoryLabelRow::fit({"Top 100 turnover", "Net cash", "B"}, {25, 75, 125}, 6, tenEach);
+    EXPECT_EQ(fitted.lineCount(), 2);
+    EXPECT_EQ(fitted.shortenedAt(25), QString("Top 100 turnover"));
+    EXPECT_EQ(fitted.shortenedAt(46), QString("Top 100 turnover"));
+    EXPECT_EQ(fitted.shortenedAt(50), std::nullopt) << "between the columns' rooms";
+    EXPECT_EQ(fitted.shortenedAt(75), std::nullopt) << "whole on two lines";
+    EXPECT_EQ(fitted.shortenedAt(125), std::nullopt);
+
+    EXPECT_EQ(CategoryLabelRow::fit({}, {}, 6, tenEach).lineCount(), 0);
+    EXPECT_EQ(CategoryLabelRow::fit({"A very long single label"}, {100}, 6, tenEach).lineCount(), 1)
+        << "a lone label has the axis to itself";
+}
+
 TEST(CategoryDomain, FoldsRepeatedLabelsIntoTheirFirstSlot)
 {
     const CategoryDomain domain = CategoryDomain::of({"B", "A", "B", "C"});

@@ -171,5 +171,32 @@ TEST(TopologyGeometry, RowsCentreLabelAndDotOnThePosition)
     EXPECT_EQ(TopologyGeometry::rowAt(rows, QPointF(470, 130)), std::nullopt);
 }
 
+TEST(TopologyGeometry, NameAndAmountStandOnABackingOverTheEdges)
+{
+    // A name 40 x 12 and an amount 30 x 10 in a label box 50 wide; both lines need 22 points.
+    const struct {
+        const char* what;
+        QRectF box;
+        bool rightAligned;
+        QPointF name;
+        QPointF amount;
+        QRectF backing;
+    } rows[] = {
+        {"two lines", {100, 50, 50, 24}, false, {100, 50}, {100, 64}, {98, 50, 44, 24}},
+        {"two lines, right-aligned", {100, 50, 50, 24}, true, {110, 50}, {120, 64}, {108, 50, 44, 24}},
+        {"one line", {100, 50, 50, 16}, false, {100, 52}, {144, 53}, {98, 52, 78, 12}},
+        {"one line, right-aligned", {100, 50, 50, 16}, true, {76, 52}, {120, 53}, {74, 52, 78, 12}},
+    };
+    for (const auto& row : rows) {
+        const auto placement = TopologyGeometry::labelPlacement(row.box, QSizeF(40, 12), QSizeF(30, 10), 22,
+                                                                row.rightAligned, 4);
+        EXPECT_EQ(placement.name, row.name) << row.what;
+        EXPECT_EQ(placement.amount, row.amount) << row.what;
+        EXPECT_EQ(placement.backing, row.backing) << row.what;
+        EXPECT_TRUE(placement.backing.contains(QRectF(placement.name, QSizeF(40, 12)))) << row.what;
+        EXPECT_TRUE(placement.backing.contains(QRectF(placement.amount, QSizeF(30, 10)))) << row.what;
+    }
+}
+
 }  // namespace
 }  // namespace vantrel
