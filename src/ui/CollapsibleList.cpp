@@ -2,6 +2,7 @@
 
 #include "models/L10nStrings.h"
 #include "ui/PlainButton.h"
+#include "ui/ScreenWidgets.h"
 #include "ui/ThemedLabel.h"
 #include "ui/UiText.h"
 
@@ -47,7 +48,11 @@ CollapsibleListView::CollapsibleListView(int limit, Texts texts, QWidget* parent
     stack->addWidget(rowsHost_);
     stack->addWidget(toggle_, 0, Qt::AlignLeft);
     stack->addWidget(noData_, 0, Qt::AlignLeft);
-    connect(toggle_, &QAbstractButton::clicked, this, [this] { setExpanded(!expanded_); });
+    connect(toggle_, &QAbstractButton::clicked, this, [this] {
+        setExpanded(!expanded_);
+        // The card and the page around it take the list's new height in this turn, whatever holds it.
+        ScreenWidgets::settlePage(this);
+    });
     sync();
 }
 
