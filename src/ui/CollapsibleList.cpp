@@ -50,8 +50,9 @@ CollapsibleListView::CollapsibleListView(int limit, Texts texts, QWidget* parent
     stack->addWidget(noData_, 0, Qt::AlignLeft);
     connect(toggle_, &QAbstractButton::clicked, this, [this] {
         setExpanded(!expanded_);
-        // The card and the page around it take the list's new height in this turn, whatever holds it.
-        ScreenWidgets::settlePage(this);
+        // The card and the page around it take the list's new height in this turn, whatever holds it:
+        // from the rows' host up, whose hints went stale as its rows were shown or hidden.
+        ScreenWidgets::settlePage(rowsHost_);
     });
     sync();
 }

@@ -271,6 +271,20 @@ void settleLayouts(QWidget* root)
     }
 }
 
+namespace {
+
+// A widget's layout forgets what it measured, and so do the layouts nested in it (a card's body):
+// a layout asked for its hints before it is next activated would otherwise answer from them.
+void forgetHints(QLayout* layout)
+{
+    layout->invalidate();
+    for (int i = 0; QLayoutItem* item = layout->itemAt(i); ++i)
+        if (QLayout* nested = item->layout())
+            forgetHints(nested);
+}
+
+} // namespace
+
 void settlePage(QWidget* changed)
 {
     if (!changed->isVisible())
@@ -281,6 +295,8 @@ void settlePage(QWidget* changed)
     QScrollArea* scroll = nullptr;
     for (QWidget* level = changed; level && !level->isWindow(); level = level->parentWidget()) {
         levels.push_back(level);
+        if (QLayout* layout = level->layout())
+            forgetHints(layout);
         level->updateGeometry();
         const QWidget* viewport = level->parentWidget();
         scroll = viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
