@@ -28,8 +28,10 @@
 #include "ui/PlainButton.h"
 #include "ui/SectionCard.h"
 #include "ui/SmallButton.h"
+#include "ui/charts/BarCharts.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -196,6 +198,26 @@ std::optional<std::string> wrappedTextFault(const LineLimitedText& text)
     return std::nullopt;
 }
 
+// A bar label drawn short of its text, or a chart shorter than its rows.
+std::vector<std::string> barLabelFaults(const HorizontalBars& bars)
+{
+    std::vector<std::string> faults;
+    const auto withoutSpaces = [](QString text) { return text.remove(QLatin1Char(' ')); };
+    for (std::size_t i = 0; i < bars.items().size(); ++i) {
+        const QString& label = bars.items()[i].label;
+        const QStringList lines = bars.labelLines(i);
+        const bool whole = std::none_of(lines.begin(), lines.end(), [&](const QString& line) {
+            return QFontMetricsF(TextStyles::font(TextStyle::caption)).horizontalAdvance(line)
+                   > bars.currentLayout().rows[i].labelRect.width() + 0.5;
+        });
+        if (!whole || withoutSpaces(lines.join(QString())) != withoutSpaces(label))
+            faults.push_back("bar label \"" + label.toStdString() + "\" shows \"" + lines.join(u'|').toStdString() + "\"");
+    }
+    if (bars.height() < bars.heightForWidth(bars.width()))
+        faults.push_back("bars " + std::to_string(bars.height()) + " high for " + std::to_string(bars.heightForWidth(bars.width())));
+    return faults;
+}
+
 // What of the page a user cannot read whole: a sideways scroll bar, content reaching past the page's
 // right edge, a figure cut short, a chip, tile label or tile value cut.
 std::vector<std::string> layoutFaults(QWidget& view, QScrollArea& page)
@@ -214,6 +236,9 @@ std::vector<std::string> layoutFaults(QWidget& view, QScrollArea& page)
         if (pastTheEdge(widget) && !pastTheEdge(widget->parentWidget()))
             faults.push_back(std::string(widget->metaObject()->className()) + " " + widget->objectName().toStdString()
                              + " reaches past the page's right edge");
+        if (auto* bars = qobject_cast<HorizontalBars*>(widget); bars && bars->width() > 0)
+            for (const std::string& fault : barLabelFaults(*bars))
+                faults.push_back(fault);
         if (auto* wrapped = qobject_cast<LineLimitedText*>(widget); wrapped && wrapped->width() > 0)
             if (const auto fault = wrappedTextFault(*wrapped))
                 faults.push_back(*fault);
