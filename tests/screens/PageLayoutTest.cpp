@@ -295,8 +295,9 @@ std::vector<std::string> rowFaults(CollapsibleListView& list)
 }
 
 // Presses every "展开全部" of the page and then its "收起": at once, before any further turn of the event
-// loop, every row shows inside its grown card, none over another, the page reading whole; folded again,
-// the card is as tall as before.
+// loop, the rows show inside their grown card, none over another (a long list the rest of them in the
+// next few turns, each laid out likewise), the page reading whole; folded again, the card is as tall
+// as before, in the same turn.
 std::vector<std::string> foldFaults(QWidget& view, QScrollArea& page)
 {
     std::vector<std::string> faults;
@@ -310,12 +311,18 @@ std::vector<std::string> foldFaults(QWidget& view, QScrollArea& page)
             for (const std::string& fault : found)
                 faults.push_back(which + " " + when + ": " + fault);
         };
+        const auto allShown = [&] { return static_cast<int>(list->shownRows().size()) == list->itemCount(); };
         QTest::mouseClick(list->toggle(), Qt::LeftButton);
-        if (static_cast<int>(list->shownRows().size()) != list->itemCount())
-            faults.push_back(which + " shows " + std::to_string(list->shownRows().size()) + " rows unfolded");
         if (card.height() <= folded)
             faults.push_back(which + " did not grow: " + std::to_string(card.height()));
         record("unfolded", rowFaults(*list));
+        // A long list shows the rest of its rows over the next few turns, laid out at each.
+        for (int turn = 0; turn < 20 && !allShown(); ++turn) {
+            QApplication::processEvents();
+            record("unfolding", rowFaults(*list));
+        }
+        if (!allShown())
+            faults.push_back(which + " shows " + std::to_string(list->shownRows().size()) + " rows unfolded");
         QApplication::processEvents();
         record("unfolded, settled", rowFaults(*list));
         record("unfolded, settled", layoutFaults(view, page));
