@@ -88,6 +88,7 @@ std::vector<ScreenCase> screenCases()
          [](AppViewModel& app, QWidget& screen) {
              as<MarketTrendView>(screen).refreshButton()->click();
              app.marketTrend().setStockSymbol("600519.SH");
+             screen.findChild<StockResearchCard*>()->researchButton()->click(); // its tiles and factor chips
          },
          [](AppViewModel& app) { return app.marketTrend().isLoading() || app.marketTrend().isLoadingStock(); },
          [](QWidget& screen) -> std::vector<QAbstractButton*> {
@@ -335,6 +336,29 @@ std::vector<std::string> foldFaults(QWidget& view, QScrollArea& page)
     return faults;
 }
 
+// A look at the page with every list unfolded, folded again afterwards.
+void shootUnfolded(QWidget& view, QScrollArea& page, const QString& name)
+{
+    std::vector<CollapsibleListView*> unfolded;
+    for (CollapsibleListView* list : page.widget()->findChildren<CollapsibleListView*>())
+        if (list->isVisibleTo(&view) && list->toggle()->isVisibleTo(&view) && !list->isExpanded()) {
+            list->toggle()->click();
+            unfolded.push_back(list);
+        }
+    if (unfolded.empty())
+        return;
+    for (int turn = 0; turn < 40; ++turn)
+        QApplication::processEvents();
+    const QSize size = view.size();
+    view.resize(size.width(), std::max(size.height(), page.widget()->height()));
+    QApplication::processEvents();
+    testing::saveScreenshot(view, name);
+    for (CollapsibleListView* list : unfolded)
+        list->toggle()->click();
+    view.resize(size);
+    QApplication::processEvents();
+}
+
 TEST_F(PageLayoutTest, EveryScreenReadsWholeFromTheNarrowestPageUp)
 {
     for (const ScreenCase& screen : screenCases()) {
@@ -355,6 +379,7 @@ TEST_F(PageLayoutTest, EveryScreenReadsWholeFromTheNarrowestPageUp)
                 view->resize(width, std::max(800, page->widget()->height()));
                 QApplication::processEvents();
                 testing::saveScreenshot(*view, QStringLiteral("layout-%1-%2-%3").arg(screen.name).arg(tag).arg(width));
+                shootUnfolded(*view, *page, QStringLiteral("layout-%1-%2-%3-unfolded").arg(screen.name).arg(tag).arg(width));
             }
         }
     }
