@@ -391,6 +391,8 @@ TEST_F(PageLayoutTest, ASelfDisablingButtonLeavesThePageWhereItWas)
         if (!screen.selfDisabling)
             continue;
         const auto view = open(screen, 990);
+        view->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get())) << screen.name;
         QScrollArea* page = pageOf(*view);
         QScrollBar* bar = page->verticalScrollBar();
         ASSERT_GT(bar->maximum(), 0) << screen.name << ": a page taller than the window";
@@ -402,8 +404,13 @@ TEST_F(PageLayoutTest, ASelfDisablingButtonLeavesThePageWhereItWas)
                 bar->setValue(scrolled);
                 QApplication::processEvents();
                 ASSERT_TRUE(button->isEnabled()) << what;
+                button->setFocus(Qt::MouseFocusReason);
                 QTest::mouseClick(button, Qt::LeftButton);
                 EXPECT_TRUE(screen.busy(app)) << what << ": the press starts a load";
+                // The next key typed goes into no field.
+                const QWidget* focused = QApplication::focusWidget();
+                EXPECT_FALSE(focused && focused->testAttribute(Qt::WA_InputMethodEnabled))
+                    << what << ": the focus went to " << focused->metaObject()->className();
                 settle(screen);
                 EXPECT_EQ(bar->value(), scrolled) << what;
             }
