@@ -3,6 +3,9 @@
 #include "ScreenBench.h"
 #include "models/DragonTigerWatchModel.h"
 #include "screens/watch/DragonTigerWatchView.h"
+#include "ui/CollapsibleList.h"
+#include "ui/PlainButton.h"
+#include "ui/SectionCard.h"
 
 namespace vantrel {
 namespace {
@@ -58,6 +61,33 @@ void BM_UpdateAfterSelection(benchmark::State& state)
     seatSelections(state, true);
 }
 BENCHMARK(BM_UpdateAfterSelection)->Unit(benchmark::kMillisecond);
+
+// The day's rows of a fresh screen unfolded by their toggle, up to the page laid out and repainted:
+// a list of a real window's size (some 400 rows) built, shown and placed. Each iteration opens the screen anew,
+// so that every unfold builds its rows.
+void BM_UnfoldDailyRows(benchmark::State& state)
+{
+    application();
+    bench::FlowWatch watch(state);
+    int rows = 0;
+    for (auto _ : state) {
+        watch.pause();
+        Screen screen;
+        screen.ready();
+        auto* list = screen.view->findChild<SectionCard*>(QStringLiteral("rowsCard"))->findChild<CollapsibleListView*>();
+        rows = list->itemCount();
+        watch.resume();
+        bench::act([&] { list->toggle()->click(); });
+        // The rows come over a few turns of the event loop.
+        for (int turn = 0; turn < 50 && static_cast<int>(list->shownRows().size()) != rows; ++turn)
+            screen.deliver();
+        screen.deliver();
+        if (static_cast<int>(list->shownRows().size()) != rows)
+            state.SkipWithError("the rows did not all show");
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_UnfoldDailyRows)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 } // namespace vantrel

@@ -11,6 +11,8 @@ namespace vantrel {
 
 namespace {
 
+constexpr std::size_t canonicalLength = 9; // "600519.SH"
+
 bool isAsciiDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -56,22 +58,34 @@ const char* bareSuffix(char first)
     }
 }
 
-// The canonical code of a cleaned text given as its characters, when it is in a recognised form.
+template <class Characters>
+bool isExchangeAt(const Characters& characters, std::size_t at)
+{
+    const char first = single(characters[at]);
+    const char second = single(characters[at + 1]);
+    return (first == 'S' && (second == 'H' || second == 'Z')) || (first == 'B' && second == 'J');
+}
+
+// The canonical code of a cleaned text given as its characters, when it is in a recognised form: six
+// digits, alone, after the exchange, or after the exchange and again before the same one
+// ("SH600519.SH").
 template <class Characters>
 std::optional<std::string> canonicalCode(const Characters& characters)
 {
     const std::size_t count = characters.size();
-    if (count != 6 && count != 8)
+    if (count != 6 && count != 8 && count != 11)
         return std::nullopt;
-    const std::size_t digitsFrom = count - 6;
-    for (std::size_t i = digitsFrom; i < count; ++i)
+    const std::size_t digitsFrom = count == 6 ? 0 : 2;
+    for (std::size_t i = digitsFrom; i < digitsFrom + 6; ++i)
         if (!isNumeric(characters[i]))
             return std::nullopt;
     std::string code;
-    if (count == 8) {
-        const char first = single(characters[0]);
-        const char second = single(characters[1]);
-        if (!((first == 'S' && (second == 'H' || second == 'Z')) || (first == 'B' && second == 'J')))
+    if (count >= 8) {
+        if (!isExchangeAt(characters, 0))
+            return std::nullopt;
+        if (count == 11
+            && !(single(characters[8]) == '.' && single(characters[9]) == single(characters[0])
+                 && single(characters[10]) == single(characters[1])))
             return std::nullopt;
         append(code, characters, 2, 8);
         code += '.';
@@ -199,8 +213,9 @@ std::vector<std::string> AShareSymbol::namedCodes(std::string_view text)
             ++at;
             continue;
         }
+        // An exchange before and another after the digits names no code.
         std::string code = normalize(text.substr(at, *end - at));
-        if (code.find('.') != std::string::npos)
+        if (code.size() == canonicalLength && code[6] == '.')
             result.push_back(std::move(code));
         at = *end;
     }

@@ -10,13 +10,15 @@ namespace vantrel {
 // Pure functions, safe from any thread.
 namespace AShareSymbol {
 
-// The canonical code when the text is a recognised form (sz000001, SH600519, 600519.ss, 600519),
+// The canonical code when the text is a recognised form (sz000001, SH600519, 600519.ss, 600519, and
+// the exchange before and after alike: SH600519.SH),
 // otherwise the text trimmed, upper-cased and with ".SS" read as ".SH". An explicit suffix is kept
 // whichever exchange the digits point to.
 std::string normalize(std::string_view text);
 
 // The canonical codes named in free text, each once, in order of first appearance. A run of seven
-// or more digits names none; a prefix or suffix counts only all upper- or all lower-case.
+// or more digits names none, nor do digits between two different exchanges (SZ600519.SH); a prefix
+// or suffix counts only all upper- or all lower-case.
 std::vector<std::string> codes(std::string_view text);
 
 // Every canonical code named in free text, in order, a code named twice listed twice.

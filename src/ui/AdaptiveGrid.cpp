@@ -75,6 +75,18 @@ QSize AdaptiveGrid::minimumSizeHint() const
     return {minimumColumn_, heightForWidth(widest)};
 }
 
+bool AdaptiveGrid::event(QEvent* event)
+{
+    // A cell whose hints changed asks its parent, the grid, for a layout: the grid's own hints change
+    // with it, and its cells take their new heights even where the grid keeps its size.
+    if (event->type() == QEvent::LayoutRequest) {
+        updateGeometry();
+        arrange();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
 void AdaptiveGrid::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

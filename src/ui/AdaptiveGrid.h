@@ -7,9 +7,10 @@
 namespace vantrel {
 
 // Cells in as many equal columns of at least `minimumColumn` points, `gap` apart, as the width holds,
-// filled row by row, left to right; each row as tall as its tallest cell, the shorter cells centred
-// in it. The grid re-flows on every resize, and its height follows its width (height for width), so
-// that the layout around it makes room for the rows a narrower width adds.
+// filled row by row, left to right; each row as tall as its tallest cell, the shorter cells at its top.
+// The grid re-flows on every resize and whenever a cell asks for another size (a list in it unfolding),
+// and its height follows its width (height for width), so that the layout around it makes room for the
+// rows a narrower width adds or a cell grown taller.
 class AdaptiveGrid : public QWidget {
     Q_OBJECT
 public:
@@ -30,6 +31,7 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

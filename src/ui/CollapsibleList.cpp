@@ -2,6 +2,7 @@
 
 #include "models/L10nStrings.h"
 #include "ui/PlainButton.h"
+#include "ui/ScreenWidgets.h"
 #include "ui/ThemedLabel.h"
 #include "ui/UiText.h"
 
@@ -47,7 +48,15 @@ CollapsibleListView::CollapsibleListView(int limit, Texts texts, QWidget* parent
     stack->addWidget(rowsHost_);
     stack->addWidget(toggle_, 0, Qt::AlignLeft);
     stack->addWidget(noData_, 0, Qt::AlignLeft);
-    connect(toggle_, &QAbstractButton::clicked, this, [this] { setExpanded(!expanded_); });
+    connect(toggle_, &QAbstractButton::clicked, this, [this] {
+        staged_ = !expanded_ && rowsHost_->isVisible();
+        expanded_ = !expanded_;
+        sync();
+        staged_ = restQueued_;
+        // The card and the page around it take the list's new height in this turn, whatever holds it:
+        // from the rows' host up, whose hints went stale as its rows were shown or hidden.
+        ScreenWidgets::settlePage(rowsHost_);
+    });
     sync();
 }
 
@@ -66,7 +75,18 @@ void CollapsibleListView::setLimit(int limit)
 void CollapsibleListView::setExpanded(bool expanded)
 {
     expanded_ = expanded;
+    staged_ = false;
     sync();
+}
+
+void CollapsibleListView::unfoldRest()
+{
+    restQueued_ = false;
+    if (!staged_)
+        return; // folded again, or built whole since
+    sync();
+    staged_ = restQueued_;
+    ScreenWidgets::settlePage(rowsHost_);
 }
 
 std::vector<QWidget*> CollapsibleListView::shownRows() const
@@ -124,10 +144,23 @@ QWidget* CollapsibleListView::rowFor(int index)
 void CollapsibleListView::sync()
 {
     const int count = itemCount();
-    const int shown = shownCount();
+    int shown = shownCount();
+    int budget = staged_ ? rowsPerTurn : count;
+    // Showing a row under a visible page lays out the page there and then, from the row's parent up;
+    // with the rows' layout off while they are shown, the page is laid out once, after them. (Hiding
+    // the host instead would show every row on it again.)
+    rowsLayout_->setEnabled(false);
     for (int i = 0; i < count; ++i) {
         const QString& key = keys_[i];
         auto found = rows_.find(key);
+        if (found == rows_.end() && i < shown && budget == 0) {
+            // The rest of the rows come in the next turns, in order.
+            shown = i;
+            if (!restQueued_) {
+                restQueued_ = true;
+                QMetaObject::invokeMethod(this, [this] { unfoldRest(); }, Qt::QueuedConnection);
+            }
+        }
         if (i >= shown) {
             if (found != rows_.end())
                 found->second->hide();
@@ -135,6 +168,7 @@ void CollapsibleListView::sync()
         }
         QWidget* row = nullptr;
         if (found == rows_.end()) {
+            --budget;
             row = rowFor(i);
             rows_.emplace(key, row);
         } else {
@@ -142,17 +176,17 @@ void CollapsibleListView::sync()
             if (staleKeys_.remove(key))
                 updateRow(row, i);
         }
-        // Keep the layout in item order; moving a row already in place is skipped.
-        if (rowsLayout_->indexOf(row) != i) {
+        // Keep the layout in item order; moving a row already in place is skipped (looked up where it
+        // should be, not searched for: a search of every row for every row is slow for a long list).
+        const QLayoutItem* placed = rowsLayout_->itemAt(i);
+        if (!placed || placed->widget() != row) {
             rowsLayout_->removeWidget(row);
             rowsLayout_->insertWidget(i, row);
         }
-        // Showing a row under a visible page lays the whole page out there and then; while the host is
-        // hidden, its rows are shown at the cost of one such pass, when the host is shown again.
-        if (row->isHidden() && rowsHost_->isVisible())
-            rowsHost_->hide();
         row->show();
     }
+    rowsLayout_->setEnabled(true);
+    rowsLayout_->invalidate();
     rowsHost_->setVisible(count > 0);
     toggle_->setVisible(count > limit_);
     toggle_->setText(expanded_ ? texts_.showLess : texts_.showMore + QStringLiteral(" (") + QString::number(count) + QLatin1Char(')'));

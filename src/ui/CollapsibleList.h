@@ -20,7 +20,7 @@ class ThemedLabel;
 // A list folded to its first `limit` rows, with a toggle that unfolds all of it and folds it again, and
 // a no-data line for an empty list. Rows are identified by their records' ids: a row whose id stays
 // through an update keeps its widget (and its hover or selection state), and rows are only built once
-// they are shown. With a row updater, an update refills the rows of ids that left (or fell past the
+// they are shown; a long list unfolded on show builds them over a few turns. With a row updater, an update refills the rows of ids that left (or fell past the
 // fold) for the new ids instead of building rows anew. The folded state belongs to the list and survives updates of its items.
 class CollapsibleListView : public QWidget {
     Q_OBJECT
@@ -55,7 +55,12 @@ protected:
     virtual void updateRow(QWidget* row, int index) = 0;
 
 private:
+    // Rows built for an unfold in one turn of the event loop: a long list unfolds over a few turns,
+    // each within a frame, the card and page laid out for the rows shown so far.
+    static constexpr int rowsPerTurn = 32;
+
     void sync();
+    void unfoldRest();
     int shownCount() const;
     // A row for the item at `index`: a spare one refilled, else a new one.
     QWidget* rowFor(int index);
@@ -63,6 +68,8 @@ private:
     int limit_;
     Texts texts_;
     bool expanded_ = false;
+    bool staged_ = false;       // an unfold on show builds its rows a few turns' worth at a time
+    bool restQueued_ = false;   // the next turn's rows are asked for
     QStringList keys_;
     QSet<QString> staleKeys_; // kept rows not yet given their records' new data
     std::vector<QWidget*> spareRows_; // rows of ids that left, to be refilled for new ids

@@ -9,13 +9,14 @@ namespace vantrel {
 
 KPITile::KPITile(QString label, QString value, Tint color, std::optional<QString> caption, QWidget* parent)
     : RoundedPanel(ThemeColor::background, std::nullopt, 8, parent),
-      label_(new FittedText(ThemeColor::muted, this)),
+      label_(new LineLimitedText(std::move(label), TextStyle::caption, ThemeColor::muted, LineLimitedText::unlimited, this)),
       value_(new FittedText(color, this)),
+      wrappedValue_(new LineLimitedText(QString(), TextStyle::title3, color, LineLimitedText::unlimited, this)),
       caption_(new LineLimitedText(QString(), TextStyle::caption2, ThemeColor::muted, LineLimitedText::unlimited, this))
 {
-    TextStyles::apply(label_, TextStyle::caption);
-    label_->setText(label);
     value_->setFont(TextStyles::font(TextStyle::title3, QFont::DemiBold, Digits::tabular));
+    wrappedValue_->setFont(value_->font());
+    wrappedValue_->hide();
     value_->setDigits(Digits::tabular);
     value_->setMinimumScale(0.7);
     value_->setText(value);
@@ -25,6 +26,7 @@ KPITile::KPITile(QString label, QString value, Tint color, std::optional<QString
     stack->setSpacing(3);
     stack->addWidget(label_);
     stack->addWidget(value_);
+    stack->addWidget(wrappedValue_);
     stack->addWidget(caption_);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCaption(std::move(caption));
@@ -43,11 +45,21 @@ void KPITile::setLabel(const QString& label)
 void KPITile::setValue(const QString& value)
 {
     value_->setText(value);
+    if (!wrappedValue_->isHidden())
+        wrappedValue_->setText(value);
 }
 
 void KPITile::setColor(Tint color)
 {
     value_->setColor(color);
+    wrappedValue_->setColor(color);
+}
+
+void KPITile::setValueWraps(bool wraps)
+{
+    wrappedValue_->setText(wraps ? value_->text() : QString());
+    wrappedValue_->setVisible(wraps);
+    value_->setVisible(!wraps);
 }
 
 void KPITile::setCaption(std::optional<QString> caption)

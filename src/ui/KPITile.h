@@ -20,8 +20,8 @@ struct KPITileValues {
     bool operator==(const KPITileValues&) const = default;
 };
 
-// One labelled key figure with an optional caption under it, on the background colour. The caption
-// wraps onto further lines where the tile is too narrow for it, rather than being cut.
+// One labelled key figure with an optional caption under it, on the background colour. The label and
+// the caption wrap onto further lines where the tile is too narrow for them, rather than being cut.
 class KPITile : public RoundedPanel {
     Q_OBJECT
 public:
@@ -33,14 +33,19 @@ public:
     void setValue(const QString& value);
     void setColor(Tint color);
     void setCaption(std::optional<QString> caption);
+    // A value that is a list rather than one figure (the days of a stock) wraps onto further lines
+    // instead of shrinking and being cut; it is then shown by wrappedValueText().
+    void setValueWraps(bool wraps);
 
-    FittedText* labelText() const { return label_; }
+    LineLimitedText* labelText() const { return label_; }
     FittedText* valueText() const { return value_; }
+    LineLimitedText* wrappedValueText() const { return wrappedValue_; }
     LineLimitedText* captionText() const { return caption_; }
 
 private:
-    FittedText* label_;
+    LineLimitedText* label_;
     FittedText* value_;
+    LineLimitedText* wrappedValue_;
     LineLimitedText* caption_;
 };
 

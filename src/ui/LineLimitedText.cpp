@@ -6,6 +6,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vantrel {
 
@@ -25,7 +26,14 @@ void LineLimitedText::setText(const QString& text)
         return;
     text_ = text;
     lines_.reset();
+    naturalWidth_.reset();
     updateGeometry();
+    update();
+}
+
+void LineLimitedText::setColor(Tint color)
+{
+    color_ = color;
     update();
 }
 
@@ -79,9 +87,26 @@ int LineLimitedText::heightForWidth(int width) const
 
 QSize LineLimitedText::sizeHint() const
 {
-    const QFontMetrics metrics(font());
-    const int natural = std::min(metrics.horizontalAdvance(text_), 600);
+    const int natural = std::min(naturalWidth(), 600);
     return {natural, heightForWidth(std::max(natural, 1))};
+}
+
+int LineLimitedText::naturalWidth() const
+{
+    if (!naturalWidth_) {
+        // Measured as the lines are broken, at fractional advances: a width rounded from whole-point
+        // advances can fall short of the text by a fraction and push its last word onto a line of its own.
+        QTextLayout layout(text_, font());
+        layout.beginLayout();
+        qreal widest = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(100000);
+            widest = std::max(widest, line.naturalTextWidth());
+        }
+        layout.endLayout();
+        naturalWidth_ = static_cast<int>(std::ceil(widest));
+    }
+    return *naturalWidth_;
 }
 
 QSize LineLimitedText::minimumSizeHint() const
@@ -106,7 +131,8 @@ void LineLimitedText::paintEvent(QPaintEvent*)
 void LineLimitedText::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::FontChange) {
-            lines_.reset();
+        lines_.reset();
+        naturalWidth_.reset();
         updateGeometry();
     }
     QWidget::changeEvent(event);

@@ -30,6 +30,7 @@ public:
     const QString& text() const { return text_; }
     void setText(const QString& text);
     Tint color() const { return color_; }
+    void setColor(Tint color);
     // Where each line sits across the width: the leading edge unless told otherwise.
     void setAlignment(Qt::Alignment alignment);
     QStringList shownLines() const { return linesAt(width()); }
@@ -47,12 +48,15 @@ private:
     // The lines at `width`; a layout pass asks for the height at a few widths, each paint for the
     // lines at its own, and wrapping shapes the whole text: the lines of the last width are kept.
     const QStringList& linesAt(int width) const;
+    // The width of the text on one line, kept until the text or font changes.
+    int naturalWidth() const;
 
     QString text_;
     Tint color_;
     int maximumLines_;
     Qt::Alignment alignment_ = Qt::AlignLeft;
     mutable std::optional<std::pair<int, QStringList>> lines_;
+    mutable std::optional<int> naturalWidth_;
 };
 
 } // namespace vantrel

@@ -2,6 +2,7 @@
 
 #include "models/AppViewModel.h"
 #include "ui/AdaptiveGrid.h"
+#include "ui/Chip.h"
 #include "ui/FittedText.h"
 #include "ui/ModelLink.h"
 #include "ui/ModuleHeader.h"
@@ -42,8 +43,9 @@ QVBoxLayout* columnLayout(QWidget* owner, int spacing)
 namespace {
 
 // The scroll area of a page. A control that disables or hides itself while it works (a refresh button,
-// a search button) hands the keyboard focus on to the next control; the page stays where the user left
-// it instead of scrolling that control into view. Focus moved by the keyboard still brings it into view.
+// a search button) hands the keyboard focus on to the next control that takes no text, so that the
+// next key typed goes into no field, or else to the page; the page stays where the user left it
+// instead of scrolling that control into view. Focus moved by the keyboard still brings it into view.
 class PageScrollArea : public QScrollArea {
 public:
     using QScrollArea::QScrollArea;
@@ -51,10 +53,32 @@ public:
 protected:
     bool focusNextPrevChild(bool next) override
     {
-        const QWidget* leaving = window()->focusWidget();
-        if (leaving && (!leaving->isEnabled() || !leaving->isVisible()))
-            return QWidget::focusNextPrevChild(next);
-        return QScrollArea::focusNextPrevChild(next);
+        QWidget* leaving = window()->focusWidget();
+        if (!leaving || (leaving->isEnabled() && leaving->isVisible()))
+            return QScrollArea::focusNextPrevChild(next);
+        if (QWidget* taker = nextTextlessControl(leaving, next))
+            taker->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        else
+            setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+
+private:
+    // The control after (or before) `from` in the focus chain, on this page, that takes the focus from
+    // the keyboard and no typed text.
+    QWidget* nextTextlessControl(QWidget* from, bool next) const
+    {
+        for (QWidget* candidate = step(from, next); candidate && candidate != from; candidate = step(candidate, next)) {
+            if (candidate->isEnabled() && candidate->isVisible() && (candidate->focusPolicy() & Qt::TabFocus)
+                && !candidate->testAttribute(Qt::WA_InputMethodEnabled) && isAncestorOf(candidate))
+                return candidate;
+        }
+        return nullptr;
+    }
+
+    static QWidget* step(QWidget* widget, bool next)
+    {
+        return next ? widget->nextInFocusChain() : widget->previousInFocusChain();
     }
 };
 
@@ -175,10 +199,26 @@ QWidget* pair(QWidget* left, QWidget* right)
     return hstack({left, right}, rowSpacing, Qt::AlignTop, false);
 }
 
-QWidget* stackingPair(QWidget* left, QWidget* right, int expectedWidth)
+QWidget* stackingPair(QWidget* left, QWidget* right, int expectedWidth, std::optional<int> leastColumn)
 {
-    const int column = std::max(left->minimumSizeHint().width(), right->minimumSizeHint().width());
+    const int column = leastColumn.value_or(std::max(left->minimumSizeHint().width(), right->minimumSizeHint().width()));
     return new AdaptiveGrid({left, right}, column, rowSpacing, expectedWidth, 2);
+}
+
+QWidget* chipFlow(const std::vector<Chip*>& chips, int expectedWidth)
+{
+    constexpr int chipGap = 6;
+    std::vector<QWidget*> cells;
+    int least = 1;
+    for (Chip* chip : chips) {
+        least = std::max(least, chip->sizeHint().width());
+        auto* cell = new QWidget;
+        QHBoxLayout* row = rowLayout(cell, 0);
+        row->addWidget(chip, 0, Qt::AlignVCenter);
+        row->addStretch(1);
+        cells.push_back(cell);
+    }
+    return new AdaptiveGrid(std::move(cells), least, chipGap, expectedWidth);
 }
 
 ThemedLabel* label(const QString& text, TextStyle style, Tint color, QFont::Weight weight, Digits digits)
@@ -231,6 +271,20 @@ void settleLayouts(QWidget* root)
     }
 }
 
+namespace {
+
+// A widget's layout forgets what it measured, and so do the layouts nested in it (a card's body):
+// a layout asked for its hints before it is next activated would otherwise answer from them.
+void forgetHints(QLayout* layout)
+{
+    layout->invalidate();
+    for (int i = 0; QLayoutItem* item = layout->itemAt(i); ++i)
+        if (QLayout* nested = item->layout())
+            forgetHints(nested);
+}
+
+} // namespace
+
 void settlePage(QWidget* changed)
 {
     if (!changed->isVisible())
@@ -241,6 +295,8 @@ void settlePage(QWidget* changed)
     QScrollArea* scroll = nullptr;
     for (QWidget* level = changed; level && !level->isWindow(); level = level->parentWidget()) {
         levels.push_back(level);
+        if (QLayout* layout = level->layout())
+            forgetHints(layout);
         level->updateGeometry();
         const QWidget* viewport = level->parentWidget();
         scroll = viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
@@ -254,9 +310,15 @@ void settlePage(QWidget* changed)
     } else if (QLayout* top = changed->window()->layout()) {
         top->activate();
     }
-    for (auto level = levels.rbegin(); level != levels.rend(); ++level)
-        if (QLayout* layout = (*level)->layout())
+    for (auto level = levels.rbegin(); level != levels.rend(); ++level) {
+        if (QLayout* layout = (*level)->layout()) {
             layout->activate();
+        } else {
+            // A container that places its children itself (a grid) does so on a layout request.
+            QEvent request(QEvent::LayoutRequest);
+            QCoreApplication::sendEvent(*level, &request);
+        }
+    }
 }
 
 SectionCard* card(const QString& title, QWidget* content)

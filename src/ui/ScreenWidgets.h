@@ -21,6 +21,7 @@ class QWidget;
 namespace vantrel {
 
 class AppViewModel;
+class Chip;
 class FittedText;
 class ModuleHeader;
 class ModuleModel;
@@ -79,8 +80,15 @@ QWidget* vstack(std::initializer_list<QWidget*> children, int spacing);
 QWidget* pair(QWidget* left, QWidget* right);
 
 // Two cards side by side sharing the width while both keep their least widths, one above the other
-// where they would not; `expectedWidth` is the width it is laid out for until it learns its own.
-QWidget* stackingPair(QWidget* left, QWidget* right, int expectedWidth);
+// where they would not; `expectedWidth` is the width it is laid out for until it learns its own. A pair
+// whose right card changes with a selection gives the `leastColumn` it stands abreast from whichever
+// card it holds, so that whether it stacks depends on the width alone.
+QWidget* stackingPair(QWidget* left, QWidget* right, int expectedWidth, std::optional<int> leastColumn = std::nullopt);
+
+// Chips in as many equal columns as the width holds, each as wide as the widest chip needs, each at its
+// own width at the leading edge of its column: every chip reads whole, the rest flowing onto further
+// lines. `expectedWidth` as for the stacking pair.
+QWidget* chipFlow(const std::vector<Chip*>& chips, int expectedWidth);
 
 ThemedLabel* label(const QString& text, TextStyle style, Tint color);
 ThemedLabel* label(const QString& text, TextStyle style, Tint color, QFont::Weight weight,

@@ -40,6 +40,10 @@ TEST(AShareSymbol, NormalizesTheRecognisedForms)
         {"6005190", "6005190"},
         {"sh60051a", "SH60051A"},
         {"SS600519", "SS600519"},
+        {"SH600519.SH", "600519.SH"},
+        {"sh600519.ss", "600519.SH"},
+        {"SZ600519.SH", "SZ600519.SH"},
+        {"SH600519.S", "SH600519.S"},
         {"", ""},
         {"   ", ""},
         {"600519.SZ", "600519.SZ"},
@@ -66,7 +70,9 @@ TEST(AShareSymbol, FindsCodesInFreeText)
     } rows[] = {
         {"关注600519和sz000001,另有600519.SH以及1234567", {"600519.SH", "000001.SZ"}},
         {"700001、600519", {"600519.SH"}},
-        {"sh600519.sz", {"SH600519.SZ"}},
+        {"sh600519.sz", {}}, // two exchanges that disagree
+        {"SH600519.SH", {"600519.SH"}},
+        {"sz000858.ss sh600519.ss", {"600519.SH"}},
         {"Sh600519", {"600519.SH"}},
         {"600519.ss", {"600519.SH"}},
         {"600519.SZ7", {"600519.SH"}}, // the suffix gives way so that no digit follows
@@ -95,7 +101,8 @@ std::vector<std::string> codesByRegex(const std::string& text)
         std::string matched;
         matcher.group(status).toUTF8String(matched);
         std::string code = AShareSymbol::normalize(matched);
-        if (code.find('.') != std::string::npos && kept.insert(code).second)
+        const bool canonical = code.size() == 9 && code[6] == '.';
+        if (canonical && kept.insert(code).second)
             result.push_back(code);
     }
     return result;

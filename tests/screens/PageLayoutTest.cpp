@@ -21,14 +21,19 @@
 #include "support-qt/AppFixtures.h"
 #include "support-qt/QtTestHelpers.h"
 #include "ui/Chip.h"
+#include "ui/CollapsibleList.h"
 #include "ui/FittedText.h"
 #include "ui/KPITile.h"
+#include "ui/LineLimitedText.h"
+#include "ui/PlainButton.h"
+#include "ui/SectionCard.h"
 #include "ui/SmallButton.h"
 #include "ui/charts/BarCharts.h"
 #include "ui/charts/BubbleChart.h"
 #include "ui/charts/WaterfallChart.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -37,6 +42,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,6 +90,7 @@ std::vector<ScreenCase> screenCases()
          [](AppViewModel& app, QWidget& screen) {
              as<MarketTrendView>(screen).refreshButton()->click();
              app.marketTrend().setStockSymbol("600519.SH");
+             screen.findChild<StockResearchCard*>()->researchButton()->click(); // its tiles and factor chips
          },
          [](AppViewModel& app) { return app.marketTrend().isLoading() || app.marketTrend().isLoadingStock(); },
          [](QWidget& screen) -> std::vector<QAbstractButton*> {
@@ -177,8 +184,45 @@ bool carriesFigure(const QString& text)
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
 }
 
+std::string named(const QWidget& widget)
+{
+    return std::string(widget.metaObject()->className()) + " " + widget.objectName().toStdString();
+}
+
+// A wrapped text shorter than its lines, or a tile's label or value that ends cut.
+std::optional<std::string> wrappedTextFault(const LineLimitedText& text)
+{
+    if (text.height() < text.heightForWidth(text.width()))
+        return "\"" + text.text().toStdString() + "\" is " + std::to_string(text.height()) + " high for "
+               + std::to_string(text.heightForWidth(text.width()));
+    const QStringList lines = text.shownLines();
+    if (qobject_cast<const KPITile*>(text.parentWidget()) && !lines.isEmpty() && lines.back().endsWith(QChar(0x2026)))
+        return "tile text \"" + text.text().toStdString() + "\" shows \"" + lines.join(u' ').toStdString() + "\"";
+    return std::nullopt;
+}
+
+// A bar label drawn short of its text, or a chart shorter than its rows.
+std::vector<std::string> barLabelFaults(const HorizontalBars& bars)
+{
+    std::vector<std::string> faults;
+    const auto withoutSpaces = [](QString text) { return text.remove(QLatin1Char(' ')); };
+    for (std::size_t i = 0; i < bars.items().size(); ++i) {
+        const QString& label = bars.items()[i].label;
+        const QStringList lines = bars.labelLines(i);
+        const bool whole = std::none_of(lines.begin(), lines.end(), [&](const QString& line) {
+            return QFontMetricsF(TextStyles::font(TextStyle::caption)).horizontalAdvance(line)
+                   > bars.currentLayout().rows[i].labelRect.width() + 0.5;
+        });
+        if (!whole || withoutSpaces(lines.join(QString())) != withoutSpaces(label))
+            faults.push_back("bar label \"" + label.toStdString() + "\" shows \"" + lines.join(u'|').toStdString() + "\"");
+    }
+    if (bars.height() < bars.heightForWidth(bars.width()))
+        faults.push_back("bars " + std::to_string(bars.height()) + " high for " + std::to_string(bars.heightForWidth(bars.width())));
+    return faults;
+}
+
 // What of the page a user cannot read whole: a sideways scroll bar, content reaching past the page's
-// right edge, a figure cut short, a chip that lost its count.
+// right edge, a figure cut short, a chip, tile label or tile value cut.
 std::vector<std::string> layoutFaults(QWidget& view, QScrollArea& page)
 {
     std::vector<std::string> faults;
@@ -195,21 +239,126 @@ std::vector<std::string> layoutFaults(QWidget& view, QScrollArea& page)
         if (pastTheEdge(widget) && !pastTheEdge(widget->parentWidget()))
             faults.push_back(std::string(widget->metaObject()->className()) + " " + widget->objectName().toStdString()
                              + " reaches past the page's right edge");
+        if (auto* bars = qobject_cast<HorizontalBars*>(widget); bars && bars->width() > 0)
+            for (const std::string& fault : barLabelFaults(*bars))
+                faults.push_back(fault);
+        if (auto* wrapped = qobject_cast<LineLimitedText*>(widget); wrapped && wrapped->width() > 0)
+            if (const auto fault = wrappedTextFault(*wrapped))
+                faults.push_back(*fault);
         auto* text = qobject_cast<FittedText*>(widget);
         if (!text || text->width() <= 0)
             continue;
         const QString shown = text->shownText(text->width());
-        if (shown == text->text() || !carriesFigure(text->text()))
+        if (shown == text->text())
+            continue;
+        // A chip's name says what its figure is: neither is cut.
+        if (qobject_cast<Chip*>(text->parentWidget()))
+            faults.push_back("chip \"" + text->text().toStdString() + "\" shows \"" + shown.toStdString() + "\"");
+        if (!carriesFigure(text->text()))
             continue;
         const auto* tile = qobject_cast<KPITile*>(text->parentWidget());
         if (text->digits() == Digits::tabular || (tile && tile->valueText() == text))
             faults.push_back("figure \"" + text->text().toStdString() + "\" shows \"" + shown.toStdString() + "\"");
-        // A chip may cut a name, never the count after it.
-        const QString count = text->text().section(QLatin1Char(' '), -1);
-        if (qobject_cast<Chip*>(text->parentWidget()) && !shown.endsWith(count))
-            faults.push_back("chip \"" + text->text().toStdString() + "\" shows \"" + shown.toStdString() + "\"");
     }
     return faults;
+}
+
+// The card a list stands in: its nearest section card, or the list alone.
+QWidget& cardOf(CollapsibleListView& list)
+{
+    for (QWidget* up = list.parentWidget(); up; up = up->parentWidget())
+        if (auto* card = qobject_cast<SectionCard*>(up))
+            return *card;
+    return list;
+}
+
+// A shown row of the list outside its card, squeezed below its least height or over the row before it;
+// the toggle outside the card.
+std::vector<std::string> rowFaults(CollapsibleListView& list)
+{
+    std::vector<std::string> faults;
+    QWidget& card = cardOf(list);
+    const auto placed = [&](const QWidget* widget) { return QRect(widget->mapTo(&card, QPoint(0, 0)), widget->size()); };
+    QRect previous;
+    int index = 0;
+    for (const QWidget* row : list.shownRows()) {
+        const QRect rect = placed(row);
+        const std::string which = "row " + std::to_string(index++) + " of " + std::to_string(list.itemCount());
+        if (!card.rect().contains(rect))
+            faults.push_back(which + " lies outside its card");
+        if (rect.height() < row->minimumSizeHint().height())
+            faults.push_back(which + " is squeezed to " + std::to_string(rect.height()));
+        if (previous.isValid() && rect.top() < previous.bottom())
+            faults.push_back(which + " lies over the row before it");
+        previous = rect;
+    }
+    if (list.toggle()->isVisible() && !card.rect().contains(placed(list.toggle())))
+        faults.push_back("the toggle lies outside its card");
+    return faults;
+}
+
+// Presses every "展开全部" of the page and then its "收起": at once, before any further turn of the event
+// loop, the rows show inside their grown card, none over another (a long list the rest of them in the
+// next few turns, each laid out likewise), the page reading whole; folded again, the card is as tall
+// as before, in the same turn.
+std::vector<std::string> foldFaults(QWidget& view, QScrollArea& page)
+{
+    std::vector<std::string> faults;
+    for (CollapsibleListView* list : page.widget()->findChildren<CollapsibleListView*>()) {
+        if (!list->isVisibleTo(&view) || !list->toggle()->isVisibleTo(&view))
+            continue;
+        QWidget& card = cardOf(*list);
+        const std::string which = named(card) + " (" + std::to_string(list->itemCount()) + ")";
+        const int folded = card.height();
+        const auto record = [&](const char* when, const std::vector<std::string>& found) {
+            for (const std::string& fault : found)
+                faults.push_back(which + " " + when + ": " + fault);
+        };
+        const auto allShown = [&] { return static_cast<int>(list->shownRows().size()) == list->itemCount(); };
+        QTest::mouseClick(list->toggle(), Qt::LeftButton);
+        if (card.height() <= folded)
+            faults.push_back(which + " did not grow: " + std::to_string(card.height()));
+        record("unfolded", rowFaults(*list));
+        // A long list shows the rest of its rows over the next few turns, laid out at each.
+        for (int turn = 0; turn < 20 && !allShown(); ++turn) {
+            QApplication::processEvents();
+            record("unfolding", rowFaults(*list));
+        }
+        if (!allShown())
+            faults.push_back(which + " shows " + std::to_string(list->shownRows().size()) + " rows unfolded");
+        QApplication::processEvents();
+        record("unfolded, settled", rowFaults(*list));
+        record("unfolded, settled", layoutFaults(view, page));
+        QTest::mouseClick(list->toggle(), Qt::LeftButton);
+        record("folded", rowFaults(*list));
+        if (card.height() != folded)
+            faults.push_back(which + " folded is " + std::to_string(card.height()) + " high, not " + std::to_string(folded));
+        QApplication::processEvents();
+    }
+    return faults;
+}
+
+// A look at the page with every list unfolded, folded again afterwards.
+void shootUnfolded(QWidget& view, QScrollArea& page, const QString& name)
+{
+    std::vector<CollapsibleListView*> unfolded;
+    for (CollapsibleListView* list : page.widget()->findChildren<CollapsibleListView*>())
+        if (list->isVisibleTo(&view) && list->toggle()->isVisibleTo(&view) && !list->isExpanded()) {
+            list->toggle()->click();
+            unfolded.push_back(list);
+        }
+    if (unfolded.empty())
+        return;
+    for (int turn = 0; turn < 40; ++turn)
+        QApplication::processEvents();
+    const QSize size = view.size();
+    view.resize(size.width(), std::max(size.height(), page.widget()->height()));
+    QApplication::processEvents();
+    testing::saveScreenshot(view, name);
+    for (CollapsibleListView* list : unfolded)
+        list->toggle()->click();
+    view.resize(size);
+    QApplication::processEvents();
 }
 
 TEST_F(PageLayoutTest, EveryScreenReadsWholeFromTheNarrowestPageUp)
@@ -227,9 +376,12 @@ TEST_F(PageLayoutTest, EveryScreenReadsWholeFromTheNarrowestPageUp)
                 settle(screen);
                 for (const std::string& fault : layoutFaults(*view, *page))
                     ADD_FAILURE() << screen.name << " " << tag << " at " << width << ": " << fault;
+                for (const std::string& fault : foldFaults(*view, *page))
+                    ADD_FAILURE() << screen.name << " " << tag << " at " << width << ": " << fault;
                 view->resize(width, std::max(800, page->widget()->height()));
                 QApplication::processEvents();
                 testing::saveScreenshot(*view, QStringLiteral("layout-%1-%2-%3").arg(screen.name).arg(tag).arg(width));
+                shootUnfolded(*view, *page, QStringLiteral("layout-%1-%2-%3-unfolded").arg(screen.name).arg(tag).arg(width));
             }
         }
     }
@@ -292,6 +444,8 @@ TEST_F(PageLayoutTest, ASelfDisablingButtonLeavesThePageWhereItWas)
         if (!screen.selfDisabling)
             continue;
         const auto view = open(screen, 990);
+        view->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get())) << screen.name;
         QScrollArea* page = pageOf(*view);
         QScrollBar* bar = page->verticalScrollBar();
         ASSERT_GT(bar->maximum(), 0) << screen.name << ": a page taller than the window";
@@ -303,8 +457,13 @@ TEST_F(PageLayoutTest, ASelfDisablingButtonLeavesThePageWhereItWas)
                 bar->setValue(scrolled);
                 QApplication::processEvents();
                 ASSERT_TRUE(button->isEnabled()) << what;
+                button->setFocus(Qt::MouseFocusReason);
                 QTest::mouseClick(button, Qt::LeftButton);
                 EXPECT_TRUE(screen.busy(app)) << what << ": the press starts a load";
+                // The next key typed goes into no field.
+                const QWidget* focused = QApplication::focusWidget();
+                EXPECT_FALSE(focused && focused->testAttribute(Qt::WA_InputMethodEnabled))
+                    << what << ": the focus went to " << focused->metaObject()->className();
                 settle(screen);
                 EXPECT_EQ(bar->value(), scrolled) << what;
             }

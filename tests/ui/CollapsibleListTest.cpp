@@ -4,6 +4,7 @@
 #include "ui/PlainButton.h"
 #include "ui/ThemedLabel.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 
@@ -98,6 +99,44 @@ TEST(CollapsibleList, ToggleUnfoldsAndFoldsAgain)
     EXPECT_FALSE(list.isExpanded());
     EXPECT_EQ(list.shownNames().size(), 3);
     EXPECT_EQ(list.built, 4) << "folding hides rows instead of dropping them";
+}
+
+TEST(CollapsibleList, ALongListOnShowUnfoldsOverAFewTurnsInOrder)
+{
+    StockList list(10, true);
+    list.setItems(stocks(300));
+    list.show();
+    QTest::mouseClick(list.toggle(), Qt::LeftButton);
+    const std::size_t first = list.shownRows().size();
+    EXPECT_GT(first, 10U) << "the first rows of the unfold show at once";
+    EXPECT_LT(first, 300U) << "not all of them in one turn";
+    EXPECT_EQ(list.toggle()->text(), QStringLiteral("收起"));
+    for (int turn = 0; turn < 50 && list.shownRows().size() < 300; ++turn)
+        QApplication::processEvents();
+    const auto all = stocks(300);
+    QStringList names;
+    for (const Stock& stock : all)
+        names << stock.name;
+    EXPECT_EQ(list.shownNames(), names);
+    EXPECT_EQ(list.built, 300);
+
+    // Folded while it unfolds: the rows still to come never come.
+    StockList folding(10, true);
+    folding.setItems(stocks(300));
+    folding.show();
+    QTest::mouseClick(folding.toggle(), Qt::LeftButton);
+    const int built = folding.built;
+    QTest::mouseClick(folding.toggle(), Qt::LeftButton);
+    for (int turn = 0; turn < 10; ++turn)
+        QApplication::processEvents();
+    EXPECT_EQ(folding.shownRows().size(), 10U);
+    EXPECT_EQ(folding.built, built);
+
+    // Unfolded while hidden, nothing waits for a frame: every row at once.
+    StockList hidden(10, true);
+    hidden.setItems(stocks(300));
+    hidden.setExpanded(true);
+    EXPECT_EQ(hidden.shownRows().size(), 300U);
 }
 
 TEST(CollapsibleList, UpdatesKeepRowsByIdAndTheUnfoldedState)

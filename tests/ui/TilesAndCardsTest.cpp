@@ -184,7 +184,7 @@ TEST(PlainText, TextsFromTheApiAreNeverMarkup)
     ThemedLabel label(hostile, TextStyle::caption, ThemeColor::text);
     EXPECT_EQ(label.textFormat(), Qt::PlainText);
     KPITile tile(hostile, hostile);
-    EXPECT_EQ(tile.labelText()->shownText(2000), hostile);
+    EXPECT_EQ(tile.labelText()->layoutLines(hostile, tile.labelText()->font(), 2000, 1), QStringList{hostile});
 }
 
 } // namespace

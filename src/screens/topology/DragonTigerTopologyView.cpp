@@ -200,10 +200,7 @@ QWidget* DragonTigerTopologyView::summaryRow(const FlowGraph& graph, const L10nS
 {
     std::vector<QWidget*> tiles;
     for (const P::Tile& tile : P::summaryTiles(graph, l10n)) {
-        auto* shown = new KPITile(tile.label, tile.value, tile.color);
-        // The count sentence is long for a narrow column: it gets smaller before it is cut.
-        shown->labelText()->setMinimumScale(0.8);
-        tiles.push_back(shown);
+        tiles.push_back(new KPITile(tile.label, tile.value, tile.color));
     }
     // The four tiles share a wide row rather than leave columns empty, where the count sentence would
     // be cut. As wide as the page's content, the usual case, until the first resize says otherwise.

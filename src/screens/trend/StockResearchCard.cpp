@@ -158,13 +158,15 @@ void StockResearchCard::rebuildFactorRow(const std::optional<std::vector<QString
     factorRow_->setObjectName(QStringLiteral("factorRow"));
     QHBoxLayout* layout = ScreenWidgets::rowLayout(factorRow_, 6);
     factorLead_ = new ThemedLabel(uiText(viewModel_.interfaceTexts().factorToolName), TextStyle::caption, ThemeColor::muted);
-    layout->addWidget(factorLead_, 0, Qt::AlignVCenter);
+    // The name says what the figure is: each chip reads whole, the chips flowing onto further lines.
+    std::vector<Chip*> shown;
     for (const QString& text : *chips) {
         auto* chip = new Chip(text, ThemeColor::accentSoft, ThemeColor::text);
         chip->label()->setKeptTail(text.size() - text.lastIndexOf(QStringLiteral(" IC "))); // the figure
-        layout->addWidget(chip, 0, Qt::AlignVCenter);
+        shown.push_back(chip);
     }
-    layout->addStretch(1);
+    layout->addWidget(factorLead_, 0, Qt::AlignTop);
+    layout->addWidget(ScreenWidgets::chipFlow(shown, expectedGridWidth), 1);
     resultsLayout_->insertWidget(resultsLayout_->indexOf(reportBar_), factorRow_);
     factorRow_->show();
 }

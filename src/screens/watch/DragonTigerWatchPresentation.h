@@ -81,6 +81,8 @@ std::vector<DailyRow> rowsOfPlayer(const DragonTigerWatchReport& report, const s
 QString stockTitle(const StockRecord& stock);
 QString stockSubtitle(const StockRecord& stock);
 std::vector<Tile> stockTiles(const StockRecord& stock, const L10nStrings& l10n);
+// Which of the stock tiles holds the days: a list, shown whole over as many lines as it takes.
+constexpr std::size_t stockDaysTile = 3;
 std::vector<DailyRow> rowsOfStock(const DragonTigerWatchReport& report, const std::string& thscode);
 
 } // namespace DragonTigerWatchPresentation

@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 namespace vantrel {
 
@@ -95,16 +96,21 @@ QWidget* detailLine(std::initializer_list<QWidget*> texts, QWidget* amountText)
     return row;
 }
 
-QWidget* tileRow(const std::vector<P::Tile>& tiles)
+// The tiles abreast; the one at `listTile`, if any, wraps its value instead of cutting it.
+QWidget* tileRow(const std::vector<P::Tile>& tiles, std::optional<std::size_t> listTile = std::nullopt)
 {
     auto* row = new QWidget;
     row->setObjectName(QStringLiteral("tileRow"));
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
-    for (const P::Tile& tile : tiles)
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        const P::Tile& tile = tiles[i];
+        auto* shown = new KPITile(tile.label, tile.value, tile.color, tile.caption);
+        shown->setValueWraps(i == listTile);
         // Top-aligned: the captioned tile is the taller one, and the figures line up with it.
-        layout->addWidget(new KPITile(tile.label, tile.value, tile.color, tile.caption), 1, Qt::AlignTop);
+        layout->addWidget(shown, 1, Qt::AlignTop);
+    }
     return row;
 }
 
@@ -267,10 +273,28 @@ QWidget* DragonTigerWatchView::seatRow(const DragonTigerWatchReport& report, con
         right = stockList(P::repeatedList(report, l10n), ListKey::repeated, l10n);
         right->setObjectName(QStringLiteral("repeatedCard"));
     }
-    return ScreenWidgets::stackingPair(playersCard(report, l10n), right, maximumPageWidth - 2 * pagePadding);
+    SectionCard* players = playersCard(report, l10n);
+    return ScreenWidgets::stackingPair(players, right, maximumPageWidth - 2 * pagePadding,
+                                       seatColumn(report, *players, l10n));
+}
+
+int DragonTigerWatchView::seatColumn(const DragonTigerWatchReport& report, SectionCard& players, const L10nStrings& l10n)
+{
+    if (!repeatedLeast_ || repeatedLeast_->first != shownGeneration_) {
+        const std::unique_ptr<SectionCard> sample(stockCard(P::repeatedList(report, l10n), false, l10n));
+        repeatedLeast_.emplace(shownGeneration_, sample->minimumSizeHint().width());
+    }
+    return std::max(players.minimumSizeHint().width(), repeatedLeast_->second);
 }
 
 SectionCard* DragonTigerWatchView::stockList(const P::StockListContent& content, ListKey key, const L10nStrings& l10n)
+{
+    SectionCard* result = stockCard(content, expanded_[key], l10n);
+    lists_[key] = result->findChild<CollapsibleListView*>();
+    return result;
+}
+
+SectionCard* DragonTigerWatchView::stockCard(const P::StockListContent& content, bool expanded, const L10nStrings& l10n)
 {
     // Rows are built when they first show, which may be after this build: they read the table then.
     auto* list = ScreenWidgets::list<StockRecord>(
@@ -278,8 +302,7 @@ SectionCard* DragonTigerWatchView::stockList(const P::StockListContent& content,
         [this, value = content.value, showOrg = content.showOrg](const StockRecord& stock) {
             return stockLine(stock, value, showOrg, viewModel_.interfaceTexts());
         },
-        10, l10n, expanded_[key]);
-    lists_[key] = list;
+        10, l10n, expanded);
     return ScreenWidgets::card(content.title, list);
 }
 
@@ -346,21 +369,14 @@ SectionCard* DragonTigerWatchView::playerDetail(const DragonTigerWatchReport& re
     QVBoxLayout* body = result->body();
     body->addWidget(tileRow(P::playerTiles(player, l10n)));
     body->addWidget(label(uiText(l10n.playerPreference), TextStyle::caption, ThemeColor::muted));
-    // As many chips to a line as fit whole, each at its own width; a chip wider than the card keeps its count.
-    std::vector<QWidget*> cells;
-    int least = 0;
+    // A chip wider than the card keeps its count.
+    std::vector<Chip*> shown;
     for (const QString& text : P::conceptChips(player)) {
         auto* chip = new Chip(text, ThemeColor::accentSoft, ThemeColor::text);
         chip->label()->setKeptTail(text.size() - text.lastIndexOf(QStringLiteral(" \u00D7"))); // the count
-        least = std::max(least, chip->sizeHint().width());
-        auto* cell = new QWidget;
-        auto* cellRow = new QHBoxLayout(cell);
-        cellRow->setContentsMargins(0, 0, 0, 0);
-        cellRow->addWidget(chip, 0, Qt::AlignVCenter);
-        cellRow->addStretch(1);
-        cells.push_back(cell);
+        shown.push_back(chip);
     }
-    auto* chips = new AdaptiveGrid(std::move(cells), std::max(least, 1), 6, maximumPageWidth / 2);
+    QWidget* chips = ScreenWidgets::chipFlow(shown, maximumPageWidth / 2);
     chips->setObjectName(QStringLiteral("conceptChips"));
     body->addWidget(chips);
     body->addWidget(label(uiText(l10n.playerStocks), TextStyle::caption, ThemeColor::muted));
@@ -380,7 +396,7 @@ SectionCard* DragonTigerWatchView::stockDetail(const StockRecord& stock, const D
     auto* result = new SectionCard(P::stockTitle(stock), P::stockSubtitle(stock));
     result->setObjectName(QStringLiteral("stockDetailCard"));
     QVBoxLayout* body = result->body();
-    body->addWidget(tileRow(P::stockTiles(stock, l10n)));
+    body->addWidget(tileRow(P::stockTiles(stock, l10n), P::stockDaysTile));
     for (const auto& row : P::rowsOfStock(report, stock.thscode)) {
         auto* entry = detailLine({dayText(row.date), line(uiText(row.player), TextStyle::callout, ThemeColor::text)},
                                  amount(row.net, TextStyle::callout));

@@ -68,6 +68,11 @@ private:
     QWidget* institutionRow(const DragonTigerWatchReport& report, const L10nStrings& l10n);
     QWidget* seatRow(const DragonTigerWatchReport& report, const L10nStrings& l10n);
     SectionCard* stockList(const DragonTigerWatchPresentation::StockListContent& content, ListKey key, const L10nStrings& l10n);
+    SectionCard* stockCard(const DragonTigerWatchPresentation::StockListContent& content, bool expanded,
+                           const L10nStrings& l10n);
+    // The least width of the seat row's columns: what the seats and the repeat listings need, whether
+    // the listings or a seat's detail stand beside the seats. Measured once a report and language.
+    int seatColumn(const DragonTigerWatchReport& report, SectionCard& players, const L10nStrings& l10n);
     SectionCard* playersCard(const DragonTigerWatchReport& report, const L10nStrings& l10n);
     SectionCard* playerDetail(const DragonTigerWatchReport& report, const PlayerRecord& player, const L10nStrings& l10n) const;
     SectionCard* stockDetail(const StockRecord& stock, const DragonTigerWatchReport& report, const L10nStrings& l10n) const;
@@ -102,6 +107,8 @@ private:
     // Which lists are unfolded, and the lists on show, read back before the cards are rebuilt.
     std::map<ListKey, bool> expanded_;
     std::map<ListKey, QPointer<CollapsibleListView>> lists_;
+    // The repeat listings' least width and the generation it was measured for.
+    std::optional<std::pair<std::uint64_t, int>> repeatedLeast_;
 };
 
 } // namespace vantrel

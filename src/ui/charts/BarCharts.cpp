@@ -3,9 +3,11 @@
 #include "ui/charts/ChartHover.h"
 #include "ui/charts/ChartPaint.h"
 #include "ui/charts/ChartText.h"
+#include "ui/LineLimitedText.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QResizeEvent>
 
 #include <cmath>
 
@@ -60,12 +62,20 @@ void HorizontalBars::itemsChanged()
     for (const Item& item : items_) {
         valueTexts_.push_back(valueLabel_(item.value));
     }
-    setFixedHeight(static_cast<int>(HorizontalBarsLayout::heightFor(static_cast<int>(items_.size()))));
+    setFixedHeight(heightForWidth(width()));
     updateGeometry();
     update();
 }
 
-HorizontalBarsLayout HorizontalBars::currentLayout() const
+void HorizontalBars::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Labels that wrap onto more or fewer lines at the new width make the chart taller or shorter.
+    if (const int wanted = heightForWidth(width()); wanted != height())
+        setFixedHeight(wanted);
+}
+
+HorizontalBars::Measured HorizontalBars::measured(int width) const
 {
     const QFont labelFont = TextStyles::font(TextStyle::caption);
     const QFont valueFont = annotationFont();
@@ -77,7 +87,37 @@ HorizontalBarsLayout HorizontalBars::currentLayout() const
         labelWidths.push_back(ChartText::width(labelFont, items_[i].label));
         valueWidths.push_back(ChartText::width(valueFont, valueTexts_[static_cast<int>(i)]));
     }
-    return HorizontalBarsLayout::compute(values, labelWidths, valueWidths, width());
+    // A label wider than its column wraps onto as many lines as it takes rather than being cut.
+    const double column = HorizontalBarsLayout::labelColumn(labelWidths, width);
+    Measured result;
+    std::vector<int> lineCounts;
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const QString& label = items_[i].label;
+        QStringList lines = labelWidths[i] <= column
+                                ? QStringList{label}
+                                : LineLimitedText::layoutLines(label, labelFont, static_cast<int>(std::floor(column)),
+                                                               LineLimitedText::unlimited);
+        lineCounts.push_back(static_cast<int>(std::max<qsizetype>(lines.size(), 1)));
+        result.labelLines.push_back(std::move(lines));
+    }
+    result.layout = HorizontalBarsLayout::compute(values, labelWidths, valueWidths, width, lineCounts,
+                                                  ChartText::lineHeight(labelFont));
+    return result;
+}
+
+HorizontalBarsLayout HorizontalBars::currentLayout() const
+{
+    return measured(width()).layout;
+}
+
+QStringList HorizontalBars::labelLines(size_t index) const
+{
+    return measured(width()).labelLines.at(index);
+}
+
+int HorizontalBars::heightForWidth(int width) const
+{
+    return static_cast<int>(std::ceil(measured(width).layout.height));
 }
 
 QString HorizontalBars::valueText(size_t index) const
@@ -92,30 +132,39 @@ Tint HorizontalBars::barColor(size_t index) const
 
 QSize HorizontalBars::sizeHint() const
 {
-    return QSize(320, static_cast<int>(HorizontalBarsLayout::heightFor(static_cast<int>(items_.size()))));
+    return QSize(320, height());
 }
 
 QSize HorizontalBars::minimumSizeHint() const
 {
-    return QSize(80, sizeHint().height());
+    return QSize(80, height());
 }
 
 void HorizontalBars::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const HorizontalBarsLayout layout = currentLayout();
+    const Measured shown = measured(width());
+    const HorizontalBarsLayout& layout = shown.layout;
     const QFont labelFont = TextStyles::font(TextStyle::caption);
     const QFont valueFont = annotationFont();
     const QFontMetricsF labelMetrics(labelFont);
+    const double lineHeight = ChartText::lineHeight(labelFont);
     const QColor textColor = Theme::color(ThemeColor::text);
     const QColor mutedColor = Theme::color(ThemeColor::muted);
     for (size_t i = 0; i < layout.rows.size(); ++i) {
         const auto& row = layout.rows[i];
         painter.setFont(labelFont);
         painter.setPen(textColor);
-        painter.drawText(row.labelRect, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
-                         labelMetrics.elidedText(items_[i].label, Qt::ElideRight, row.labelRect.width()));
+        // The label's lines, right-aligned, centred as a block on the row.
+        const QStringList& lines = shown.labelLines[i];
+        double top = row.labelRect.center().y() - lineHeight * static_cast<double>(lines.size()) / 2.0;
+        for (const QString& line : lines) {
+            painter.drawText(QRectF(row.labelRect.left(), top, row.labelRect.width(), lineHeight),
+                             Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
+                             labelMetrics.elidedText(line, Qt::ElideRight, row.labelRect.width()));
+            top += lineHeight;
+        }
         ChartPaint::roundedBar(painter, row.bar, kBarRadius, Theme::color(barColor(i)));
         ChartPaint::textFrom(painter, row.annotation, valueTexts_[static_cast<int>(i)], valueFont, mutedColor);
     }

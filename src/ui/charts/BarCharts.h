@@ -27,7 +27,8 @@ struct BarItem {
 
 // A short ranking: one row per item, top to bottom in list order, the label on the leading side, the
 // bar from zero and its value written just past it. The chart sets its own height (22 points a row
-// plus 10).
+// plus 10); a label wider than its column wraps onto further lines, its row growing with them, the
+// chart's height following its width.
 class HorizontalBars : public QWidget {
     Q_OBJECT
 public:
@@ -45,15 +46,25 @@ public:
     HorizontalBarsLayout currentLayout() const;
     QString valueText(size_t index) const;
     Tint barColor(size_t index) const;
+    // The lines an item's label is drawn on at the current width.
+    QStringList labelLines(size_t index) const;
 
+    // The height it takes at `width`; it sets itself to it at each width it gets.
+    int heightForWidth(int width) const override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    struct Measured {
+        HorizontalBarsLayout layout;
+        std::vector<QStringList> labelLines;
+    };
     void itemsChanged();
+    Measured measured(int width) const;
 
     std::vector<Item> items_;
     Tint color_;

@@ -42,32 +42,43 @@ double HorizontalBarsLayout::heightFor(int count)
     return std::max(count, 0) * kRowPitch + kVerticalPadding;
 }
 
+double HorizontalBarsLayout::labelColumn(const std::vector<double>& labelWidths, double width)
+{
+    const double widest = labelWidths.empty() ? 0.0 : *std::max_element(labelWidths.begin(), labelWidths.end());
+    return std::clamp(widest, 0.0, std::max(width, 0.0) * kLabelColumnShare);
+}
+
 HorizontalBarsLayout HorizontalBarsLayout::compute(const std::vector<double>& values,
                                                    const std::vector<double>& labelWidths,
-                                                   const std::vector<double>& annotationWidths, double width)
+                                                   const std::vector<double>& annotationWidths, double width,
+                                                   const std::vector<int>& labelLines, double lineHeight)
 {
     HorizontalBarsLayout layout;
+    layout.height = heightFor(static_cast<int>(values.size()));
     if (values.empty()) {
         return layout;
     }
-    const double widest = labelWidths.empty() ? 0.0 : *std::max_element(labelWidths.begin(), labelWidths.end());
-    const double labelColumn = std::clamp(widest, 0.0, std::max(width, 0.0) * kLabelColumnShare);
-    const double plotLeft = labelColumn + kLabelGap;
+    const double column = labelColumn(labelWidths, width);
+    const double plotLeft = column + kLabelGap;
     const double plotWidth = std::max(width - plotLeft, 0.0);
     const LinearScale axis = BarGeometry::fitValueAxis(values, annotationWidths, plotWidth, kAnnotationGap);
     const double zero = plotLeft + axis.map(0.0);
 
+    double rowTop = kVerticalPadding / 2.0;
     for (size_t i = 0; i < values.size(); ++i) {
-        const double rowTop = kVerticalPadding / 2.0 + kRowPitch * static_cast<double>(i);
-        const double middle = rowTop + kRowPitch / 2.0;
+        const int lines = i < labelLines.size() ? labelLines[i] : 1;
+        const double pitch = lines > 1 ? std::max(kRowPitch, lines * lineHeight + kLabelGap / 2.0) : kRowPitch;
+        const double middle = rowTop + pitch / 2.0;
         const double end = plotLeft + axis.map(BarGeometry::drawable(values[i]));
         Row row;
-        row.labelRect = QRectF(0.0, rowTop, labelColumn, kRowPitch);
+        row.labelRect = QRectF(0.0, rowTop, column, pitch);
         row.bar = QRectF(QPointF(std::min(zero, end), middle - kBarThickness / 2.0),
                          QPointF(std::max(zero, end), middle + kBarThickness / 2.0));
         row.annotation = QPointF(row.bar.right() + kAnnotationGap, middle);
         layout.rows.push_back(row);
+        rowTop += pitch;
     }
+    layout.height = rowTop + kVerticalPadding / 2.0;
     return layout;
 }
 

@@ -40,11 +40,17 @@ struct HorizontalBarsLayout {
     };
 
     std::vector<Row> rows;
+    double height = 0.0; // the chart's own height, its rows' and the padding
 
-    // The chart's own height: 22 points a row plus 10.
+    // The chart's own height: 22 points a row plus 10, each label on one line.
     static double heightFor(int count);
+    // How wide the label column is for labels of these widths in a chart `width` wide.
+    static double labelColumn(const std::vector<double>& labelWidths, double width);
+    // With `labelLines`, a label wrapped onto more lines (each `lineHeight` high) than its row holds
+    // makes its row as tall as its lines and a little room.
     static HorizontalBarsLayout compute(const std::vector<double>& values, const std::vector<double>& labelWidths,
-                                        const std::vector<double>& annotationWidths, double width);
+                                        const std::vector<double>& annotationWidths, double width,
+                                        const std::vector<int>& labelLines = {}, double lineHeight = 0.0);
 };
 
 // Columns of a vertical bar chart: category labels under the plot (on two lines where one does not fit

@@ -246,6 +246,11 @@ TEST_F(CashFlowAuditViewTest, ApplyStoresTheCleanedPoolAndTellsWhatItLeftOut)
         {many.join(u' ') + " 600100", twenty, CashFlowAuditPresentation::poolText(twenty),
          "已应用 20 只 · 去掉重复代码 1 个 · 超出 20 只上限,去掉 5 只"},
         {"000001.SH 000001\n600000.ss", {"000001.SH", "000001.SZ", "600000.SH"}, "000001.SH, 000001.SZ, 600000.SH", ""},
+        // The exchange before and after the digits: one code when both agree, none when they differ.
+        {"SH600519.SH", {"600519.SH"}, "600519.SH", ""},
+        {"SH600519.SH 000858", {"600519.SH", "000858.SZ"}, "600519.SH, 000858.SZ", ""},
+        {"SZ600519.SH", saved, "SZ600519.SH", noCode},
+        {"SZ600519.SH, 000858", {"000858.SZ"}, "000858.SZ", ""},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.text.toStdString());

@@ -18,6 +18,7 @@
 #include "ui/AdaptiveGrid.h"
 #include "ui/FittedText.h"
 #include "ui/KPITile.h"
+#include "ui/LineLimitedText.h"
 #include "ui/ModuleStatusBar.h"
 #include "ui/NoticeBanner.h"
 #include "ui/ReportBar.h"

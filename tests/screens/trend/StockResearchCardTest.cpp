@@ -13,6 +13,7 @@
 #include "ui/Chip.h"
 #include "ui/FittedText.h"
 #include "ui/KPITile.h"
+#include "ui/LineLimitedText.h"
 #include "ui/ReportBar.h"
 #include "ui/SmallButton.h"
 #include "ui/Spinner.h"
@@ -72,7 +73,8 @@ protected:
         settle();
     }
 
-    static QStringList texts(const QList<KPITile*>& tiles, FittedText* (KPITile::*part)() const)
+    template <class Text>
+    static QStringList texts(const QList<KPITile*>& tiles, Text* (KPITile::*part)() const)
     {
         QStringList result;
         for (KPITile* tile : tiles)

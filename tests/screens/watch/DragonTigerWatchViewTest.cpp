@@ -10,6 +10,7 @@
 #include "support/FakeDataProvider.h"
 #include "support/ManualExecutor.h"
 #include "support/TemporaryDirectory.h"
+#include "ui/AdaptiveGrid.h"
 #include "ui/Chip.h"
 #include "ui/CollapsibleList.h"
 #include "ui/FittedText.h"
@@ -33,6 +34,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -392,6 +394,31 @@ TEST_F(DragonTigerWatchViewTest, ASeatLineSwapsTheRepeatListingsForItsDetail)
     EXPECT_EQ(model.selectedPlayer(), std::nullopt);
     EXPECT_EQ(card(view, "playerDetailCard"), nullptr);
     EXPECT_NE(card(view, "repeatedCard"), nullptr);
+}
+
+TEST_F(DragonTigerWatchViewTest, WhetherTheSeatsStandBesideTheirNeighbourDependsOnTheWidthAlone)
+{
+    DragonTigerWatchView view(app, model);
+    view.show();
+    settle();
+    const auto seatColumns = [&] {
+        return qobject_cast<AdaptiveGrid*>(card(view, "playersCard")->parentWidget())->columns();
+    };
+    std::set<int> seen;
+    for (int width = 520; width <= 1240; width += 30) {
+        SCOPED_TRACE(width);
+        model.setSelectedPlayer(std::nullopt);
+        view.resize(width, 900);
+        settle();
+        ASSERT_NE(card(view, "repeatedCard"), nullptr);
+        const int beside = seatColumns();
+        lineNamed(card(view, "playersCard"), QStringLiteral("章盟主"))->click();
+        settle();
+        ASSERT_NE(card(view, "playerDetailCard"), nullptr);
+        EXPECT_EQ(seatColumns(), beside) << "a seat's detail stands where the repeat listings stood";
+        seen.insert(beside);
+    }
+    EXPECT_EQ(seen, (std::set<int>{1, 2})) << "the narrow widths stack the pair, the wide ones do not";
 }
 
 TEST_F(DragonTigerWatchViewTest, TheWindowPickerSavesTheWindowAndReloadsOnlyOnAChange)

@@ -65,6 +65,22 @@ TEST(HorizontalBarsLayout, LongLabelsTakeAtMostTwoFifthsOfTheWidth)
     EXPECT_DOUBLE_EQ(layout.rows[0].bar.left(), 128);
 }
 
+TEST(HorizontalBarsLayout, AWrappedLabelMakesItsRowTallAndMovesTheRowsBelow)
+{
+    // The middle label on three lines of 14 points: a row of 3 * 14 + 4 = 46 instead of 22.
+    const auto layout = HorizontalBarsLayout::compute({1, 2, 3}, {40, 500, 40}, {10, 10, 10}, 300, {1, 3, 1}, 14);
+    ASSERT_EQ(layout.rows.size(), 3u);
+    EXPECT_DOUBLE_EQ(layout.rows[0].labelRect.top(), 5);
+    EXPECT_DOUBLE_EQ(layout.rows[1].labelRect.top(), 27);
+    EXPECT_DOUBLE_EQ(layout.rows[1].labelRect.height(), 46);
+    EXPECT_DOUBLE_EQ(layout.rows[1].bar.center().y(), 27 + 23);
+    EXPECT_DOUBLE_EQ(layout.rows[2].labelRect.top(), 73);
+    EXPECT_DOUBLE_EQ(layout.height, 73 + 22 + 5);
+    EXPECT_DOUBLE_EQ(HorizontalBarsLayout::compute({1, 2, 3}, {40, 500, 40}, {10, 10, 10}, 300).height,
+                     HorizontalBarsLayout::heightFor(3))
+        << "labels on one line keep 22 points a row";
+}
+
 // Six points a character.
 double sixEach(const QString& text)
 {
