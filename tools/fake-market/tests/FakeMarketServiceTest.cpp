@@ -212,7 +212,7 @@ TEST(FakeMarketPacks, ServesEachPackOverHttpsAsAParquetFile)
     market.start();
     ASSERT_TRUE(market.packBaseURL());
     const TolvaDataService service(
-        TolvaClient(std::make_shared<CurlTransport>(), market.baseURL(), [] { return std::string("k"); }, 1));
+        TolvaClient(std::make_shared<CurlTransport>(), market.baseURL(), [](std::stop_token) { return std::string("k"); }, 1));
     const FileDownloader downloader(FileDownloader::Options{.extraCaFile = tls.path() / "packs.pem"});
     const testing::TemporaryDirectory folder;
     for (const auto kind : {MarketDumpKind::dailyK, MarketDumpKind::dailyK10d, MarketDumpKind::adjustmentFactors}) {
