@@ -232,6 +232,11 @@ std::string L10nStrings::describeCacheWrite(const CacheWriteError& error) const
         reason = fill(cacheNonFiniteFormat, {encoding.key()});
     } catch (const TextEncodingError& encoding) {
         reason = fill(cacheNotUtf8Format, {encoding.key()});
+    } catch (const FileError& file) {
+        // A folder that could not be made is named as such: no file of the refresh got that far.
+        if (file.operation() != FileError::Operation::write)
+            return describeFile(file);
+        reason = fileFailureReason(file.code(), FileUse::write);
     } catch (...) {
         reason = describeWriteFailure(error.cause());
     }

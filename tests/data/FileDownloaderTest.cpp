@@ -1,5 +1,6 @@
 #include "data/Cancelled.h"
 #include "data/FileDownloader.h"
+#include "data/FileError.h"
 #include "data/TolvaError.h"
 
 #include "support/LoopbackServer.h"
@@ -339,7 +340,7 @@ TEST_F(FileDownloaderTest, TrustsADeploymentsOwnAuthorityBesidesTheSystems)
     const FileDownloader missingAuthority(FileDownloader::Options{.extraCaFile = trust.path() / "missing.pem"});
     EXPECT_THROW(missingAuthority.download(FileDownloader::parseAddress(server.baseURL() + "/pack"),
                                            folder.path() / "other.parquet", {}),
-                 TolvaError);
+                 FileError);
     EXPECT_EQ(folder.entries(), Strings{"pack.parquet"});
 }
 

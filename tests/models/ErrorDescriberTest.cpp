@@ -4,6 +4,7 @@
 #include "models/L10nStrings.h"
 
 #include "data/Cancelled.h"
+#include "data/FileError.h"
 #include "data/TolvaError.h"
 #include "quant/QuantError.h"
 #include "research/JsonWriter.h"
@@ -125,6 +126,9 @@ TEST(ErrorDescriber, TablesSayWhichFileARefreshCouldNotWriteAndWhy)
          "本次刷新没有写入缓存:breadth-history.json 无法写入," + L10nStrings::zh().writeDiskFull,
          "Nothing of this refresh was written to the cache: breadth-history.json could not be written — " +
              L10nStrings::en().writeDiskFull},
+        {std::make_exception_ptr(FileError(FileError::Operation::createFolder, "/v/research", std::errc::not_a_directory)),
+         "无法创建文件夹 /v/research:" + L10nStrings::zh().fileNotAFolder,
+         "Could not create the folder /v/research: " + L10nStrings::en().fileNotAFolder},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.chinese);
