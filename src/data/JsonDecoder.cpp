@@ -81,6 +81,13 @@ DecodeError JsonNode::corruptedError(std::string detail) const
     return DecodeError(DecodeFailure::corrupted, std::move(detail), path());
 }
 
+DecodeError JsonNode::memberError(std::string_view key, std::string detail) const
+{
+    PathStep member = memberStep(key);
+    member.parent = &step_;
+    return DecodeError(DecodeFailure::corrupted, std::move(detail), pathText(&member));
+}
+
 DecodeError JsonNode::missingKeyError(std::string_view key) const
 {
     return DecodeError(DecodeFailure::missingKey, {}, path(), std::string(key));
