@@ -1,5 +1,7 @@
 #include "data/JsonDecoder.h"
 
+#include <algorithm>
+#include <array>
 #include <limits>
 #include <memory>
 
@@ -20,6 +22,33 @@ std::string_view kindName(simdjson::dom::element_type type)
     case element_type::NULL_VALUE: return "null";
     }
     return "未知值";
+}
+
+// A key the object holds more than once. Records are small: comparing each key with those before it
+// is cheaper than any index; a larger object is sorted instead.
+std::optional<std::string_view> repeatedKey(simdjson::dom::object object)
+{
+    constexpr std::size_t smallObject = 32;
+    if (object.size() <= smallObject) {
+        std::array<std::string_view, smallObject> keys;
+        std::size_t count = 0;
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            const std::string_view key = it.key();
+            for (std::size_t i = 0; i < count; ++i) {
+                if (keys[i] == key)
+                    return key;
+            }
+            keys[count++] = key;
+        }
+        return std::nullopt;
+    }
+    std::vector<std::string_view> keys;
+    keys.reserve(object.size());
+    for (auto it = object.begin(); it != object.end(); ++it)
+        keys.push_back(it.key());
+    std::sort(keys.begin(), keys.end());
+    const auto repeated = std::adjacent_find(keys.begin(), keys.end());
+    return repeated == keys.end() ? std::nullopt : std::optional(*repeated);
 }
 
 std::string describeFailure(DecodeFailure failure, const std::string& detail, const std::string& path,
@@ -137,6 +166,8 @@ std::optional<simdjson::dom::element> JsonNode::lookUp(std::string_view key) con
         if (!value_.is_object())
             throw typeError("对象");
         object_ = value_.get_object().value_unsafe();
+        if (const auto repeated = repeatedKey(object_))
+            throw memberError(*repeated, "字段重复");
         cursor_ = object_.begin();
         objectOpened_ = true;
     }
