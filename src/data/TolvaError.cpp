@@ -23,6 +23,11 @@ struct Describe {
     {
         return "数据服务的回应超过 " + std::to_string(e.limitBytes >> 20) + " MB,已停止接收";
     }
+    std::string operator()(const TolvaError::TooManyRows& e) const
+    {
+        return e.endpoint + " 一个交易日返回 " + std::to_string(e.rows) + " 行,多于全部上市 A 股(至多 " +
+               std::to_string(e.limit) + "),数据有误,未采用";
+    }
 };
 
 } // namespace
@@ -36,5 +41,9 @@ TolvaError TolvaError::network(std::string text) { return TolvaError(Network{std
 TolvaError TolvaError::missingKey() { return TolvaError(MissingKey{}); }
 TolvaError TolvaError::invalidKey() { return TolvaError(InvalidKey{}); }
 TolvaError TolvaError::oversized(std::int64_t limitBytes) { return TolvaError(Oversized{limitBytes}); }
+TolvaError TolvaError::tooManyRows(std::string endpoint, std::int64_t rows, std::int64_t limit)
+{
+    return TolvaError(TooManyRows{std::move(endpoint), rows, limit});
+}
 
 } // namespace vantrel

@@ -39,7 +39,14 @@ public:
         std::int64_t limitBytes;
         bool operator==(const Oversized&) const = default;
     };
-    using Kind = std::variant<Api, Http, Decoding, Network, MissingKey, InvalidKey, Oversized>;
+    // An answer with more rows for one trading day than there are listed A-shares.
+    struct TooManyRows {
+        std::string endpoint;
+        std::int64_t rows;
+        std::int64_t limit;
+        bool operator==(const TooManyRows&) const = default;
+    };
+    using Kind = std::variant<Api, Http, Decoding, Network, MissingKey, InvalidKey, Oversized, TooManyRows>;
 
     static TolvaError api(std::int64_t code, std::string message);
     static TolvaError http(std::int64_t status);
@@ -48,6 +55,7 @@ public:
     static TolvaError missingKey();
     static TolvaError invalidKey();
     static TolvaError oversized(std::int64_t limitBytes);
+    static TolvaError tooManyRows(std::string endpoint, std::int64_t rows, std::int64_t limit);
 
     const Kind& kind() const { return kind_; }
     template <class Case> const Case* as() const { return std::get_if<Case>(&kind_); }

@@ -216,6 +216,7 @@
     X(tolvaNotReady, "该日期数据暂未就绪(3002),换个交易日试试", "Data for that date is not ready yet (3002) — try another trading day") \
     X(tolvaInvalidKey, "已保存的同花顺数据 API Key 无效(含控制字符),请在 设置 › 数据源 重新填写并保存", "The saved Tonghuashun data API key is invalid (it contains a control character) — enter it again under Settings › Data Source and save") \
     X(tolvaOversizedFormat, "数据服务的回应超过 %d MB,已停止接收", "The data service's answer exceeded %d MB; receiving stopped") \
+    X(tolvaTooManyRowsFormat, "%@ 一个交易日返回 %d 行,多于全部上市 A 股(至多 %d),数据有误,未采用", "%@ returned %d rows for one trading day, more than there are listed A-shares (at most %d); the answer was not used") \
     X(emptyMarketSnapshot, "全市场快照为空(0 只股票),本次刷新没有写入缓存,稍后再试", "The full-market snapshot came back empty (0 stocks); nothing was written to the cache — try again later") \
     X(settingsSetAsideFormat, "settings.json 无法读取或解析,已移到 %@;现在使用默认设置", "settings.json could not be read or decoded; it was moved to %@ and the default settings are in use") \
     X(settingsKeptFormat, "%@ 无法读取或解析,也无法移开;现在使用默认设置,这个文件不会被覆盖", "%@ could not be read or decoded, nor moved aside; the default settings are in use and the file will not be overwritten") \

@@ -154,6 +154,9 @@ std::string L10nStrings::describeTolva(const TolvaError& error) const
                           [this](const TolvaError::Oversized& oversized) {
                               return fill(tolvaOversizedFormat, {oversized.limitBytes >> 20});
                           },
+                          [this](const TolvaError::TooManyRows& tooMany) {
+                              return fill(tolvaTooManyRowsFormat, {tooMany.endpoint, tooMany.rows, tooMany.limit});
+                          },
                       },
                       error.kind());
 }

@@ -80,7 +80,7 @@ private:
     std::string describeQuant(const QuantError& error) const;
 };
 
-static_assert(L10nStrings::fieldCount == 342, "the interface table has 342 texts");
+static_assert(L10nStrings::fieldCount == 343, "the interface table has 343 texts");
 static_assert(sizeof(L10nStrings) == L10nStrings::fieldCount * sizeof(std::string), "every field is a table row");
 
 } // namespace vantrel

@@ -19,6 +19,8 @@ TEST(TolvaError, DescribesEachCaseInChinese)
         {TolvaError::missingKey(), "缺少同花顺数据 API Key,请在 设置 › 数据源 填写"},
         {TolvaError::invalidKey(), "已保存的同花顺数据 API Key 无效(含控制字符),请在 设置 › 数据源 重新填写并保存"},
         {TolvaError::oversized(64 << 20), "数据服务的回应超过 64 MB,已停止接收"},
+        {TolvaError::tooManyRows("/api/a-share/special-data/limit-up-pool", 100000, 8000),
+         "/api/a-share/special-data/limit-up-pool 一个交易日返回 100000 行,多于全部上市 A 股(至多 8000),数据有误,未采用"},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(row.error.description(), row.text);

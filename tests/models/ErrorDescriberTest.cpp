@@ -62,6 +62,10 @@ TEST(ErrorDescriber, TablesDescribeEveryDataAccessErrorKind)
          "Settings › Data Source and save"},
         {TolvaError::oversized(64 << 20), "数据服务的回应超过 64 MB,已停止接收",
          "The data service's answer exceeded 64 MB; receiving stopped"},
+        {TolvaError::tooManyRows("/api/a-share/special-data/limit-up-pool", 100000, 8000),
+         "/api/a-share/special-data/limit-up-pool 一个交易日返回 100000 行,多于全部上市 A 股(至多 8000),数据有误,未采用",
+         "/api/a-share/special-data/limit-up-pool returned 100000 rows for one trading day, more than there are listed "
+         "A-shares (at most 8000); the answer was not used"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.chinese);

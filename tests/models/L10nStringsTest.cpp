@@ -25,7 +25,7 @@ std::string placeholders(std::string_view text)
 TEST(L10nStrings, TableHasEveryFieldOnceInDeclarationOrder)
 {
     const auto& fields = L10nStrings::fields();
-    ASSERT_EQ(fields.size(), 342u);
+    ASSERT_EQ(fields.size(), 343u);
     EXPECT_EQ(fields.front().name, "appName");
     EXPECT_EQ(fields[198].name, "tolvaMissingKey");
     EXPECT_EQ(fields.back().name, "statementsComplete");
@@ -49,7 +49,7 @@ TEST(L10nStrings, BothLanguagesFillEveryFieldWithTheSamePlaceholders)
         {"tolvaNetworkFormat", "@"},    {"quantTooShortFormat", "d"}, {"dataModeReal", "@"},
         {"generatedAtFormat", "@"},     {"missingFieldsFormat", "dd"}, {"settingsSaveFailedFormat", "@@"},
         {"poolAppliedFormat", "d"},     {"poolRepeatsDroppedFormat", "d"}, {"poolBeyondLimitDroppedFormat", "d"},
-        {"tolvaOversizedFormat", "d"},
+        {"tolvaOversizedFormat", "d"},   {"tolvaTooManyRowsFormat", "@dd"},
         {"settingsSetAsideFormat", "@"}, {"settingsKeptFormat", "@"}, {"historySetAsideFormat", "@"},
     };
     for (const auto& field : L10nStrings::fields()) {
