@@ -217,6 +217,10 @@ simdjson::dom::element parseWith(simdjson::dom::parser& parser, std::string_view
 
 namespace {
 
+// The longest document after which a thread's parser keeps its buffers for the next one: more than
+// the largest usual answer (a full-market snapshot slice of about 1.5 MB).
+constexpr std::size_t keptParserCapacity = std::size_t{4} << 20;
+
 thread_local simdjson::dom::parser threadParser;
 thread_local bool threadParserInUse = false;
 
@@ -230,10 +234,15 @@ ParserLease::ParserLease()
 
 ParserLease::~ParserLease()
 {
-    if (nested)
+    if (nested) {
         delete &parser;
-    else
-        threadParserInUse = false;
+        return;
+    }
+    // The parser keeps buffers of some fifteen times the longest document it read for as long as its
+    // thread lives; after an unusually long one they are given back.
+    if (parser.capacity() > keptParserCapacity)
+        threadParser = simdjson::dom::parser();
+    threadParserInUse = false;
 }
 
 } // namespace detail

@@ -205,6 +205,14 @@ bool readSeries(ondemand::value value, SectorSeries& series)
 std::optional<std::vector<SectorSeries>> SectorSeries::decodeList(simdjson::padded_string_view text)
 {
     thread_local ondemand::parser parser;
+    // The parser's buffers take some five times the text; after an unusually long one they are given back.
+    struct GiveBackLarge {
+        ~GiveBackLarge()
+        {
+            if (parser.capacity() > keptTextCapacity)
+                parser = ondemand::parser();
+        }
+    } giveBack;
     ondemand::document document;
     ondemand::array array;
     if (parser.iterate(text).get(document) != SUCCESS || document.get_array().get(array) != SUCCESS)
