@@ -156,7 +156,7 @@ std::optional<Results> results(const ResearchInputs& research, const std::option
     shown.lineColor = signColor(research.metrics->ret20);
     if (research.factors)
         shown.factorChips = factorChips(*research.factors);
-    shown.report = uiText(report.value_or(std::string()));
+    shown.report = uiLines(report.value_or(std::string()));
     return shown;
 }
 
