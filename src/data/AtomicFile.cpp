@@ -205,6 +205,13 @@ void replace(const std::filesystem::path& target, std::string_view bytes, Access
     replace(target, [bytes](const Output& output) { output(bytes); }, access);
 }
 
+void ReadBuffer::release()
+{
+    data_.reset();
+    size_ = 0;
+    capacity_ = 0;
+}
+
 void ReadBuffer::reserve(std::size_t bytes)
 {
     if (bytes <= capacity_)

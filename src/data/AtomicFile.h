@@ -70,6 +70,8 @@ public:
     const char* data() const { return data_.get(); }
     std::size_t size() const { return size_; }
     std::size_t capacity() const { return capacity_; }
+    // Gives the storage back.
+    void release();
 
 private:
     friend std::error_code readInto(const std::filesystem::path& file, ReadBuffer& buffer, std::size_t limit,

@@ -15,6 +15,14 @@ std::string asciiUpper(std::string text)
     return text;
 }
 
+// A statement's times are days shown on screen: one no day holds makes the answer undecodable.
+std::optional<std::int64_t> dayTime(const json::JsonNode& node, std::string_view key, std::optional<std::int64_t> epochMs)
+{
+    if (epochMs && !ShanghaiDate::holdsMs(*epochMs))
+        throw node.memberError(key, "时间 " + std::to_string(*epochMs) + " 超出日期范围");
+    return epochMs;
+}
+
 template <class Statement>
 Statement withCommonFields(FinancialStatement common)
 {
@@ -29,7 +37,7 @@ std::string FinancialStatement::periodLabel() const
 {
     if (fiscal_year && fiscal_period)
         return std::to_string(*fiscal_year) + " " + *fiscal_period;
-    return ShanghaiDate::dayFormatter().format(periodEnd());
+    return ShanghaiDate::dayOfMs(period_end_ms).value_or("—");
 }
 
 std::optional<int> FinancialStatement::quarterIndex() const
@@ -64,8 +72,8 @@ FinancialStatement FinancialStatement::commonFromJson(const json::JsonNode& node
     common.period = node.optional<std::string>("period");
     common.fiscal_year = node.optional<std::int64_t>("fiscal_year");
     common.fiscal_period = node.optional<std::string>("fiscal_period");
-    common.report_date_ms = node.optional<std::int64_t>("report_date_ms");
-    common.period_end_ms = node.required<std::int64_t>("period_end_ms");
+    common.report_date_ms = dayTime(node, "report_date_ms", node.optional<std::int64_t>("report_date_ms"));
+    common.period_end_ms = *dayTime(node, "period_end_ms", node.required<std::int64_t>("period_end_ms"));
     common.currency = node.optional<std::string>("currency");
     return common;
 }

@@ -28,7 +28,8 @@ struct FinancialStatement {
     std::int64_t id() const { return period_end_ms; }
 
     // "2024 Q3" (fiscal_period as delivered) when year and period are both present, otherwise the
-    // Shanghai day of period_end_ms as "yyyy-MM-dd".
+    // Shanghai day of period_end_ms as "yyyy-MM-dd" ("—" for a time no day holds, which decoding
+    // never lets through).
     std::string periodLabel() const;
     // 1 … 4 for Q1 … Q4, 4 for FY; none for any other period.
     std::optional<int> quarterIndex() const;

@@ -19,9 +19,9 @@ struct HttpHeader {
 // One GET request. Redirects are never followed: a 3xx answer comes back as it is.
 struct HttpRequest {
     // The largest answers of the market-data API, the full-market snapshot slices of 6000 rows, take
-    // a few megabytes; this is some twenty times that, and keeps what a hostile or broken server can
-    // make the program hold (the body, then its parsed form) to a few hundred megabytes.
-    static constexpr std::size_t defaultMaxBodyBytes = std::size_t{64} << 20;
+    // about 1.5 MB; this is ten times that. Parsed, an answer costs up to some fifteen times its
+    // length, so four at once at this bound stay well under a gigabyte.
+    static constexpr std::size_t defaultMaxBodyBytes = std::size_t{16} << 20;
 
     std::string url;
     std::vector<HttpHeader> headers;

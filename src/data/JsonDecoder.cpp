@@ -1,5 +1,7 @@
 #include "data/JsonDecoder.h"
 
+#include <algorithm>
+#include <array>
 #include <limits>
 #include <memory>
 
@@ -20,6 +22,33 @@ std::string_view kindName(simdjson::dom::element_type type)
     case element_type::NULL_VALUE: return "null";
     }
     return "未知值";
+}
+
+// A key the object holds more than once. Records are small: comparing each key with those before it
+// is cheaper than any index; a larger object is sorted instead.
+std::optional<std::string_view> repeatedKey(simdjson::dom::object object)
+{
+    constexpr std::size_t smallObject = 32;
+    if (object.size() <= smallObject) {
+        std::array<std::string_view, smallObject> keys;
+        std::size_t count = 0;
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            const std::string_view key = it.key();
+            for (std::size_t i = 0; i < count; ++i) {
+                if (keys[i] == key)
+                    return key;
+            }
+            keys[count++] = key;
+        }
+        return std::nullopt;
+    }
+    std::vector<std::string_view> keys;
+    keys.reserve(object.size());
+    for (auto it = object.begin(); it != object.end(); ++it)
+        keys.push_back(it.key());
+    std::sort(keys.begin(), keys.end());
+    const auto repeated = std::adjacent_find(keys.begin(), keys.end());
+    return repeated == keys.end() ? std::nullopt : std::optional(*repeated);
 }
 
 std::string describeFailure(DecodeFailure failure, const std::string& detail, const std::string& path,
@@ -81,6 +110,13 @@ DecodeError JsonNode::corruptedError(std::string detail) const
     return DecodeError(DecodeFailure::corrupted, std::move(detail), path());
 }
 
+DecodeError JsonNode::memberError(std::string_view key, std::string detail) const
+{
+    PathStep member = memberStep(key);
+    member.parent = &step_;
+    return DecodeError(DecodeFailure::corrupted, std::move(detail), pathText(&member));
+}
+
 DecodeError JsonNode::missingKeyError(std::string_view key) const
 {
     return DecodeError(DecodeFailure::missingKey, {}, path(), std::string(key));
@@ -130,6 +166,8 @@ std::optional<simdjson::dom::element> JsonNode::lookUp(std::string_view key) con
         if (!value_.is_object())
             throw typeError("对象");
         object_ = value_.get_object().value_unsafe();
+        if (const auto repeated = repeatedKey(object_))
+            throw memberError(*repeated, "字段重复");
         cursor_ = object_.begin();
         objectOpened_ = true;
     }
@@ -179,6 +217,10 @@ simdjson::dom::element parseWith(simdjson::dom::parser& parser, std::string_view
 
 namespace {
 
+// The longest document after which a thread's parser keeps its buffers for the next one: more than
+// the largest usual answer (a full-market snapshot slice of about 1.5 MB).
+constexpr std::size_t keptParserCapacity = std::size_t{4} << 20;
+
 thread_local simdjson::dom::parser threadParser;
 thread_local bool threadParserInUse = false;
 
@@ -192,10 +234,15 @@ ParserLease::ParserLease()
 
 ParserLease::~ParserLease()
 {
-    if (nested)
+    if (nested) {
         delete &parser;
-    else
-        threadParserInUse = false;
+        return;
+    }
+    // The parser keeps buffers of some fifteen times the longest document it read for as long as its
+    // thread lives; after an unusually long one they are given back.
+    if (parser.capacity() > keptParserCapacity)
+        threadParser = simdjson::dom::parser();
+    threadParserInUse = false;
 }
 
 } // namespace detail

@@ -146,6 +146,8 @@ public:
     DecodeError typeError(std::string_view expected) const;
     DecodeError nullError(std::string_view expected) const;
     DecodeError corruptedError(std::string detail) const;
+    // A value of member `key` that the record refuses, at the member's path.
+    DecodeError memberError(std::string_view key, std::string detail) const;
 
     template <class T>
     static constexpr bool isOptional = IsOptional<T>::value;

@@ -1,7 +1,5 @@
 #include "data/ShanghaiDate.h"
 
-#include "data/UnicodeText.h"
-
 #include <unicode/gregocal.h>
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
@@ -17,11 +15,16 @@ UDate toUDate(ShanghaiDate::Instant instant)
     return std::chrono::duration<double, std::milli>(instant.time_since_epoch()).count();
 }
 
-ShanghaiDate::Instant fromUDate(UDate date)
+// None for a time outside the range the program turns into days (an ICU time may lie far beyond
+// what the nanosecond clock holds).
+std::optional<ShanghaiDate::Instant> fromUDate(UDate date)
 {
-    const auto sinceEpoch = std::chrono::duration<double, std::milli>(date);
-    return ShanghaiDate::Instant(std::chrono::duration_cast<ShanghaiDate::Instant::duration>(sinceEpoch));
+    if (!(date >= static_cast<UDate>(ShanghaiDate::earliestMs) && date <= static_cast<UDate>(ShanghaiDate::latestMs)))
+        return std::nullopt;
+    return ShanghaiDate::instantOfMs(static_cast<std::int64_t>(date));
 }
+
+bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A Gregorian calendar in Shanghai, guarded: ICU calendars change as they compute.
 class ShanghaiCalendar {
@@ -100,22 +103,33 @@ const ShanghaiDate::DayFormatter& ShanghaiDate::dayFormatter()
     return formatter;
 }
 
+std::optional<ShanghaiDate::Instant> ShanghaiDate::instantOfMs(std::int64_t epochMs)
+{
+    if (!holdsMs(epochMs))
+        return std::nullopt;
+    return Instant(std::chrono::milliseconds(epochMs));
+}
+
+std::optional<std::string> ShanghaiDate::dayOfMs(std::int64_t epochMs)
+{
+    const auto instant = instantOfMs(epochMs);
+    return instant ? std::optional(dayFormatter().format(*instant)) : std::nullopt;
+}
+
 std::optional<ShanghaiDate::Instant> ShanghaiDate::date(std::string_view text)
 {
-    std::string withoutHyphens;
-    for (const char c : text)
-        if (c != '-')
-            withoutHyphens += c;
-    const auto characters = UnicodeText::characters(withoutHyphens);
-    if (characters.size() != 8)
-        return std::nullopt;
-    std::string day;
-    for (std::size_t i = 0; i < characters.size(); ++i) {
-        if (i == 4 || i == 6)
-            day += '-';
-        day += characters[i];
+    // Only ASCII digits: the formatter itself would read a year from "2e3" or " 024".
+    std::string digits;
+    for (const char c : text) {
+        if (c == '-')
+            continue;
+        if (!isAsciiDigit(c) || digits.size() == 8)
+            return std::nullopt;
+        digits += c;
     }
-    return dayFormatter().parse(day);
+    if (digits.size() != 8)
+        return std::nullopt;
+    return dayFormatter().parse(digits.substr(0, 4) + '-' + digits.substr(4, 2) + '-' + digits.substr(6, 2));
 }
 
 std::string ShanghaiDate::normalizeDay(std::string_view text)

@@ -22,6 +22,28 @@ namespace ShanghaiDate {
 
 using Instant = std::chrono::system_clock::time_point;
 
+// The times the program turns into days: 1678-01-01 00:00 UTC up to the end of the Shanghai day
+// 2261-12-31 (16:00 UTC), inside what the nanosecond clock holds (about 1677-09-21 to 2262-04-11).
+// A time beyond them names no day.
+inline constexpr std::int64_t earliestMs =
+    std::chrono::sys_time<std::chrono::milliseconds>(std::chrono::sys_days(std::chrono::year(1678) / 1 / 1))
+        .time_since_epoch()
+        .count();
+inline constexpr std::int64_t latestMs =
+    std::chrono::sys_time<std::chrono::milliseconds>(std::chrono::sys_days(std::chrono::year(2261) / 12 / 31) +
+                                                     std::chrono::hours(16))
+        .time_since_epoch()
+        .count() -
+    1;
+
+inline constexpr bool holdsMs(std::int64_t epochMs) { return epochMs >= earliestMs && epochMs <= latestMs; }
+
+// The instant of epoch milliseconds; none outside earliestMs … latestMs.
+std::optional<Instant> instantOfMs(std::int64_t epochMs);
+
+// The Shanghai day "yyyy-MM-dd" of epoch milliseconds; none outside earliestMs … latestMs.
+std::optional<std::string> dayOfMs(std::int64_t epochMs);
+
 // Writes and strictly reads "yyyy-MM-dd" in Shanghai (Gregorian calendar, locale en_US_POSIX).
 class DayFormatter {
 public:
@@ -31,7 +53,8 @@ public:
     DayFormatter& operator=(const DayFormatter&) = delete;
 
     std::string format(Instant instant) const;
-    // The start of the day the whole text names, or none when it is no real calendar day.
+    // The start of the day the whole text names, or none when it is no real calendar day or lies
+    // outside earliestMs … latestMs.
     std::optional<Instant> parse(std::string_view text) const;
 
 private:
@@ -46,7 +69,8 @@ const icu::TimeZone& timeZone();
 const DayFormatter& dayFormatter();
 
 // Midnight at the start of the Shanghai day the text names: "2024-01-05", "20240105", or any text
-// of eight characters once its hyphens are removed that reads as a real day. Nothing is trimmed.
+// that is eight ASCII digits once its hyphens are removed and reads as a real day whose start lies
+// within earliestMs … latestMs (1678-01-02 to 2261-12-31). Nothing is trimmed.
 std::optional<Instant> date(std::string_view text);
 
 // The day as "yyyy-MM-dd", or the text unchanged when it names no day.

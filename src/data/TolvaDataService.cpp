@@ -58,6 +58,12 @@ private:
     std::unordered_set<std::string> earlier_;
 };
 
+void checkDayRows(const std::string& path, std::size_t rows)
+{
+    if (rows > static_cast<std::size_t>(TolvaDataService::maxDayRows))
+        throw TolvaError::tooManyRows(path, static_cast<std::int64_t>(rows), TolvaDataService::maxDayRows);
+}
+
 } // namespace
 
 TolvaDataService::TolvaDataService(TolvaClient client) : client_(std::move(client)) {}
@@ -83,6 +89,7 @@ std::vector<Row> TolvaDataService::allPages(const std::string& path, std::option
         received.take(answer.item);
         const auto count = answer.item.size();
         rows.insert(rows.end(), std::make_move_iterator(answer.item.begin()), std::make_move_iterator(answer.item.end()));
+        checkDayRows(path, rows.size());
         if (!answer.pagination || !answer.pagination->pages || page >= *answer.pagination->pages || count == 0)
             return rows;
         if (*answer.pagination->pages > maxPoolPages)
@@ -208,7 +215,15 @@ std::vector<LimitBreakItem> TolvaDataService::limitBreakPool(std::optional<std::
 
 LadderData TolvaDataService::limitUpLadder(std::stop_token stop) const
 {
-    return client_.get<LadderData>("/api/a-share/special-data/limit-up-ladder", {}, stop);
+    const std::string path = "/api/a-share/special-data/limit-up-ladder";
+    auto ladder = client_.get<LadderData>(path, {}, stop);
+    for (const LadderDay& day : ladder.item) {
+        std::size_t stocks = 0;
+        for (const auto& tier : day.boards.tiers())
+            stocks += tier.stocks.size();
+        checkDayRows(path, stocks);
+    }
+    return ladder;
 }
 
 std::vector<HotStockItem> TolvaDataService::hotStocks(HotListPeriod period, std::stop_token stop) const

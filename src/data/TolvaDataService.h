@@ -19,6 +19,9 @@ public:
     static constexpr int maxPoolPages = 50;
     static constexpr std::int64_t maxMarketRows = 30000;
     static constexpr int maxMarketSlices = 100;
+    // A limit pool or a ladder day with more rows than there are listed A-shares (some 5,400, with
+    // room for years of new listings) is no real trading day: TolvaError::tooManyRows.
+    static constexpr std::int64_t maxDayRows = 8000;
 
     explicit TolvaDataService(TolvaClient client);
 

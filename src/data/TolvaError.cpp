@@ -32,6 +32,11 @@ struct Describe {
         return "数据服务太慢:每秒不到 " + std::to_string(e.bytesPerSecond) + " 字节已持续 " + std::to_string(e.seconds) +
                " 秒,已停止接收";
     }
+    std::string operator()(const TolvaError::TooManyRows& e) const
+    {
+        return e.endpoint + " 一个交易日返回 " + std::to_string(e.rows) + " 行,多于全部上市 A 股(至多 " +
+               std::to_string(e.limit) + "),数据有误,未采用";
+    }
 };
 
 } // namespace
@@ -52,6 +57,10 @@ TolvaError TolvaError::repeatedRows(std::string path, std::string thscode)
 TolvaError TolvaError::tooSlow(std::int64_t bytesPerSecond, std::int64_t seconds)
 {
     return TolvaError(TooSlow{bytesPerSecond, seconds});
+    }
+TolvaError TolvaError::tooManyRows(std::string endpoint, std::int64_t rows, std::int64_t limit)
+{
+    return TolvaError(TooManyRows{std::move(endpoint), rows, limit});
 }
 
 } // namespace vantrel

@@ -53,7 +53,15 @@ public:
         std::int64_t seconds;
         bool operator==(const TooSlow&) const = default;
     };
-    using Kind = std::variant<Api, Http, Decoding, Network, MissingKey, InvalidKey, Oversized, RepeatedRows, TooSlow>;
+    // An answer with more rows for one trading day than there are listed A-shares.
+    struct TooManyRows {
+        std::string endpoint;
+        std::int64_t rows;
+        std::int64_t limit;
+        bool operator==(const TooManyRows&) const = default;
+    };
+    using Kind = std::variant<Api, Http, Decoding, Network, MissingKey, InvalidKey, Oversized, RepeatedRows, TooSlow,
+                              TooManyRows>;
 
     static TolvaError api(std::int64_t code, std::string message);
     static TolvaError http(std::int64_t status);
@@ -64,6 +72,7 @@ public:
     static TolvaError oversized(std::int64_t limitBytes);
     static TolvaError repeatedRows(std::string path, std::string thscode);
     static TolvaError tooSlow(std::int64_t bytesPerSecond, std::int64_t seconds);
+    static TolvaError tooManyRows(std::string endpoint, std::int64_t rows, std::int64_t limit);
 
     const Kind& kind() const { return kind_; }
     template <class Case> const Case* as() const { return std::get_if<Case>(&kind_); }

@@ -35,6 +35,72 @@ UChar32 codePointAt(std::string_view text, std::size_t offset)
 
 } // namespace
 
+bool UnicodeText::isValidUtf8(std::string_view text)
+{
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto length = static_cast<std::int32_t>(text.size());
+    for (std::int32_t i = 0; i < length;) {
+        UChar32 c = 0;
+        U8_NEXT(bytes, i, length, c);
+        if (c < 0)
+            return false;
+    }
+    return true;
+}
+
+bool UnicodeText::isHiddenControl(char32_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+namespace {
+
+// The length of the hidden control that starts at `offset`, or 0. Only bytes below 0x20, 0x7F and
+// the lead bytes 0xC2 and 0xE2 can start one.
+std::size_t hiddenControlAt(std::string_view text, std::size_t offset, bool keepLineBreaks)
+{
+    const auto byte = static_cast<unsigned char>(text[offset]);
+    if (byte < 0x20 || byte == 0x7F)
+        return keepLineBreaks && byte == '\n' ? 0 : 1;
+    if (byte != 0xC2 && byte != 0xE2)
+        return 0;
+    const UChar32 c = codePointAt(text, offset);
+    if (c < 0 || !UnicodeText::isHiddenControl(static_cast<char32_t>(c)))
+        return 0;
+    return byte == 0xC2 ? 2 : 3;
+}
+
+} // namespace
+
+bool UnicodeText::hasHiddenControl(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (hiddenControlAt(text, i, false))
+            return true;
+    }
+    return false;
+}
+
+std::string UnicodeText::withoutHiddenControls(std::string_view text, bool keepLineBreaks)
+{
+    std::string kept;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = hiddenControlAt(text, i, keepLineBreaks);
+        if (length == 0) {
+            ++i;
+            continue;
+        }
+        kept.append(text.substr(from, i - from));
+        i += length;
+        from = i;
+    }
+    if (from == 0)
+        return std::string(text);
+    kept.append(text.substr(from));
+    return kept;
+}
+
 bool UnicodeText::isAscii(std::string_view text)
 {
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });

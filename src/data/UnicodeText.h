@@ -11,6 +11,17 @@ namespace UnicodeText {
 
 bool isAscii(std::string_view text);
 
+// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or code points past U+10FFFF).
+bool isValidUtf8(std::string_view text);
+
+// Characters that change what is shown around them rather than showing themselves: the controls
+// U+0000–U+001F and U+007F–U+009F and the bidirectional embeddings, overrides and isolates
+// U+202A–U+202E and U+2066–U+2069 (an override shows "evil" as "live").
+bool isHiddenControl(char32_t c);
+bool hasHiddenControl(std::string_view text);
+// The text without them; with `keepLineBreaks`, U+000A stays (a multi-line report).
+std::string withoutHiddenControls(std::string_view text, bool keepLineBreaks = false);
+
 // The user-perceived characters (extended grapheme clusters) of the text, as views into it.
 std::vector<std::string_view> characters(std::string_view text);
 

@@ -250,6 +250,7 @@
     X(downloadIncompleteFormat, "下载不完整:收到 %d 字节,应为 %d 字节;未保存", "The download is incomplete: %d of %d bytes arrived; nothing was saved") \
     X(downloadNotParquet, "下载到的不是 Parquet 文件,未保存", "The download is not a Parquet file; nothing was saved") \
     X(downloadCutShort, "下载到的 Parquet 文件不完整(结尾缺失),未保存", "The downloaded Parquet file is cut short (its end is missing); nothing was saved") \
+    X(tolvaTooManyRowsFormat, "%@ 一个交易日返回 %d 行,多于全部上市 A 股(至多 %d),数据有误,未采用", "%@ returned %d rows for one trading day, more than there are listed A-shares (at most %d); the answer was not used") \
     X(emptyMarketSnapshot, "全市场快照为空(0 只股票),本次刷新没有写入缓存,稍后再试", "The full-market snapshot came back empty (0 stocks); nothing was written to the cache — try again later") \
     X(cacheNotWrittenFormat, "本次刷新没有写入缓存:%@ 无法写入,%@", "Nothing of this refresh was written to the cache: %@ could not be written — %@") \
     X(cacheNonFiniteFormat, "其中 %@ 不是有限数值", "its %@ is not a finite number") \

@@ -219,6 +219,9 @@ std::string L10nStrings::describeTolva(const TolvaError& error) const
                           [this](const TolvaError::TooSlow& tooSlow) {
                               return fill(tolvaTooSlowFormat, {tooSlow.bytesPerSecond, tooSlow.seconds});
                           },
+                          [this](const TolvaError::TooManyRows& tooMany) {
+                              return fill(tolvaTooManyRowsFormat, {tooMany.endpoint, tooMany.rows, tooMany.limit});
+                          },
                       },
                       error.kind());
 }

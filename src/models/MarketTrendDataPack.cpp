@@ -2,6 +2,7 @@
 
 #include "data/AShareDataProvider.h"
 #include "data/ByteCountFormat.h"
+#include "data/UnicodeText.h"
 
 #include <algorithm>
 
@@ -10,26 +11,13 @@ namespace {
 
 constexpr std::size_t maxFileNameBytes = 255;
 
-// Bytes below space, DEL, and the C1 controls U+0080 … U+009F (0xC2 0x80 … 0xC2 0x9F in UTF-8).
-bool hasControlCharacter(std::string_view name)
-{
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(name[i]);
-        if (byte < 0x20 || byte == 0x7F)
-            return true;
-        if (byte == 0xC2 && i + 1 < name.size()) {
-            const auto next = static_cast<unsigned char>(name[i + 1]);
-            if (next >= 0x80 && next <= 0x9F)
-                return true;
-        }
-    }
-    return false;
-}
-
+// A name the save dialog can show as it is: UTF-8 (the address is percent-decoded bytes) without
+// controls or bidirectional overrides.
 bool isPlainFileName(std::string_view name)
 {
     return !name.empty() && name.size() <= maxFileNameBytes && !name.starts_with('.') &&
-           name.find_first_of("/\\") == std::string_view::npos && !hasControlCharacter(name);
+           name.find_first_of("/\\") == std::string_view::npos && UnicodeText::isValidUtf8(name) &&
+           !UnicodeText::hasHiddenControl(name);
 }
 
 } // namespace

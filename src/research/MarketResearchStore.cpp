@@ -49,7 +49,7 @@ bool isDamaged(const std::error_code& readFailure)
 template <class T>
 std::optional<T> loadDocument(const fs::path& file)
 {
-    const auto text = AtomicFile::read(file, MarketResearchStore::fileSizeLimit);
+    const auto text = AtomicFile::read(file, MarketResearchStore::documentFileLimit);
     if (!text)
         return std::nullopt;
     try {
@@ -140,7 +140,7 @@ MarketResearchStore::HistoryRead MarketResearchStore::readHistoryToAppend() cons
     const fs::path file = directory_ / breadthFileName;
     HistoryRead read;
     std::error_code error;
-    if (const auto text = AtomicFile::read(file, fileSizeLimit, &error)) {
+    if (const auto text = AtomicFile::read(file, documentFileLimit, &error)) {
         try {
             read.history = json::decodeDocument<std::vector<MarketBreadth>>(*text);
         } catch (const json::DecodeError&) {
@@ -267,11 +267,13 @@ std::vector<SectorSeries> MarketResearchStore::loadSeries(const std::string& tag
     if (!isSeriesTag(tag))
         return {};
     // The text of a whole sector catalog runs to tens of megabytes: its storage is kept for the next
-    // load rather than taken from the system anew each time.
+    // load rather than taken from the system anew each time, unless the file was unusually long.
     thread_local AtomicFile::ReadBuffer text;
-    if (AtomicFile::readInto(directory_ / seriesFileName(tag), text, fileSizeLimit, simdjson::SIMDJSON_PADDING))
+    if (AtomicFile::readInto(directory_ / seriesFileName(tag), text, seriesFileLimit, simdjson::SIMDJSON_PADDING))
         return {};
     auto series = SectorSeries::decodeList(simdjson::padded_string_view(text.data(), text.size(), text.capacity()));
+    if (text.capacity() > SectorSeries::keptTextCapacity)
+        text.release();
     return series ? std::move(*series) : std::vector<SectorSeries>{};
 }
 

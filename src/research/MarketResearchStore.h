@@ -64,9 +64,12 @@ public:
     static constexpr std::string_view indicesTag = "indices";
     static constexpr std::string_view industryTag = "industry";
     static constexpr std::string_view conceptTag = "cn_concept";
-    // The most a load reads of one file: the largest real ones, the series of some 400 sectors of
-    // 300 bars each, take a few megabytes. A larger file counts as damaged.
-    static constexpr std::size_t fileSizeLimit = std::size_t{256} << 20;
+    // The most a load reads of one file; a larger file counts as damaged. The snapshot and the breadth
+    // history are read whole into a document tree of some fifteen times their length, and take about
+    // 2 MB each; the series files, read in one pass, about 20 MB for the concept scope's some 400
+    // sectors of 300 bars.
+    static constexpr std::size_t documentFileLimit = std::size_t{16} << 20;
+    static constexpr std::size_t seriesFileLimit = std::size_t{64} << 20;
 
     // `directory`: the "research" folder inside the program's settings folder.
     explicit MarketResearchStore(std::filesystem::path directory);

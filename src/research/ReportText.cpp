@@ -22,10 +22,7 @@ std::string join(const std::vector<std::string>& parts, std::string_view separat
 
 std::string day(std::chrono::system_clock::time_point instant) { return ShanghaiDate::dayFormatter().format(instant); }
 
-std::string dayOfMs(std::int64_t dateMs)
-{
-    return day(std::chrono::system_clock::time_point(std::chrono::milliseconds(dateMs)));
-}
+std::string dayOfMs(std::int64_t dateMs) { return ShanghaiDate::dayOfMs(dateMs).value_or(missing); }
 
 std::string fractionPercent(std::optional<double> fraction)
 {

@@ -13,7 +13,7 @@ namespace vantrel::ReportText {
 
 std::string join(const std::vector<std::string>& parts, std::string_view separator);
 
-// The Shanghai day "yyyy-MM-dd" of an instant, or of epoch milliseconds.
+// The Shanghai day "yyyy-MM-dd" of an instant, or of epoch milliseconds ("—" for a time no day holds).
 std::string day(std::chrono::system_clock::time_point instant);
 std::string dayOfMs(std::int64_t dateMs);
 

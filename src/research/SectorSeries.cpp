@@ -2,6 +2,7 @@
 
 #include "research/PriceRecordsJson.h"
 
+#include <algorithm>
 #include <bitset>
 
 namespace vantrel {
@@ -10,8 +11,75 @@ namespace {
 namespace ondemand = simdjson::ondemand;
 using simdjson::SUCCESS;
 
-// Each reader returns false for any value the decoding rules refuse. A key that occurs twice
-// keeps its first value, as the document decoder does.
+// Each reader returns false for any value the decoding rules refuse, and for an object that holds a
+// key twice, as the document decoder refuses one.
+
+// Reads through a value the file has no use for: text in it that is no JSON makes the file damaged.
+bool skipValue(ondemand::value value)
+{
+    ondemand::json_type type;
+    if (value.type().get(type) != SUCCESS)
+        return false;
+    switch (type) {
+    case ondemand::json_type::array: {
+        ondemand::array array;
+        if (value.get_array().get(array) != SUCCESS)
+            return false;
+        for (auto element : array) {
+            ondemand::value inner;
+            if (std::move(element).get(inner) != SUCCESS || !skipValue(inner))
+                return false;
+        }
+        return true;
+    }
+    case ondemand::json_type::object: {
+        ondemand::object object;
+        if (value.get_object().get(object) != SUCCESS)
+            return false;
+        for (auto member : object) {
+            ondemand::field field;
+            std::string_view key;
+            if (std::move(member).get(field) != SUCCESS || field.unescaped_key().get(key) != SUCCESS ||
+                !skipValue(field.value()))
+                return false;
+        }
+        return true;
+    }
+    case ondemand::json_type::number: {
+        ondemand::number number;
+        return value.get_number().get(number) == SUCCESS;
+    }
+    case ondemand::json_type::string: {
+        std::string_view text;
+        return value.get_string().get(text) == SUCCESS;
+    }
+    case ondemand::json_type::boolean: {
+        bool flag = false;
+        return value.get_bool().get(flag) == SUCCESS;
+    }
+    case ondemand::json_type::null: {
+        bool isNull = false;
+        return value.is_null().get(isNull) == SUCCESS && isNull;
+    }
+    }
+    return false;
+}
+
+// The keys of one object that the reader does not know, to find one that comes twice.
+class UnknownKeys {
+public:
+    // False when the key came before.
+    bool add(std::string_view key)
+    {
+        if (std::find(keys_.begin(), keys_.end(), key) != keys_.end())
+            return false;
+        keys_.push_back(key);
+        return true;
+    }
+
+private:
+    std::vector<std::string_view> keys_;
+};
 
 bool readText(ondemand::value value, std::string& out)
 {
@@ -64,14 +132,20 @@ bool readBar(ondemand::value value, PriceBar& bar)
     if (value.get_object().get(object) != SUCCESS)
         return false;
     std::bitset<7> seen;
+    UnknownKeys unknown;
     for (auto member : object) {
         ondemand::field field;
         std::string_view name;
         if (std::move(member).get(field) != SUCCESS || field.unescaped_key().get(name) != SUCCESS)
             return false;
         const int key = barKey(name);
-        if (key == unknownKey || seen[static_cast<std::size_t>(key)])
+        if (key == unknownKey) {
+            if (!unknown.add(name) || !skipValue(field.value()))
+                return false;
             continue;
+        }
+        if (seen[static_cast<std::size_t>(key)])
+            return false;
         seen[static_cast<std::size_t>(key)] = true;
         const bool read = key == dateKey ? field.value().get_int64().get(bar.date_ms) == SUCCESS
                                          : readOptionalDouble(field.value(), barNumber(bar, key));
@@ -103,18 +177,23 @@ bool readSeries(ondemand::value value, SectorSeries& series)
     if (value.get_object().get(object) != SUCCESS)
         return false;
     bool hasCode = false, hasName = false, hasBars = false;
+    UnknownKeys unknown;
+    // A known key read before is as refused as a value that does not read.
+    const auto readOnce = [](bool& has, auto read) { return !has && (has = read()); };
     for (auto member : object) {
         ondemand::field field;
         std::string_view key;
         if (std::move(member).get(field) != SUCCESS || field.unescaped_key().get(key) != SUCCESS)
             return false;
         bool read = true;
-        if (key == "thscode" && !hasCode)
-            read = hasCode = readText(field.value(), series.thscode);
-        else if (key == "name" && !hasName)
-            read = hasName = readText(field.value(), series.name);
-        else if (key == "bars" && !hasBars)
-            read = hasBars = readBars(field.value(), series.bars);
+        if (key == "thscode")
+            read = readOnce(hasCode, [&] { return readText(field.value(), series.thscode); });
+        else if (key == "name")
+            read = readOnce(hasName, [&] { return readText(field.value(), series.name); });
+        else if (key == "bars")
+            read = readOnce(hasBars, [&] { return readBars(field.value(), series.bars); });
+        else
+            read = unknown.add(key) && skipValue(field.value());
         if (!read)
             return false;
     }
@@ -126,6 +205,14 @@ bool readSeries(ondemand::value value, SectorSeries& series)
 std::optional<std::vector<SectorSeries>> SectorSeries::decodeList(simdjson::padded_string_view text)
 {
     thread_local ondemand::parser parser;
+    // The parser's buffers take some five times the text; after an unusually long one they are given back.
+    struct GiveBackLarge {
+        ~GiveBackLarge()
+        {
+            if (parser.capacity() > keptTextCapacity)
+                parser = ondemand::parser();
+        }
+    } giveBack;
     ondemand::document document;
     ondemand::array array;
     if (parser.iterate(text).get(document) != SUCCESS || document.get_array().get(array) != SUCCESS)

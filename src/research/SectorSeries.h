@@ -28,6 +28,9 @@ struct SectorSeries {
     // decoding rules of PriceBar), or none when the text is anything else. A pass over the text
     // without a document tree: a series file of the whole sector catalog is read on the main thread.
     static std::optional<std::vector<SectorSeries>> decodeList(simdjson::padded_string_view text);
+    // The longest text after which reading keeps its buffers for the next one: more than a real
+    // series file of the largest scope takes.
+    static constexpr std::size_t keptTextCapacity = std::size_t{32} << 20;
 };
 
 void writeJson(JsonWriter& writer, const SectorSeries& series);

@@ -38,9 +38,9 @@ struct ItemResult {
 
 Instant requestStart(const std::vector<PriceBar>* cachedBars, Instant now)
 {
-    if (!cachedBars || cachedBars->empty())
-        return now - firstLoadWindow;
-    return Instant(std::chrono::milliseconds(cachedBars->back().date_ms)) - overlap;
+    const auto last = cachedBars && !cachedBars->empty() ? ShanghaiDate::instantOfMs(cachedBars->back().date_ms)
+                                                         : std::nullopt;
+    return last ? *last - overlap : now - firstLoadWindow;
 }
 
 } // namespace

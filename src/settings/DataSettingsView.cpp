@@ -156,7 +156,7 @@ void DataSettingsView::refresh()
     keySection_->setHeader(uiText(texts.dataKeyHeader));
     keyField_->setPlaceholderText(uiText(texts.dataKeyPlaceholder));
     if (keyField_->text().toStdString() != state_.keyDraft)
-        keyField_->setText(uiText(state_.keyDraft));
+        keyField_->setText(typedText(state_.keyDraft));
     keyField_->setReadOnly(state_.keyChanging);
     save_->setText(uiText(texts.save));
     save_->setEnabled(!UnicodeText::trimmedBlanks(state_.keyDraft).empty() && !state_.keyReading &&

@@ -40,6 +40,9 @@ TEST(FinancialStatements, LabelsQuartersAndReports)
         {std::nullopt, "Q3", utcMidnight20240930 + 20 * hour, "2024-10-01", 3, std::nullopt},
         {2024, std::nullopt, shanghaiMidnight20240930 - 1, "2024-09-29", std::nullopt, std::nullopt},
         {std::nullopt, std::nullopt, 0, "1970-01-01", std::nullopt, std::nullopt},
+        // Beyond the days the clock holds: no day rather than a wrapped one.
+        {std::nullopt, std::nullopt, 9'300'000'000'000, "—", std::nullopt, std::nullopt},
+        {std::nullopt, std::nullopt, -9'300'000'000'000, "—", std::nullopt, std::nullopt},
     };
     for (const auto& row : rows) {
         IncomeStatement statement;
@@ -123,6 +126,13 @@ TEST(FinancialStatements, StrictDecodingFailures)
          "类型不符,应为文本,实为整数 @ abilities.0.indicators.0.value"},
         {[] { return decodeFailure<FinancialIndicatorsData>(R"({"abilities":[{"indicators":[{"value":"1"}]}]})"); },
          "缺少字段 index_id(abilities.0.indicators.0)"},
+        {[] { return decodeFailure<std::vector<BalanceSheet>>(R"([{"thscode":"a","period_end_ms":9300000000000}])"); },
+         "时间 9300000000000 超出日期范围 @ 0.period_end_ms"},
+        {[] {
+             return decodeFailure<IncomeStatement>(
+                 R"({"thscode":"a","period_end_ms":1,"report_date_ms":-9223372036854775807})");
+         },
+         "时间 -9223372036854775807 超出日期范围 @ report_date_ms"},
     };
     for (const auto& row : rows)
         EXPECT_EQ(row.decode(), row.text);

@@ -61,11 +61,23 @@ TEST(JsonDecoder, FailureTextsCarryTheCodingPath)
         {R"({"name":"x","leaves":{}})", "类型不符,应为列表,实为对象 @ leaves"},
         {R"({"name":"x","leaves":[{"count":1,"ratio":"a"}]})", "类型不符,应为数值,实为文本 @ leaves.0.ratio"},
         {R"([1])", "类型不符,应为对象,实为列表 @ "},
+        // A key twice in one object, whichever the record asks for first, and whether it knows it.
+        {R"({"name":"x","leaves":[{"count":1,"ratio":1,"count":2}]})", "字段重复 @ leaves.0.count"},
+        {R"({"leaves":[],"name":"x","leaves":[]})", "字段重复 @ leaves"},
+        {R"({"name":"x","other":1,"other":1})", "字段重复 @ other"},
+        {R"({"name":"x","na\u006de":"y"})", "字段重复 @ name"},
     };
     for (const auto& row : rows)
         EXPECT_EQ(failureText(row.json), row.text) << row.json;
     EXPECT_TRUE(failureText("{not json").starts_with("不是有效的 JSON:")) << failureText("{not json");
     EXPECT_TRUE(failureText("{not json").ends_with(" @ "));
+
+    // Past the keys a small object is compared by, repeats are still found.
+    std::string wide = R"({"name":"x")";
+    for (int i = 0; i < 40; ++i)
+        wide += ",\"k" + std::to_string(i) + "\":" + std::to_string(i);
+    EXPECT_EQ(failureText(wide + "}"), "decoded");
+    EXPECT_EQ(failureText(wide + R"(,"k7":0})"), "字段重复 @ k7");
 }
 
 TEST(JsonDecoder, NestedDocumentsOnOneThreadDoNotDisturbEachOther)

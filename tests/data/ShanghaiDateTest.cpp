@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <optional>
 
 namespace vantrel {
@@ -73,6 +74,23 @@ TEST(ShanghaiDate, ReadsDaysStrictly)
         {"2024010x", none},
         {"latest", none},
         {"", none},
+        // The year is four ASCII digits, and so is everything else.
+        {"02e30105", none},
+        {" 2e3-01-05", none},
+        {"\t0240603", none},
+        {"+0240603", none},
+        {"2024-0\t-05", none},
+        {"\xef\xbc\x92\xef\xbc\x90\xef\xbc\x92\xef\xbc\x94-01-05", none}, // full-width 2024
+        {"202401051", none},
+        // Only days the clock can hold.
+        {"2261-12-31", utc(2261y / 12 / 30, 16h)},
+        {"1678-01-02", utc(1678y / 1 / 1, 16h) - 343s},
+        {"2262-01-01", none},
+        {"2263-01-01", none},
+        {"9999-12-31", none},
+        {"1677-09-21", none},
+        {"0001-01-01", none},
+        {"0000-01-01", none},
     };
     for (const char* zone : machineZones) {
         const MachineZone machine(zone);
@@ -94,11 +112,41 @@ TEST(ShanghaiDate, NormalizesDays)
         {"2024-02-30", "2024-02-30"},
         {"n/a", "n/a"},
         {"", ""},
+        {"2263-01-01", "2263-01-01"},
+        {"9999-12-31", "9999-12-31"},
+        {"02e30105", "02e30105"},
     };
     for (const char* zone : machineZones) {
         const MachineZone machine(zone);
         for (const auto& row : rows)
             EXPECT_EQ(ShanghaiDate::normalizeDay(row.text), row.expected) << row.text << " in " << zone;
+    }
+}
+
+TEST(ShanghaiDate, MillisecondsBeyondTheClockNameNoDay)
+{
+    const auto ms = [](Instant instant) { return duration_cast<milliseconds>(instant.time_since_epoch()).count(); };
+    const struct {
+        std::int64_t epochMs;
+        std::optional<std::string> day;
+    } rows[] = {
+        {0, "1970-01-01"},
+        {ms(utc(2261y / 12 / 31, 15h)), "2261-12-31"},
+        {ShanghaiDate::latestMs, "2261-12-31"},
+        {ShanghaiDate::latestMs + 1, std::nullopt},
+        {ShanghaiDate::earliestMs, "1678-01-01"},
+        {ShanghaiDate::earliestMs - 1, std::nullopt},
+        {9'300'000'000'000, std::nullopt},
+        {-9'300'000'000'000, std::nullopt},
+        {std::numeric_limits<std::int64_t>::max(), std::nullopt},
+        {std::numeric_limits<std::int64_t>::min(), std::nullopt},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(ShanghaiDate::dayOfMs(row.epochMs), row.day) << row.epochMs;
+        const auto instant = ShanghaiDate::instantOfMs(row.epochMs);
+        ASSERT_EQ(instant.has_value(), row.day.has_value()) << row.epochMs;
+        if (instant)
+            EXPECT_EQ(ms(*instant), row.epochMs);
     }
 }
 

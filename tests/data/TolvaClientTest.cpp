@@ -240,7 +240,7 @@ TEST_F(TolvaClientTest, AnAnswerPastTheBoundEndsTheCallAtOnceWithoutARetry)
     server.script(probePath, {huge});
     const auto outcome = call(client());
     EXPECT_EQ(outcome.error, TolvaError::oversized(static_cast<std::int64_t>(HttpRequest::defaultMaxBodyBytes)));
-    EXPECT_EQ(outcome.error->description(), "数据服务的回应超过 64 MB,已停止接收");
+    EXPECT_EQ(outcome.error->description(), "数据服务的回应超过 16 MB,已停止接收");
     EXPECT_EQ(server.requestCount(), 1u);
     EXPECT_TRUE(pauses.pauses().empty());
 }

@@ -290,6 +290,74 @@ TEST_F(TolvaDataServiceTest, PoolPagesFollowThePageCountWithinTheBound)
     }
 }
 
+// No trading day has more limit-pool or ladder rows than there are listed A-shares.
+TEST_F(TolvaDataServiceTest, ADayWithMoreRowsThanListedSharesIsRefused)
+{
+    const std::string poolPath = "/api/a-share/special-data/limit-up-pool";
+    const std::string ladderPath = "/api/a-share/special-data/limit-up-ladder";
+    const auto codes = [](int first, int count) {
+        std::vector<std::string> rows;
+        for (int i = first; i < first + count; ++i)
+            rows.push_back(R"({"thscode":")" + std::to_string(600000 + i) + R"(.SH","name":"n","board_num":2})");
+        return rows;
+    };
+    const auto pages = [&](int pageCount, int rowsPerPage) {
+        std::vector<ScriptedAnswer> answers;
+        for (int page = 0; page < pageCount; ++page)
+            answers.push_back(ScriptedAnswer::envelope(
+                items(codes(page * rowsPerPage, rowsPerPage), R"("pagination":{"pages":)" + std::to_string(pageCount) + "}")));
+        return answers;
+    };
+    const auto list = [](const std::vector<std::string>& elements) {
+        std::string text = "[";
+        for (const auto& element : elements)
+            text += (text.size() > 1 ? "," : "") + element;
+        return text + "]";
+    };
+    // Days of the ladder, each with its stocks split between two tiers.
+    const auto ladder = [&](std::vector<int> dayStocks) {
+        std::vector<std::string> days;
+        for (const int stocks : dayStocks)
+            days.push_back(R"({"date":"2024-06-03","boards":{"two_board":)" + list(codes(0, stocks / 2)) +
+                           R"(,"five_board":)" + list(codes(stocks / 2, stocks - stocks / 2)) + "}}");
+        return std::vector{ScriptedAnswer::envelope(items(days))};
+    };
+    const struct Row {
+        const char* name;
+        std::string path;
+        std::vector<ScriptedAnswer> answers;
+        std::size_t rows;
+        std::optional<TolvaError> error;
+    } rows[] = {
+        {"a full pool of forty pages", poolPath, pages(40, 200), 8000, {}},
+        {"one row more on one page", poolPath, pages(1, 8001), 0, TolvaError::tooManyRows(poolPath, 8001, 8000)},
+        {"one page more", poolPath, pages(41, 200), 0, TolvaError::tooManyRows(poolPath, 8200, 8000)},
+        {"ladder days at the bound", ladderPath, ladder({8000, 3}), 8003, {}},
+        {"a ladder day beyond it", ladderPath, ladder({3, 8001}), 0, TolvaError::tooManyRows(ladderPath, 8001, 8000)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        LoopbackServer rowServer;
+        rowServer.script(row.path, row.answers);
+        const TolvaDataService data(TolvaClient(std::make_shared<CurlTransport>(), rowServer.baseURL(),
+                                                [] { return std::optional<std::string>("k"); }, 1));
+        std::size_t received = 0;
+        std::optional<TolvaError> error;
+        try {
+            if (row.path == poolPath) {
+                received = data.limitUpPool(std::nullopt, {}).size();
+            } else {
+                for (const auto& day : data.limitUpLadder({}).item)
+                    received += day.boards.all().size();
+            }
+        } catch (const TolvaError& failure) {
+            error = failure;
+        }
+        EXPECT_EQ(error, row.error);
+        EXPECT_EQ(received, row.rows);
+    }
+}
+
 TEST_F(TolvaDataServiceTest, FullMarketSlicesAdvanceByTheRowsReceived)
 {
     const std::string path = "/api/a-share/prices/snapshot";

@@ -71,6 +71,10 @@ TEST(ErrorDescriber, TablesDescribeEveryDataAccessErrorKind)
          "数据服务返回了重复行:/api/a-share/special-data/limit-up-pool 的后续分页再次给出 600519.SH,本次结果未采用",
          "The data service sent repeated rows: a later page of /api/a-share/special-data/limit-up-pool brought "
          "600519.SH again; the result was not used"},
+        {TolvaError::tooManyRows("/api/a-share/special-data/limit-up-pool", 100000, 8000),
+         "/api/a-share/special-data/limit-up-pool 一个交易日返回 100000 行,多于全部上市 A 股(至多 8000),数据有误,未采用",
+         "/api/a-share/special-data/limit-up-pool returned 100000 rows for one trading day, more than there are listed "
+         "A-shares (at most 8000); the answer was not used"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.chinese);

@@ -29,7 +29,7 @@ std::string placeholders(std::string_view text)
 TEST(L10nStrings, TableHasEveryFieldOnceInDeclarationOrder)
 {
     const auto& fields = L10nStrings::fields();
-    ASSERT_EQ(fields.size(), 379u);
+    ASSERT_EQ(fields.size(), 380u);
     EXPECT_EQ(fields.front().name, "appName");
     EXPECT_EQ(fields[225].name, "tolvaMissingKey");
     EXPECT_EQ(fields.back().name, "statementsComplete");
@@ -57,6 +57,7 @@ TEST(L10nStrings, BothLanguagesFillEveryFieldWithTheSamePlaceholders)
         {"tolvaOversizedFormat", "d"},  {"tolvaRepeatedRowsFormat", "@@"}, {"cacheNotWrittenFormat", "@@"},
         {"cacheNonFiniteFormat", "@"},  {"cacheNotUtf8Format", "@"},
         {"tolvaTooSlowFormat", "dd"},   {"downloadIncompleteFormat", "dd"},
+        {"tolvaTooManyRowsFormat", "@dd"},
         {"settingsSetAsideFormat", "@"}, {"settingsKeptFormat", "@"}, {"historySetAsideFormat", "@"},
         {"fileSystemErrorFormat", "d"},  {"fileCreateFolderFormat", "@@"}, {"fileReadFormat", "@@"},
         {"fileWriteFormat", "@@"},       {"fileMoveAsideFormat", "@@"},    {"fileClearFormat", "@@"},

@@ -198,6 +198,12 @@ const NameRow nameRows[] = {
     {"pack\n.parquet", MarketDumpKind::dailyK, "daily-k.parquet"},
     {"pack\x7f.parquet", MarketDumpKind::dailyK, "daily-k.parquet"},
     {"pack\xc2\x85.parquet", MarketDumpKind::dailyK, "daily-k.parquet"},
+    // Percent-decoded bytes that are no UTF-8, and a name that would show reversed.
+    {"pack\xff.parquet", MarketDumpKind::dailyK, "daily-k.parquet"},
+    {"\xe8\xa1.parquet", MarketDumpKind::dailyK10d, "daily-k-10d.parquet"},
+    {"\xc0\xaf.parquet", MarketDumpKind::dailyK, "daily-k.parquet"},
+    {"\xed\xa0\x80.parquet", MarketDumpKind::dailyK, "daily-k.parquet"},
+    {"evil\xe2\x80\xaetxt.parquet", MarketDumpKind::dailyK, "daily-k.parquet"},
 };
 
 TEST(MarketTrendDataPackName, ProposesOnlyAPlainFileName)

@@ -13,6 +13,7 @@
 #include <limits>
 #include <sys/stat.h>
 #include <thread>
+#include <tuple>
 
 namespace vantrel {
 namespace {
@@ -67,7 +68,7 @@ protected:
     fs::path folder = settings.path() / "research";
     MarketResearchStore store{folder};
 
-    std::string fileText(std::string_view name) const { return AtomicFile::read(folder / name, MarketResearchStore::fileSizeLimit).value_or("<missing>"); }
+    std::string fileText(std::string_view name) const { return AtomicFile::read(folder / name, MarketResearchStore::seriesFileLimit).value_or("<missing>"); }
     void writeFile(std::string_view name, const std::string& text) const
     {
         fs::create_directories(folder);
@@ -150,6 +151,30 @@ TEST_F(MarketResearchStoreTest, DamagedOrMissingFilesReadAsEmpty)
     EXPECT_TRUE(store.loadSeries("indices").empty());
 }
 
+// Good files padded to their bound read whole; one byte more and they count as damaged. The snapshot
+// and the history, read into a document tree, have a far smaller bound than the series files.
+TEST_F(MarketResearchStoreTest, EachFileIsReadUpToItsOwnBound)
+{
+    const std::string snapshot = R"({"date":"2024-06-03","items":[]})";
+    const std::string history = "[" + toJsonText(breadthOn("2024-06-03")) + "]";
+    const std::string series = toJsonText(std::vector<SectorSeries>{testing::seriesOf("A", "a", {1, 2})});
+    const auto padded = [](const std::string& text, std::size_t length) { return text + std::string(length - text.size(), ' '); };
+    const auto loaded = [&] {
+        return std::tuple(store.loadSnapshot().has_value(), store.loadBreadthHistory().size(), store.loadSeries("industry").size());
+    };
+    ASSERT_LT(MarketResearchStore::documentFileLimit * 2, MarketResearchStore::seriesFileLimit);
+
+    writeFile("snapshot-latest.json", padded(snapshot, MarketResearchStore::documentFileLimit));
+    writeFile("breadth-history.json", padded(history, MarketResearchStore::documentFileLimit));
+    writeFile("series-industry.json", padded(series, MarketResearchStore::seriesFileLimit));
+    EXPECT_EQ(loaded(), std::tuple(true, 1u, 1u));
+
+    writeFile("snapshot-latest.json", padded(snapshot, MarketResearchStore::documentFileLimit + 1));
+    writeFile("breadth-history.json", padded(history, MarketResearchStore::documentFileLimit + 1));
+    writeFile("series-industry.json", padded(series, MarketResearchStore::seriesFileLimit + 1));
+    EXPECT_EQ(loaded(), std::tuple(false, 0u, 0u));
+}
+
 TEST_F(MarketResearchStoreTest, BreadthHistoryKeepsOneRecordPerDayInOrder)
 {
     store.appendBreadth(breadthOn("2024-06-05"));
@@ -226,7 +251,7 @@ TEST_F(MarketResearchStoreTest, SpecialFilesReadAsEmptyAndAHistoryOfThemIsMovedA
         {"a file past the bound",
          [](const fs::path& file) {
              std::ofstream(file) << "[";
-             fs::resize_file(file, MarketResearchStore::fileSizeLimit + 1); // sparse: no disk taken
+             fs::resize_file(file, MarketResearchStore::seriesFileLimit + 1); // sparse: no disk taken
          }},
     };
     for (const auto& row : rows) {

@@ -26,27 +26,45 @@ std::optional<PriceBar> decodeBarStrictly(const std::string& object)
 // The series file reader takes its bars by the same rules as the records' own decoder.
 TEST(SectorSeries, BarsDecodeAsTheRecordDecoderDoes)
 {
-    const std::vector<std::string> bars{
-        R"({"date_ms":1717344000000,"open_price":10,"high_price":10.5,"low_price":9.5,"close_price":10.2,"volume":100,"turnover":1020})",
-        R"({"date_ms":1717344000000})",
-        R"({"date_ms":1717344000000,"close_price":null,"turnover":null})",
-        R"({"date_ms":1717344000000,"close_price":1e2,"extra":{"nested":[1,2,{"x":null}]},"name":"x"})",
-        R"({"turnover":5,"date_ms":-1})",
-        R"({"date_ms":1717344000000,"close_price":"10.2"})",
-        R"({"date_ms":1717344000000,"volume":true})",
-        R"({"date_ms":1.5})",
-        R"({"date_ms":"1717344000000"})",
-        R"({"date_ms":null})",
-        R"({"close_price":10})",
-        R"({"date_ms":9223372036854775808})",
-        R"({"date_ms":1,"close_price":1,"close_price":2})",
-        R"([])",
-        R"(null)",
+    const struct {
+        std::string bar;
+        bool accepted;
+    } rows[] = {
+        {R"({"date_ms":1717344000000,"open_price":10,"high_price":10.5,"low_price":9.5,"close_price":10.2,"volume":100,"turnover":1020})", true},
+        {R"({"date_ms":1717344000000})", true},
+        {R"({"date_ms":1717344000000,"close_price":null,"turnover":null})", true},
+        {R"({"date_ms":1717344000000,"close_price":1e2,"extra":{"nested":[1,2,{"x":null}]},"name":"x"})", true},
+        {R"({"turnover":5,"date_ms":-1})", true},
+        {R"({"date_ms":1717344000000,"close_price":"10.2"})", false},
+        {R"({"date_ms":1717344000000,"volume":true})", false},
+        {R"({"date_ms":1.5})", false},
+        {R"({"date_ms":"1717344000000"})", false},
+        {R"({"date_ms":null})", false},
+        {R"({"close_price":10})", false},
+        {R"({"date_ms":9223372036854775808})", false},
+        {R"([])", false},
+        {R"(null)", false},
+        // A key twice is refused wherever it stands and whether or not the bar knows it.
+        {R"({"date_ms":1,"close_price":1,"close_price":2})", false},
+        {R"({"close_price":1,"date_ms":1,"close_price":2})", false},
+        {R"({"date_ms":1,"date_ms":1})", false},
+        {R"({"date_ms":1,"\u0063lose_price":1,"close_price":1})", false},
+        {R"({"date_ms":1,"x":1,"x":1})", false},
+        {R"({"date_ms":1,"extra":{"a":1,"a":2}})", true}, // a value neither reader takes apart
+        // A value the bar has no use for must still be JSON.
+        {R"({"date_ms":1,"x":1.2.3})", false},
+        {R"({"date_ms":1,"x":tru})", false},
+        {R"({"date_ms":1,"x":nul})", false},
+        {R"({"date_ms":1,"x":[1,-]})", false},
+        {R"({"date_ms":1,"x":{"y":01}})", false},
+        {R"({"date_ms":1,"x":"\q"})", false},
+        {R"({"x":falsey,"date_ms":1})", false},
     };
-    for (const auto& bar : bars) {
+    for (const auto& [bar, accepted] : rows) {
         const auto expected = decodeBarStrictly(bar);
+        EXPECT_EQ(expected.has_value(), accepted) << "record decoder: " << bar;
         const auto decoded = decode(R"([{"thscode":"881121.TI","name":"半导体","bars":[)" + bar + "]}]");
-        ASSERT_EQ(decoded.has_value(), expected.has_value()) << bar;
+        ASSERT_EQ(decoded.has_value(), accepted) << "series reader: " << bar;
         if (expected) {
             ASSERT_EQ(decoded->size(), 1u);
             EXPECT_EQ(decoded->front().bars, std::vector<PriceBar>{*expected}) << bar;
@@ -82,6 +100,11 @@ TEST(SectorSeries, AnythingButAListOfCompleteSeriesIsNone)
         "[{\"thscode\":\"A\",\"name\":\"a\",\"bars\":[]},7]",
         "[{\"thscode\":\"A\",\"name\":\"a\",\"bars\":[{\"date_ms\":1}]}",
         "[{\"thscode\":\"A\",\"name\":\"\xff\",\"bars\":[]}]",
+        "[{\"thscode\":\"A\",\"thscode\":\"B\",\"name\":\"a\",\"bars\":[]}]",
+        "[{\"thscode\":\"A\",\"name\":\"a\",\"bars\":[],\"bars\":[]}]",
+        "[{\"thscode\":\"A\",\"name\":\"a\",\"bars\":[],\"id\":1,\"id\":2}]",
+        "[{\"thscode\":\"A\",\"name\":\"a\",\"bars\":[],\"id\":1.2.3}]",
+        "[{\"thscode\":\"A\",\"name\":\"a\",\"id\":tru,\"bars\":[]}]",
     };
     for (const auto& text : damaged)
         EXPECT_EQ(decode(text), std::nullopt) << text;

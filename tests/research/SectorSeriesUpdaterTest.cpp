@@ -83,6 +83,15 @@ TEST_F(SectorSeriesUpdaterTest, AsksOnlyForTheDaysSinceTheNewestCachedBar)
     EXPECT_EQ(asked.at("B"), std::pair(now - 34'560'000s, now));
 }
 
+TEST_F(SectorSeriesUpdaterTest, ACachedDayBeyondTheClockAsksForTheFirstLoadWindow)
+{
+    SectorSeries cached = testing::seriesOf("A", "a", {10, 11});
+    cached.bars.back().date_ms = 9'300'000'000'000;
+    answer({});
+    update({{"A", "a"}}, {cached});
+    EXPECT_EQ(windows().at("A"), std::pair(now - 34'560'000s, now));
+}
+
 TEST_F(SectorSeriesUpdaterTest, MergesFreshBarsOverTheCache)
 {
     SectorSeries cached{"A", "旧名", barsOf(testing::linearCloses(300), "2023-08-01")};

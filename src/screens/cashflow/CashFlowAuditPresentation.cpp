@@ -116,12 +116,8 @@ std::optional<QString> percentText(std::optional<double> ratio)
 
 QString dayText(std::int64_t epochMs)
 {
-    // Nanosecond instants reach about 292 years either side of 1970; a disclosure time from the
-    // service outside that range is shown as missing rather than overflowing.
-    constexpr std::int64_t limitMs = 9'000'000'000'000'000;
-    if (epochMs > limitMs || epochMs < -limitMs)
-        return missingValueText;
-    return dayText(Instant(std::chrono::milliseconds(epochMs)));
+    const auto day = ShanghaiDate::dayOfMs(epochMs);
+    return day ? uiText(*day) : missingValueText;
 }
 
 QString dayText(Instant instant)

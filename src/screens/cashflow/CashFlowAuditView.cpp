@@ -316,7 +316,7 @@ void CashFlowAuditView::redraw()
     shownLanguage_ = language;
 
     reportBar_->setVisible(report.has_value());
-    reportBar_->setReport(report ? std::optional<QString>(uiText(report->promptText())) : std::nullopt);
+    reportBar_->setReport(report ? std::optional<QString>(uiLines(report->promptText())) : std::nullopt);
     provenance_->setVisible(report.has_value());
     if (report)
         provenance_->setFacts(P::dataTime(*report, l10n), P::endpoints(), uiText(l10n.cashFlowMethod));

@@ -111,12 +111,8 @@ QString boardLabel(const std::string& code)
 
 QString dayText(std::optional<std::int64_t> epochMs)
 {
-    using namespace std::chrono;
-    // Beyond the clock's range (some ±292 years around 1970) no instant can be formed.
-    constexpr auto limit = duration_cast<milliseconds>(ShanghaiDate::Instant::duration::max()).count();
-    if (!epochMs || *epochMs >= limit || *epochMs <= -limit)
-        return missingValueText;
-    return uiText(ShanghaiDate::dayFormatter().format(ShanghaiDate::Instant(milliseconds(*epochMs))));
+    const auto day = epochMs ? ShanghaiDate::dayOfMs(*epochMs) : std::nullopt;
+    return day ? uiText(*day) : missingValueText;
 }
 
 bool canSearch(const std::string& query, bool isLoading)

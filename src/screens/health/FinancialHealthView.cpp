@@ -154,7 +154,7 @@ FinancialHealthView::FinancialHealthView(AppViewModel& viewModel, FinancialHealt
     query_ = new QLineEdit;
     query_->setFixedWidth(240);
     TextStyles::apply(query_, TextStyle::callout);
-    query_->setText(uiText(model_.query()));
+    query_->setText(typedText(model_.query()));
     connect(query_, &QLineEdit::textEdited, this, [this](const QString& text) { model_.setQuery(text.toStdString()); });
     connect(query_, &QLineEdit::returnPressed, this, [this] { model_.search(); });
     search_ = new SmallButton;
@@ -232,7 +232,7 @@ void FinancialHealthView::redraw()
     const bool languageChanged = shownLanguage_ != language;
     if (languageChanged)
         retranslate(l10n);
-    const QString query = uiText(model_.query());
+    const QString query = typedText(model_.query());
     if (query_->text() != query)
         query_->setText(query);
     search_->setEnabled(P::canSearch(model_.query(), model_.isLoading()));
@@ -258,7 +258,7 @@ void FinancialHealthView::redraw()
         }
         reportBar_->setVisible(report.has_value());
         provenance_->setVisible(report.has_value());
-        reportBar_->setReport(report ? std::optional<QString>(uiText(report->promptText())) : std::nullopt);
+        reportBar_->setReport(report ? std::optional<QString>(uiLines(report->promptText())) : std::nullopt);
         shownReport_ = report;
     }
     shownLanguage_ = language;

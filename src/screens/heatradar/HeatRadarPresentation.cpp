@@ -240,7 +240,7 @@ QString anomaliesTitle(std::size_t count, const L10nStrings& l10n)
 
 QString reasonLine(const std::string& analysis)
 {
-    const QString text = uiText(analysis);
+    const QString text = uiLines(analysis);
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n"));
     const QStringList pieces = text.split(lineBreak, Qt::SkipEmptyParts);
     return pieces.isEmpty() ? text : pieces.front();

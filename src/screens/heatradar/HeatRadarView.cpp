@@ -142,7 +142,7 @@ void HeatRadarView::redraw()
         } else {
             dropBlock();
         }
-        reportBar_->setReport(report ? std::optional<QString>(uiText(report->promptText())) : std::nullopt);
+        reportBar_->setReport(report ? std::optional<QString>(uiLines(report->promptText())) : std::nullopt);
         reportBar_->setVisible(report.has_value());
         provenance_->setVisible(report.has_value());
         shownReport_ = report;

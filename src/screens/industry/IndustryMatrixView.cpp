@@ -132,7 +132,7 @@ void IndustryMatrixView::redraw()
         ++shownGeneration_;
         if (report) {
             placeCards();
-            reportBar_->setReport(uiText(report->promptText()));
+            reportBar_->setReport(uiLines(report->promptText()));
             provenance_->setFacts(P::dataTimeText(*report, l10n), P::endpoints(), uiText(l10n.industryMatrixMethod));
         } else {
             cards_.stop();

@@ -550,7 +550,7 @@ void LimitUpPulseView::redraw()
     }
     shownLanguage_ = language;
     reportBar_->setVisible(report.has_value());
-    reportBar_->setReport(report ? std::optional<QString>(uiText(report->promptText())) : std::nullopt);
+    reportBar_->setReport(report ? std::optional<QString>(uiLines(report->promptText())) : std::nullopt);
 }
 
 void LimitUpPulseView::showBlock(const std::optional<LimitUpPulseReport>& report, const L10nStrings& l10n)

@@ -153,7 +153,7 @@ void DragonTigerTopologyView::redraw()
             edgeList_ = nullptr;
         }
         reportBar_->setVisible(graph.has_value());
-        reportBar_->setReport(graph ? std::optional<QString>(uiText(graph->promptText())) : std::nullopt);
+        reportBar_->setReport(graph ? std::optional<QString>(uiLines(graph->promptText())) : std::nullopt);
         shownGraph_ = graph;
         shownSelection_ = model_.selectedNodeID();
     } else if (graph && model_.selectedNodeID() != shownSelection_) {

@@ -209,7 +209,7 @@ void MarketTrendView::redraw()
         ++shownGeneration_;
         rebuildBlock(state, l10n);
         if (report != shownReport_)
-            reportBar_->setReport(report ? std::optional<QString>(uiText(report->promptText())) : std::nullopt);
+            reportBar_->setReport(report ? std::optional<QString>(uiLines(report->promptText())) : std::nullopt);
         shownState_ = state;
         shownReport_ = report;
     }

@@ -102,7 +102,7 @@ void StockResearchCard::redraw()
         retranslate();
     shownLanguage_ = language;
 
-    const QString symbol = uiText(model_.stockSymbol());
+    const QString symbol = typedText(model_.stockSymbol());
     if (field_->text() != symbol)
         field_->setText(symbol);
     button_->setEnabled(P::canResearch(model_.stockSymbol(), model_.isLoadingStock()));

@@ -4,6 +4,7 @@
 #include "models/MarketTrendModel.h"
 #include "quant/QuantText.h"
 #include "ui/UiText.h"
+#include "ui/ValueTexts.h"
 
 #include <algorithm>
 #include <chrono>
@@ -120,7 +121,8 @@ std::vector<Tile> gridTiles(const TrendMetrics& metrics, const std::optional<Ris
 
 QString dayText(std::int64_t dateMs)
 {
-    return uiText(ShanghaiDate::dayFormatter().format(ShanghaiDate::Instant(std::chrono::milliseconds(dateMs))));
+    const auto day = ShanghaiDate::dayOfMs(dateMs);
+    return day ? uiText(*day) : missingValueText;
 }
 
 std::vector<LinePoint> closePoints(const std::vector<PriceBar>& bars)
@@ -154,7 +156,7 @@ std::optional<Results> results(const ResearchInputs& research, const std::option
     shown.lineColor = signColor(research.metrics->ret20);
     if (research.factors)
         shown.factorChips = factorChips(*research.factors);
-    shown.report = uiText(report.value_or(std::string()));
+    shown.report = uiLines(report.value_or(std::string()));
     return shown;
 }
 

@@ -169,7 +169,7 @@ void DragonTigerWatchView::redraw()
     const auto& report = model_.report();
     if (report != shownReport_) {
         reportBar_->setVisible(report.has_value());
-        reportBar_->setReport(report ? std::optional<QString>(uiText(report->promptText())) : std::nullopt);
+        reportBar_->setReport(report ? std::optional<QString>(uiLines(report->promptText())) : std::nullopt);
     }
     if (report != shownReport_ || language != shownLanguage_ || model_.selectedPlayer() != shownPlayer_
         || model_.selectedStock() != shownStock_) {

@@ -68,6 +68,8 @@ TEST(CashFlowAuditPresentation, DaysAreShanghaiDays)
     EXPECT_EQ(P::dayText(utcMs(2024, 3, 28, 15, 59)), QStringLiteral("2024-03-28"));
     EXPECT_EQ(P::dayText(utcMs(2024, 6, 30, 20)), QStringLiteral("2024-07-01"));
     EXPECT_EQ(P::dayText(std::numeric_limits<std::int64_t>::max()), dash) << "a time no instant holds";
+    EXPECT_EQ(P::dayText(std::int64_t{9'300'000'000'000}), dash) << "year 2264";
+    EXPECT_EQ(P::dayText(std::int64_t{-9'300'000'000'000}), dash) << "year 1675";
     EXPECT_EQ(P::dayText(std::numeric_limits<std::int64_t>::min()), dash);
 }
 

@@ -109,6 +109,7 @@ TEST(FinancialHealthPresentation, DisclosureDaysAreShanghaiDays)
     EXPECT_EQ(P::dayText(nullopt), q("—"));
     EXPECT_EQ(P::dayText(std::numeric_limits<std::int64_t>::max()), q("—")) << "no instant that far out";
     EXPECT_EQ(P::dayText(std::numeric_limits<std::int64_t>::min()), q("—"));
+    EXPECT_EQ(P::dayText(9'300'000'000'000), q("—")) << "year 2264";
 }
 
 TEST(FinancialHealthPresentation, FactCaptionsAndTones)

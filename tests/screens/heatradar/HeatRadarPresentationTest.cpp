@@ -128,6 +128,15 @@ TEST(HeatRadarPresentation, RadarPointsKeepEveryPointInOrder)
     EXPECT_TRUE(shown[0].resonance);
     EXPECT_EQ(shown[1].hotRank, std::nullopt);
     EXPECT_EQ(shown[1].anomalyTag, std::optional<QString>(QStringLiteral("涨停")));
+
+    // A name from the service is shown as text, without the controls and overrides it carries.
+    Point spoofed = point("\xE2\x80\xAE" "evil\x07", 1);
+    spoofed.name = "\xE2\x81\xA7" "live\n\xE2\x80\xAC";
+    spoofed.anomalyTag = "\x1b[31m涨停";
+    const auto cleaned = P::radarPoints({spoofed});
+    EXPECT_EQ(cleaned[0].thscode, QStringLiteral("evil"));
+    EXPECT_EQ(cleaned[0].name, QStringLiteral("live"));
+    EXPECT_EQ(cleaned[0].anomalyTag, std::optional<QString>(QStringLiteral("[31m涨停")));
 }
 
 TEST(HeatRadarPresentation, TrendTitleSegmentsAndSubtitle)
@@ -243,9 +252,13 @@ TEST(HeatRadarPresentation, ReasonLineIsTheFirstNonEmptyLine)
         {"\r\n\r\n首行\r\n次行", "首行"},
         {"短\n很长很长的第二行", "短"},
         {"\n\n", "\n\n"},
-        {"\r\n", "\r\n"},
+        {"\r\n", "\n"},
         {"", ""},
-        {"单行 with\rcarriage", "单行 with\rcarriage"},
+        // Controls and bidirectional overrides are not shown: an override would show "evil" as "live".
+        {"单行 with\rcarriage", "单行 withcarriage"},
+        {"\xE2\x80\xAE" "evil\n第二行", "evil"},
+        {"\n\xE2\x80\xAE\n次行", "次行"},
+        {"a\x01" "b\xC2\x85" "c\xE2\x81\xA6", "abc"},
     };
     for (const auto& row : rows)
         EXPECT_EQ(P::reasonLine(row.text), QString::fromUtf8(row.line)) << row.text;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <limits>
 
 namespace vantrel {
 namespace {
@@ -222,7 +223,9 @@ TEST(StockResearchPresentation, DaysAreShanghaiDays)
     } rows[] = {{0, "1970-01-01"},
                 {16 * 3'600'000, "1970-01-02"}, // 16:00 UTC is midnight in Shanghai
                 {16 * 3'600'000 - 1, "1970-01-01"},
-                {1'704'067'200'000, "2024-01-01"}};
+                {1'704'067'200'000, "2024-01-01"},
+                {9'300'000'000'000, "—"},
+                {std::numeric_limits<std::int64_t>::min(), "—"}};
     for (const auto& row : rows)
         EXPECT_EQ(P::dayText(row.ms), row.day) << row.ms;
 }
