@@ -83,7 +83,7 @@ void BM_FourPoolAnswersAtTheBoundAtOnce(benchmark::State& state)
     testing::LoopbackServer server;
     server.script(path, {{.body = poolAnswer(HttpRequest::defaultMaxBodyBytes - 4096)}});
     const TolvaClient client(std::make_shared<CurlTransport>(), server.baseURL(),
-                             [] { return std::optional<std::string>("k"); }, 1);
+                             [](std::stop_token) { return std::optional<std::string>("k"); }, 1);
     for (auto _ : state) {
         PeakMeter meter;
         std::barrier done(5);

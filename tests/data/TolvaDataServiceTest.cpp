@@ -340,7 +340,7 @@ TEST_F(TolvaDataServiceTest, ADayWithMoreRowsThanListedSharesIsRefused)
         LoopbackServer rowServer;
         rowServer.script(row.path, row.answers);
         const TolvaDataService data(TolvaClient(std::make_shared<CurlTransport>(), rowServer.baseURL(),
-                                                [] { return std::optional<std::string>("k"); }, 1));
+                                                [](std::stop_token) { return std::optional<std::string>("k"); }, 1));
         std::size_t received = 0;
         std::optional<TolvaError> error;
         try {
