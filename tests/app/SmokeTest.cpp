@@ -290,7 +290,9 @@ TEST_F(SmokeTest, OpensEveryModuleOnTheDefaultSettingsAndEachReachesItsReport)
     for (const auto& field : L10nStrings::fields()) {
         if (field.name.starts_with("tolva") || field.name.starts_with("quant")) {
             const auto& text = texts.*field.member;
-            errorBeginnings.push_back(QString::fromStdString(text.substr(0, text.find('%'))));
+            // A text that opens with its argument has no beginning of its own to look for.
+            if (const auto beginning = text.substr(0, text.find('%')); !beginning.empty())
+                errorBeginnings.push_back(QString::fromStdString(beginning));
         }
     }
     const auto shownErrors = [&] {

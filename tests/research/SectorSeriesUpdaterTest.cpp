@@ -85,7 +85,7 @@ TEST_F(SectorSeriesUpdaterTest, AsksOnlyForTheDaysSinceTheNewestCachedBar)
 
 TEST_F(SectorSeriesUpdaterTest, ACachedDayBeyondTheClockAsksForTheFirstLoadWindow)
 {
-    SectorSeries cached = testing::seriesOf("A", "a", {10, 11});
+    SectorSeries cached = testing::seriesOf("A", "a", {10});
     cached.bars.back().date_ms = 9'300'000'000'000;
     answer({});
     update({{"A", "a"}}, {cached});
