@@ -361,32 +361,6 @@ void shootUnfolded(QWidget& view, QScrollArea& page, const QString& name)
     QApplication::processEvents();
 }
 
-TEST_F(PageLayoutTest, EveryScreenReadsWholeFromTheNarrowestPageUp)
-{
-    for (const ScreenCase& screen : screenCases()) {
-        setLanguage(AppLanguage::zh);
-        const auto view = open(screen, 1240);
-        QScrollArea* page = pageOf(*view);
-        ASSERT_NE(page, nullptr) << screen.name;
-        for (const AppLanguage language : {AppLanguage::zh, AppLanguage::en}) {
-            setLanguage(language);
-            const char* tag = language == AppLanguage::zh ? "zh" : "en";
-            for (const int width : {620, 760, 990, 1240}) {
-                view->resize(width, 800);
-                settle(screen);
-                for (const std::string& fault : layoutFaults(*view, *page))
-                    ADD_FAILURE() << screen.name << " " << tag << " at " << width << ": " << fault;
-                for (const std::string& fault : foldFaults(*view, *page))
-                    ADD_FAILURE() << screen.name << " " << tag << " at " << width << ": " << fault;
-                view->resize(width, std::max(800, page->widget()->height()));
-                QApplication::processEvents();
-                testing::saveScreenshot(*view, QStringLiteral("layout-%1-%2-%3").arg(screen.name).arg(tag).arg(width));
-                shootUnfolded(*view, *page, QStringLiteral("layout-%1-%2-%3-unfolded").arg(screen.name).arg(tag).arg(width));
-            }
-        }
-    }
-}
-
 // What of the page's charts a user cannot read: a bar chart with fewer category labels than columns, or
 // bubble labels written over each other.
 std::vector<std::string> chartFaults(QWidget& view)
@@ -420,19 +394,29 @@ std::vector<std::string> chartFaults(QWidget& view)
     return faults;
 }
 
-TEST_F(PageLayoutTest, EveryChartLabelsEveryItemReadably)
+TEST_F(PageLayoutTest, EveryScreenReadsWholeFromTheNarrowestPageUp)
 {
     for (const ScreenCase& screen : screenCases()) {
         setLanguage(AppLanguage::zh);
         const auto view = open(screen, 1240);
+        QScrollArea* page = pageOf(*view);
+        ASSERT_NE(page, nullptr) << screen.name;
         for (const AppLanguage language : {AppLanguage::zh, AppLanguage::en}) {
             setLanguage(language);
             const char* tag = language == AppLanguage::zh ? "zh" : "en";
             for (const int width : {620, 760, 990, 1240}) {
                 view->resize(width, 800);
                 settle(screen);
+                for (const std::string& fault : layoutFaults(*view, *page))
+                    ADD_FAILURE() << screen.name << " " << tag << " at " << width << ": " << fault;
                 for (const std::string& fault : chartFaults(*view))
                     ADD_FAILURE() << screen.name << " " << tag << " at " << width << ": " << fault;
+                for (const std::string& fault : foldFaults(*view, *page))
+                    ADD_FAILURE() << screen.name << " " << tag << " at " << width << ": " << fault;
+                view->resize(width, std::max(800, page->widget()->height()));
+                QApplication::processEvents();
+                testing::saveScreenshot(*view, QStringLiteral("layout-%1-%2-%3").arg(screen.name).arg(tag).arg(width));
+                shootUnfolded(*view, *page, QStringLiteral("layout-%1-%2-%3-unfolded").arg(screen.name).arg(tag).arg(width));
             }
         }
     }
