@@ -93,7 +93,7 @@ private:
     std::string describeFile(const FileError& error) const;
 };
 
-static_assert(L10nStrings::fieldCount == 380, "the interface table has 380 texts");
+static_assert(L10nStrings::fieldCount == 381, "the interface table has 381 texts");
 static_assert(sizeof(L10nStrings) == L10nStrings::fieldCount * sizeof(std::string), "every field is a table row");
 
 } // namespace vantrel

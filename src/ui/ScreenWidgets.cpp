@@ -126,7 +126,7 @@ ModuleHeader* header(QVBoxLayout* page, AppViewModel& viewModel, AgentModule mod
 
 ModuleStatusBar* statusBar(QVBoxLayout* page, ModuleModel& model, const L10nStrings& l10n)
 {
-    auto* result = new ModuleStatusBar(ModuleStatusBar::loadingText(l10n));
+    auto* result = new ModuleStatusBar(ModuleStatusBar::texts(l10n));
     result->setSpacing(page->spacing());
     result->follow(model);
     page->addWidget(result);

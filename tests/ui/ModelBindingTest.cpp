@@ -70,7 +70,7 @@ TEST(ModuleStatusBarBinding, FollowsTheModelsLoadCycleInPlace)
     const auto executor = std::make_shared<testing::ManualExecutor>();
     ProbeModel model({nullptr, nullptr, executor});
     QWidget page;
-    auto* bar = new ModuleStatusBar(ModuleStatusBar::loadingText(L10nStrings::zh()), &page);
+    auto* bar = new ModuleStatusBar(ModuleStatusBar::texts(L10nStrings::zh()), &page);
     bar->follow(model);
     EXPECT_TRUE(bar->isHidden());
 
@@ -102,7 +102,7 @@ TEST(ModuleStatusBarBinding, ABarThatGoesFirstLeavesTheModelAlone)
     const auto executor = std::make_shared<testing::ManualExecutor>();
     ProbeModel model({nullptr, nullptr, executor});
     {
-        ModuleStatusBar bar(QStringLiteral("…"));
+        ModuleStatusBar bar({QStringLiteral("…"), QString()});
         bar.follow(model);
     }
     // The worker may still be unwinding after the test returns, so it owns its gate.
@@ -183,7 +183,7 @@ TEST_F(AppBindingTest, LanguageSwitchRelabelsEveryViewAtOnceAndKeepsItsState)
                                               {}, 1, CollapsibleListView::texts(app.interfaceTexts()), &screen);
     list->setItems({"a", "b"});
     auto* provenance = new ProvenanceCard(ProvenanceCard::texts(app.interfaceTexts()), &screen);
-    auto* status = new ModuleStatusBar(ModuleStatusBar::loadingText(app.interfaceTexts()), &screen);
+    auto* status = new ModuleStatusBar(ModuleStatusBar::texts(app.interfaceTexts()), &screen);
     status->setStatus({true, std::nullopt, std::nullopt});
 
     followLanguage(&screen, app, [=](const L10nStrings& l10n) {
@@ -191,7 +191,7 @@ TEST_F(AppBindingTest, LanguageSwitchRelabelsEveryViewAtOnceAndKeepsItsState)
         navigator->retranslate(DateNavigator::texts(l10n));
         list->retranslate(CollapsibleListView::texts(l10n));
         provenance->retranslate(ProvenanceCard::texts(l10n));
-        status->retranslate(ModuleStatusBar::loadingText(l10n));
+        status->retranslate(ModuleStatusBar::texts(l10n));
     });
     QTest::mouseClick(report->copyButton(), Qt::LeftButton);
     QTest::mouseClick(list->toggle(), Qt::LeftButton);

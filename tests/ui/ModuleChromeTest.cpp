@@ -9,7 +9,9 @@
 #include "ui/SmallButton.h"
 #include "ui/ThemedLabel.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QPushButton>
 #include <QTest>
 
@@ -89,7 +91,7 @@ TEST(ModuleStatusBar, FollowsTheLoadCycle)
         {"retrying over an error", {true, std::nullopt, QStringLiteral("网络错误")}, true, loading, true},
     };
     QWidget page;
-    auto* bar = new ModuleStatusBar(loading, &page);
+    auto* bar = new ModuleStatusBar({loading, QStringLiteral("复制完整错误信息")}, &page);
     for (const auto& row : table) {
         SCOPED_TRACE(row.what);
         bar->setStatus(row.status);
@@ -108,21 +110,84 @@ TEST(ModuleStatusBar, FollowsTheLoadCycle)
     EXPECT_EQ(bar->errorBanner()->fill(), Tint(ThemeColor::danger, 0.08));
 
     bar->setStatus({true, std::nullopt, std::nullopt});
-    bar->retranslate(QStringLiteral("Fetching data…"));
+    bar->retranslate({QStringLiteral("Fetching data…"), QStringLiteral("Copy the full error message")});
     EXPECT_EQ(bar->loadingCaption()->text(), QStringLiteral("Fetching data…"));
+    EXPECT_EQ(bar->copyErrorButton()->toolTip(), QStringLiteral("Copy the full error message"));
 }
 
 TEST(ModuleStatusBar, ALongErrorWrapsAndGrowsTheBanner)
 {
-    ModuleStatusBar bar(QStringLiteral("…"));
+    ModuleStatusBar bar({QStringLiteral("…"), QString()});
     bar.setStatus({false, std::nullopt, QStringLiteral("短")});
     testing::render(bar, 320);
     const int oneLine = bar.errorBanner()->height();
     bar.setStatus({false, std::nullopt, QString(QStringLiteral("接口返回错误,请检查 API Key 或稍后重试。")).repeated(6)});
     testing::render(bar, 320);
     EXPECT_EQ(bar.errorBanner()->width(), 320);
-    EXPECT_GT(bar.errorBanner()->height(), 2 * oneLine);
+    EXPECT_GE(bar.errorBanner()->height(), oneLine + 2 * bar.errorLabel()->fontMetrics().lineSpacing())
+        << "at least three lines";
     EXPECT_TRUE(bar.errorLabel()->wordWrap());
+}
+
+TEST(ModuleStatusBar, AnErrorOfAnyLengthStaysWithinThePageInAFewLinesAndCopiesWhole)
+{
+    struct ErrorCase {
+        const char* what;
+        QString error;
+        bool cut;
+        int leastLines;
+    };
+    const QString sentence = QStringLiteral("接口返回错误,请检查 API Key 或稍后重试。");
+    const ErrorCase table[] = {
+        {"ordinary", QStringLiteral("数据服务返回 HTTP 500"), false, 1},
+        {"a few lines", sentence.repeated(8), false, 2},
+        {"unbroken", QString(3000, u'x'), true, ModuleStatusBar::maximumErrorLines},
+        {"many words", sentence.repeated(60), true, ModuleStatusBar::maximumErrorLines},
+        {"1 MB unbroken", QString(1 << 20, u'a'), true, ModuleStatusBar::maximumErrorLines},
+    };
+    const auto linesHeight = [](int count) {
+        const ThemedLabel lines(QStringList(count, QStringLiteral("x")).join(u'\n'), TextStyle::callout, ThemeColor::danger);
+        return lines.sizeHint().height();
+    };
+    for (const int window : {960, 1240}) {
+        for (const auto& row : table) {
+            SCOPED_TRACE(::testing::Message() << row.what << " at " << window);
+            // A screen's page: its margins around the bar, the rest below.
+            QWidget page;
+            auto* column = new QVBoxLayout(&page);
+            column->setContentsMargins(24, 24, 24, 24);
+            auto* bar = new ModuleStatusBar({QStringLiteral("…"), QStringLiteral("复制完整错误信息")}, &page);
+            column->addWidget(bar);
+            column->addStretch(1);
+            testing::RecordingClipboard clipboard;
+            bar->setClipboard(&clipboard);
+            bar->setStatus({false, std::nullopt, row.error});
+
+            EXPECT_LE(page.minimumSizeHint().width(), 960);
+            testing::render(page, window);
+            // Shown, the banner breaks its lines at its width; they ask for their height in a second pass.
+            QApplication::processEvents();
+            QApplication::processEvents();
+            EXPECT_EQ(bar->errorBanner()->width(), window - 48);
+
+            const ThemedLabel& label = *bar->errorLabel();
+            const QStringList lines = label.text().split(u'\n');
+            EXPECT_LE(lines.size(), ModuleStatusBar::maximumErrorLines);
+            EXPECT_LE(label.height(), linesHeight(ModuleStatusBar::maximumErrorLines));
+            EXPECT_GE(label.height(), linesHeight(row.leastLines));
+            EXPECT_EQ(bar->copyErrorButton()->isVisible(), row.cut);
+            if (row.cut) {
+                for (const QString& line : lines)
+                    EXPECT_LE(label.fontMetrics().horizontalAdvance(line), label.width()) << line.left(40).toStdString();
+                EXPECT_TRUE(lines.last().endsWith(u'…'));
+                EXPECT_LE(bar->copyErrorButton()->geometry().right(), bar->errorBanner()->width());
+                QTest::mouseClick(bar->copyErrorButton(), Qt::LeftButton);
+                EXPECT_EQ(clipboard.text(), row.error) << "the whole text, not the lines shown";
+            } else {
+                EXPECT_EQ(label.text(), row.error);
+            }
+        }
+    }
 }
 
 const DateNavigator::Texts navigatorZh{QStringLiteral("前一交易日"), QStringLiteral("后一交易日"), QStringLiteral("今天")};

@@ -275,7 +275,7 @@ void CashFlowAuditView::retranslate(const L10nStrings& l10n)
     loadPool_->setText(uiText(l10n.loadPool));
     loadPool_->updateGeometry();
     refreshPoolNotice(l10n);
-    status_->retranslate(ModuleStatusBar::loadingText(l10n));
+    status_->retranslate(ModuleStatusBar::texts(l10n));
     reportBar_->retranslate(ReportBar::texts(l10n));
     provenance_->retranslate(ProvenanceCard::texts(l10n));
 }

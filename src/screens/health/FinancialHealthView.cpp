@@ -220,7 +220,7 @@ void FinancialHealthView::retranslate(const L10nStrings& l10n)
     query_->setPlaceholderText(uiText(l10n.searchPlaceholder));
     search_->setText(uiText(l10n.searchAction));
     search_->updateGeometry();
-    status_->retranslate(ModuleStatusBar::loadingText(l10n));
+    status_->retranslate(ModuleStatusBar::texts(l10n));
     reportBar_->retranslate(ReportBar::texts(l10n));
     provenance_->retranslate(ProvenanceCard::texts(l10n));
 }

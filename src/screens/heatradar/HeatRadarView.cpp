@@ -125,7 +125,7 @@ void HeatRadarView::redraw()
     if (shownLanguage_ != language) {
         periodPicker_->setSegments(periodSegments(l10n));
         reload_->setToolTip(uiText(l10n.refresh));
-        status_->retranslate(ModuleStatusBar::loadingText(l10n));
+        status_->retranslate(ModuleStatusBar::texts(l10n));
         reportBar_->retranslate(ReportBar::texts(l10n));
         provenance_->retranslate(ProvenanceCard::texts(l10n));
     }

@@ -105,7 +105,7 @@ void IndustryMatrixView::retranslate(const L10nStrings& l10n)
     refresh_->setText(uiText(l10n.refreshIncremental));
     rebuild_->setText(uiText(l10n.rebuildAll));
     cancel_->setText(uiText(l10n.cancel));
-    status_->retranslate(ModuleStatusBar::loadingText(l10n));
+    status_->retranslate(ModuleStatusBar::texts(l10n));
     hintText_->setText(uiText(l10n.industryCacheEmptyHint));
     evidenceCard_->setSubtitle(uiText(l10n.constituentHint));
     reportBar_->retranslate(ReportBar::texts(l10n));

@@ -540,7 +540,7 @@ void LimitUpPulseView::redraw()
     if (shownLanguage_ != language) {
         navigator_->retranslate(DateNavigator::texts(l10n));
         reload_->setToolTip(uiText(l10n.refresh));
-        status_->retranslate(ModuleStatusBar::loadingText(l10n));
+        status_->retranslate(ModuleStatusBar::texts(l10n));
         reportBar_->retranslate(ReportBar::texts(l10n));
     }
     const auto& report = model_.report();

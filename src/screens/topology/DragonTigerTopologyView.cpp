@@ -134,7 +134,7 @@ void DragonTigerTopologyView::redraw()
     if (retranslated) {
         navigator_->retranslate(DateNavigator::texts(l10n));
         reload_->setToolTip(uiText(l10n.refresh));
-        status_->retranslate(ModuleStatusBar::loadingText(l10n));
+        status_->retranslate(ModuleStatusBar::texts(l10n));
         reportBar_->retranslate(ReportBar::texts(l10n));
     }
     shownLanguage_ = language;

@@ -181,7 +181,7 @@ void MarketTrendView::retranslate(const L10nStrings& l10n)
     cancel_->setText(uiText(l10n.cancel));
     for (SmallButton* button : {refresh_, rebuild_, cancel_})
         button->updateGeometry();
-    status_->retranslate(ModuleStatusBar::loadingText(l10n));
+    status_->retranslate(ModuleStatusBar::texts(l10n));
     reportBar_->retranslate(ReportBar::texts(l10n));
 }
 

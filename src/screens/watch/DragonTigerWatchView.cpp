@@ -190,7 +190,7 @@ void DragonTigerWatchView::retranslate(const L10nStrings& l10n)
 {
     picker_->retranslate(uiText(l10n.watchWindow), windowOptions(l10n));
     refresh_->setToolTip(uiText(l10n.refresh));
-    status_->retranslate(ModuleStatusBar::loadingText(l10n));
+    status_->retranslate(ModuleStatusBar::texts(l10n));
     reportBar_->retranslate(ReportBar::texts(l10n));
 }
 
