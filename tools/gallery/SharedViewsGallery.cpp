@@ -117,7 +117,7 @@ const GalleryRegistration headers{{"module-header", 760, [](const GalleryContext
 }}};
 
 const GalleryRegistration statusBars{{"module-status-bar", 640, [](const GalleryContext& c) {
-    const QString loading = ModuleStatusBar::loadingText(c.l10n());
+    const auto texts = ModuleStatusBar::texts(c.l10n());
     const std::pair<QString, ModuleStatus> states[] = {
         {"loading", {true, std::nullopt, std::nullopt}},
         {"progress", {true, QStringLiteral("拉取板块日K 128/312"), std::nullopt}},
@@ -129,7 +129,7 @@ const GalleryRegistration statusBars{{"module-status-bar", 640, [](const Gallery
     };
     std::vector<QWidget*> shown;
     for (const auto& [caption, status] : states) {
-        auto* bar = new ModuleStatusBar(loading);
+        auto* bar = new ModuleStatusBar(texts);
         bar->setSpacing(10);
         bar->setStatus(status);
         shown.push_back(labelled(caption, bar));
