@@ -160,9 +160,7 @@ TEST_F(CurlTransportTest, ServesSeveralThreadsAtOnce)
 // The idle limit alone would let an answer of two bytes a second run for ever.
 TEST_F(CurlTransportTest, EndsABodySlowerThanTheLowSpeedLimit)
 {
-    ScriptedAnswer trickling = ScriptedAnswer::json(R"({"code":0,"data":)");
-    trickling.streamedBytes = 1 << 20;
-    trickling.trickle = std::chrono::milliseconds(50);
+    const ScriptedAnswer trickling = ScriptedAnswer::trickling(R"({"code":0,"data":)", std::chrono::milliseconds(50));
     server.script("/trickle", {trickling});
     HttpRequest request = get("/trickle");
     request.lowSpeed = {.bytesPerSecond = 1000, .period = std::chrono::seconds(1)};

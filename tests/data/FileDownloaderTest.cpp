@@ -277,9 +277,7 @@ TEST_F(FileDownloaderTest, ABodyThatIsNoWholeParquetFileLeavesTheEarlierFileAsIt
 // The idle limit alone would let a body of two bytes a second run for ever.
 TEST_F(FileDownloaderTest, ATricklingBodyEndsAsTooSlowAndLeavesNoTemporaryFile)
 {
-    ScriptedAnswer trickling = ScriptedAnswer::json("PAR1");
-    trickling.streamedBytes = 1 << 20;
-    trickling.trickle = std::chrono::milliseconds(50);
+    const ScriptedAnswer trickling = ScriptedAnswer::trickling("PAR1", std::chrono::milliseconds(50));
     server.script("/pack", {trickling});
     const FileDownloader impatient(FileDownloader::Options{
         .caFile = trust.path() / "ca.pem", .lowSpeed = {.bytesPerSecond = 1000, .period = std::chrono::seconds(1)}});
@@ -347,9 +345,7 @@ TEST_F(FileDownloaderTest, TrustsADeploymentsOwnAuthorityBesidesTheSystems)
 // A quitting program cancels its downloads and waits for them to tidy up.
 TEST_F(FileDownloaderTest, ACancelledDownloadRemovesItsTemporaryBeforeTheDownloaderIsIdle)
 {
-    ScriptedAnswer trickling = ScriptedAnswer::json("PAR1");
-    trickling.streamedBytes = 1 << 20;
-    trickling.trickle = std::chrono::milliseconds(20);
+    const ScriptedAnswer trickling = ScriptedAnswer::trickling("PAR1", std::chrono::milliseconds(20));
     server.script("/pack", {trickling});
     std::stop_source stop;
     std::thread worker([&] {

@@ -462,9 +462,8 @@ private:
 
 TEST_F(TolvaClientTest, ATricklingAnswerEndsTheCallAsTooSlowWithoutARetry)
 {
-    ScriptedAnswer trickling = ScriptedAnswer::json(R"({"code":0,"data":{"item":[)");
-    trickling.streamedBytes = 1 << 20;
-    trickling.trickle = std::chrono::milliseconds(50);
+    const ScriptedAnswer trickling =
+        ScriptedAnswer::trickling(R"({"code":0,"data":{"item":[)", std::chrono::milliseconds(50));
     server.script(probePath, {trickling});
     const TolvaClient impatient(std::make_shared<ImpatientTransport>(), server.baseURL(), fixedKey("k"), 4,
                                 pauses.sleeper());

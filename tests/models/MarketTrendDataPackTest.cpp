@@ -120,9 +120,7 @@ TEST_F(MarketTrendDataPackTest, AnAnswerThatIsNoParquetFileKeepsTheEarlierFileAn
 // Leaves the download's temporary to no one: the program goes, and the worker with it.
 TEST_F(MarketTrendDataPackTest, QuittingDuringADownloadRemovesItsTemporary)
 {
-    ScriptedAnswer trickling = ScriptedAnswer::json("PAR1");
-    trickling.streamedBytes = 1 << 20;
-    trickling.trickle = std::chrono::milliseconds(20);
+    const ScriptedAnswer trickling = ScriptedAnswer::trickling("PAR1", std::chrono::milliseconds(20));
     server.script("/packs/slow.parquet", {trickling});
     link(signedURL("/packs/slow.parquet"));
     folder.write("daily-k.parquet", "last month's pack");

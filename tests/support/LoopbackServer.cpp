@@ -58,6 +58,14 @@ ScriptedAnswer ScriptedAnswer::json(std::string body, int status)
 
 ScriptedAnswer ScriptedAnswer::envelope(const std::string& data) { return json(R"({"code":0,"data":)" + data + "}"); }
 
+ScriptedAnswer ScriptedAnswer::trickling(std::string body, std::chrono::milliseconds pause)
+{
+    ScriptedAnswer answer = json(std::move(body));
+    answer.streamedBytes = 1 << 20;
+    answer.trickle = pause;
+    return answer;
+}
+
 std::optional<std::string> RecordedRequest::header(std::string_view name) const
 {
     for (const auto& [key, value] : headers) {

@@ -47,6 +47,8 @@ struct ScriptedAnswer {
     static ScriptedAnswer json(std::string body, int status = 200);
     // `{"code":0,"data":<data>}` with status 200.
     static ScriptedAnswer envelope(const std::string& data);
+    // A megabyte of `body` repeated, two bytes after each `pause`: a transfer that never ends in a test.
+    static ScriptedAnswer trickling(std::string body, std::chrono::milliseconds pause);
 };
 
 struct RecordedRequest {
