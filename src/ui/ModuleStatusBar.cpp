@@ -160,7 +160,8 @@ void ModuleStatusBar::showError()
         lines = LineLimitedText::layoutLines(opening, error_->font(), width, maximumErrorLines);
     // An error the label can wrap itself is shown as it is; otherwise it gets the lines broken here.
     error_->setText(!cut && wrapsAtWords(text, error_->font(), width, maximumErrorLines) ? text : lines.join(u'\n'));
-    copy_->setVisible(cut);
+    // Lines broken here would copy from the label with breaks in them: the button copies the whole.
+    copy_->setVisible(error_->text() != text);
 }
 
 bool ModuleStatusBar::eventFilter(QObject* watched, QEvent* event)

@@ -136,10 +136,12 @@ TEST(ModuleStatusBar, AnErrorOfAnyLengthStaysWithinThePageInAFewLinesAndCopiesWh
         QString error;
         bool cut;
         int leastLines;
+        bool brokenMidWord = false; // whole, in lines the banner breaks itself
     };
     const QString sentence = QStringLiteral("接口返回错误,请检查 API Key 或稍后重试。");
     const ErrorCase table[] = {
         {"ordinary", QStringLiteral("数据服务返回 HTTP 500"), false, 1},
+        {"an unbroken path over two lines", QString(220, u'x'), false, 2, true},
         {"a few lines", sentence.repeated(8), false, 2},
         {"unbroken", QString(3000, u'x'), true, ModuleStatusBar::maximumErrorLines},
         {"many words", sentence.repeated(60), true, ModuleStatusBar::maximumErrorLines},
@@ -175,8 +177,12 @@ TEST(ModuleStatusBar, AnErrorOfAnyLengthStaysWithinThePageInAFewLinesAndCopiesWh
             EXPECT_LE(lines.size(), ModuleStatusBar::maximumErrorLines);
             EXPECT_LE(label.height(), linesHeight(ModuleStatusBar::maximumErrorLines));
             EXPECT_GE(label.height(), linesHeight(row.leastLines));
-            EXPECT_EQ(bar->copyErrorButton()->isVisible(), row.cut);
-            if (row.cut) {
+            EXPECT_EQ(bar->copyErrorButton()->isVisible(), row.cut || row.brokenMidWord);
+            if (row.brokenMidWord) {
+                EXPECT_EQ(lines.join(QString()), row.error);
+                QTest::mouseClick(bar->copyErrorButton(), Qt::LeftButton);
+                EXPECT_EQ(clipboard.text(), row.error) << "selected, the lines would copy with breaks in them";
+            } else if (row.cut) {
                 for (const QString& line : lines)
                     EXPECT_LE(label.fontMetrics().horizontalAdvance(line), label.width()) << line.left(40).toStdString();
                 EXPECT_TRUE(lines.last().endsWith(u'…'));
