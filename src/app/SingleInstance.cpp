@@ -1,6 +1,5 @@
 #include "app/SingleInstance.h"
 
-#include "data/AtomicFile.h"
 #include "models/AppSettings.h"
 #include "models/L10nStrings.h"
 #include "models/SettingsStore.h"
@@ -14,8 +13,6 @@
 #include <QStandardPaths>
 #include <QThread>
 
-#include <nlohmann/json.hpp>
-
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -25,16 +22,6 @@ namespace vantrel {
 namespace {
 
 constexpr int askTimeoutMs = 3000;
-
-// The interface language of the folder's settings, read without touching the folder.
-AppLanguage languageOf(const std::filesystem::path& folder)
-{
-    const auto text = AtomicFile::read(folder / SettingsStore::fileName, AtomicFile::smallFileLimit);
-    if (!text)
-        return AppLanguage::zh;
-    const auto json = nlohmann::json::parse(*text, nullptr, false);
-    return json.is_object() ? AppSettings::fromJson(json).language : AppLanguage::zh;
-}
 
 } // namespace
 
@@ -111,7 +98,8 @@ bool SingleInstance::askRunningToComeForward() const
 
 void tellAlreadyRunning(const std::filesystem::path& settingsFolder)
 {
-    const L10nStrings& texts = languageOf(settingsFolder) == AppLanguage::en ? L10nStrings::en() : L10nStrings::zh();
+    const auto settings = SettingsStore::peekSettings(settingsFolder).value_or(AppSettings{});
+    const L10nStrings& texts = L10nStrings::forLanguage(settings.language);
     QMessageBox::information(nullptr, uiText(texts.appName),
                              uiText(L10nStrings::fill(texts.alreadyRunningFormat, {settingsFolder.string()})));
 }

@@ -8,7 +8,25 @@ namespace {
 
 constexpr int pollMilliseconds = 1000;
 
+int checkPace(void* context, curl_off_t, curl_off_t received, curl_off_t, curl_off_t)
+{
+    auto& pace = *static_cast<PaceCheck*>(context);
+    pace.tooSlow = pace.watch.tooSlow(LowSpeedWatch::Clock::now(), received);
+    return pace.tooSlow ? 1 : 0;
+}
+
 } // namespace
+
+void boundTransfer(CURL* easy, std::chrono::seconds idle, PaceCheck& pace)
+{
+    const long idleSeconds = static_cast<long>(idle.count());
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, idleSeconds);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, idleSeconds);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &checkPace);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &pace);
+}
 
 CURLcode runTransfer(CURLM* multi, CURL* easy, const std::stop_token& stop)
 {

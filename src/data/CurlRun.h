@@ -1,7 +1,10 @@
 #pragma once
 
+#include "data/LowSpeedLimit.h"
+
 #include <curl/curl.h>
 
+#include <chrono>
 #include <stop_token>
 
 namespace vantrel {
@@ -11,5 +14,15 @@ namespace vantrel {
 // TransportError when the multi handle itself fails. The easy handle leaves the multi handle again
 // whatever happens.
 CURLcode runTransfer(CURLM* multi, CURL* easy, const std::stop_token& stop);
+
+// Whether a transfer's body came slower than its low-speed limit; curl then ends it.
+struct PaceCheck {
+    LowSpeedWatch watch;
+    bool tooSlow = false;
+};
+
+// Bounds the transfer of `easy`: `idle` without any byte (connecting included) ends it, and so does a
+// body slower than `pace` allows. `pace` must outlive the transfer.
+void boundTransfer(CURL* easy, std::chrono::seconds idle, PaceCheck& pace);
 
 } // namespace vantrel

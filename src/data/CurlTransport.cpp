@@ -41,19 +41,6 @@ std::size_t appendToBody(char* data, std::size_t size, std::size_t count, void* 
     }
 }
 
-// Ends a transfer whose body comes slower than the request allows.
-struct PaceCheck {
-    LowSpeedWatch watch;
-    bool tooSlow = false;
-};
-
-int checkPace(void* context, curl_off_t, curl_off_t received, curl_off_t, curl_off_t)
-{
-    auto& pace = *static_cast<PaceCheck*>(context);
-    pace.tooSlow = pace.watch.tooSlow(LowSpeedWatch::Clock::now(), received);
-    return pace.tooSlow ? 1 : 0;
-}
-
 class HeaderList {
 public:
     explicit HeaderList(const std::vector<HttpHeader>& headers)
@@ -133,7 +120,6 @@ struct CurlTransport::Channel {
                    PaceCheck& pace, char* errorText)
     {
         curl_easy_reset(easy);
-        const long idleSeconds = static_cast<long>(request.idleTimeout.count());
         curl_easy_setopt(easy, CURLOPT_SHARE, share);
         curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
         curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
@@ -142,16 +128,11 @@ struct CurlTransport::Channel {
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
         curl_easy_setopt(easy, CURLOPT_VERBOSE, 0L);
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, idleSeconds);
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, idleSeconds);
+        boundTransfer(easy, request.idleTimeout, pace);
         // Refuses an announced length over the bound before any of the body is read.
         curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &appendToBody);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
-        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &checkPace);
-        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &pace);
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
     }
 

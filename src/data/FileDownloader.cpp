@@ -117,10 +117,9 @@ private:
 struct Transfer {
     CURL* easy;
     const AtomicFile::Output* output;
-    LowSpeedWatch pace;
+    PaceCheck pace;
     ParquetShape shape{};
     long rejectedStatus = 0;
-    bool tooSlow = false;
     std::exception_ptr writeFailure{};
 };
 
@@ -143,13 +142,6 @@ std::size_t writeChunk(char* data, std::size_t size, std::size_t count, void* co
         transfer.writeFailure = std::current_exception();
         return 0;
     }
-}
-
-int checkPace(void* context, curl_off_t, curl_off_t received, curl_off_t, curl_off_t)
-{
-    auto& transfer = *static_cast<Transfer*>(context);
-    transfer.tooSlow = transfer.pace.tooSlow(LowSpeedWatch::Clock::now(), received);
-    return transfer.tooSlow ? 1 : 0;
 }
 
 // The system's certificates followed by the deployment's own, for curl to trust together.
@@ -276,8 +268,7 @@ std::int64_t FileDownloader::transfer(const Address& address, const std::filesys
         if (!multi || !easy)
             throw TolvaError::network(curl_easy_strerror(CURLE_OUT_OF_MEMORY));
         CURL* handle = easy.get();
-        Transfer transfer{.easy = handle, .output = &output, .pace = LowSpeedWatch(options_.lowSpeed)};
-        const long idleSeconds = static_cast<long>(options_.idleTimeout.count());
+        Transfer transfer{.easy = handle, .output = &output, .pace = {.watch = LowSpeedWatch(options_.lowSpeed)}};
         curl_easy_setopt(handle, CURLOPT_URL, address.url.c_str());
         curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
         curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "https");
@@ -295,14 +286,9 @@ std::int64_t FileDownloader::transfer(const Address& address, const std::filesys
         }
         curl_easy_setopt(handle, CURLOPT_VERBOSE, 0L); // the address is signed
         curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, idleSeconds);
-        curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, idleSeconds);
+        boundTransfer(handle, options_.idleTimeout, transfer.pace);
         curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &writeChunk);
         curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
-        curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &checkPace);
-        curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer);
         curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
 
         CURLcode result = CURLE_OK;
@@ -315,7 +301,7 @@ std::int64_t FileDownloader::transfer(const Address& address, const std::filesys
             std::rethrow_exception(transfer.writeFailure);
         if (transfer.rejectedStatus != 0)
             throw TolvaError::http(transfer.rejectedStatus);
-        if (transfer.tooSlow)
+        if (transfer.pace.tooSlow)
             throw TolvaError::tooSlow(options_.lowSpeed.bytesPerSecond, options_.lowSpeed.period.count());
         curl_off_t announced = -1;
         curl_easy_getinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);

@@ -57,7 +57,7 @@ TolvaError TolvaError::repeatedRows(std::string path, std::string thscode)
 TolvaError TolvaError::tooSlow(std::int64_t bytesPerSecond, std::int64_t seconds)
 {
     return TolvaError(TooSlow{bytesPerSecond, seconds});
-    }
+}
 TolvaError TolvaError::tooManyRows(std::string endpoint, std::int64_t rows, std::int64_t limit)
 {
     return TolvaError(TooManyRows{std::move(endpoint), rows, limit});

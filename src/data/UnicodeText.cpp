@@ -1,5 +1,6 @@
 #include "data/UnicodeText.h"
 
+#include <simdjson.h>
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
 #include <unicode/uchar.h>
@@ -35,18 +36,7 @@ UChar32 codePointAt(std::string_view text, std::size_t offset)
 
 } // namespace
 
-bool UnicodeText::isValidUtf8(std::string_view text)
-{
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    const auto length = static_cast<std::int32_t>(text.size());
-    for (std::int32_t i = 0; i < length;) {
-        UChar32 c = 0;
-        U8_NEXT(bytes, i, length, c);
-        if (c < 0)
-            return false;
-    }
-    return true;
-}
+bool UnicodeText::isValidUtf8(std::string_view text) { return simdjson::validate_utf8(text.data(), text.size()); }
 
 bool UnicodeText::isHiddenControl(char32_t c)
 {

@@ -55,16 +55,25 @@ std::filesystem::path SettingsStore::defaultDirectory()
     return dataHome / "Vantrel";
 }
 
+std::optional<AppSettings> SettingsStore::peekSettings(const std::filesystem::path& directory,
+                                                       std::error_code* readError)
+{
+    const auto text = AtomicFile::read(directory / fileName, AtomicFile::smallFileLimit, readError);
+    if (!text)
+        return std::nullopt;
+    const auto json = nlohmann::json::parse(*text, nullptr, false);
+    return json.is_object() ? std::optional(AppSettings::fromJson(json)) : std::nullopt;
+}
+
 AppSettings SettingsStore::loadSettings()
 {
     setAside_.reset();
     const std::filesystem::path file = directory_ / fileName;
     std::error_code error;
-    if (const auto text = AtomicFile::read(file, AtomicFile::smallFileLimit, &error)) {
-        if (const auto json = nlohmann::json::parse(*text, nullptr, false); json.is_object())
-            return AppSettings::fromJson(json);
-    } else if (std::error_code missing; error == std::errc::no_such_file_or_directory ||
-                                        !std::filesystem::exists(std::filesystem::symlink_status(file, missing))) {
+    if (auto settings = peekSettings(directory_, &error))
+        return *std::move(settings);
+    if (std::error_code missing; error == std::errc::no_such_file_or_directory ||
+                                 !std::filesystem::exists(std::filesystem::symlink_status(file, missing))) {
         return AppSettings{}; // nothing there to keep (also when the folder is a file, or a link leads nowhere yet)
     }
     // Unusable as it stands, yet it may hold what the user chose: out of the way, not overwritten.

@@ -21,6 +21,11 @@ public:
 
     const std::filesystem::path& directory() const { return directory_; }
 
+    // The settings of `directory`'s file when it reads as a JSON object, read without touching
+    // anything; `readError` (when given) tells why a file could not be read.
+    static std::optional<AppSettings> peekSettings(const std::filesystem::path& directory,
+                                                   std::error_code* readError = nullptr);
+
     // The settings of the file, and a member's default for each member the reader cannot use; the
     // defaults when it is missing. A file that is there but cannot be read (no permission, no regular
     // file, larger than AtomicFile::smallFileLimit) or holds no JSON object is moved aside first

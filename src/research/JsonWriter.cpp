@@ -1,6 +1,6 @@
 #include "research/JsonWriter.h"
 
-#include <simdjson.h>
+#include "data/UnicodeText.h"
 
 #include <charconv>
 #include <cmath>
@@ -168,7 +168,7 @@ void JsonWriter::write(bool value)
 
 void JsonWriter::write(std::string_view text)
 {
-    if (!simdjson::validate_utf8(text.data(), text.size()))
+    if (!UnicodeText::isValidUtf8(text))
         throw TextEncodingError(std::string(currentKey_));
     separate();
     put('"');

@@ -51,11 +51,7 @@ CollapsibleListView::CollapsibleListView(int limit, Texts texts, QWidget* parent
     connect(toggle_, &QAbstractButton::clicked, this, [this] {
         staged_ = !expanded_ && rowsHost_->isVisible();
         expanded_ = !expanded_;
-        sync();
-        staged_ = restQueued_;
-        // The card and the page around it take the list's new height in this turn, whatever holds it:
-        // from the rows' host up, whose hints went stale as its rows were shown or hidden.
-        ScreenWidgets::settlePage(rowsHost_);
+        syncAndSettle();
     });
     sync();
 }
@@ -84,8 +80,15 @@ void CollapsibleListView::unfoldRest()
     restQueued_ = false;
     if (!staged_)
         return; // folded again, or built whole since
+    syncAndSettle();
+}
+
+void CollapsibleListView::syncAndSettle()
+{
     sync();
     staged_ = restQueued_;
+    // The card and the page around it take the list's new height in this turn, whatever holds it:
+    // from the rows' host up, whose hints went stale as its rows were shown or hidden.
     ScreenWidgets::settlePage(rowsHost_);
 }
 

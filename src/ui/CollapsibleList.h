@@ -20,8 +20,9 @@ class ThemedLabel;
 // A list folded to its first `limit` rows, with a toggle that unfolds all of it and folds it again, and
 // a no-data line for an empty list. Rows are identified by their records' ids: a row whose id stays
 // through an update keeps its widget (and its hover or selection state), and rows are only built once
-// they are shown; a long list unfolded on show builds them over a few turns. With a row updater, an update refills the rows of ids that left (or fell past the
-// fold) for the new ids instead of building rows anew. The folded state belongs to the list and survives updates of its items.
+// they are shown; a long list unfolded on show builds them over a few turns. With a row updater, an
+// update refills the rows of ids that left (or fell past the fold) for the new ids instead of building
+// rows anew. The folded state belongs to the list and survives updates of its items.
 class CollapsibleListView : public QWidget {
     Q_OBJECT
 public:
@@ -61,6 +62,8 @@ private:
 
     void sync();
     void unfoldRest();
+    // Shows the rows the state asks for, then lays out the page around them in this turn.
+    void syncAndSettle();
     int shownCount() const;
     // A row for the item at `index`: a spare one refilled, else a new one.
     QWidget* rowFor(int index);

@@ -33,6 +33,18 @@ void followScreen(QObject* owner, Observable& model, AppViewModel& viewModel, co
     redraw();
 }
 
+void followScreenCardsLater(QObject* owner, Observable& model, AppViewModel& viewModel, bool modelHoldsContent,
+                            bool& cardsLater, const std::function<void()>& redraw)
+{
+    cardsLater = modelHoldsContent;
+    followScreen(owner, model, viewModel, redraw);
+    if (cardsLater)
+        QMetaObject::invokeMethod(owner, [&cardsLater, redraw] {
+            cardsLater = false;
+            redraw();
+        }, Qt::QueuedConnection);
+}
+
 void followLanguage(QObject* owner, AppViewModel& viewModel, std::function<void(const L10nStrings&)> apply)
 {
     apply(viewModel.interfaceTexts());

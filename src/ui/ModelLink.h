@@ -19,6 +19,12 @@ void followModel(QObject* owner, Observable& model, std::function<void()> onChan
 // application model (its settings, the language among them), for as long as `owner` lives.
 void followScreen(QObject* owner, Observable& model, AppViewModel& viewModel, const std::function<void()>& redraw);
 
+// followScreen for a screen with heavy cards. When the model already holds content, the first redraw
+// runs with `cardsLater` set, and the cards come in a turn of their own, queued ahead of the first
+// paint, so the turn that opens the screen does not also build them. `cardsLater` belongs to `owner`.
+void followScreenCardsLater(QObject* owner, Observable& model, AppViewModel& viewModel, bool modelHoldsContent,
+                            bool& cardsLater, const std::function<void()>& redraw);
+
 // Calls `apply` with the interface table now, and again each time the interface language changes,
 // for as long as `owner` lives: the retranslate path of every view.
 void followLanguage(QObject* owner, AppViewModel& viewModel, std::function<void(const L10nStrings&)> apply);

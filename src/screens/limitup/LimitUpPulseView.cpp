@@ -277,15 +277,7 @@ LimitUpPulseView::LimitUpPulseView(AppViewModel& viewModel, LimitUpPulseModel& m
     reportBar_ = ScreenWidgets::reportBar(page_, l10n);
     ScreenWidgets::endPage(page_);
 
-    // Over a report the model holds, the cards come in a turn of their own, queued ahead of the first
-    // paint: the turn that opens the screen does not also build the report's some 450 widgets.
-    cardsLater_ = model_.report().has_value();
-    followScreen(this, model_, viewModel_, [this] { redraw(); });
-    if (cardsLater_)
-        QMetaObject::invokeMethod(this, [this] {
-            cardsLater_ = false;
-            redraw();
-        }, Qt::QueuedConnection);
+    followScreenCardsLater(this, model_, viewModel_, model_.report().has_value(), cardsLater_, [this] { redraw(); });
 }
 
 void LimitUpPulseView::showEvent(QShowEvent* event)

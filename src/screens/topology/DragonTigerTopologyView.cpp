@@ -107,15 +107,7 @@ DragonTigerTopologyView::DragonTigerTopologyView(AppViewModel& viewModel, Dragon
     reportBar_ = ScreenWidgets::reportBar(page_, l10n);
     ScreenWidgets::endPage(page_);
 
-    // Over a graph the model holds, the cards come in a turn of their own, queued ahead of the first
-    // paint: the turn that opens the screen does not also build the canvas and the lists.
-    cardsLater_ = model_.graph().has_value();
-    followScreen(this, model_, viewModel_, [this] { redraw(); });
-    if (cardsLater_)
-        QMetaObject::invokeMethod(this, [this] {
-            cardsLater_ = false;
-            redraw();
-        }, Qt::QueuedConnection);
+    followScreenCardsLater(this, model_, viewModel_, model_.graph().has_value(), cardsLater_, [this] { redraw(); });
 }
 
 void DragonTigerTopologyView::showEvent(QShowEvent* event)
