@@ -1,6 +1,7 @@
 #include "ui/charts/BubbleChart.h"
 
 #include "ui/charts/ChartText.h"
+#include "ui/charts/LabelPlacement.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -13,8 +14,6 @@ namespace {
 
 constexpr int kLabelPixels = 9;
 constexpr double kTitleGap = 4.0;
-// Labels keep this much apart, so that two side by side do not read as one name.
-constexpr QSizeF kLabelSpacing(6.0, 1.0);
 // Room between the plot's edge and the axes, so bubbles at the end of a domain are not cut by labels.
 constexpr double kBubbleMargin = 8.0;
 
@@ -206,7 +205,7 @@ void BubbleChart::paintEvent(QPaintEvent*)
         if (const auto centre = current.plot.position(item.x, item.y)) {
             const QColor fill = Theme::color(Tint(item.color.color, item.color.opacity *
                                                                         BubbleGeometry::opacity(item.id, selected_, hovered_)));
-            ChartPaint::disc(painter, *centre, circleDiameterForArea(BubbleGeometry::area(item.size)), fill);
+            ChartPaint::disc(painter, *centre, diameter(item), fill);
         }
     }
     const QFont font = ChartText::system(kLabelPixels);
@@ -214,27 +213,36 @@ void BubbleChart::paintEvent(QPaintEvent*)
     const QColor muted = Theme::color(ThemeColor::muted);
     for (const auto& [index, box] : labelBoxes()) {
         const Item& item = items_[index];
-        ChartPaint::textAbove(painter, QPointF(box.center().x(), box.bottom() - kLabelSpacing.height() / 2.0), item.label, font,
-                              selected_ == item.id ? text : muted);
+        ChartPaint::textAbove(painter, LabelPlacement::textBottom(box), item.label, font, selected_ == item.id ? text : muted);
     }
+}
+
+double BubbleChart::diameter(const Item& item)
+{
+    return circleDiameterForArea(BubbleGeometry::area(item.size));
 }
 
 std::vector<std::pair<size_t, QRectF>> BubbleChart::labelBoxes() const
 {
     const BubblePlot& plot = scene().plot;
     const QFont font = ChartText::system(kLabelPixels);
+    std::vector<LabelObstacle> bubbles;
+    for (const Item& item : items_) {
+        if (const auto centre = plot.position(item.x, item.y)) {
+            bubbles.push_back(LabelObstacle::circle(*centre, diameter(item)));
+        }
+    }
     std::vector<size_t> wanted;
-    std::vector<BubbleLabel> labels;
+    std::vector<ChartLabel> labels;
     for (const int index : BubbleGeometry::labelOrder(spots_, selected_, hovered_)) {
         const auto i = static_cast<size_t>(index);
         if (const auto centre = plot.position(items_[i].x, items_[i].y)) {
-            const double radius = circleDiameterForArea(BubbleGeometry::area(items_[i].size)) / 2.0;
             wanted.push_back(i);
-            labels.push_back({*centre - QPointF(0, radius - kLabelSpacing.height() / 2.0),
-                              ChartText::size(font, items_[i].label) + kLabelSpacing});
+            labels.push_back(LabelPlacement::above(*centre - QPointF(0, diameter(items_[i]) / 2.0),
+                                                   ChartText::size(font, items_[i].label)));
         }
     }
-    const auto placed = BubbleGeometry::placeLabels(labels, QRectF(rect()), 2.0 * ChartText::lineHeight(font));
+    const auto placed = LabelPlacement::place(labels, bubbles, QRectF(rect()), 2.0 * ChartText::lineHeight(font));
     std::vector<std::pair<size_t, QRectF>> boxes;
     for (size_t k = 0; k < placed.size(); ++k) {
         if (placed[k]) {

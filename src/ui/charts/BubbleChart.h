@@ -45,7 +45,7 @@ public:
     const std::optional<QString>& hovered() const { return hovered_; }
     QSet<QString> labeled() const;
     // The labels drawn, by item index, with their boxes (the text and a little room around it): none
-    // overlaps another.
+    // overlaps another or a bubble.
     std::vector<std::pair<size_t, QRectF>> labelBoxes() const;
     BubblePlot currentPlot() const;
     // A bubble's centre in the chart, none when it cannot be placed.
@@ -76,6 +76,7 @@ private:
         ValueAxisLabels yLabels;
     };
 
+    static double diameter(const Item& item);
     const Scene& scene() const;
     void invalidate();
     void setHovered(std::optional<QString> hovered);

@@ -140,42 +140,6 @@ QSet<QString> labeled(const std::vector<BubbleSpot>& spots, const std::optional<
     return result;
 }
 
-std::vector<std::optional<QRectF>> placeLabels(const std::vector<BubbleLabel>& labels, QRectF bounds, double reach)
-{
-    std::vector<std::optional<QRectF>> placed;
-    std::vector<QRectF> taken;
-    const auto free = [&](const QRectF& box) {
-        return std::none_of(taken.begin(), taken.end(), [&](const QRectF& other) { return box.intersects(other); });
-    };
-    for (const BubbleLabel& label : labels) {
-        const QRectF home(label.anchor.x() - label.size.width() / 2.0, label.anchor.y() - label.size.height(),
-                          label.size.width(), label.size.height());
-        std::optional<QRectF> best;
-        if (free(home)) {
-            best = home;
-        } else {
-            // Just clear of a label in the way: above, below or to either side of it.
-            double bestDistance = reach;
-            for (const QRectF& other : taken) {
-                for (const QPointF shift : {QPointF(0, other.top() - home.bottom()), QPointF(0, other.bottom() - home.top()),
-                                            QPointF(other.left() - home.right(), 0), QPointF(other.right() - home.left(), 0)}) {
-                    const QRectF box = home.translated(shift);
-                    const double distance = std::hypot(shift.x(), shift.y());
-                    if (distance <= bestDistance && bounds.contains(box) && free(box) && (!best || distance < bestDistance)) {
-                        best = box;
-                        bestDistance = distance;
-                    }
-                }
-            }
-        }
-        placed.push_back(best);
-        if (best) {
-            taken.push_back(*best);
-        }
-    }
-    return placed;
-}
-
 double area(double size)
 {
     const double clamped = std::isnan(size) ? 0.2 : std::clamp(size, 0.2, 3.0);

@@ -57,12 +57,6 @@ private:
     std::vector<int> items_;
 };
 
-// A text label that wants a place: centred on `anchor.x()`, its bottom on `anchor.y()`.
-struct BubbleLabel {
-    QPointF anchor;
-    QSizeF size;
-};
-
 namespace BubbleGeometry {
 
 constexpr int kLabelledCount = 12;
@@ -75,10 +69,6 @@ QSet<QString> labeled(const std::vector<BubbleSpot>& spots, const std::optional<
 // then the rest by |x| + |y|, largest first.
 std::vector<int> labelOrder(const std::vector<BubbleSpot>& spots, const std::optional<QString>& selected,
                             const std::optional<QString>& hovered);
-// The box each label is drawn in, taken in the order given: at its own place where that overlaps no
-// label placed before it, else moved just clear of those in the way, to the free place nearest its own
-// within `reach` and inside `bounds`; where there is none the label is left out.
-std::vector<std::optional<QRectF>> placeLabels(const std::vector<BubbleLabel>& labels, QRectF bounds, double reach);
 // The bubble's area in square points: 40 + size * 160 / 3, the size clamped to 0.2 ... 3 (a size that is
 // not a number counts as 0.2).
 double area(double size);

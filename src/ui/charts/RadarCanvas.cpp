@@ -3,6 +3,7 @@
 #include "ui/Theme.h"
 #include "ui/charts/ChartPaint.h"
 #include "ui/charts/ChartText.h"
+#include "ui/charts/LabelPlacement.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -26,6 +27,24 @@ QFont nameFont()
     return ChartText::system(kNamePixels);
 }
 
+QFont markFont()
+{
+    return TextStyles::font(TextStyle::caption2);
+}
+
+// The widest mark of a dot: the accent ring when it has one, else the selection outline, each with its stroke.
+double markDiameter(const RadarPoint& point, const RadarDotGeometry& dot)
+{
+    return (point.resonance ? dot.diameter + 8.0 : dot.diameter) + kMarkWidth;
+}
+
+// The rank marks with their centres: "#1" just above the centre, "#30" above the outer ring.
+std::vector<std::pair<QString, QPointF>> rankMarks(const RadarGeometry::Frame& frame)
+{
+    return {{QStringLiteral("#1"), frame.centre + QPointF(0, -0.1 * frame.maxR)},
+            {QStringLiteral("#30"), frame.centre + QPointF(0, -frame.maxR - 12)}};
+}
+
 }  // namespace
 
 RadarCanvas::RadarCanvas(std::vector<RadarPoint> points, std::optional<QString> selected, QWidget* parent)
@@ -44,6 +63,7 @@ void RadarCanvas::setPoints(std::vector<RadarPoint> points)
     for (const RadarPlacedPoint& entry : placed_) {
         nameSizes_.push_back(ChartText::size(font, entry.point.name));
     }
+    labels_.reset();
     update();
 }
 
@@ -59,12 +79,50 @@ QRect RadarCanvas::paintedBounds(std::size_t index, const RadarDotGeometry& dot)
 {
     // The widest mark is the accent ring, its stroke straddling a circle 8 points wider than the dot.
     const double mark = dot.diameter + 8.0 + kMarkWidth;
-    const QRectF disc(dot.centre - QPointF(mark / 2.0, mark / 2.0), QSizeF(mark, mark));
-    const QSizeF name = nameSizes_[index];
-    const QPointF nameCentre = dot.centre + QPointF(0, dot.diameter / 2.0 + 8.0);
-    const QRectF label(nameCentre - QPointF(name.width() / 2.0, name.height() / 2.0), name);
+    QRectF bounds(dot.centre - QPointF(mark / 2.0, mark / 2.0), QSizeF(mark, mark));
+    if (const auto& label = labelPlaces()[index])
+        bounds = bounds.united(*label);
     // Two pixels more on every side for the antialiased edges.
-    return disc.united(label).toAlignedRect().adjusted(-2, -2, 2, 2);
+    return bounds.toAlignedRect().adjusted(-2, -2, 2, 2);
+}
+
+std::vector<std::pair<std::size_t, QRectF>> RadarCanvas::labelBoxes() const
+{
+    std::vector<std::pair<std::size_t, QRectF>> boxes;
+    const auto& places = labelPlaces();
+    for (std::size_t i = 0; i < places.size(); ++i)
+        if (places[i])
+            boxes.emplace_back(i, *places[i]);
+    return boxes;
+}
+
+const std::vector<std::optional<QRectF>>& RadarCanvas::labelPlaces() const
+{
+    if (labels_)
+        return *labels_;
+    const std::vector<RadarDotGeometry> geometry = dots();
+    std::vector<LabelObstacle> obstacles;
+    std::vector<ChartLabel> names;
+    for (std::size_t i = 0; i < placed_.size(); ++i) {
+        const double mark = markDiameter(placed_[i].point, geometry[i]);
+        obstacles.push_back(LabelObstacle::circle(geometry[i].centre, mark));
+        names.push_back(LabelPlacement::above(geometry[i].centre - QPointF(0, mark / 2.0), nameSizes_[i]));
+    }
+    for (const QRectF& box : rankMarkBoxes())
+        obstacles.push_back({box, false});
+    labels_ = LabelPlacement::place(names, obstacles, QRectF(rect()), 2.0 * ChartText::lineHeight(nameFont()));
+    return *labels_;
+}
+
+std::vector<QRectF> RadarCanvas::rankMarkBoxes() const
+{
+    const QFont font = markFont();
+    std::vector<QRectF> boxes;
+    for (const auto& [text, centre] : rankMarks(RadarGeometry::frameFor(QSizeF(size())))) {
+        const QSizeF mark = ChartText::size(font, text);
+        boxes.emplace_back(centre - QPointF(mark.width() / 2.0, mark.height() / 2.0), mark);
+    }
+    return boxes;
 }
 
 void RadarCanvas::updateDots(std::initializer_list<std::optional<QString>> thscodes)
@@ -128,11 +186,11 @@ void RadarCanvas::paintGrid(QPainter& painter, const RadarGeometry::Frame& frame
         const double angle = 2.0 * std::numbers::pi * j / kSpokes - std::numbers::pi / 2.0;
         painter.drawLine(frame.centre, frame.centre + QPointF(std::cos(angle), std::sin(angle)) * frame.maxR);
     }
-    const QFont font = TextStyles::font(TextStyle::caption2);
+    const QFont font = markFont();
     const QColor muted = Theme::color(ThemeColor::muted);
     const double half = ChartText::lineHeight(font) / 2.0;
-    ChartPaint::textBelow(painter, frame.centre + QPointF(0, -0.1 * frame.maxR - half), QStringLiteral("#1"), font, muted);
-    ChartPaint::textBelow(painter, frame.centre + QPointF(0, -frame.maxR - 12 - half), QStringLiteral("#30"), font, muted);
+    for (const auto& [text, centre] : rankMarks(frame))
+        ChartPaint::textBelow(painter, centre - QPointF(0, half), text, font, muted);
 }
 
 void RadarCanvas::paintEvent(QPaintEvent* event)
@@ -153,18 +211,28 @@ void RadarCanvas::paintEvent(QPaintEvent* event)
         // A repaint of a few dots leaves the others, whose names would be shaped for nothing.
         if (!event->region().intersects(paintedBounds(i, dot)))
             continue;
-        const bool isSelected = selected_ && *selected_ == point.thscode;
         if (point.resonance) {
             ChartPaint::ring(painter, dot.centre, dot.diameter + 8.0, kMarkWidth, accent);
         }
         ChartPaint::disc(painter, dot.centre, dot.diameter, Theme::color(RadarGeometry::trendColor(point.trend)));
-        if (isSelected) {
+        if (selected_ == point.thscode) {
             ChartPaint::ring(painter, dot.centre, dot.diameter, kMarkWidth, text);
         }
-        const QPointF nameCentre = dot.centre + QPointF(0, dot.diameter / 2.0 + 8.0);
-        ChartPaint::textBelow(painter, nameCentre - QPointF(0, nameSizes_[i].height() / 2.0), point.name, font,
-                              isSelected ? text : muted);
     }
+    // The names over every dot.
+    for (const auto& [index, box] : labelBoxes()) {
+        if (!event->region().intersects(box.toAlignedRect()))
+            continue;
+        const RadarPoint& point = placed_[index].point;
+        ChartPaint::textAbove(painter, LabelPlacement::textBottom(box), point.name, font,
+                              selected_ == point.thscode ? text : muted);
+    }
+}
+
+void RadarCanvas::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    labels_.reset();
 }
 
 void RadarCanvas::mousePressEvent(QMouseEvent* event)

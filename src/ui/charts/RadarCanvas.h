@@ -3,18 +3,22 @@
 #include "ui/charts/ChartHover.h"
 #include "ui/charts/RadarGeometry.h"
 
+#include <QRectF>
 #include <QWidget>
 
 #include <initializer_list>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace vantrel {
 
 // The hot-list radar: every stock with a hot rank is a dot on a spiral from rank 1 just above the centre
 // outwards, fifteen ranks a turn; its size follows its heat, its colour its rank trend, an accent ring
-// marks a stock on both lists and an outline the selected one. A click asks for that stock to be
-// selected, or for no selection when it is the selected one; the chart keeps no selection itself.
+// marks a stock on both lists and an outline the selected one. Names stand above their dots, over every
+// dot, by rank where they find room clear of the dots, the rank marks and each other inside the chart;
+// a dot without its name has it in its hover text. A click asks for that stock to be selected, or for
+// no selection when it is the selected one; the chart keeps no selection itself.
 class RadarCanvas : public QWidget {
     Q_OBJECT
 public:
@@ -28,6 +32,10 @@ public:
     const std::vector<RadarPlacedPoint>& placed() const { return placed_; }
     // The dots at the current size, in drawing order.
     std::vector<RadarDotGeometry> dots() const;
+    // The names drawn, by placed index, with their boxes (the text and a little room around it).
+    std::vector<std::pair<std::size_t, QRectF>> labelBoxes() const;
+    // The boxes of the "#1" and "#30" marks.
+    std::vector<QRectF> rankMarkBoxes() const;
     // The dot's hover text: name, " 热度 ", the heat, and " · " with the anomaly tag when there is one.
     static QString helpText(const RadarPoint& point);
     // The hover text of the dot under a point of the chart.
@@ -40,20 +48,25 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
     std::optional<int> dotAt(QPointF position) const;
-    // What dot `index` paints at `dot`: its disc with either ring, and its name below.
+    // What dot `index` paints at `dot`: its disc with either ring, and its name where it has one.
     QRect paintedBounds(std::size_t index, const RadarDotGeometry& dot) const;
+    // Each placed point's name box, none where its name found no room.
+    const std::vector<std::optional<QRectF>>& labelPlaces() const;
     // Repaints only the dots of these codes: a new selection changes their outlines and names alone.
     void updateDots(std::initializer_list<std::optional<QString>> thscodes);
     void paintGrid(QPainter& painter, const RadarGeometry::Frame& frame) const;
 
     std::vector<RadarPlacedPoint> placed_;
     std::vector<QSizeF> nameSizes_;
+    // The names' places at the current size, worked out when first asked for.
+    mutable std::optional<std::vector<std::optional<QRectF>>> labels_;
     std::optional<QString> selected_;
     ChartTap tap_;
 };

@@ -64,57 +64,6 @@ TEST(BubbleGeometry, LabelOrderPutsTheSelectedAndHoveredFirstThenTheMostExtreme)
     EXPECT_EQ(BubbleGeometry::labelOrder(spots, QStringLiteral("3"), QStringLiteral("3")), (std::vector<int>{3, 1, 0, 2}));
 }
 
-// Labels 40 x 12 whose bottom centres are given, in a 300 x 200 chart, moving at most 24 points.
-std::vector<std::optional<QRectF>> placed(const std::vector<QPointF>& anchors, double reach = 24)
-{
-    std::vector<BubbleLabel> labels;
-    for (const QPointF anchor : anchors) {
-        labels.push_back({anchor, QSizeF(40, 12)});
-    }
-    return BubbleGeometry::placeLabels(labels, QRectF(0, 0, 300, 200), reach);
-}
-
-TEST(BubbleGeometry, ALabelInTheWayOfAnEarlierOneMovesJustClearOfIt)
-{
-    struct Row {
-        const char* what;
-        std::vector<QPointF> anchors;
-        std::vector<std::optional<QRectF>> boxes;
-    };
-    const std::vector<Row> rows{
-        {"apart", {{50, 50}, {150, 50}}, {QRectF(30, 38, 40, 12), QRectF(130, 38, 40, 12)}},
-        {"low over the first: just below it", {{50, 50}, {60, 55}}, {QRectF(30, 38, 40, 12), QRectF(40, 50, 40, 12)}},
-        {"high over the first: just above it", {{50, 50}, {60, 45}}, {QRectF(30, 38, 40, 12), QRectF(40, 26, 40, 12)}},
-        {"at the top edge: just below it", {{50, 12}, {60, 14}}, {QRectF(30, 0, 40, 12), QRectF(40, 12, 40, 12)}},
-        {"nearly beside it: to its side", {{50, 50}, {85, 50}}, {QRectF(30, 38, 40, 12), QRectF(70, 38, 40, 12)}},
-        {"a heap of three: the third above both",
-         {{50, 50}, {60, 55}, {55, 52}},
-         {QRectF(30, 38, 40, 12), QRectF(40, 50, 40, 12), QRectF(35, 26, 40, 12)}},
-    };
-    for (const Row& row : rows) {
-        EXPECT_EQ(placed(row.anchors), row.boxes) << row.what;
-    }
-}
-
-TEST(BubbleGeometry, LabelsLeftOutWhereNoFreePlaceIsNearNeverOverlap)
-{
-    EXPECT_EQ(placed({{50, 50}, {60, 55}}, 5)[1], std::nullopt) << "no place within reach";
-    // A crowd in one corner: whatever is drawn stands clear of everything else drawn.
-    std::vector<QPointF> crowd;
-    for (int i = 0; i < 14; ++i) {
-        crowd.push_back(QPointF(40 + 3 * i, 40 + 2 * (i % 5)));
-    }
-    const auto boxes = placed(crowd);
-    EXPECT_TRUE(boxes[0]) << "the first keeps its place";
-    for (size_t i = 0; i < boxes.size(); ++i) {
-        for (size_t k = i + 1; k < boxes.size(); ++k) {
-            if (boxes[i] && boxes[k]) {
-                EXPECT_FALSE(boxes[i]->intersects(*boxes[k])) << i << " and " << k;
-            }
-        }
-    }
-}
-
 TEST(BubbleGeometry, AreaGrowsLinearlyWithTheClampedSize)
 {
     struct Row {

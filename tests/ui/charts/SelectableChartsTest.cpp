@@ -1,3 +1,4 @@
+#include "ui/charts/LabelPlacement.h"
 #include "ui/charts/RadarCanvas.h"
 #include "ui/charts/TopologyCanvas.h"
 
@@ -136,6 +137,42 @@ TEST_F(RadarCanvasTest, ANewSelectionRepaintsItsTwoDotsAloneAndShowsWhatAWholePa
     chart->setSelected(std::nullopt);
     whole->setSelected(std::nullopt);
     EXPECT_EQ(shownPixels(host.window), shownPixels(wholeHost.window)) << "a cleared selection repaints its dot too";
+}
+
+TEST_F(RadarCanvasTest, NamesStandAboveTheirDotsClearOfEveryDotTheRankMarksAndEachOther)
+{
+    std::vector<RadarPoint> crowd;
+    for (int rank = 1; rank <= 45; ++rank)
+        crowd.push_back(stock(QString::number(rank), QStringLiteral("股票名称%1").arg(rank), rank, 1000.0 / rank));
+    chart->setPoints(crowd);
+    ASSERT_EQ(chart->size(), QSize(600, 440));
+    const auto dots = chart->dots();
+    std::vector<LabelObstacle> marks;
+    for (std::size_t i = 0; i < dots.size(); ++i)
+        marks.push_back(LabelObstacle::circle(dots[i].centre, dots[i].diameter + (chart->placed()[i].point.resonance ? 8 : 0)));
+    for (const QRectF& rank : chart->rankMarkBoxes())
+        marks.push_back({rank, false});
+    const auto boxes = chart->labelBoxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.front().first, 0u) << "the hottest stock's name comes first";
+    EXPECT_LT(boxes.front().second.bottom(), dots[0].centre.y()) << "above its dot";
+    EXPECT_NEAR(boxes.front().second.center().x(), dots[0].centre.x(), 0.01);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const auto& [index, box] = boxes[i];
+        EXPECT_TRUE(QRectF(chart->rect()).contains(box)) << index;
+        for (std::size_t k = i + 1; k < boxes.size(); ++k)
+            EXPECT_FALSE(box.intersects(boxes[k].second)) << index << " and " << boxes[k].first;
+        for (std::size_t m = 0; m < marks.size(); ++m)
+            EXPECT_FALSE(marks[m].intersects(box)) << index << " over mark " << m;
+    }
+    EXPECT_LT(boxes.size(), dots.size()) << "a crowd leaves some names out";
+    // A name left out reads in its dot's hover text.
+    for (std::size_t i = 0; i < dots.size(); ++i) {
+        const bool named = std::any_of(boxes.begin(), boxes.end(), [&](const auto& box) { return box.first == i; });
+        if (!named && QRectF(chart->rect()).contains(dots[i].centre)) {
+            EXPECT_TRUE(chart->helpTextAt(dots[i].centre)->startsWith(chart->placed()[i].point.name)) << i;
+        }
+    }
 }
 
 TEST_F(RadarCanvasTest, PointsWithoutAHotRankAreLeftOut)
