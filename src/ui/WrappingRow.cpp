@@ -90,8 +90,13 @@ QSize WrappingRow::minimumSize() const
 {
     if (!complete())
         return {};
-    const int width = std::max(leading()->minimumSize().width(), trailing()->isEmpty() ? 0 : trailing()->minimumSize().width());
-    return {width, heightForWidth(width)};
+    // The height the layout around works with comes from heightForWidth; the least of it, both on one
+    // line, keeps the height the two take stacked at the narrowest width from growing a page wide enough
+    // to hold them side by side.
+    const int lead = leading()->minimumSize().width();
+    const int trail = trailing()->isEmpty() ? 0 : trailing()->minimumSize().width();
+    const int trailBeside = trailingHint().width();
+    return {std::max(lead, trail), heightForWidth(lead + (trailBeside > 0 ? spacing() + trailBeside : 0))};
 }
 
 void WrappingRow::setGeometry(const QRect& rect)

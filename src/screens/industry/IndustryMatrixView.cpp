@@ -220,13 +220,13 @@ QWidget* IndustryMatrixView::firstRow(const IndustryStrengthReport& report, cons
     auto* lists = ScreenWidgets::vstack({industryList(uiText(l10n.strongestIndustries), P::strongest(report), l10n),
                                          industryList(uiText(l10n.rankClimbers), P::topClimbers(report), l10n)},
                                         rowSpacing);
-    lists->setFixedWidth(listColumnWidth);
+    lists->setMinimumWidth(listColumnWidth);
     lists->layout()->setAlignment(Qt::AlignTop);
-    // Where the chart would get less width than the lists, the lists go under it.
+    // Where the chart would get less width than the lists, the lists go under it, across the row.
     SectionCard* bubbles = bubbleCard(report, l10n);
     bubbles->setMinimumWidth(listColumnWidth);
     auto* row = new QWidget;
-    new WrappingRow(row, bubbles, lists, rowSpacing, Qt::AlignTop);
+    new WrappingRow(row, bubbles, lists, rowSpacing, Qt::AlignTop, WrappingRow::Wrapped::fullWidth);
     return row;
 }
 
