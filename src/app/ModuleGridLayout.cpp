@@ -41,8 +41,7 @@ ModuleGridGeometry::Placement ModuleGridGeometry::place(qreal areaWidth, const s
             y += spacing;
         for (std::size_t index = rowStart; index < rowEnd; ++index) {
             const qreal x = left + static_cast<qreal>(index - rowStart) * (cardWidth + spacing);
-            const qreal height = heights[index - rowStart];
-            placement.cards.emplace_back(x, y + (rowHeight - height) / 2, cardWidth, height);
+            placement.cards.emplace_back(x, y, cardWidth, heights[index - rowStart]);
         }
         y += rowHeight;
     }

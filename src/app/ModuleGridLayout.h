@@ -12,7 +12,8 @@ namespace vantrel {
 // Where the module grid puts its heading and cards at a given width: a column at most 1000 wide
 // (margins included) centred in the width, 28 of margin on every side, the heading, 20 below it the
 // cards in rows of as many columns of at least 270 as fit, 14 apart either way. Each card is as high
-// as it needs (at least its minimum) and centred in its row, which is as high as its tallest card.
+// as it needs (at least its minimum) at the top of its row, which is as high as its tallest card: the
+// names and icons of a row stand on one line whatever the lengths of the descriptions below them.
 struct ModuleGridGeometry {
     static constexpr int margin = 28;
     static constexpr int maximumColumnWidth = 1000;

@@ -2,9 +2,19 @@
 
 #include "ui/FittedText.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 
+#include <cmath>
+
 namespace vantrel {
+
+namespace {
+
+constexpr int kPaddingX = 7;
+constexpr int kPaddingY = 3;
+
+} // namespace
 
 Chip::Chip(QString text, Tint color, Tint foreground, QWidget* parent)
     : RoundedPanel(color, std::nullopt, 5, parent), label_(new FittedText(foreground, this))
@@ -12,9 +22,14 @@ Chip::Chip(QString text, Tint color, Tint foreground, QWidget* parent)
     TextStyles::apply(label_, TextStyle::caption);
     label_->setText(text);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(7, 3, 7, 3);
+    row->setContentsMargins(kPaddingX, kPaddingY, kPaddingX, kPaddingY);
     row->addWidget(label_);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+}
+
+int Chip::standardHeight()
+{
+    return static_cast<int>(std::ceil(QFontMetricsF(TextStyles::font(TextStyle::caption)).height())) + 2 * kPaddingY;
 }
 
 void Chip::setText(const QString& text)

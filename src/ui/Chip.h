@@ -14,6 +14,10 @@ class Chip : public RoundedPanel {
 public:
     Chip(QString text, Tint color, Tint foreground, QWidget* parent = nullptr);
 
+    // The height of every chip: its line of text and the padding above and below it. A row that holds
+    // chips in some of its lines gives the others this height too.
+    static int standardHeight();
+
     void setText(const QString& text);
     void setColors(Tint color, Tint foreground);
     FittedText* label() const { return label_; }

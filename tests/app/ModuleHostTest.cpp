@@ -48,7 +48,7 @@ TEST(ModuleGridGeometry, ColumnsFollowTheWidthInsideTheMargins)
     EXPECT_EQ(ModuleGridGeometry::innerWidth(1400), 944);
 }
 
-TEST(ModuleGridGeometry, ATallCardMakesItsRowTallAndTheOthersAreCentredBesideIt)
+TEST(ModuleGridGeometry, ATallCardMakesItsRowTallAndTheOthersStandAtItsTop)
 {
     const std::vector<qreal> heights{150, 190, 150, 150};
     const auto placed = ModuleGridGeometry::place(
@@ -58,9 +58,9 @@ TEST(ModuleGridGeometry, ATallCardMakesItsRowTallAndTheOthersAreCentredBesideIt)
     EXPECT_EQ(placed.heading, QRectF(left, 28, 944, 40));
     const qreal width = (944 - 28) / 3.0;
     const qreal firstRow = 28 + 40 + 20;
-    EXPECT_EQ(placed.cards[0], QRectF(left, firstRow + 20, width, 150));
+    EXPECT_EQ(placed.cards[0], QRectF(left, firstRow, width, 150));
     EXPECT_EQ(placed.cards[1], QRectF(left + width + 14, firstRow, width, 190));
-    EXPECT_EQ(placed.cards[2], QRectF(left + 2 * (width + 14), firstRow + 20, width, 150));
+    EXPECT_EQ(placed.cards[2], QRectF(left + 2 * (width + 14), firstRow, width, 150));
     const qreal secondRow = firstRow + 190 + 14;
     EXPECT_EQ(placed.cards[3], QRectF(left, secondRow, width, 150));
     EXPECT_EQ(placed.height, secondRow + 150 + 28);
@@ -97,7 +97,7 @@ TEST_F(ShellTest, TheGridShowsTheCardsRowByRowInModuleOrderAtEveryWidth)
             const std::size_t column = index % static_cast<std::size_t>(row.columns);
             if (column > 0) {
                 EXPECT_GT(card.x(), cards[index - 1]->x());
-                EXPECT_EQ(card.geometry().center().y(), cards[index - 1]->geometry().center().y()) << "same row, centred";
+                EXPECT_EQ(card.y(), cards[index - 1]->y()) << "same row, tops in line";
             }
             EXPECT_GE(card.height(), ModuleCard::minimumHeight);
             EXPECT_GE(card.width(), row.columns > 1 ? ModuleGridGeometry::minimumCardWidth : 0);

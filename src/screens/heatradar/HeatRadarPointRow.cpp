@@ -46,6 +46,8 @@ HeatRadarPointRow::HeatRadarPointRow(const HeatRadarReport::RadarPoint& point, s
     }
     row->addStretch(1);
     row->addWidget(heat_, 0, Qt::AlignVCenter);
+    // A line with a tag is no taller than one without.
+    content()->setMinimumHeight(Chip::standardHeight());
     // Short of room, only the name gives way: the figures and the tag stay whole.
     for (QWidget* whole : std::initializer_list<QWidget*>{change_, tag_, heat_})
         if (whole)

@@ -187,8 +187,9 @@ std::vector<LinePoint> trendPoints(const std::vector<HotRankPoint>& rankTrend)
 
 QString rankAxisLabel(double value)
 {
-    // Adding zero turns a negative zero into a plain one.
-    return QStringLiteral("#") + QString::number(std::trunc(value) + 0.0, 'f', 0);
+    if (!(value >= 1.0))
+        return {};
+    return QStringLiteral("#") + QString::number(std::trunc(value), 'f', 0);
 }
 
 QString trendSummary(const std::vector<HotRankPoint>& rankTrend, const L10nStrings& l10n)

@@ -71,7 +71,7 @@ std::optional<QString> trendSubtitle(const std::optional<HeatRadarReport>& repor
 enum class TrendContent { loading, noData, chart };
 TrendContent trendContent(bool isLoadingTrend, const std::vector<HotRankPoint>& rankTrend);
 std::vector<LinePoint> trendPoints(const std::vector<HotRankPoint>& rankTrend);
-// "#" and the axis value truncated toward zero.
+// "#" and the axis value truncated toward zero; nothing for a value below rank 1, which no stock holds.
 QString rankAxisLabel(double value);
 // The latest rank and the best one with its day (the earliest of equal bests); empty for no history.
 QString trendSummary(const std::vector<HotRankPoint>& rankTrend, const L10nStrings& l10n);

@@ -188,12 +188,12 @@ TEST(HeatRadarPresentation, TrendSummaryNamesLatestAndEarliestBest)
     EXPECT_EQ(points[1].y, 3.0);
 }
 
-TEST(HeatRadarPresentation, RankAxisLabelTruncatesTowardZero)
+TEST(HeatRadarPresentation, RankAxisLabelTruncatesTowardZeroAndNamesNoRankBelowTheFirst)
 {
     const struct {
         double value;
         const char* label;
-    } rows[] = {{1, "#1"}, {12.5, "#12"}, {12.99, "#12"}, {0.4, "#0"}, {-0.5, "#0"}, {-2.5, "#-2"}};
+    } rows[] = {{1, "#1"}, {12.5, "#12"}, {12.99, "#12"}, {0.99, ""}, {0, ""}, {-0.5, ""}, {-2.5, ""}};
     for (const auto& row : rows)
         EXPECT_EQ(P::rankAxisLabel(row.value), QString::fromUtf8(row.label)) << row.value;
 }
