@@ -28,12 +28,17 @@
 #include "ui/PlainButton.h"
 #include "ui/SectionCard.h"
 #include "ui/SmallButton.h"
+#include "ui/WrappingRow.h"
 #include "ui/charts/BarCharts.h"
+#include "screens/heatradar/HeatRadarPointRow.h"
 #include "ui/charts/BubbleChart.h"
+#include "ui/charts/LabelPlacement.h"
+#include "ui/charts/RadarCanvas.h"
 #include "ui/charts/WaterfallChart.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QLayout>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -41,6 +46,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -392,6 +398,164 @@ std::vector<std::string> chartFaults(QWidget& view)
                                      + bubbles->items()[boxes[k].first].label.toStdString() + " overlap");
     }
     return faults;
+}
+
+// The page's column: the widget the scroll area's canvas centres, and its stack of cards.
+QWidget& columnOf(QScrollArea& page)
+{
+    return *page.widget()->layout()->itemAt(0)->widget();
+}
+
+// A page that scrolls on past its last card: below it only the page's margin and foot.
+std::optional<std::string> pageEndFault(QScrollArea& page)
+{
+    QWidget& column = columnOf(page);
+    QLayout& stack = *column.layout();
+    int foot = stack.contentsMargins().bottom();
+    int last = -1;
+    for (int i = stack.count() - 1; i >= 0 && last < 0; --i) {
+        QLayoutItem* item = stack.itemAt(i);
+        if (item->widget() && item->widget()->isVisible())
+            last = item->widget()->geometry().bottom() + 1;
+        else if (item->spacerItem())
+            foot += item->minimumSize().height();
+    }
+    // Some room for a spacing or two between the parts of the foot, none for a card's height.
+    constexpr int slack = 48;
+    const int height = page.widget()->height();
+    if (last < 0 || height <= page.viewport()->height() || height <= last + foot + slack)
+        return std::nullopt;
+    return "the page scrolls " + std::to_string(height - last - foot) + " past its last card";
+}
+
+// Whether the widget is a card or holds one.
+bool holdsCard(QWidget& widget)
+{
+    return qobject_cast<SectionCard*>(&widget) || widget.findChild<SectionCard*>();
+}
+
+// Cards that a row of two puts on a line of their own under the first, short of the row's width.
+std::vector<std::string> stackedCardFaults(QWidget& view, QScrollArea& page)
+{
+    std::vector<std::string> faults;
+    for (QWidget* owner : page.widget()->findChildren<QWidget*>()) {
+        auto* row = dynamic_cast<WrappingRow*>(owner->layout());
+        if (!row || !owner->isVisibleTo(&view) || row->fitsOneLine(owner->width()) || row->count() < 2)
+            continue;
+        QWidget* below = row->itemAt(1)->widget();
+        if (below && below->isVisibleTo(&view) && holdsCard(*below) && below->width() != owner->width())
+            faults.push_back(named(*below) + " stacked " + std::to_string(below->width()) + " wide in a row "
+                             + std::to_string(owner->width()) + " wide");
+    }
+    return faults;
+}
+
+// The card a chart stands in.
+QWidget& enclosingCard(QWidget& chart)
+{
+    for (QWidget* up = chart.parentWidget(); up; up = up->parentWidget())
+        if (auto* card = qobject_cast<SectionCard*>(up))
+            return *card;
+    return chart;
+}
+
+// Labels written over each other, over a mark other than the one they name, or outside their card.
+std::vector<std::string> labelFaults(QWidget& chart, const std::vector<std::pair<std::size_t, QRectF>>& boxes,
+                                     const std::vector<LabelObstacle>& marks, const std::function<QString(std::size_t)>& name)
+{
+    std::vector<std::string> faults;
+    QWidget& card = enclosingCard(chart);
+    const QRectF inCard = QRectF(card.rect());
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const auto& [index, box] = boxes[i];
+        const std::string label = "label " + name(index).toStdString();
+        if (!inCard.contains(box.translated(chart.mapTo(&card, QPoint(0, 0)))))
+            faults.push_back(label + " reaches outside its card");
+        for (std::size_t k = i + 1; k < boxes.size(); ++k)
+            if (box.intersects(boxes[k].second))
+                faults.push_back(label + " and " + name(boxes[k].first).toStdString() + " overlap");
+        for (std::size_t m = 0; m < marks.size(); ++m)
+            if (marks[m].intersects(box))
+                faults.push_back(label + " lies under mark " + std::to_string(m));
+    }
+    return faults;
+}
+
+// The radar's names and the bubbles' labels: clear of each other, of every dot or bubble and of the
+// radar's rank marks, inside their card.
+std::vector<std::string> markLabelFaults(QWidget& view)
+{
+    std::vector<std::string> faults;
+    const auto record = [&](const char* chart, const std::vector<std::string>& found) {
+        for (const std::string& fault : found)
+            faults.push_back(std::string(chart) + ": " + fault);
+    };
+    for (RadarCanvas* radar : view.findChildren<RadarCanvas*>()) {
+        if (!radar->isVisibleTo(&view))
+            continue;
+        std::vector<LabelObstacle> marks;
+        const auto dots = radar->dots();
+        for (std::size_t i = 0; i < dots.size(); ++i)
+            marks.push_back(LabelObstacle::circle(dots[i].centre, dots[i].diameter + (radar->placed()[i].point.resonance ? 8 : 0)));
+        for (const QRectF& rank : radar->rankMarkBoxes())
+            marks.push_back({rank, false});
+        const auto boxes = radar->labelBoxes();
+        if (boxes.empty())
+            faults.push_back("radar: no dot has its name");
+        record("radar", labelFaults(*radar, boxes, marks, [&](std::size_t i) { return radar->placed()[i].point.name; }));
+    }
+    for (BubbleChart* bubbles : view.findChildren<BubbleChart*>()) {
+        if (!bubbles->isVisibleTo(&view))
+            continue;
+        std::vector<LabelObstacle> marks;
+        for (const BubbleItem& item : bubbles->items())
+            if (const auto centre = bubbles->position(item))
+                marks.push_back(LabelObstacle::circle(*centre, circleDiameterForArea(BubbleGeometry::area(item.size))));
+        record("bubbles", labelFaults(*bubbles, bubbles->labelBoxes(), marks,
+                                      [&](std::size_t i) { return bubbles->items()[i].label; }));
+    }
+    return faults;
+}
+
+// Lines of a ranked list of unequal heights.
+std::vector<std::string> pointRowFaults(QWidget& view)
+{
+    std::vector<std::string> faults;
+    std::optional<int> height;
+    for (const HeatRadarPointRow* row : view.findChildren<HeatRadarPointRow*>()) {
+        if (!row->isVisibleTo(&view))
+            continue;
+        if (height && row->height() != *height)
+            faults.push_back("point row " + row->nameText()->text().toStdString() + " is " + std::to_string(row->height())
+                             + " high, another " + std::to_string(*height));
+        height = height.value_or(row->height());
+    }
+    return faults;
+}
+
+TEST_F(PageLayoutTest, PagesEndAtTheirLastCardAndMarksKeepTheirLabelsClear)
+{
+    for (const ScreenCase& screen : screenCases()) {
+        setLanguage(AppLanguage::zh);
+        const auto view = open(screen, 1240);
+        QScrollArea* page = pageOf(*view);
+        ASSERT_NE(page, nullptr) << screen.name;
+        for (const AppLanguage language : {AppLanguage::zh, AppLanguage::en}) {
+            setLanguage(language);
+            const char* tag = language == AppLanguage::zh ? "zh" : "en";
+            for (const int width : {620, 760, 990, 1240}) {
+                view->resize(width, 800);
+                settle(screen);
+                std::vector<std::string> faults = stackedCardFaults(*view, *page);
+                for (auto found : {markLabelFaults(*view), pointRowFaults(*view)})
+                    faults.insert(faults.end(), found.begin(), found.end());
+                if (const auto fault = pageEndFault(*page))
+                    faults.push_back(*fault);
+                for (const std::string& fault : faults)
+                    ADD_FAILURE() << screen.name << " " << tag << " at " << width << ": " << fault;
+            }
+        }
+    }
 }
 
 TEST_F(PageLayoutTest, EveryScreenReadsWholeFromTheNarrowestPageUp)
