@@ -270,6 +270,7 @@ TEST_F(HeatRadarViewTest, RankedListsAndTheirRows)
     EXPECT_EQ(hot[2]->tagChip()->label()->text(), QStringLiteral("涨停"));
     EXPECT_EQ(hot[2]->tagChip()->fill(), Tint(ThemeColor::accentSoft));
     EXPECT_EQ(hot[0]->tagChip(), nullptr);
+    EXPECT_EQ(hot[0]->height(), hot[2]->height()) << "a line with a tag is as tall as one without";
     EXPECT_GT(hot[0]->heatText()->x(), hot[0]->width() - hot[0]->heatText()->width() - 1) << "heat at the trailing edge";
 
     const auto surge = rows(view, "surgeCard");
