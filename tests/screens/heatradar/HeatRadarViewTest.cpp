@@ -383,8 +383,13 @@ TEST_F(HeatRadarViewTest, SelectingFromRowsAndRadarMarksTheStockEverywhere)
     EXPECT_EQ(view.trendSummary()->text(), QStringLiteral("排名 #12 · 排名变化 2024-12-31 #3"));
     const LineChartLayout layout = view.trendChart()->currentLayout();
     EXPECT_LT(layout.positions[1].y(), layout.positions[2].y()) << "the better rank is drawn higher";
-    for (const QString& label : view.trendChart()->valueAxisLabels().texts)
-        EXPECT_TRUE(label.startsWith(QLatin1Char('#'))) << label.toStdString();
+    const ValueAxisLabels& axis = view.trendChart()->valueAxisLabels();
+    for (std::size_t i = 0; i < axis.values.size(); ++i) {
+        const QString& label = axis.texts[static_cast<qsizetype>(i)];
+        // No stock holds a rank below the first: such a tick goes without a label.
+        EXPECT_EQ(label.isEmpty(), axis.values[i] < 1) << axis.values[i];
+        EXPECT_TRUE(label.isEmpty() || label.startsWith(QLatin1Char('#'))) << label.toStdString();
+    }
 
     // The stock's dot on the radar: a tap on the selected one clears the selection.
     const auto placed = view.radar()->placed();
