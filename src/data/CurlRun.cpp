@@ -23,7 +23,9 @@ int checkPace(void* context, curl_off_t, curl_off_t received, curl_off_t, curl_o
 constexpr long certificateNotYetValid = 9;  // X509_V_ERR_CERT_NOT_YET_VALID
 constexpr long certificateHasExpired = 10;  // X509_V_ERR_CERT_HAS_EXPIRED
 constexpr long certificateNameMismatch = 62; // X509_V_ERR_HOSTNAME_MISMATCH
-constexpr long verifiedChain = 0;           // X509_V_OK: the chain held, so the host name did not
+// curl checks the host name itself before it takes the chain's verification result, and fails with
+// its placeholder (!X509_V_OK, 1) still there; a verified chain (0) also leaves only the name to fail.
+constexpr long noChainFault = 1;
 
 NetworkFailure::Cause causeOf(CURL* easy, CURLcode result)
 {
@@ -45,7 +47,7 @@ NetworkFailure::Cause causeOf(CURL* easy, CURLcode result)
         curl_easy_getinfo(easy, CURLINFO_SSL_VERIFYRESULT, &verified);
         if (verified == certificateNotYetValid || verified == certificateHasExpired)
             return Cause::certificateExpired;
-        if (verified == certificateNameMismatch || verified == verifiedChain)
+        if (verified == certificateNameMismatch || (verified >= 0 && verified <= noChainFault))
             return Cause::certificateWrongHost;
         return Cause::certificateUntrusted;
     }

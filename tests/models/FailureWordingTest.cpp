@@ -2,6 +2,8 @@
 
 #include "models/L10nStrings.h"
 
+#include "models/ErrorDescriber.h"
+
 #include "data/CurlTransport.h"
 #include "data/FileDownloader.h"
 #include "data/TolvaClient.h"
@@ -254,7 +256,7 @@ TEST_F(FailureWording, TheClientsFailuresReadInBothLanguages)
         const auto failure = row.failure();
         ASSERT_TRUE(failure);
         const Worded worded = wording(failure);
-        EXPECT_EQ(worded.chinese, row.expected.chinese);
+        EXPECT_EQ(worded.chinese, row.expected.chinese) << describeErrorPlainly(failure);
         EXPECT_EQ(worded.english, row.expected.english);
     }
 }
