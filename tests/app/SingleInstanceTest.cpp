@@ -4,6 +4,7 @@
 #include "support-qt/QtTestHelpers.h"
 #include "support/TemporaryDirectory.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
