@@ -3,6 +3,7 @@
 #include "models/AppSettings.h"
 #include "models/L10nStrings.h"
 #include "models/SettingsStore.h"
+#include "ui/QtTranslations.h"
 #include "ui/UiText.h"
 
 #include <QCryptographicHash>
@@ -22,6 +23,8 @@ namespace vantrel {
 namespace {
 
 constexpr int askTimeoutMs = 3000;
+// The running program's answer, once it has come forward.
+constexpr char answer[] = "here\n";
 
 } // namespace
 
@@ -71,7 +74,8 @@ void SingleInstance::listen(std::function<void()> bringForward)
         return;
     connect(server_, &QLocalServer::newConnection, this, [this, bringForward = std::move(bringForward)] {
         while (QLocalSocket* socket = server_->nextPendingConnection()) {
-            socket->disconnectFromServer();
+            socket->write(answer);
+            socket->disconnectFromServer(); // once the answer is out
             socket->deleteLater();
             bringForward();
         }
@@ -80,16 +84,21 @@ void SingleInstance::listen(std::function<void()> bringForward)
 
 bool SingleInstance::askRunningToComeForward() const
 {
-    // The running program may have taken the lock a moment before it listens.
+    // The running program may have taken the lock a moment before it listens. Once connected, only
+    // its answer tells that it came forward: a stopped or busy one takes the connection (the kernel
+    // does) and says nothing.
     const QDeadlineTimer deadline(askTimeoutMs);
     const QString name = socketName(folder_);
+    const auto remaining = [&deadline] { return static_cast<int>(deadline.remainingTime()); };
     while (!deadline.hasExpired()) {
         QLocalSocket socket;
         socket.connectToServer(name);
-        if (socket.waitForConnected(static_cast<int>(deadline.remainingTime()))) {
+        if (socket.waitForConnected(remaining())) {
             socket.write("forward\n");
-            socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime()));
-            return true;
+            socket.waitForBytesWritten(remaining());
+            while (!socket.canReadLine() && !deadline.hasExpired() && socket.waitForReadyRead(remaining())) {
+            }
+            return socket.readLine() == answer;
         }
         QThread::msleep(50);
     }
@@ -100,6 +109,7 @@ void tellAlreadyRunning(const std::filesystem::path& settingsFolder)
 {
     const auto settings = SettingsStore::peekSettings(settingsFolder).value_or(AppSettings{});
     const L10nStrings& texts = L10nStrings::forLanguage(settings.language);
+    showQtTextsIn(settings.language);
     QMessageBox::information(nullptr, uiText(texts.appName),
                              uiText(L10nStrings::fill(texts.alreadyRunningFormat, {settingsFolder.string()})));
 }

@@ -32,7 +32,7 @@ public:
     void listen(std::function<void()> bringForward);
 
     // The later start's side: asks the running program to come forward. False when it could not be
-    // reached within a few seconds.
+    // reached, or did not answer that it came forward, within a few seconds.
     bool askRunningToComeForward() const;
 
     // The name of the local socket of a settings folder (a path in the user's runtime folder).
@@ -45,8 +45,8 @@ private:
     QLocalServer* server_ = nullptr;
 };
 
-// Tells the user, in the language of the folder's settings, that the program already runs on the
-// folder, and waits until the message is closed.
+// Tells the user, in the language of the folder's settings (Qt's buttons too), that the program
+// already runs on the folder, and waits until the message is closed.
 void tellAlreadyRunning(const std::filesystem::path& settingsFolder);
 
 } // namespace vantrel

@@ -10,11 +10,11 @@
 namespace vantrel {
 
 VantrelApp::VantrelApp(std::unique_ptr<AppViewModel> viewModel, QObject* parent)
-    : QObject(parent),
-      viewModel_(std::move(viewModel)),
-      mainWindow_(std::make_unique<MainWindow>(*viewModel_, [this] { openSettings(); }))
+    : QObject(parent), viewModel_(std::move(viewModel))
 {
+    // Before any window: what Qt draws reads in the interface language from the first frame.
     followQtTranslations(this, *viewModel_);
+    mainWindow_ = std::make_unique<MainWindow>(*viewModel_, [this] { openSettings(); });
     viewModel_->marketTrend().setSaveLocationChooser(std::make_shared<SaveFileDialog>(mainWindow_.get()));
 }
 

@@ -3,6 +3,10 @@
 #include "data/Cancelled.h"
 #include "data/HttpTransport.h"
 
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+
 namespace vantrel {
 namespace {
 
@@ -15,7 +19,84 @@ int checkPace(void* context, curl_off_t, curl_off_t received, curl_off_t, curl_o
     return pace.tooSlow ? 1 : 0;
 }
 
+// OpenSSL's verification results that tell the certificate's own faults from an untrusted one.
+constexpr long certificateNotYetValid = 9;  // X509_V_ERR_CERT_NOT_YET_VALID
+constexpr long certificateHasExpired = 10;  // X509_V_ERR_CERT_HAS_EXPIRED
+constexpr long certificateNameMismatch = 62; // X509_V_ERR_HOSTNAME_MISMATCH
+// curl checks the host name itself before it takes the chain's verification result, and fails with
+// its placeholder (!X509_V_OK, 1) still there; a verified chain (0) also leaves only the name to fail.
+constexpr long noChainFault = 1;
+
+NetworkFailure::Cause causeOf(CURL* easy, CURLcode result)
+{
+    using Cause = NetworkFailure::Cause;
+    switch (result) {
+    case CURLE_COULDNT_CONNECT: return Cause::cannotConnect;
+    case CURLE_COULDNT_RESOLVE_HOST: return Cause::hostNotFound;
+    case CURLE_OPERATION_TIMEDOUT: return Cause::timedOut;
+    case CURLE_PARTIAL_FILE: return Cause::cutShort;
+    case CURLE_GOT_NOTHING: return Cause::connectionReset;
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR: {
+        long osError = 0;
+        curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &osError);
+        return osError == ECONNRESET || osError == EPIPE ? Cause::connectionReset : Cause::other;
+    }
+    case CURLE_PEER_FAILED_VERIFICATION: {
+        long verified = -1;
+        curl_easy_getinfo(easy, CURLINFO_SSL_VERIFYRESULT, &verified);
+        if (verified == certificateNotYetValid || verified == certificateHasExpired)
+            return Cause::certificateExpired;
+        if (verified == certificateNameMismatch || (verified >= 0 && verified <= noChainFault))
+            return Cause::certificateWrongHost;
+        return Cause::certificateUntrusted;
+    }
+    default: return Cause::other;
+    }
+}
+
+struct UrlDeleter {
+    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+
+// Host and port of the address the transfer went to last (the default port of its scheme when it
+// names none).
+void addressOf(CURL* easy, NetworkFailure& failure)
+{
+    const char* effective = nullptr;
+    curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective);
+    const std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
+    if (!effective || !url || curl_url_set(url.get(), CURLUPART_URL, effective, 0) != CURLUE_OK)
+        return;
+    char* part = nullptr;
+    if (curl_url_get(url.get(), CURLUPART_HOST, &part, 0) == CURLUE_OK) {
+        failure.host = part;
+        curl_free(part);
+    }
+    if (curl_url_get(url.get(), CURLUPART_PORT, &part, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+        failure.port = std::atoi(part);
+        curl_free(part);
+    }
+}
+
 } // namespace
+
+NetworkFailure transferFailure(CURL* easy, CURLcode result, const char* errorText)
+{
+    NetworkFailure failure{.cause = causeOf(easy, result),
+                           .text = errorText && errorText[0] != '\0' ? errorText : curl_easy_strerror(result),
+                           .curlCode = static_cast<int>(result)};
+    addressOf(easy, failure);
+    if (failure.cause == NetworkFailure::Cause::cutShort) {
+        curl_off_t announced = -1;
+        curl_off_t received = 0;
+        curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+        curl_easy_getinfo(easy, CURLINFO_SIZE_DOWNLOAD_T, &received);
+        if (announced > received)
+            failure.missingBytes = announced - received;
+    }
+    return failure;
+}
 
 void boundTransfer(CURL* easy, std::chrono::seconds idle, PaceCheck& pace)
 {

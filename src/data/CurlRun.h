@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/LowSpeedLimit.h"
+#include "data/NetworkFailure.h"
 
 #include <curl/curl.h>
 
@@ -14,6 +15,10 @@ namespace vantrel {
 // TransportError when the multi handle itself fails. The easy handle leaves the multi handle again
 // whatever happens.
 CURLcode runTransfer(CURLM* multi, CURL* easy, const std::stop_token& stop);
+
+// What the failed transfer of `easy` ran into: the cause of `result`, with the host and port of the
+// address it went to and the bytes that did not come; `errorText` is curl's error buffer.
+NetworkFailure transferFailure(CURL* easy, CURLcode result, const char* errorText);
 
 // Whether a transfer's body came slower than its low-speed limit; curl then ends it.
 struct PaceCheck {

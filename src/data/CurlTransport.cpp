@@ -6,6 +6,7 @@
 #include <curl/curl.h>
 
 #include <array>
+#include <optional>
 
 namespace vantrel {
 namespace {
@@ -116,8 +117,8 @@ struct CurlTransport::Channel {
             curl_multi_cleanup(multi);
     }
 
-    void configure(CURLSH* share, const HttpRequest& request, const HeaderList& headers, BodySink& body,
-                   PaceCheck& pace, char* errorText)
+    void configure(CURLSH* share, const Options& options, const HttpRequest& request, const HeaderList& headers,
+                   BodySink& body, PaceCheck& pace, char* errorText)
     {
         curl_easy_reset(easy);
         curl_easy_setopt(easy, CURLOPT_SHARE, share);
@@ -128,6 +129,8 @@ struct CurlTransport::Channel {
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
         curl_easy_setopt(easy, CURLOPT_VERBOSE, 0L);
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        if (options.caFile)
+            curl_easy_setopt(easy, CURLOPT_CAINFO, options.caFile->c_str());
         boundTransfer(easy, request.idleTimeout, pace);
         // Refuses an announced length over the bound before any of the body is read.
         curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
@@ -140,7 +143,9 @@ struct CurlTransport::Channel {
     CURL* easy = nullptr;
 };
 
-CurlTransport::CurlTransport()
+CurlTransport::CurlTransport() : CurlTransport(Options{}) {}
+
+CurlTransport::CurlTransport(Options options) : options_(std::move(options))
 {
     initialiseCurlOnce();
     share_ = std::make_unique<Share>();
@@ -180,10 +185,13 @@ HttpResponse CurlTransport::send(const HttpRequest& request, std::stop_token sto
     BodySink body{.body = response.body, .limit = request.maxBodyBytes};
     PaceCheck pace{.watch = LowSpeedWatch(request.lowSpeed)};
     auto channel = takeChannel(); // declared last: a dropped channel goes before the buffers it points to
-    channel->configure(share_->handle, request, headers, body, pace, errorText);
+    channel->configure(share_->handle, options_, request, headers, body, pace, errorText);
 
     const CURLcode result = runTransfer(channel->multi, channel->easy, stop); // a cancelled channel is dropped with its half-done connection
     curl_easy_getinfo(channel->easy, CURLINFO_RESPONSE_CODE, &response.status);
+    std::optional<NetworkFailure> failure;
+    if (result != CURLE_OK)
+        failure = transferFailure(channel->easy, result, errorText);
     curl_easy_setopt(channel->easy, CURLOPT_ERRORBUFFER, nullptr);
     giveBack(std::move(channel));
 
@@ -191,8 +199,8 @@ HttpResponse CurlTransport::send(const HttpRequest& request, std::stop_token sto
         throw ResponseTooLarge(request.maxBodyBytes);
     if (pace.tooSlow)
         throw TransferTooSlow(request.lowSpeed);
-    if (result != CURLE_OK)
-        throw TransportError(errorText[0] != '\0' ? errorText : curl_easy_strerror(result));
+    if (failure)
+        throw TransportError(std::move(*failure));
     return response;
 }
 

@@ -2,8 +2,10 @@
 
 #include "data/HttpTransport.h"
 
+#include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace vantrel {
@@ -16,7 +18,13 @@ namespace vantrel {
 // low-speed limit.
 class CurlTransport : public HttpTransport {
 public:
+    struct Options {
+        // Certificates to trust in place of the system's; tests pin their own throwaway ones.
+        std::optional<std::filesystem::path> caFile{};
+    };
+
     CurlTransport();
+    explicit CurlTransport(Options options);
     ~CurlTransport() override;
     CurlTransport(const CurlTransport&) = delete;
     CurlTransport& operator=(const CurlTransport&) = delete;
@@ -30,6 +38,7 @@ private:
     std::unique_ptr<Channel> takeChannel();
     void giveBack(std::unique_ptr<Channel> channel);
 
+    Options options_;
     std::unique_ptr<Share> share_;
     std::mutex idleMutex_;
     std::vector<std::unique_ptr<Channel>> idle_;

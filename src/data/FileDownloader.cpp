@@ -295,7 +295,7 @@ std::int64_t FileDownloader::transfer(const Address& address, const std::filesys
         try {
             result = runTransfer(multi.get(), handle, stop);
         } catch (const TransportError& failure) {
-            throw TolvaError::network(failure.what());
+            throw TolvaError::network(failure.failure());
         }
         if (transfer.writeFailure)
             std::rethrow_exception(transfer.writeFailure);
@@ -308,7 +308,7 @@ std::int64_t FileDownloader::transfer(const Address& address, const std::filesys
         if (announced >= 0 && announced != transfer.shape.size())
             throw DownloadError::incomplete(transfer.shape.size(), announced);
         if (result != CURLE_OK)
-            throw TolvaError::network(errorText[0] != '\0' ? errorText : curl_easy_strerror(result));
+            throw TolvaError::network(transferFailure(handle, result, errorText));
         long status = 0;
         curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
         if (!isSuccess(status))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/LowSpeedLimit.h"
+#include "data/NetworkFailure.h"
 
 #include <chrono>
 #include <cstddef>
@@ -39,10 +40,15 @@ struct HttpResponse {
 };
 
 // A failure of the transport itself: no connection, refused, time-out, TLS, a broken transfer.
-// what() is the transport's own description of it.
+// what() is the transport's own description of it; failure() says what it ran into.
 class TransportError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit TransportError(const std::string& text) : TransportError(NetworkFailure{.text = text}) {}
+    explicit TransportError(NetworkFailure failure) : std::runtime_error(failure.text), failure_(std::move(failure)) {}
+    const NetworkFailure& failure() const { return failure_; }
+
+private:
+    NetworkFailure failure_;
 };
 
 // An answer whose body is longer than the request allows; the transfer was stopped there.

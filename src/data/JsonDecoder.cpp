@@ -59,7 +59,28 @@ std::string describeFailure(DecodeFailure failure, const std::string& detail, co
     return detail + " @ " + path;
 }
 
+JsonFault faultOf(simdjson::error_code error)
+{
+    switch (error) {
+    case simdjson::EMPTY: return JsonFault::empty;
+    case simdjson::DEPTH_ERROR: return JsonFault::tooDeep;
+    case simdjson::UTF8_ERROR: return JsonFault::notUtf8;
+    case simdjson::CAPACITY:
+    case simdjson::MEMALLOC:
+    case simdjson::UNINITIALIZED:
+    case simdjson::UNSUPPORTED_ARCHITECTURE: return JsonFault::other;
+    default: return JsonFault::malformed;
+    }
+}
+
 } // namespace
+
+DecodeError DecodeError::unparsable(simdjson::error_code error)
+{
+    DecodeError failure(DecodeFailure::corrupted, std::string("不是有效的 JSON:") + simdjson::error_message(error), {});
+    failure.fault_ = faultOf(error);
+    return failure;
+}
 
 DecodeError::DecodeError(DecodeFailure failure, std::string detail, std::string path, std::string key)
     : failure_(failure), detail_(std::move(detail)), path_(std::move(path)), key_(std::move(key)),
@@ -210,8 +231,7 @@ simdjson::dom::element parseWith(simdjson::dom::parser& parser, std::string_view
     simdjson::dom::element root;
     const auto error = parser.parse(text.data(), text.size()).get(root);
     if (error != simdjson::SUCCESS)
-        throw DecodeError(DecodeFailure::corrupted, std::string("不是有效的 JSON:") + simdjson::error_message(error),
-                          {});
+        throw DecodeError::unparsable(error);
     return root;
 }
 

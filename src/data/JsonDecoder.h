@@ -9,6 +9,8 @@
 // A JsonNode refers to its parent's path step: children live only while their parent node does,
 // which holds naturally inside a recursive fromJson.
 
+#include "data/JsonFault.h"
+
 #include <simdjson.h>
 
 #include <cstdint>
@@ -26,8 +28,12 @@ enum class DecodeFailure { missingKey, typeMismatch, valueNotFound, corrupted };
 class DecodeError : public std::exception {
 public:
     DecodeError(DecodeFailure failure, std::string detail, std::string path, std::string key = {});
+    // Text the parser refused, with its error.
+    static DecodeError unparsable(simdjson::error_code error);
 
     DecodeFailure failure() const { return failure_; }
+    // Why the text was no JSON; none when it parsed.
+    JsonFault fault() const { return fault_; }
     const std::string& detail() const { return detail_; }
     const std::string& path() const { return path_; }
     const std::string& key() const { return key_; }
@@ -42,6 +48,7 @@ private:
     std::string path_;
     std::string key_;
     std::string description_;
+    JsonFault fault_ = JsonFault::none;
 };
 
 // One step of the path from the document root down to a value.

@@ -134,7 +134,7 @@ HttpRequest TolvaClient::makeRequest(const std::string& path, const Query& query
     url.reserve(baseURL_.size() + path.size() + 16 * query.size());
     url.append(baseURL_).append(path);
     if (!isSendableAddress(url))
-        throw TolvaError::network("无效地址");
+        throw TolvaError::network(NetworkFailure{.cause = NetworkFailure::Cause::invalidAddress, .text = "无效地址"});
     char separator = '?';
     for (const auto& [name, value] : query) {
         url += separator;
@@ -164,6 +164,8 @@ void TolvaClient::perform(const std::string& path, const Query& query, std::stop
             return TolvaError::oversized(static_cast<std::int64_t>(failure.limit()));
         } catch (const TransferTooSlow& failure) {
             return TolvaError::tooSlow(failure.limit().bytesPerSecond, failure.limit().period.count());
+        } catch (const TransportError& failure) {
+            return TolvaError::network(failure.failure());
         } catch (const std::exception& failure) {
             return TolvaError::network(failure.what());
         }
@@ -174,14 +176,14 @@ void TolvaClient::perform(const std::string& path, const Query& query, std::stop
         try {
             envelope = json::withDocument(response.body, decodeEnvelope);
         } catch (const json::DecodeError& failure) {
-            return TolvaError::decoding(failure.description());
+            return TolvaError::decoding(failure.description(), failure.fault());
         } catch (const std::exception& failure) {
             return TolvaError::decoding(failure.what());
         }
         if (envelope->code != 0)
             return TolvaError::api(envelope->code, envelope->message.value_or(""));
         if (!envelope->hasData)
-            return TolvaError::decoding("data 为空");
+            return TolvaError::decoding("data 为空", JsonFault::noData);
         return std::nullopt;
     };
 

@@ -45,8 +45,9 @@ TolvaError::TolvaError(Kind kind) : kind_(std::move(kind)), description_(std::vi
 
 TolvaError TolvaError::api(std::int64_t code, std::string message) { return TolvaError(Api{code, std::move(message)}); }
 TolvaError TolvaError::http(std::int64_t status) { return TolvaError(Http{status}); }
-TolvaError TolvaError::decoding(std::string text) { return TolvaError(Decoding{std::move(text)}); }
-TolvaError TolvaError::network(std::string text) { return TolvaError(Network{std::move(text)}); }
+TolvaError TolvaError::decoding(std::string text, JsonFault fault) { return TolvaError(Decoding{std::move(text), fault}); }
+TolvaError TolvaError::network(std::string text) { return TolvaError(Network{.text = std::move(text)}); }
+TolvaError TolvaError::network(NetworkFailure failure) { return TolvaError(std::move(failure)); }
 TolvaError TolvaError::missingKey() { return TolvaError(MissingKey{}); }
 TolvaError TolvaError::invalidKey() { return TolvaError(InvalidKey{}); }
 TolvaError TolvaError::oversized(std::int64_t limitBytes) { return TolvaError(Oversized{limitBytes}); }

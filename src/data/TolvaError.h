@@ -1,5 +1,8 @@
 #pragma once
 
+#include "data/JsonFault.h"
+#include "data/NetworkFailure.h"
+
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -21,12 +24,11 @@ public:
     };
     struct Decoding {
         std::string text;
+        // Set when the answer was no readable JSON; the text then holds the parser's own words.
+        JsonFault fault = JsonFault::none;
         bool operator==(const Decoding&) const = default;
     };
-    struct Network {
-        std::string text;
-        bool operator==(const Network&) const = default;
-    };
+    using Network = NetworkFailure;
     struct MissingKey {
         bool operator==(const MissingKey&) const = default;
     };
@@ -65,8 +67,10 @@ public:
 
     static TolvaError api(std::int64_t code, std::string message);
     static TolvaError http(std::int64_t status);
-    static TolvaError decoding(std::string text);
+    static TolvaError decoding(std::string text, JsonFault fault = JsonFault::none);
+    // A failure with no cause of its own but the text.
     static TolvaError network(std::string text);
+    static TolvaError network(NetworkFailure failure);
     static TolvaError missingKey();
     static TolvaError invalidKey();
     static TolvaError oversized(std::int64_t limitBytes);

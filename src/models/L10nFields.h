@@ -252,6 +252,21 @@
     X(downloadNotParquet, "下载到的不是 Parquet 文件,未保存", "The download is not a Parquet file; nothing was saved") \
     X(downloadCutShort, "下载到的 Parquet 文件不完整(结尾缺失),未保存", "The downloaded Parquet file is cut short (its end is missing); nothing was saved") \
     X(tolvaTooManyRowsFormat, "%@ 一个交易日返回 %d 行,多于全部上市 A 股(至多 %d),数据有误,未采用", "%@ returned %d rows for one trading day, more than there are listed A-shares (at most %d); the answer was not used") \
+    X(networkInvalidAddress, "无效地址", "the address is not valid") \
+    X(networkCannotConnectFormat, "无法连接 %@ 的 %d 端口", "cannot connect to %@ on port %d") \
+    X(networkHostNotFoundFormat, "找不到主机 %@(域名无法解析)", "host %@ not found (the name does not resolve)") \
+    X(networkTimedOutFormat, "等待 %@ 的回应超时", "timed out waiting for %@") \
+    X(networkResetFormat, "连接被 %@ 中断", "the connection was reset by %@") \
+    X(networkCutShortFormat, "回应不完整:还差 %d 字节时连接断开", "the answer was cut short with %d bytes missing") \
+    X(networkCutShort, "回应不完整:传输中途断开", "the answer was cut short") \
+    X(networkCertificateUntrustedFormat, "%@ 的证书不受信任", "the certificate of %@ is not trusted") \
+    X(networkCertificateExpiredFormat, "%@ 的证书已过期或尚未生效", "the certificate of %@ has expired or is not yet valid") \
+    X(networkCertificateWrongHostFormat, "证书不属于 %@", "the certificate is not for %@") \
+    X(decodingMalformed, "回应不是有效的 JSON", "the answer is not valid JSON") \
+    X(decodingTooDeep, "回应的 JSON 嵌套过深", "the answer's JSON is nested too deeply") \
+    X(decodingEmpty, "回应为空", "the answer is empty") \
+    X(decodingNotUtf8, "回应不是有效的 UTF-8 文本", "the answer is not valid UTF-8 text") \
+    X(decodingNoData, "data 为空", "the answer holds no data") \
     X(emptyMarketSnapshot, "全市场快照为空(0 只股票),本次刷新没有写入缓存,稍后再试", "The full-market snapshot came back empty (0 stocks); nothing was written to the cache — try again later") \
     X(cacheNotWrittenFormat, "本次刷新没有写入缓存:%@ 无法写入,%@", "Nothing of this refresh was written to the cache: %@ could not be written — %@") \
     X(cacheNonFiniteFormat, "其中 %@ 不是有限数值", "its %@ is not a finite number") \

@@ -203,10 +203,10 @@ std::string L10nStrings::describeTolva(const TolvaError& error) const
                           },
                           [this](const TolvaError::Http& http) { return fill(tolvaHTTPFormat, {http.status}); },
                           [this](const TolvaError::Decoding& decoding) {
-                              return fill(tolvaDecodingFormat, {decoding.text});
+                              return fill(tolvaDecodingFormat, {jsonFaultText(decoding.fault, decoding.text)});
                           },
                           [this](const TolvaError::Network& network) {
-                              return fill(tolvaNetworkFormat, {network.text});
+                              return fill(tolvaNetworkFormat, {networkCause(network)});
                           },
                           [this](const TolvaError::MissingKey&) { return tolvaMissingKey; },
                           [this](const TolvaError::InvalidKey&) { return tolvaInvalidKey; },
@@ -224,6 +224,41 @@ std::string L10nStrings::describeTolva(const TolvaError& error) const
                           },
                       },
                       error.kind());
+}
+
+std::string L10nStrings::networkCause(const NetworkFailure& failure) const
+{
+    using Cause = NetworkFailure::Cause;
+    const auto withHost = [&](const std::string& format) { return failure.host.empty() ? failure.text : fill(format, {failure.host}); };
+    switch (failure.cause) {
+    case Cause::other: return failure.text;
+    case Cause::invalidAddress: return networkInvalidAddress;
+    case Cause::cannotConnect:
+        return failure.host.empty() ? failure.text : fill(networkCannotConnectFormat, {failure.host, failure.port});
+    case Cause::hostNotFound: return withHost(networkHostNotFoundFormat);
+    case Cause::timedOut: return withHost(networkTimedOutFormat);
+    case Cause::connectionReset: return withHost(networkResetFormat);
+    case Cause::cutShort:
+        return failure.missingBytes > 0 ? fill(networkCutShortFormat, {failure.missingBytes}) : networkCutShort;
+    case Cause::certificateUntrusted: return withHost(networkCertificateUntrustedFormat);
+    case Cause::certificateExpired: return withHost(networkCertificateExpiredFormat);
+    case Cause::certificateWrongHost: return withHost(networkCertificateWrongHostFormat);
+    }
+    return failure.text;
+}
+
+std::string L10nStrings::jsonFaultText(JsonFault fault, const std::string& parserText) const
+{
+    switch (fault) {
+    case JsonFault::empty: return decodingEmpty;
+    case JsonFault::tooDeep: return decodingTooDeep;
+    case JsonFault::notUtf8: return decodingNotUtf8;
+    case JsonFault::malformed: return decodingMalformed;
+    case JsonFault::noData: return decodingNoData;
+    case JsonFault::none:
+    case JsonFault::other: return parserText;
+    }
+    return parserText;
 }
 
 std::string L10nStrings::describeCacheWrite(const CacheWriteError& error) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/JsonFault.h"
 #include "models/AppLanguage.h"
 #include "models/L10nFields.h"
 
@@ -19,6 +20,7 @@ class DownloadError;
 class FileError;
 class QuantError;
 class TolvaError;
+struct NetworkFailure;
 
 // Whether a file was being read or written, which words some reasons differently.
 enum class FileUse { read, write };
@@ -40,7 +42,7 @@ private:
     std::variant<std::int64_t, std::string_view> value_;
 };
 
-// The interface texts of one language: 380 text fields, read by name. The Chinese texts are the
+// The interface texts of one language: 396 text fields, read by name. The Chinese texts are the
 // fields' initial values; en() sets every field to its English text.
 struct L10nStrings {
 #define VANTREL_L10N_DECLARE(field, chinese, english) std::string field = chinese;
@@ -87,13 +89,16 @@ struct L10nStrings {
 
 private:
     std::string describeTolva(const TolvaError& error) const;
+    // The cause of a failed request, or why an answer was no JSON, in this language.
+    std::string networkCause(const NetworkFailure& failure) const;
+    std::string jsonFaultText(JsonFault fault, const std::string& parserText) const;
     std::string describeQuant(const QuantError& error) const;
     std::string describeCacheWrite(const CacheWriteError& error) const;
     std::string describeDownload(const DownloadError& error) const;
     std::string describeFile(const FileError& error) const;
 };
 
-static_assert(L10nStrings::fieldCount == 381, "the interface table has 381 texts");
+static_assert(L10nStrings::fieldCount == 396, "the interface table has 396 texts");
 static_assert(sizeof(L10nStrings) == L10nStrings::fieldCount * sizeof(std::string), "every field is a table row");
 
 } // namespace vantrel

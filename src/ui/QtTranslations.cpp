@@ -5,23 +5,46 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QPointer>
 #include <QTranslator>
 
 namespace vantrel {
+namespace {
+
+// Null when Qt's Chinese translation is not installed.
+QTranslator* qtChinese()
+{
+    static QPointer<QTranslator> translator;
+    static bool missing = false;
+    if (!translator && !missing) {
+        auto* loaded = new QTranslator(QCoreApplication::instance());
+        if (loaded->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            translator = loaded;
+        } else {
+            delete loaded;
+            missing = true;
+        }
+    }
+    return translator;
+}
+
+} // namespace
+
+void showQtTextsIn(AppLanguage language)
+{
+    QTranslator* chinese = qtChinese();
+    if (!chinese)
+        return;
+    // Installing adds another entry each time; taking it out first keeps exactly one.
+    QCoreApplication::removeTranslator(chinese);
+    if (language == AppLanguage::zh)
+        QCoreApplication::installTranslator(chinese);
+}
 
 void followQtTranslations(QObject* owner, AppViewModel& viewModel)
 {
-    // Loaded once; a change of language only installs or removes it. Without the file Qt stays
-    // English. The translator goes with its owner, and takes itself out of the application then.
-    auto* chinese = new QTranslator(owner);
-    if (!chinese->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        return;
-    followLanguage(owner, viewModel, [&viewModel, chinese](const L10nStrings&) {
-        if (viewModel.settings().language == AppLanguage::zh)
-            QCoreApplication::installTranslator(chinese);
-        else
-            QCoreApplication::removeTranslator(chinese);
-    });
+    followLanguage(owner, viewModel, [&viewModel](const L10nStrings&) { showQtTextsIn(viewModel.settings().language); });
+    QObject::connect(owner, &QObject::destroyed, [] { showQtTextsIn(AppLanguage::en); });
 }
 
 } // namespace vantrel

@@ -4,15 +4,23 @@
 #include "support-qt/QtTestHelpers.h"
 #include "support/TemporaryDirectory.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QMessageBox>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include <vector>
 
 namespace vantrel {
 namespace {
@@ -84,22 +92,86 @@ TEST_F(SingleInstanceTest, ALaterStartAsksTheRunningOneToComeForwardAndEnds)
     EXPECT_FALSE(fs::exists(folder / "settings.json")) << "the later start wrote its settings";
 }
 
-// A running one that cannot be reached (it holds the folder but does not listen): the later start
-// stays on its message that the program already runs, writes nothing, and ends on SIGTERM.
-TEST_F(SingleInstanceTest, ALaterStartThatCannotReachTheRunningOneSaysSoAndWritesNothing)
+// A running one that cannot be reached (it holds the folder but does not listen), or that takes the
+// connection and never answers (stopped, or busy): the later start stays on its message that the
+// program already runs, writes nothing, and ends on SIGTERM.
+TEST_F(SingleInstanceTest, ALaterStartThatGetsNoAnswerSaysSoAndWritesNothing)
 {
-    SingleInstance running(folder);
-    ASSERT_FALSE(running.isSecond());
+    for (const bool listening : {false, true}) {
+        SCOPED_TRACE(listening ? "takes the connection, never answers" : "does not listen");
+        SingleInstance running(folder);
+        ASSERT_FALSE(running.isSecond());
+        QLocalServer silent;
+        std::vector<std::unique_ptr<QLocalSocket>> taken;
+        QObject::connect(&silent, &QLocalServer::newConnection, [&] {
+            while (QLocalSocket* socket = silent.nextPendingConnection())
+                taken.emplace_back(socket);
+        });
+        if (listening)
+            ASSERT_TRUE(silent.listen(SingleInstance::socketName(folder)));
 
-    QProcess later;
-    start(later);
-    QTest::qWait(6000); // past the time it tries to reach the running one
-    EXPECT_EQ(later.state(), QProcess::Running) << "ended without a word";
-    EXPECT_FALSE(fs::exists(folder / "settings.json")) << "the later start wrote its settings";
+        QProcess later;
+        start(later);
+        QTest::qWait(6000); // past the time it waits for the running one
+        EXPECT_EQ(later.state(), QProcess::Running) << "ended without a word";
+        EXPECT_EQ(taken.empty(), !listening);
+        EXPECT_FALSE(fs::exists(folder / "settings.json")) << "the later start wrote its settings";
 
-    ::kill(static_cast<pid_t>(later.processId()), SIGTERM);
-    ASSERT_TRUE(finished(later));
-    EXPECT_EQ(later.exitCode(), 0) << later.readAllStandardError().toStdString();
+        ::kill(static_cast<pid_t>(later.processId()), SIGTERM);
+        ASSERT_TRUE(finished(later));
+        EXPECT_EQ(later.exitCode(), 0) << later.readAllStandardError().toStdString();
+    }
+}
+
+struct ShownMessage {
+    QString text;
+    QStringList buttons;
+};
+
+// What the message of a later start shows, read as it comes up and then closed.
+ShownMessage alreadyRunningMessage(const fs::path& folder)
+{
+    ShownMessage shown;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        poll.stop();
+        shown.text = box->text();
+        for (const QAbstractButton* button : box->buttons())
+            shown.buttons << button->text();
+        box->accept();
+    });
+    poll.start(10);
+    tellAlreadyRunning(folder);
+    return shown;
+}
+
+// The message and Qt's own button on it read in the language of the folder's settings: the later
+// start shows it before anything else of the program exists.
+TEST_F(SingleInstanceTest, TheAlreadyRunningMessageReadsInTheSettingsLanguage)
+{
+    fs::create_directories(folder);
+    const QString path = QString::fromStdString(folder.string());
+    const struct {
+        const char* settings;
+        QString text;
+        QStringList buttons;
+    } rows[] = {
+        {R"({"language": "zh"})", QStringLiteral("Vantrel 已在运行(设置文件夹 %1),请使用已打开的窗口").arg(path),
+         {QStringLiteral("确定")}},
+        {R"({"language": "en"})",
+         QStringLiteral("Vantrel is already running on the settings folder %1; use the window that is open").arg(path),
+         {QStringLiteral("OK")}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.settings);
+        std::ofstream(folder / "settings.json") << row.settings;
+        const ShownMessage shown = alreadyRunningMessage(folder);
+        EXPECT_EQ(shown.text, row.text);
+        EXPECT_EQ(shown.buttons, row.buttons);
+    }
 }
 
 // Two programs on one folder: the second ends at once and leaves the first one's settings alone;

@@ -108,9 +108,9 @@ TEST_F(TolvaClientTest, RetriesTransientFailuresWithTheirPauses)
         {"api 5003, then good", {apiCode(5003), ScriptedAnswer::envelope(goodData)}, 4, {}, {0.8}},
         {"api 2001 ends at once", {apiCode(2001, "bad thscode")}, 4, TolvaError::api(2001, "bad thscode"), {}},
         {"api code without message", {ScriptedAnswer::json(R"({"code":3001})")}, 4, TolvaError::api(3001, ""), {}},
-        {"code 0 without data", {ScriptedAnswer::json(R"({"code":0})")}, 4, TolvaError::decoding("data 为空"), {}},
+        {"code 0 without data", {ScriptedAnswer::json(R"({"code":0})")}, 4, TolvaError::decoding("data 为空", JsonFault::noData), {}},
         {"code 0 with null data", {ScriptedAnswer::json(R"({"code":0,"data":null})")}, 4,
-         TolvaError::decoding("data 为空"), {}},
+         TolvaError::decoding("data 为空", JsonFault::noData), {}},
         {"body without code", {ScriptedAnswer::json(R"({"data":{}})")}, 4, TolvaError::decoding("缺少字段 code()"),
          {}},
         {"code sent as text", {ScriptedAnswer::json(R"({"code":"0","data":{}})")}, 4,
@@ -381,7 +381,8 @@ TEST_F(TolvaClientTest, RefusesAddressesThatAreNoHttpAddress)
             builder.makeRequest(row.path, {});
             ADD_FAILURE() << "built a request";
         } catch (const TolvaError& error) {
-            EXPECT_EQ(error, TolvaError::network("无效地址"));
+            EXPECT_EQ(error, TolvaError::network(NetworkFailure{.cause = NetworkFailure::Cause::invalidAddress,
+                                                                 .text = "无效地址"}));
         }
     }
     for (const char* base : {"https://example.com", "HTTPS://example.com:8443", "http://[::1]:8080", "http://127.0.0.1:1"}) {

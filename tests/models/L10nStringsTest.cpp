@@ -29,7 +29,7 @@ std::string placeholders(std::string_view text)
 TEST(L10nStrings, TableHasEveryFieldOnceInDeclarationOrder)
 {
     const auto& fields = L10nStrings::fields();
-    ASSERT_EQ(fields.size(), 381u);
+    ASSERT_EQ(fields.size(), 396u);
     EXPECT_EQ(fields.front().name, "appName");
     EXPECT_EQ(fields[226].name, "tolvaMissingKey");
     EXPECT_EQ(fields.back().name, "statementsComplete");
@@ -62,6 +62,9 @@ TEST(L10nStrings, BothLanguagesFillEveryFieldWithTheSamePlaceholders)
         {"fileSystemErrorFormat", "d"},  {"fileCreateFolderFormat", "@@"}, {"fileReadFormat", "@@"},
         {"fileWriteFormat", "@@"},       {"fileMoveAsideFormat", "@@"},    {"fileClearFormat", "@@"},
         {"encodeNonFiniteFormat", "@"},  {"encodeNonUtf8Format", "@"},     {"deploymentUnusableFormat", "@@"},
+        {"networkCannotConnectFormat", "@d"}, {"networkHostNotFoundFormat", "@"}, {"networkTimedOutFormat", "@"},
+        {"networkResetFormat", "@"},     {"networkCutShortFormat", "d"},   {"networkCertificateUntrustedFormat", "@"},
+        {"networkCertificateExpiredFormat", "@"}, {"networkCertificateWrongHostFormat", "@"},
     };
     for (const auto& field : L10nStrings::fields()) {
         SCOPED_TRACE(field.name);

@@ -42,8 +42,10 @@ TEST(ConnectionTestText, NamesTheOutcomeInTheTablesLanguage)
          "Data API rate limit hit (4001) — try again shortly"},
         {failure(TolvaError::api(5002, "")), "数据接口错误 5002:", "Data API error 5002: "},
         {failure(TolvaError::http(503)), "数据服务返回 HTTP 503", "Data service returned HTTP 503"},
-        {failure(TolvaError::decoding("data 为空")), "数据解析失败:data 为空", "Failed to parse data: data 为空"},
-        {failure(TolvaError::network("无效地址")), "网络请求失败:无效地址", "Network request failed: 无效地址"},
+        {failure(TolvaError::decoding("data 为空", JsonFault::noData)), "数据解析失败:data 为空",
+         "Failed to parse data: the answer holds no data"},
+        {failure(TolvaError::network(NetworkFailure{.cause = NetworkFailure::Cause::invalidAddress, .text = "无效地址"})),
+         "网络请求失败:无效地址", "Network request failed: the address is not valid"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ConnectionTest::resultText(c.outcome, L10nStrings::zh()), c.chinese);

@@ -35,7 +35,9 @@ void addExtension(X509* certificate, int nid, const char* value)
 void TestCertificate::FreeCertificate::operator()(X509* certificate) const { X509_free(certificate); }
 void TestCertificate::FreeKey::operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
 
-TestCertificate::TestCertificate()
+TestCertificate::TestCertificate() : TestCertificate(Options{}) {}
+
+TestCertificate::TestCertificate(const Options& options)
 {
     key_.reset(EVP_EC_gen("P-256"));
     if (!key_)
@@ -45,15 +47,15 @@ TestCertificate::TestCertificate()
     if (!certificate || !X509_set_version(certificate, 2))
         fail("certificate");
     ASN1_INTEGER_set(X509_get_serialNumber(certificate), 1);
-    X509_gmtime_adj(X509_getm_notBefore(certificate), -3600);
-    X509_gmtime_adj(X509_getm_notAfter(certificate), 86400);
+    X509_gmtime_adj(X509_getm_notBefore(certificate), options.validFrom);
+    X509_gmtime_adj(X509_getm_notAfter(certificate), options.validUntil);
     X509_NAME* name = X509_get_subject_name(certificate);
     X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1,
                                0);
     X509_set_issuer_name(certificate, name);
     X509_set_pubkey(certificate, key_.get());
     addExtension(certificate, NID_basic_constraints, "critical,CA:TRUE");
-    addExtension(certificate, NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost");
+    addExtension(certificate, NID_subject_alt_name, options.names.c_str());
     if (!X509_sign(certificate, key_.get(), EVP_sha256()))
         fail("signature");
 }

@@ -9,12 +9,21 @@ typedef struct evp_pkey_st EVP_PKEY;
 
 namespace vantrel::testing {
 
-// A throwaway self-signed TLS identity for 127.0.0.1 and localhost, made fresh for each test with
-// OpenSSL: an EC P-256 key and a certificate valid from an hour ago for a day. A client trusts it by
-// being given its PEM file as the only certificate authority.
+// A throwaway self-signed TLS identity, made fresh for each test with OpenSSL: an EC P-256 key and a
+// certificate, by default for 127.0.0.1 and localhost and valid from an hour ago for a day. A client
+// trusts it by being given its PEM file as the only certificate authority.
 class TestCertificate {
 public:
+    struct Options {
+        // The start and the end of its validity, in seconds from now.
+        long validFrom = -3600;
+        long validUntil = 86400;
+        // Its subject alternative names, in OpenSSL's configuration form.
+        std::string names = "IP:127.0.0.1,DNS:localhost";
+    };
+
     TestCertificate();
+    explicit TestCertificate(const Options& options);
     ~TestCertificate();
     TestCertificate(const TestCertificate&) = delete;
     TestCertificate& operator=(const TestCertificate&) = delete;
