@@ -1,5 +1,8 @@
 #include "ui/LineLimitedText.h"
 
+#include "ui/HoverText.h"
+#include "ui/TokenBreaks.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
@@ -43,6 +46,26 @@ void LineLimitedText::setAlignment(Qt::Alignment alignment)
     update();
 }
 
+namespace {
+
+// Moves a line's end that falls inside a token (a word, a number, a code) back to the last place on the
+// line where it may break. A line without such a place keeps the break it has: a token longer than the
+// line is then broken where it reaches the edge.
+void keepTokensWhole(const QString& text, QTextLine& line, int width)
+{
+    const qsizetype start = line.textStart();
+    const qsizetype end = start + line.textLength();
+    if (end >= text.size() || TokenBreaks::allowedAt(text, end))
+        return;
+    for (qsizetype at = end - 1; at > start; --at)
+        if (TokenBreaks::allowedAt(text, at)) {
+            line.setNumColumns(static_cast<int>(at - start), width);
+            return;
+        }
+}
+
+} // namespace
+
 QStringList LineLimitedText::layoutLines(const QString& text, const QFont& font, int width, int maximumLines)
 {
     QStringList lines;
@@ -59,6 +82,7 @@ QStringList LineLimitedText::layoutLines(const QString& text, const QFont& font,
         if (!line.isValid())
             break;
         line.setLineWidth(width);
+        keepTokensWhole(text, line, width);
         const bool last = lines.size() + 1 == maximumLines;
         const int end = line.textStart() + line.textLength();
         if (last && end < text.size()) {
@@ -77,6 +101,12 @@ const QStringList& LineLimitedText::linesAt(int width) const
     if (!lines_ || lines_->first != width)
         lines_.emplace(width, layoutLines(text_, font(), width, maximumLines_));
     return lines_->second;
+}
+
+bool LineLimitedText::isShortened() const
+{
+    const QStringList& lines = linesAt(width());
+    return !lines.isEmpty() && lines.back().endsWith(QChar(0x2026)) && !text_.endsWith(QChar(0x2026));
 }
 
 int LineLimitedText::heightForWidth(int width) const
@@ -126,6 +156,13 @@ void LineLimitedText::paintEvent(QPaintEvent*)
                          static_cast<int>(alignment_) | Qt::AlignVCenter | Qt::TextSingleLine, line);
         top += metrics.lineSpacing();
     }
+}
+
+bool LineLimitedText::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && isShortened() && HoverText::answer(event, this, text_))
+        return true;
+    return QWidget::event(event);
 }
 
 void LineLimitedText::changeEvent(QEvent* event)
