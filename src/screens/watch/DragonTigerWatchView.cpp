@@ -7,7 +7,6 @@
 #include "ui/Chip.h"
 #include "ui/CollapsibleList.h"
 #include "ui/FittedText.h"
-#include "ui/LineLimitedText.h"
 #include "ui/KPITile.h"
 #include "ui/ModelLink.h"
 #include "ui/ModuleHeader.h"
@@ -321,9 +320,8 @@ QWidget* DragonTigerWatchView::stockLine(const StockRecord& stock, double (*valu
         layout->addWidget(line(P::orgCountText(stock, l10n), TextStyle::caption, ThemeColor::muted), 0, Qt::AlignVCenter);
     layout->addWidget(appearances(static_cast<std::int64_t>(stock.days.size()), l10n), 0, Qt::AlignVCenter);
     layout->addWidget(change(stock.latestChange), 0, Qt::AlignVCenter);
-    // The cause takes what is left of the line, and a second line before it is cut.
-    layout->addWidget(new LineLimitedText(P::stockCause(stock), TextStyle::caption, ThemeColor::muted, 2), 1,
-                      Qt::AlignVCenter);
+    // The cause takes what is left of the line and is cut at its end, whole on hover.
+    layout->addWidget(line(P::stockCause(stock), TextStyle::caption, ThemeColor::muted), 1, Qt::AlignVCenter);
     auto* row = new RowButton(content);
     row->setObjectName(QStringLiteral("stockLine"));
     connect(row, &QAbstractButton::clicked, this, [this, code = stock.thscode] {
