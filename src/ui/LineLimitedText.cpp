@@ -48,20 +48,17 @@ void LineLimitedText::setAlignment(Qt::Alignment alignment)
 
 namespace {
 
-// Moves a line's end that falls inside a token (a word, a number, a code) back to the last place on the
-// line where it may break. A line without such a place keeps the break it has: a token longer than the
-// line is then broken where it reaches the edge.
-void keepTokensWhole(const QString& text, QTextLine& line, int width)
+// Where a line that ends inside a token (a word, a number, a code) ends instead: the last place on the
+// line where it may break. None when its end is such a place, or the line has none: a token longer than
+// the line is then broken where it reaches the edge.
+std::optional<qsizetype> tokenEndBefore(const QString& text, qsizetype start, qsizetype end)
 {
-    const qsizetype start = line.textStart();
-    const qsizetype end = start + line.textLength();
     if (end >= text.size() || TokenBreaks::allowedAt(text, end))
-        return;
+        return std::nullopt;
     for (qsizetype at = end - 1; at > start; --at)
-        if (TokenBreaks::allowedAt(text, at)) {
-            line.setNumColumns(static_cast<int>(at - start), width);
-            return;
-        }
+        if (TokenBreaks::allowedAt(text, at))
+            return at;
+    return std::nullopt;
 }
 
 } // namespace
@@ -77,12 +74,12 @@ QStringList LineLimitedText::layoutLines(const QString& text, const QFont& font,
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.beginLayout();
+    std::optional<qsizetype> rest; // where the lines after one moved back to a token's end start
     while (lines.size() < maximumLines) {
         QTextLine line = layout.createLine();
         if (!line.isValid())
             break;
         line.setLineWidth(width);
-        keepTokensWhole(text, line, width);
         const bool last = lines.size() + 1 == maximumLines;
         const int end = line.textStart() + line.textLength();
         if (last && end < text.size()) {
@@ -90,9 +87,15 @@ QStringList LineLimitedText::layoutLines(const QString& text, const QFont& font,
             lines << metrics.elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, width);
             break;
         }
+        if ((rest = tokenEndBefore(text, line.textStart(), end))) {
+            lines << text.mid(line.textStart(), *rest - line.textStart()).trimmed();
+            break;
+        }
         lines << text.mid(line.textStart(), line.textLength()).trimmed();
     }
     layout.endLayout();
+    if (rest)
+        lines += layoutLines(text.mid(*rest), font, width, maximumLines - static_cast<int>(lines.size()));
     return lines;
 }
 
