@@ -1,5 +1,6 @@
 #include "ui/FittedText.h"
 
+#include "ui/HoverText.h"
 #include "ui/TextAdvance.h"
 
 #include <QEvent>
@@ -172,6 +173,13 @@ void FittedText::paintEvent(QPaintEvent*)
         fit.line.emplace(fit.shown, fit.font);
     painter.setPen(Theme::color(color_));
     fit.line->draw(painter, rect(), alignment_);
+}
+
+bool FittedText::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && isShortened() && HoverText::answer(event, this, text_))
+        return true;
+    return QWidget::event(event);
 }
 
 void FittedText::changeEvent(QEvent* event)

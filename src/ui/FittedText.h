@@ -13,7 +13,8 @@ namespace vantrel {
 
 // One line of text that never wraps and never grows or shrinks vertically. When the width it gets is
 // too small it first scales its font down to `minimumScale` of its size, then truncates with an
-// ellipsis. With no explicit font it takes the font set around it, keeping its size and weight.
+// ellipsis, its whole text then shown on hover. With no explicit font it takes the font set around it,
+// keeping its size and weight.
 class FittedText : public QWidget {
     Q_OBJECT
 public:
@@ -35,11 +36,14 @@ public:
     // The font the text is drawn in at a given width, and what remains of the text there.
     QFont fittedFont(int width) const;
     QString shownText(int width) const;
+    // Whether the text is cut at the current width.
+    bool isShortened() const { return shownText(width()) != text_; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
 

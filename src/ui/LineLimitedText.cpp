@@ -1,5 +1,8 @@
 #include "ui/LineLimitedText.h"
 
+#include "ui/HoverText.h"
+#include "ui/TokenBreaks.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
@@ -43,6 +46,23 @@ void LineLimitedText::setAlignment(Qt::Alignment alignment)
     update();
 }
 
+namespace {
+
+// Where a line that ends inside a token (a word, a number, a code) ends instead: the last place on the
+// line where it may break. None when its end is such a place, or the line has none: a token longer than
+// the line is then broken where it reaches the edge.
+std::optional<qsizetype> tokenEndBefore(const QString& text, qsizetype start, qsizetype end)
+{
+    if (end >= text.size() || TokenBreaks::allowedAt(text, end))
+        return std::nullopt;
+    for (qsizetype at = end - 1; at > start; --at)
+        if (TokenBreaks::allowedAt(text, at))
+            return at;
+    return std::nullopt;
+}
+
+} // namespace
+
 QStringList LineLimitedText::layoutLines(const QString& text, const QFont& font, int width, int maximumLines)
 {
     QStringList lines;
@@ -54,6 +74,7 @@ QStringList LineLimitedText::layoutLines(const QString& text, const QFont& font,
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.beginLayout();
+    std::optional<qsizetype> rest; // where the lines after one moved back to a token's end start
     while (lines.size() < maximumLines) {
         QTextLine line = layout.createLine();
         if (!line.isValid())
@@ -66,9 +87,15 @@ QStringList LineLimitedText::layoutLines(const QString& text, const QFont& font,
             lines << metrics.elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, width);
             break;
         }
+        if ((rest = tokenEndBefore(text, line.textStart(), end))) {
+            lines << text.mid(line.textStart(), *rest - line.textStart()).trimmed();
+            break;
+        }
         lines << text.mid(line.textStart(), line.textLength()).trimmed();
     }
     layout.endLayout();
+    if (rest)
+        lines += layoutLines(text.mid(*rest), font, width, maximumLines - static_cast<int>(lines.size()));
     return lines;
 }
 
@@ -77,6 +104,12 @@ const QStringList& LineLimitedText::linesAt(int width) const
     if (!lines_ || lines_->first != width)
         lines_.emplace(width, layoutLines(text_, font(), width, maximumLines_));
     return lines_->second;
+}
+
+bool LineLimitedText::isShortened() const
+{
+    const QStringList& lines = linesAt(width());
+    return !lines.isEmpty() && lines.back().endsWith(QChar(0x2026)) && !text_.endsWith(QChar(0x2026));
 }
 
 int LineLimitedText::heightForWidth(int width) const
@@ -126,6 +159,13 @@ void LineLimitedText::paintEvent(QPaintEvent*)
                          static_cast<int>(alignment_) | Qt::AlignVCenter | Qt::TextSingleLine, line);
         top += metrics.lineSpacing();
     }
+}
+
+bool LineLimitedText::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && isShortened() && HoverText::answer(event, this, text_))
+        return true;
+    return QWidget::event(event);
 }
 
 void LineLimitedText::changeEvent(QEvent* event)

@@ -15,7 +15,9 @@
 namespace vantrel {
 
 // Plain text wrapped at word (or, for Chinese, character) boundaries onto at most `maximumLines`
-// lines; what does not fit ends the last line with an ellipsis. Its height follows its width.
+// lines; what does not fit ends the last line with an ellipsis, the whole text then shown on hover. A line
+// ends where a token (a word, a number, a code) ends wherever the line has such a place. Its height
+// follows its width.
 class LineLimitedText : public QWidget {
     Q_OBJECT
 public:
@@ -34,6 +36,8 @@ public:
     // Where each line sits across the width: the leading edge unless told otherwise.
     void setAlignment(Qt::Alignment alignment);
     QStringList shownLines() const { return linesAt(width()); }
+    // Whether the lines at the current width leave part of the text out.
+    bool isShortened() const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -41,6 +45,7 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
 

@@ -1,7 +1,6 @@
 #include "ui/ProvenanceCard.h"
 
 #include "models/L10nStrings.h"
-#include "ui/HorizontalScroller.h"
 #include "ui/ThemedLabel.h"
 #include "ui/UiText.h"
 
@@ -43,9 +42,7 @@ ProvenanceCard::ProvenanceCard(Texts texts, QWidget* parent)
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(6);
-    // A long endpoint scrolls sideways in its own row rather than widening the page.
-    auto* endpointRow = new HorizontalScroller(endpoints_, this, Qt::ScrollBarAsNeeded);
-    QWidget* const values[] = {dataTime_, dataMode_, endpointRow, methodology_};
+    QWidget* const values[] = {dataTime_, dataMode_, endpoints_, methodology_};
     for (int index = 0; index < 4; ++index) {
         auto* label = new ThemedLabel(TextStyle::caption, ThemeColor::muted, this);
         QWidget* value = values[index];
@@ -78,6 +75,8 @@ void ProvenanceCard::setFacts(const QString& dataTime, const QStringList& endpoi
         if (!endpoint) {
             endpoint = new ThemedLabel(TextStyle::caption, ThemeColor::text, endpoints_);
             endpoint->setFont(TextStyles::monospaced(10));
+            // A long endpoint wraps where its path or query breaks ("/", "?", "&"), never widening the card.
+            endpoint->setWrapping(true);
             endpoint->setTextInteractionFlags(Qt::TextSelectableByMouse);
             endpoint->setCursor(Qt::IBeamCursor);
             endpointStack_->addWidget(endpoint);

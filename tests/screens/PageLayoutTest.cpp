@@ -26,13 +26,17 @@
 #include "ui/KPITile.h"
 #include "ui/LineLimitedText.h"
 #include "ui/PlainButton.h"
+#include "ui/ProvenanceCard.h"
 #include "ui/SectionCard.h"
 #include "ui/SmallButton.h"
+#include "ui/ThemedLabel.h"
+#include "ui/TokenBreaks.h"
 #include "ui/WrappingRow.h"
 #include "ui/charts/BarCharts.h"
 #include "screens/heatradar/HeatRadarPointRow.h"
 #include "ui/charts/BubbleChart.h"
 #include "ui/charts/LabelPlacement.h"
+#include "ui/charts/PeriodBarChart.h"
 #include "ui/charts/RadarCanvas.h"
 #include "ui/charts/WaterfallChart.h"
 
@@ -558,6 +562,78 @@ TEST_F(PageLayoutTest, PagesEndAtTheirLastCardAndMarksKeepTheirLabelsClear)
     }
 }
 
+// Where `lines`, the lines `text` is shown on, break inside a token: a word, a figure or a code cut in two
+// ("act_cash_flow_ne|t", "≤-|7%", "环比上|期"). A shortened last line ends the check.
+std::vector<std::string> tokenCuts(const QString& text, const QStringList& lines)
+{
+    std::vector<std::string> cuts;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        const qsizetype at = text.indexOf(lines[i], from);
+        if (at < 0)
+            break;
+        from = at + lines[i].size();
+        if (from < text.size() && !text[from].isSpace() && !TokenBreaks::allowedAt(text, from))
+            cuts.push_back("\"" + text.toStdString() + "\" breaks as \"" + lines.join(u'|').toStdString() + "\"");
+    }
+    return cuts;
+}
+
+// Texts a user cannot read whole: a wrapped text, bar label or category label broken inside a token; a
+// shortened text whose whole text does not show on hover; an endpoint line wider than its card.
+std::vector<std::string> readingFaults(QWidget& view, QScrollArea& page)
+{
+    std::vector<std::string> faults;
+    const auto add = [&](std::vector<std::string> found) { faults.insert(faults.end(), found.begin(), found.end()); };
+    const auto hoverShows = [](QWidget& widget, const QString& text) { return testing::hoverText(widget) == text; };
+    for (QWidget* widget : page.widget()->findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(&view) || widget->width() <= 0)
+            continue;
+        if (auto* wrapped = qobject_cast<LineLimitedText*>(widget)) {
+            add(tokenCuts(wrapped->text(), wrapped->shownLines()));
+            if (wrapped->isShortened() && !hoverShows(*wrapped, wrapped->text()))
+                faults.push_back("\"" + wrapped->text().toStdString() + "\" is shortened with no hover text");
+        }
+        if (auto* fitted = qobject_cast<FittedText*>(widget); fitted && fitted->isShortened()
+                                                              && !hoverShows(*fitted, fitted->text()))
+            faults.push_back("\"" + fitted->text().toStdString() + "\" shows \"" + fitted->shownText(fitted->width()).toStdString()
+                             + "\" with no hover text");
+        if (auto* bars = qobject_cast<HorizontalBars*>(widget))
+            for (std::size_t i = 0; i < bars->items().size(); ++i)
+                add(tokenCuts(bars->items()[i].label, bars->labelLines(i)));
+        if (auto* bars = qobject_cast<VerticalBars*>(widget)) {
+            const CategoryLabelRow labels = bars->currentLayout().labels;
+            for (std::size_t i = 0; i < labels.labels.size(); ++i)
+                add(tokenCuts(labels.texts[i], labels.labels[i].lines));
+        }
+        if (auto* card = qobject_cast<ProvenanceCard*>(widget))
+            for (const ThemedLabel* endpoint : card->endpointTexts())
+                if (endpoint->mapTo(card, QPoint(endpoint->width(), 0)).x() > card->width())
+                    faults.push_back("endpoint \"" + endpoint->text().toStdString() + "\" reaches past its card");
+    }
+    return faults;
+}
+
+// A tooltip line shown short of its value: each line reads whole over the rows it is wrapped onto, every
+// row within the card.
+std::vector<std::string> tooltipFaults(const ChartTooltip& tooltip)
+{
+    std::vector<std::string> faults;
+    const std::vector<QStringList> rows = tooltip.shownRows();
+    const ChartTooltipLayout card = tooltip.layout();
+    for (qsizetype i = 0; i < tooltip.lines.size(); ++i) {
+        const QStringList& shown = rows.at(static_cast<std::size_t>(i + 1));
+        const bool fits = std::all_of(shown.begin(), shown.end(), [&](const QString& row) {
+            return QFontMetricsF(ChartTooltip::lineFont()).horizontalAdvance(row)
+                   <= card.rows[static_cast<std::size_t>(i + 1)].width() + 0.5;
+        });
+        if (!fits || shown.join(u' ') != tooltip.lines[i].simplified())
+            faults.push_back("tooltip \"" + tooltip.title.toStdString() + "\" line \"" + tooltip.lines[i].toStdString()
+                             + "\" shows \"" + shown.join(u'|').toStdString() + "\"");
+    }
+    return faults;
+}
+
 TEST_F(PageLayoutTest, EveryScreenReadsWholeFromTheNarrowestPageUp)
 {
     for (const ScreenCase& screen : screenCases()) {
@@ -574,6 +650,8 @@ TEST_F(PageLayoutTest, EveryScreenReadsWholeFromTheNarrowestPageUp)
                 for (const std::string& fault : layoutFaults(*view, *page))
                     ADD_FAILURE() << screen.name << " " << tag << " at " << width << ": " << fault;
                 for (const std::string& fault : chartFaults(*view))
+                    ADD_FAILURE() << screen.name << " " << tag << " at " << width << ": " << fault;
+                for (const std::string& fault : readingFaults(*view, *page))
                     ADD_FAILURE() << screen.name << " " << tag << " at " << width << ": " << fault;
                 for (const std::string& fault : foldFaults(*view, *page))
                     ADD_FAILURE() << screen.name << " " << tag << " at " << width << ": " << fault;
@@ -617,6 +695,41 @@ TEST_F(PageLayoutTest, ASelfDisablingButtonLeavesThePageWhereItWas)
             }
         }
     }
+}
+
+// Every kind and mode of the financial health series, every period hovered: each tooltip line shows its value.
+TEST_F(PageLayoutTest, EverySeriesTooltipShowsItsValuesWhole)
+{
+    const ScreenCase health = screenCases().back();
+    ASSERT_STREQ(health.name, "health");
+    const auto view = open(health, 990);
+    auto& model = app.financialHealth();
+    for (const AppLanguage language : {AppLanguage::zh, AppLanguage::en})
+        for (const FinancialSeriesKind kind : allFinancialSeriesKinds)
+            for (const bool singleQuarter : {false, true}) {
+                setLanguage(language);
+                model.setSeriesKind(kind);
+                model.setShowSingleQuarter(singleQuarter);
+                QApplication::processEvents();
+                // The card is rebuilt at every change: the chart on show, not one on its way out.
+                const auto shownChart = [&]() -> PeriodBarChart* {
+                    for (auto* chart : view->findChildren<PeriodBarChart*>())
+                        if (chart->isVisibleTo(view.get()))
+                            return chart;
+                    return nullptr;
+                };
+                ASSERT_NE(shownChart(), nullptr);
+                const auto points = shownChart()->points();
+                ASSERT_FALSE(points.empty());
+                for (const auto& point : points) {
+                    model.setHoveredPeriodID(point.id);
+                    QApplication::processEvents();
+                    const auto tooltip = shownChart()->shownTooltip();
+                    ASSERT_TRUE(tooltip.has_value()) << point.label.toStdString();
+                    for (const std::string& fault : tooltipFaults(*tooltip))
+                        ADD_FAILURE() << rawValue(kind) << (singleQuarter ? " single quarter: " : " year to date: ") << fault;
+                }
+            }
 }
 
 } // namespace

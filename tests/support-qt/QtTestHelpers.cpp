@@ -1,8 +1,10 @@
 #include "QtTestHelpers.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QLayout>
 #include <QTest>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -76,6 +78,23 @@ bool containsColor(const QImage& image, const QColor& color, int tolerance)
 bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
 {
     return QTest::qWaitFor(condition, static_cast<int>(timeout.count()));
+}
+
+QString hoverText(QWidget& widget)
+{
+    const auto hideTooltip = [] {
+        // Hidden at once: QToolTip::hideText() leaves the label up for a moment, with its old text.
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->inherits("QTipLabel"))
+                window->hide();
+    };
+    hideTooltip();
+    const QPoint centre = widget.rect().center();
+    QHelpEvent help(QEvent::ToolTip, centre, widget.mapToGlobal(centre));
+    QApplication::sendEvent(&widget, &help);
+    const QString shown = QToolTip::isVisible() ? QToolTip::text() : QString();
+    hideTooltip();
+    return shown;
 }
 
 QColor textColor(const QWidget& widget)

@@ -65,6 +65,10 @@ bool containsColor(const QImage& image, const QColor& color, int tolerance = 2);
 // The colour of the label's text as its palette gives it.
 QColor textColor(const QWidget& widget);
 
+// What a user hovering the middle of the widget is shown: the tooltip a help event there brings up (from
+// the widget or the first of its parents that answers it), empty when none. The tooltip is gone after.
+QString hoverText(QWidget& widget);
+
 // Runs the event loop until `condition` holds or the timeout passes; returns whether it held.
 // (Qt Test's QTRY_ macros report to Qt Test, not to GoogleTest, so tests use this instead.)
 bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(5));

@@ -1,5 +1,11 @@
 #include "ui/LineLimitedText.h"
 
+#include "support-qt/QtTestHelpers.h"
+#include "ui/FittedText.h"
+
+#include <cmath>
+#include <initializer_list>
+
 #include <gtest/gtest.h>
 
 namespace vantrel {
@@ -43,6 +49,54 @@ TEST(LineLimitedText, AskedAtWidthAfterWidthItBreaksAsAFreshLayoutWouldAndFollow
     expectLinesOfAFreshLayout("a new text");
     text.setFont(TextStyles::font(TextStyle::title));
     expectLinesOfAFreshLayout("a new font");
+}
+
+// A line ends where a token ends whenever the line has such a place; one with none still breaks at the edge.
+TEST(LineLimitedText, BreaksBetweenTokensNeverInsideOne)
+{
+    const QFont font = TextStyles::font(TextStyle::caption2, Digits::tabular);
+    const QFontMetricsF metrics(font);
+    struct Case {
+        QString text;
+        QString firstLine; // at the width of the text up to two characters past it
+    };
+    const Case cases[] = {
+        {QString::fromUtf8("同比 -12.3% · 环比上期 -83.9%"), QString::fromUtf8("同比 -12.3% ·")},
+        {QStringLiteral("act_cash_flow_net"), QStringLiteral("act_cash_flow_")},
+        {QStringLiteral("accounts_receivable"), QStringLiteral("accounts_")},
+    };
+    for (const Case& row : cases) {
+        const qsizetype cutAt = row.text.indexOf(row.firstLine) + row.firstLine.size() + 2;
+        const int width = static_cast<int>(std::ceil(metrics.horizontalAdvance(row.text.left(cutAt))));
+        const QStringList lines = LineLimitedText::layoutLines(row.text, font, width, LineLimitedText::unlimited);
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_EQ(lines.front(), row.firstLine) << lines.join(u'|').toStdString();
+        EXPECT_EQ(lines.join(QString()).remove(u' '), QString(row.text).remove(u' '));
+    }
+    const QString unbroken(40, u'x');
+    const QStringList edge = LineLimitedText::layoutLines(unbroken, font, 60, LineLimitedText::unlimited);
+    EXPECT_GT(edge.size(), 1);
+    EXPECT_EQ(edge.join(QString()), unbroken) << "a token longer than the line";
+}
+
+// A text cut short answers hover with its whole text; one shown whole leaves hover to what lies under it.
+TEST(ShortenedText, ShowsItsWholeTextOnHover)
+{
+    const QString whole = QString::fromUtf8("日涨幅偏离值达到7%的证券,连续三个交易日内收盘价格涨幅偏离值累计达到20%");
+    QWidget parent;
+    parent.setToolTip(QStringLiteral("row help"));
+    auto* wrapped = new LineLimitedText(whole, TextStyle::caption, ThemeColor::muted, 2, &parent);
+    auto* fitted = new FittedText(ThemeColor::muted, &parent);
+    fitted->setText(whole);
+    parent.show();
+    for (QWidget* text : std::initializer_list<QWidget*>{wrapped, fitted}) {
+        text->resize(120, 40);
+        EXPECT_EQ(testing::hoverText(*text), whole) << text->metaObject()->className();
+        text->resize(2000, 40);
+        EXPECT_EQ(testing::hoverText(*text), QStringLiteral("row help")) << text->metaObject()->className();
+    }
+    EXPECT_FALSE(wrapped->isShortened());
+    EXPECT_FALSE(fitted->isShortened());
 }
 
 } // namespace

@@ -320,7 +320,7 @@ QWidget* DragonTigerWatchView::stockLine(const StockRecord& stock, double (*valu
         layout->addWidget(line(P::orgCountText(stock, l10n), TextStyle::caption, ThemeColor::muted), 0, Qt::AlignVCenter);
     layout->addWidget(appearances(static_cast<std::int64_t>(stock.days.size()), l10n), 0, Qt::AlignVCenter);
     layout->addWidget(change(stock.latestChange), 0, Qt::AlignVCenter);
-    // The cause takes what is left of the line and is cut at its end.
+    // The cause takes what is left of the line and is cut at its end, whole on hover.
     layout->addWidget(line(P::stockCause(stock), TextStyle::caption, ThemeColor::muted), 1, Qt::AlignVCenter);
     auto* row = new RowButton(content);
     row->setObjectName(QStringLiteral("stockLine"));

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vantrel {
@@ -198,9 +199,8 @@ void VerticalBars::setChartHeight(double height)
     update();
 }
 
-VerticalBarsLayout VerticalBars::currentLayout() const
+VerticalBarsLayout VerticalBars::layoutIn(const QFont& labelFont) const
 {
-    const QFont labelFont = TextStyles::font(TextStyle::caption2);
     std::vector<double> values;
     std::vector<QString> labels;
     for (const Item& item : items_) {
@@ -210,6 +210,36 @@ VerticalBarsLayout VerticalBars::currentLayout() const
     return VerticalBarsLayout::compute(
         values, labels, [&](const QString& text) { return ChartText::width(labelFont, text); },
         ChartText::lineHeight(annotationFont()), ChartText::lineHeight(labelFont), QSizeF(size()));
+}
+
+VerticalBars::Fitted VerticalBars::fitted() const
+{
+    const auto wholeOnOneLine = [](const CategoryLabelRow& row) {
+        return row.lineCount() <= 1 && std::none_of(row.labels.begin(), row.labels.end(),
+                                                    [](const CategoryLabelRow::Label& label) { return label.shortened; });
+    };
+    const QFont regular = TextStyles::font(TextStyle::caption2);
+    VerticalBarsLayout layout = layoutIn(regular);
+    if (wholeOnOneLine(layout.labels)) {
+        return {std::move(layout), regular};
+    }
+    QFont smaller = regular;
+    smaller.setPixelSize(regular.pixelSize() - 1);
+    VerticalBarsLayout shrunk = layoutIn(smaller);
+    if (wholeOnOneLine(shrunk.labels)) {
+        return {std::move(shrunk), smaller};
+    }
+    return {std::move(layout), regular};
+}
+
+VerticalBarsLayout VerticalBars::currentLayout() const
+{
+    return fitted().layout;
+}
+
+QFont VerticalBars::labelFont() const
+{
+    return fitted().labelFont;
 }
 
 QString VerticalBars::valueText(size_t index) const
@@ -231,7 +261,7 @@ void VerticalBars::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const VerticalBarsLayout layout = currentLayout();
+    const auto [layout, labelFont] = fitted();
     const QFont valueFont = annotationFont();
     const QColor mutedColor = Theme::color(ThemeColor::muted);
     for (size_t i = 0; i < layout.columns.size(); ++i) {
@@ -239,8 +269,8 @@ void VerticalBars::paintEvent(QPaintEvent*)
         ChartPaint::roundedBar(painter, column.bar, kBarRadius, Theme::color(barColor(i)));
         ChartPaint::textAbove(painter, column.annotation, valueText(i), valueFont, mutedColor);
     }
-    ChartPaint::categoryLabelRow(painter, layout.labels, layout.labelTop, 0.0, width(),
-                                 TextStyles::font(TextStyle::caption2), [&](size_t) { return mutedColor; });
+    ChartPaint::categoryLabelRow(painter, layout.labels, layout.labelTop, 0.0, width(), labelFont,
+                                 [&](size_t) { return mutedColor; });
 }
 
 std::optional<QString> VerticalBars::helpTextAt(QPointF position) const

@@ -88,6 +88,9 @@ public:
     void setChartHeight(double height);
 
     VerticalBarsLayout currentLayout() const;
+    // The font of the category labels at the current width: a step smaller where that keeps every label
+    // whole on one line.
+    QFont labelFont() const;
     QString valueText(size_t index) const;
     Tint barColor(size_t index) const;
     // The hover text at `position`: a shortened category label's whole text, none elsewhere.
@@ -100,6 +103,13 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    struct Fitted {
+        VerticalBarsLayout layout;
+        QFont labelFont;
+    };
+    Fitted fitted() const;
+    VerticalBarsLayout layoutIn(const QFont& labelFont) const;
+
     std::vector<Item> items_;
     Tint color_;
     double height_;

@@ -1,5 +1,7 @@
 #include "ui/charts/CategoryAxis.h"
 
+#include "ui/TokenBreaks.h"
+
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -30,11 +32,10 @@ std::optional<int> CategoryDomain::indexOf(const QString& label) const
 
 namespace {
 
-// The places between grapheme clusters where a line may break: by the line-breaking rules, or
-// anywhere when `anywhere`.
-std::vector<int> breaks(const QString& text, bool anywhere)
+// The places between grapheme clusters, where a shortened line may end.
+std::vector<int> graphemeEnds(const QString& text)
 {
-    QTextBoundaryFinder finder(anywhere ? QTextBoundaryFinder::Grapheme : QTextBoundaryFinder::Line, text);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     std::vector<int> result;
     for (qsizetype at = finder.toNextBoundary(); at > 0 && at < text.size(); at = finder.toNextBoundary()) {
         result.push_back(static_cast<int>(at));
@@ -56,33 +57,29 @@ double widest(const QStringList& lines, const CategoryLabelRow::Measure& width)
     return result;
 }
 
-// The two lines of the break whose wider line is the narrowest: at a line break where the text has
-// one (the lines then shortened if they must be, rather than a word cut in two), anywhere otherwise.
+// The two lines of the break whose wider line is the narrowest, at a place where a token ends (the lines
+// then shortened if they must be, rather than a word or figure cut in two); the one line of a label with
+// no such place.
 QStringList balancedLines(const QString& text, const CategoryLabelRow::Measure& width)
 {
-    for (const bool anywhere : {false, true}) {
-        QStringList best;
-        double bestWidth = 0.0;
-        for (const int at : breaks(text, anywhere)) {
-            const QStringList lines = splitAt(text, at);
-            const double lineWidth = widest(lines, width);
-            if (best.isEmpty() || lineWidth <= bestWidth) {
-                best = lines;
-                bestWidth = lineWidth;
-            }
-        }
-        if (!best.isEmpty()) {
-            return best;
+    QStringList best{text};
+    double bestWidth = 0.0;
+    for (const qsizetype at : TokenBreaks::of(text)) {
+        const QStringList lines = splitAt(text, static_cast<int>(at));
+        const double lineWidth = widest(lines, width);
+        if (best.size() == 1 || lineWidth <= bestWidth) {
+            best = lines;
+            bestWidth = lineWidth;
         }
     }
-    return {text};
+    return best;
 }
 
 // The line cut at a grapheme boundary and ended with "…" so that it fits `room`.
 QString shortened(const QString& line, double room, const CategoryLabelRow::Measure& width)
 {
     const QString ellipsis(QChar(0x2026));
-    std::vector<int> ends = breaks(line, true);
+    std::vector<int> ends = graphemeEnds(line);
     for (auto end = ends.rbegin(); end != ends.rend(); ++end) {
         const QString candidate = line.left(*end).trimmed() + ellipsis;
         if (width(candidate) <= room) {

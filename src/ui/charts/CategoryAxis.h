@@ -28,8 +28,8 @@ struct AxisLabelSlot {
 };
 
 // The category labels under a bar chart's columns, every column keeping its own: a label that does not
-// fit the room between its neighbours is broken onto two lines, and one too long for two lines is
-// shortened, its whole text then shown on hover.
+// fit the room between its neighbours is broken onto two lines where a token ends, and one too long for
+// two lines, or with no such place, is shortened, its whole text then shown on hover.
 struct CategoryLabelRow {
     struct Label {
         QStringList lines;  // one or two

@@ -1,5 +1,6 @@
 #include "ui/charts/ChartTooltip.h"
 
+#include "ui/LineLimitedText.h"
 #include "ui/Shapes.h"
 #include "ui/TextStyles.h"
 #include "ui/Theme.h"
@@ -9,6 +10,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
 #include <functional>
 
 #include <cmath>
@@ -31,12 +33,30 @@ QFont ChartTooltip::lineFont()
     return TextStyles::font(TextStyle::caption2, Digits::tabular);
 }
 
+std::vector<QStringList> ChartTooltip::shownRows() const
+{
+    const int room = static_cast<int>(ChartTooltipLayout::kMaxWidth - 2.0 * ChartTooltipLayout::kPadding);
+    const auto wrapped = [room](const QString& text, const QFont& font) {
+        QStringList rows = LineLimitedText::layoutLines(text, font, room, LineLimitedText::unlimited);
+        return rows.isEmpty() ? QStringList{text} : rows;
+    };
+    std::vector<QStringList> rows{wrapped(title, titleFont())};
+    const QFont font = lineFont();
+    for (const QString& line : lines)
+        rows.push_back(wrapped(line, font));
+    return rows;
+}
+
 ChartTooltipLayout ChartTooltip::layout() const
 {
-    std::vector<QSizeF> rows{ChartText::size(titleFont(), title)};
-    const QFont font = lineFont();
-    for (const QString& line : lines) {
-        rows.push_back(ChartText::size(font, line));
+    const std::vector<QStringList> shown = shownRows();
+    std::vector<QSizeF> rows;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const QFont font = i == 0 ? titleFont() : lineFont();
+        double width = 0.0;
+        for (const QString& text : shown[i])
+            width = std::max(width, ChartText::width(font, text));
+        rows.emplace_back(width, ChartText::lineHeight(font) * static_cast<double>(shown[i].size()));
     }
     return ChartTooltipLayout::compute(rows);
 }
@@ -44,6 +64,7 @@ ChartTooltipLayout ChartTooltip::layout() const
 void ChartTooltip::paint(QPainter& painter, QPointF topLeft) const
 {
     const ChartTooltipLayout card = layout();
+    const std::vector<QStringList> shown = shownRows();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(topLeft);
@@ -53,15 +74,18 @@ void ChartTooltip::paint(QPainter& painter, QPointF topLeft) const
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(continuousRoundedRect(bounds.adjusted(0.5, 0.5, -0.5, -0.5), kCornerRadius - 0.5));
 
-    const QFont fonts[] = {titleFont(), lineFont()};
     for (size_t i = 0; i < card.rows.size(); ++i) {
-        const QFont& font = fonts[i == 0 ? 0 : 1];
-        const QString& text = i == 0 ? title : lines[static_cast<int>(i - 1)];
+        const QFont font = i == 0 ? titleFont() : lineFont();
+        const double lineHeight = ChartText::lineHeight(font);
         painter.setFont(font);
         painter.setPen(Theme::color(i == 0 ? ThemeColor::text : ThemeColor::muted));
-        const QRectF row = card.rows[i];
-        painter.drawText(row, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         QFontMetricsF(font).elidedText(text, Qt::ElideRight, row.width()));
+        QRectF row = card.rows[i];
+        row.setHeight(lineHeight);
+        for (const QString& text : shown[i]) {
+            painter.drawText(row, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                             QFontMetricsF(font).elidedText(text, Qt::ElideRight, row.width()));
+            row.translate(0, lineHeight);
+        }
     }
     painter.restore();
 }

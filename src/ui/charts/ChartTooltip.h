@@ -8,12 +8,14 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 class QPainter;
 
 namespace vantrel {
 
-// The hover read-out card of the line, bubble and period-bar charts: a bold title over a few lines.
+// The hover read-out card of the line, bubble and period-bar charts: a bold title over a few lines. A
+// line wider than the card wraps where a word or figure ends, so that its value always shows whole.
 struct ChartTooltip {
     QString title;
     QStringList lines;
@@ -24,6 +26,8 @@ struct ChartTooltip {
     static QFont lineFont();
 
     ChartTooltipLayout layout() const;
+    // What each row of the card shows, the title's first: the lines it is wrapped onto.
+    std::vector<QStringList> shownRows() const;
     QSizeF size() const { return layout().size; }
     // Draws the card with its top-left corner at `topLeft`.
     void paint(QPainter& painter, QPointF topLeft) const;

@@ -108,9 +108,9 @@ TEST(VerticalBarsLayout, ColumnsStandOnTheAxisWithTheirTextAbove)
 TEST(VerticalBarsLayout, CrowdedLabelsTakeTwoLinesUnderALowerPlotAndEmptyDataLeavesAnEmptyPlot)
 {
     std::vector<double> values(10, 1.0);
-    // Columns 20 apart leave each label 14 points: "ABCD" goes onto two lines of two.
+    // Columns 20 apart leave each label 14 points: "AB CD" goes onto two lines of two.
     const auto crowded =
-        VerticalBarsLayout::compute(values, std::vector<QString>(10, "ABCD"), sixEach, 12, 14, QSizeF(200, 100));
+        VerticalBarsLayout::compute(values, std::vector<QString>(10, "AB CD"), sixEach, 12, 14, QSizeF(200, 100));
     ASSERT_EQ(crowded.labels.labels.size(), 10u);
     for (const auto& label : crowded.labels.labels)
         EXPECT_EQ(label.lines, (QStringList{"AB", "CD"}));

@@ -113,15 +113,18 @@ TEST(CategoryLabelRow, EveryColumnKeepsItsLabelOnOneLineTwoLinesOrShortened)
         {{QString::fromUtf8("竞价一字"), QString::fromUtf8("开盘半小时"), QString::fromUtf8("午后")},
          {{QString::fromUtf8("竞价一字")}, {QString::fromUtf8("开盘半"), QString::fromUtf8("小时")}, {QString::fromUtf8("午后")}},
          {false, false, false}},
-        // No break the line rules allow: the balanced one, the first line the longer.
+        // A range breaks after its "~", never inside a figure.
         {{"-7~-5", "-5~-3", "-3~-1"}, {{"-7~", "-5"}, {"-5~", "-3"}, {"-3~", "-1"}}, {false, false, false}},
+        // No place to break at: one line, shortened, rather than "≤-" over "7%"; a code breaks after a "_".
+        {{QString::fromUtf8("≤-7%abc"), "act_cash_flow", "B"}, {{QString::fromUtf8("≤-7…")}, {QString::fromUtf8("act…"), "flow"}, {"B"}},
+         {true, true, false}},
         // A word break where one fits, its blank dropped.
         {{"Net cash", "OK", "Fee"}, {{"Net", "cash"}, {"OK"}, {"Fee"}}, {false, false, false}},
         {{"Top 100 turnover", "A", "B"}, {{"Top…", "tur…"}, {"A"}, {"B"}}, {true, false, false}},
         // Words too long even on two lines are shortened at a word break, never cut in two.
         {{"Free cash flow", "A", "B"}, {{"Fre…", "flow"}, {"A"}, {"B"}}, {true, false, false}},
-        // A single word has no other break.
-        {{"Accruals", "A", "B"}, {{"Accr", "uals"}, {"A"}, {"B"}}, {false, false, false}},
+        // A single word is never cut in two: shortened on one line, whole on hover.
+        {{"Accruals", "A", "B"}, {{QString::fromUtf8("Acc…")}, {"A"}, {"B"}}, {true, false, false}},
     };
     for (const Row& row : rows) {
         const auto fitted = CategoryLabelRow::fit(row.texts, {25, 75, 125}, 6, tenEach);

@@ -117,6 +117,23 @@ TEST_F(PeriodBarChartTest, HoveringAPeriodHighlightsItAndListsEverySeries)
     EXPECT_EQ(chart->tooltipOverlay(), nullptr);
 }
 
+// A line wider than the card wraps where a word ends; its value is never cut, nor is the card widened.
+TEST(ChartTooltip, ALongLineWrapsAndKeepsItsValueWhole)
+{
+    const ChartTooltip tooltip{"2024Q3", {QString::fromUtf8("Operating cash flow(Single quarter) -1,234.56亿"),
+                                          QString::fromUtf8("净利润 2.5亿")}};
+    const std::vector<QStringList> rows = tooltip.shownRows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], QStringList{"2024Q3"});
+    ASSERT_GE(rows[1].size(), 2);
+    EXPECT_EQ(rows[1].join(u' '), tooltip.lines[0]);
+    EXPECT_TRUE(rows[1].back().endsWith(QString::fromUtf8("-1,234.56亿"))) << rows[1].join(u'|').toStdString();
+    EXPECT_EQ(rows[2], QStringList{QString::fromUtf8("净利润 2.5亿")});
+    const ChartTooltipLayout card = tooltip.layout();
+    EXPECT_LE(card.size.width(), ChartTooltipLayout::kMaxWidth);
+    EXPECT_DOUBLE_EQ(card.rows[1].height(), 2 * ChartText::lineHeight(ChartTooltip::lineFont()));
+}
+
 TEST_F(PeriodBarChartTest, APointerOutsideEveryPeriodKeepsTheHighlight)
 {
     testing::hover(chart, QPointF(centreOf("2022"), 100));

@@ -1,0 +1,44 @@
+#include "ui/TokenBreaks.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace vantrel {
+namespace {
+
+// Each text with "|" where a line may end; the breaks of the text without them are exactly those.
+TEST(TokenBreaks, ALineEndsWhereATokenEnds)
+{
+    const char* const cases[] = {
+        "≤-7%",
+        "-7~|-5",
+        "-1~|0",
+        "≥7%",
+        "act_|cash_|flow_|net",
+        "accounts_|receivable",
+        "同比 |-12.3% |· |环比上期 |-83.9%",
+        "Operating |cash |flow|(Single |quarter) |-1.23亿",
+        "GET |/|api/|a-|share/|financials?|thscode=…&|period=quarterly&|limit=8",
+        // Running text breaks between its characters; a word of a few does not.
+        "算|力|订|单|落|地 |AI",
+        "5日线",
+        "hot-|stock-|rank-|trend",
+    };
+    for (const char* written : cases) {
+        const QString marked = QString::fromUtf8(written);
+        const QString text = QString(marked).remove(u'|');
+        std::vector<qsizetype> expected;
+        qsizetype at = 0;
+        for (const QChar c : marked) {
+            if (c == u'|')
+                expected.push_back(at);
+            else
+                ++at;
+        }
+        EXPECT_EQ(TokenBreaks::of(text), expected) << written;
+    }
+}
+
+} // namespace
+} // namespace vantrel
