@@ -5,6 +5,7 @@
 #include "models/AppViewModel.h"
 #include "ui/ModelLink.h"
 #include "ui/NoticeBanner.h"
+#include "ui/ScreenPage.h"
 #include "ui/Theme.h"
 #include "ui/UiText.h"
 
@@ -12,6 +13,8 @@
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vantrel {
 
@@ -73,24 +76,36 @@ void ModulesView::showSelection()
 
 void ModulesView::showScreen(std::optional<AgentModule> selected)
 {
-    if (screen_) {
-        // Later, not now: the change may come from a click inside the screen itself.
-        stack_->removeWidget(screen_);
-        screen_->hide();
-        screen_->deleteLater();
-        screen_ = nullptr;
-    }
+    const QPointer<QWidget> left = screen_;
     shown_ = selected;
     if (!selected) {
+        screen_ = nullptr;
         grid_->verticalScrollBar()->setValue(0);
         stack_->setCurrentWidget(grid_);
-        return;
+    } else {
+        QPointer<QWidget>& kept = screens_[static_cast<std::size_t>(*selected)];
+        if (!kept) {
+            const ViewFactory factory = screenFactory(*selected);
+            kept = factory ? factory(viewModel_) : nullptr;
+            if (kept)
+                stack_->addWidget(kept);
+        }
+        // A module without a screen yet shows an empty area, made anew each time so that a screen
+        // registered since is built.
+        screen_ = kept ? kept.data() : new QWidget;
+        if (!kept)
+            stack_->addWidget(screen_);
+        stack_->setCurrentWidget(screen_);
     }
-    const ViewFactory factory = screenFactory(*selected);
-    QWidget* built = factory ? factory(viewModel_) : nullptr;
-    screen_ = built ? built : new QWidget;
-    stack_->addWidget(screen_);
-    stack_->setCurrentWidget(screen_);
+    if (!left)
+        return;
+    if (auto* page = qobject_cast<ScreenPage*>(left.data())) {
+        page->discardViewState();
+    } else if (!std::count(screens_.begin(), screens_.end(), left)) {
+        // Later, not now: the change may come from a click inside the area itself.
+        stack_->removeWidget(left);
+        left->deleteLater();
+    }
 }
 
 void ModulesView::paintEvent(QPaintEvent*)
