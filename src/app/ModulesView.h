@@ -8,7 +8,7 @@
 #include <array>
 #include <optional>
 
-class QStackedLayout;
+class QVBoxLayout;
 
 namespace vantrel {
 
@@ -53,7 +53,8 @@ private:
     NoticeBanner* deploymentNotice_;
     NoticeBanner* settingsNotice_;
     NoticeBanner* saveNotice_;
-    QStackedLayout* stack_;
+    // The grid and the kept screens, one of them shown.
+    QVBoxLayout* area_;
     ModuleGridView* grid_;
     // The screens built so far, by module.
     std::array<QPointer<QWidget>, allAgentModules.size()> screens_;
