@@ -224,19 +224,21 @@ TEST_F(AppBindingTest, AScreenHiddenInItsWindowRedrawsOnceWhenItShowsAgain)
     });
     window.show();
     setLanguage(AppLanguage::en);
-    EXPECT_EQ(redraws, 2) << "a shown screen follows every change";
+    // The application model stands for both models here, so a change of it counts twice.
+    const int followed = redraws;
+    EXPECT_EQ(followed, 3) << "a shown screen follows every change";
 
     screen->hide();
     setLanguage(AppLanguage::zh);
     setLanguage(AppLanguage::en);
     app.setSelectedModule(AgentModule::heatRadar);
-    EXPECT_EQ(redraws, 2) << "a hidden one does no work for them";
+    EXPECT_EQ(redraws, followed) << "a hidden one does no work for them";
     screen->show();
-    EXPECT_EQ(redraws, 3) << "and catches up once, with what the models hold then";
+    EXPECT_EQ(redraws, followed + 1) << "and catches up once, with what the models hold then";
     EXPECT_EQ(drawn.back(), AppLanguage::en);
     screen->hide();
     screen->show();
-    EXPECT_EQ(redraws, 3) << "nothing changed meanwhile";
+    EXPECT_EQ(redraws, followed + 1) << "nothing changed meanwhile";
 }
 
 TEST(ModuleTable, EveryModuleHasItsGlyphAndTexts)

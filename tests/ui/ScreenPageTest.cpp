@@ -3,6 +3,7 @@
 #include "support-qt/QtTestHelpers.h"
 #include "ui/CollapsibleList.h"
 #include "ui/ReportBar.h"
+#include "ui/SmallButton.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -33,9 +34,9 @@ public:
         area->resize(300, 300);
         column->addWidget(bar);
         list->setItems({1, 2, 3, 4, 5});
-        bar.setClipboard(&clipboard);
-        bar.setScheduler(timers.scheduler());
-        bar.setReport(QStringLiteral("report"));
+        bar->setClipboard(&clipboard);
+        bar->setScheduler(timers.scheduler());
+        bar->setReport(QStringLiteral("report"));
     }
 
     QScrollArea* area = new QScrollArea;
@@ -44,7 +45,7 @@ public:
                                                           {QStringLiteral("more"), QStringLiteral("less"), QStringLiteral("none")});
     FakeClipboard clipboard;
     FakeScheduler timers;
-    ReportBar& bar = *new ReportBar({QStringLiteral("Copy"), QStringLiteral("Copied"), QStringLiteral("Notice")});
+    ReportBar* bar = new ReportBar({QStringLiteral("Copy"), QStringLiteral("Copied"), QStringLiteral("Notice")});
 };
 
 TEST(ScreenPage, DiscardingTheVisitScrollsBackFoldsTheListsAndDropsTheCopiedMark)
@@ -55,8 +56,8 @@ TEST(ScreenPage, DiscardingTheVisitScrollsBackFoldsTheListsAndDropsTheCopiedMark
     screen.area->verticalScrollBar()->setValue(500);
     screen.area->horizontalScrollBar()->setValue(300);
     screen.list->setExpanded(true);
-    QTest::mouseClick(screen.bar.copyButton(), Qt::LeftButton);
-    ASSERT_TRUE(screen.bar.isShowingCopied());
+    QTest::mouseClick(screen.bar->copyButton(), Qt::LeftButton);
+    ASSERT_TRUE(screen.bar->isShowingCopied());
     ASSERT_EQ(screen.list->shownRows().size(), 5u);
 
     screen.discardViewState();
@@ -64,8 +65,8 @@ TEST(ScreenPage, DiscardingTheVisitScrollsBackFoldsTheListsAndDropsTheCopiedMark
     EXPECT_EQ(screen.area->horizontalScrollBar()->value(), 0);
     EXPECT_FALSE(screen.list->isExpanded());
     EXPECT_EQ(screen.list->shownRows().size(), 2u);
-    EXPECT_FALSE(screen.bar.isShowingCopied());
-    EXPECT_EQ(screen.bar.copyButton()->text(), QStringLiteral("Copy"));
+    EXPECT_FALSE(screen.bar->isShowingCopied());
+    EXPECT_EQ(screen.bar->copyButton()->text(), QStringLiteral("Copy"));
     EXPECT_EQ(screen.list->itemCount(), 5) << "what the screen shows stays";
 }
 
