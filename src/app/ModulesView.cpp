@@ -5,19 +5,21 @@
 #include "models/AppViewModel.h"
 #include "ui/ModelLink.h"
 #include "ui/NoticeBanner.h"
+#include "ui/ScreenPage.h"
 #include "ui/Theme.h"
 #include "ui/UiText.h"
 
 #include <QPainter>
 #include <QScrollBar>
-#include <QStackedLayout>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vantrel {
 
 ModulesView::ModulesView(AppViewModel& viewModel, QWidget* parent)
     : QWidget(parent), viewModel_(viewModel), deploymentNotice_(new NoticeBanner), settingsNotice_(new NoticeBanner),
-      saveNotice_(new NoticeBanner), stack_(new QStackedLayout), grid_(new ModuleGridView(viewModel, this))
+      saveNotice_(new NoticeBanner), area_(new QVBoxLayout), grid_(new ModuleGridView(viewModel, this))
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -28,13 +30,13 @@ ModulesView::ModulesView(AppViewModel& viewModel, QWidget* parent)
     for (NoticeBanner* notice : {deploymentNotice_, settingsNotice_, saveNotice_})
         noticeRow->addWidget(notice);
     column->addLayout(noticeRow);
-    column->addLayout(stack_, 1);
+    column->addLayout(area_, 1);
     connect(deploymentNotice_, &NoticeBanner::dismissed, this, [this] { viewModel_.dismissUnusableDeployment(); });
     connect(settingsNotice_, &NoticeBanner::dismissed, this, [this] { viewModel_.dismissSettingsSetAside(); });
     connect(saveNotice_, &NoticeBanner::dismissed, this, [this] { viewModel_.dismissSettingsSaveNotice(); });
 
-    stack_->setContentsMargins(0, 0, 0, 0);
-    stack_->addWidget(grid_);
+    area_->setContentsMargins(0, 0, 0, 0);
+    area_->addWidget(grid_, 1);
     showSelection();
     showNotices();
     followModel(this, viewModel_, [this] {
@@ -64,33 +66,44 @@ void ModulesView::showSelection()
     const std::optional<AgentModule> selected = viewModel_.selectedModule();
     if (selected == shown_ && (!selected || screen_))
         return;
-    // The stack turns the area's updates off and on again around each change of its page, and each
-    // time walks every widget of both screens: once around the whole switch is enough.
-    setUpdatesEnabled(false);
     showScreen(selected);
-    setUpdatesEnabled(true);
 }
 
 void ModulesView::showScreen(std::optional<AgentModule> selected)
 {
-    if (screen_) {
-        // Later, not now: the change may come from a click inside the screen itself.
-        stack_->removeWidget(screen_);
-        screen_->hide();
-        screen_->deleteLater();
-        screen_ = nullptr;
-    }
+    const QPointer<QWidget> left = screen_;
     shown_ = selected;
-    if (!selected) {
-        grid_->verticalScrollBar()->setValue(0);
-        stack_->setCurrentWidget(grid_);
-        return;
+    screen_ = nullptr;
+    if (selected) {
+        QPointer<QWidget>& kept = screens_[static_cast<std::size_t>(*selected)];
+        if (!kept) {
+            const ViewFactory factory = screenFactory(*selected);
+            kept = factory ? factory(viewModel_) : nullptr;
+        }
+        // A module without a screen yet shows an empty area, made anew each time so that a screen
+        // registered since is built.
+        screen_ = kept ? kept.data() : new QWidget;
     }
-    const ViewFactory factory = screenFactory(*selected);
-    QWidget* built = factory ? factory(viewModel_) : nullptr;
-    screen_ = built ? built : new QWidget;
-    stack_->addWidget(screen_);
-    stack_->setCurrentWidget(screen_);
+    // Only the page that leaves and the one that comes are touched: the stacked layout's way, which
+    // turns the updates of the whole area off and on, would walk every kept screen on each switch.
+    (left ? left.data() : grid_)->hide();
+    if (screen_) {
+        if (area_->indexOf(screen_) < 0)
+            area_->addWidget(screen_, 1);
+        screen_->show();
+    } else {
+        grid_->verticalScrollBar()->setValue(0);
+        grid_->show();
+    }
+    if (!left)
+        return;
+    if (auto* page = qobject_cast<ScreenPage*>(left.data())) {
+        page->discardViewState();
+    } else if (!std::count(screens_.begin(), screens_.end(), left)) {
+        // Later, not now: the change may come from a click inside the area itself.
+        area_->removeWidget(left);
+        left->deleteLater();
+    }
 }
 
 void ModulesView::paintEvent(QPaintEvent*)

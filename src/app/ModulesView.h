@@ -5,9 +5,10 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <array>
 #include <optional>
 
-class QStackedLayout;
+class QVBoxLayout;
 
 namespace vantrel {
 
@@ -18,9 +19,13 @@ class NoticeBanner;
 // The module area of the main window: the module grid while no module is selected, otherwise the
 // selected module's screen, built by the screen registered for it (an empty area until one is).
 //
-// The screen is built anew only when the selected module changes: the previous screen goes with all
-// of its view state, while the module models keep theirs. Any other change the application model
-// publishes (the same module selected again, a settings change) leaves the screen as it is.
+// Each module's screen is built the first time the module is selected and kept from then on, hidden
+// while another module or the grid shows: building a screen and its cards again on every visit held
+// the main thread for more than a frame. Leaving a screen drops the state of the visit (its scroll
+// positions, unfolded lists, unsaved input), so that coming back shows it as a newly built screen
+// over the same models would; the module models keep their reports either way. Any other change the
+// application model publishes (the same module selected again, a settings change) leaves the screen
+// as it is.
 //
 // Above either, until each is closed: the notice of a "deployment.json" that could not be used, of
 // a "settings.json" that could not be used at start, and of settings that cannot be saved.
@@ -48,8 +53,11 @@ private:
     NoticeBanner* deploymentNotice_;
     NoticeBanner* settingsNotice_;
     NoticeBanner* saveNotice_;
-    QStackedLayout* stack_;
+    // The grid and the kept screens, one of them shown.
+    QVBoxLayout* area_;
     ModuleGridView* grid_;
+    // The screens built so far, by module.
+    std::array<QPointer<QWidget>, allAgentModules.size()> screens_;
     QPointer<QWidget> screen_;
     std::optional<AgentModule> shown_;
 };

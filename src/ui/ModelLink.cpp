@@ -2,7 +2,8 @@
 
 #include "models/AppViewModel.h"
 
-#include <QObject>
+#include <QEvent>
+#include <QWidget>
 
 namespace vantrel {
 namespace {
@@ -19,6 +20,48 @@ private:
     Observable::Subscription subscription_;
 };
 
+// A screen's redraw after each change of its two models. While the screen is hidden inside its window
+// (a module screen the user has left, kept for the next visit) the changes wait, and it redraws once,
+// with what the models hold then, when it shows again: a hidden screen does no work for every publish.
+class ScreenLink : public QObject {
+public:
+    ScreenLink(QObject* owner, Observable& model, AppViewModel& viewModel, std::function<void()> redraw)
+        : QObject(owner),
+          redraw_(std::move(redraw)),
+          model_(model.observe([this] { changed(); })),
+          viewModel_(viewModel.observe([this] { changed(); }))
+    {
+        owner->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && pending_) {
+            pending_ = false;
+            redraw_();
+        }
+        return false;
+    }
+
+private:
+    void changed()
+    {
+        const auto* owner = qobject_cast<const QWidget*>(parent());
+        if (owner && owner->parentWidget() && owner->testAttribute(Qt::WA_WState_ExplicitShowHide) && owner->isHidden()) {
+            pending_ = true;
+            return;
+        }
+        pending_ = false;
+        redraw_();
+    }
+
+    std::function<void()> redraw_;
+    bool pending_ = false;
+    Observable::Subscription model_;
+    Observable::Subscription viewModel_;
+};
+
 } // namespace
 
 void followModel(QObject* owner, Observable& model, std::function<void()> onChange)
@@ -28,8 +71,7 @@ void followModel(QObject* owner, Observable& model, std::function<void()> onChan
 
 void followScreen(QObject* owner, Observable& model, AppViewModel& viewModel, const std::function<void()>& redraw)
 {
-    followModel(owner, model, redraw);
-    followModel(owner, viewModel, redraw);
+    new ScreenLink(owner, model, viewModel, redraw);
     redraw();
 }
 

@@ -15,8 +15,8 @@ class Observable;
 // the main thread, so `onChange` runs there and may update widgets in place.
 void followModel(QObject* owner, Observable& model, std::function<void()> onChange);
 
-// A screen's redraw: `redraw` runs now, and again after each change of the screen's model and of the
-// application model (its settings, the language among them), for as long as `owner` lives.
+// A screen's redraw: `redraw` runs now, and after each change of the screen's model and of the app's
+// model (its settings among them) while `owner` lives; hidden in its window, once it shows again.
 void followScreen(QObject* owner, Observable& model, AppViewModel& viewModel, const std::function<void()>& redraw);
 
 // followScreen for a screen with heavy cards. When the model already holds content, the first redraw

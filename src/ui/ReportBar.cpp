@@ -71,6 +71,14 @@ void ReportBar::copy()
     });
 }
 
+void ReportBar::dropCopied()
+{
+    if (!copied_)
+        return;
+    copied_ = false;
+    refresh();
+}
+
 void ReportBar::refresh()
 {
     button_->setText(copied_ ? texts_.copied : texts_.copyReport);

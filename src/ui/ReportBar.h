@@ -38,6 +38,8 @@ public:
     void setScheduler(DelayScheduler scheduler);
 
     bool isShowingCopied() const { return copied_; }
+    // Back to the copy action at once, as if the copied state had run its time.
+    void dropCopied();
     SmallButton* copyButton() const { return button_; }
     ThemedLabel* notice() const { return notice_; }
 

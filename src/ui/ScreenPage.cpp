@@ -1,14 +1,32 @@
 #include "ui/ScreenPage.h"
 
+#include "ui/CollapsibleList.h"
+#include "ui/ReportBar.h"
 #include "ui/Theme.h"
 
+#include <QAbstractScrollArea>
 #include <QPainter>
+#include <QScrollBar>
 
 namespace vantrel {
 
 ScreenPage::ScreenPage(QWidget* parent) : QWidget(parent)
 {
     Theme::onAppearanceChanged(this, [this] { update(); });
+}
+
+void ScreenPage::discardViewState()
+{
+    for (CollapsibleListView* list : findChildren<CollapsibleListView*>()) {
+        if (list->isExpanded())
+            list->setExpanded(false);
+    }
+    for (ReportBar* bar : findChildren<ReportBar*>())
+        bar->dropCopied();
+    for (QAbstractScrollArea* area : findChildren<QAbstractScrollArea*>()) {
+        for (QScrollBar* bar : {area->horizontalScrollBar(), area->verticalScrollBar()})
+            bar->setValue(bar->minimum());
+    }
 }
 
 void ScreenPage::paintEvent(QPaintEvent*)

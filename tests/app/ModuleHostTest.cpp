@@ -7,6 +7,7 @@
 
 #include "ShellFixture.h"
 #include "support-qt/QtTestHelpers.h"
+#include "ui/ScreenPage.h"
 #include "ui/ThemedLabel.h"
 
 #include <QApplication>
@@ -137,24 +138,34 @@ TEST_F(ShellTest, TheGridFollowsTheLanguageInPlace)
     EXPECT_TRUE(testing::waitUntil([&] { return descriptionsWhole(grid); })) << "the longer texts get the room they need";
 }
 
-// A stand-in screen that counts how often the host builds it.
+// A stand-in screen that counts how often the host builds it and how often its visit was discarded.
 class CountingScreen {
 public:
+    class Screen : public ScreenPage {
+    public:
+        void discardViewState() override
+        {
+            ScreenPage::discardViewState();
+            ++discarded;
+        }
+        int discarded = 0;
+    };
+
     explicit CountingScreen(AgentModule module)
         : registration_(module, [this](AppViewModel&) {
-              auto* screen = new QWidget;
+              auto* screen = new Screen;
               built.push_back(screen);
               return screen;
           })
     {
     }
-    std::vector<QPointer<QWidget>> built;
+    std::vector<QPointer<Screen>> built;
 
 private:
     ScreenRegistration registration_;
 };
 
-TEST_F(ShellTest, TheHostBuildsAScreenOnlyWhenTheSelectedModuleChanges)
+TEST_F(ShellTest, TheHostBuildsEachScreenOnceAndDiscardsTheVisitWhenTheModuleIsLeft)
 {
     CountingScreen heatRadar(AgentModule::heatRadar);
     const ScreenRegistration noScreen(AgentModule::marketTrend, {});
@@ -169,21 +180,27 @@ TEST_F(ShellTest, TheHostBuildsAScreenOnlyWhenTheSelectedModuleChanges)
     setLanguage(AppLanguage::en);
     EXPECT_EQ(heatRadar.built.size(), 1u) << "the same module again and a settings change keep the screen";
     EXPECT_EQ(host.screen(), heatRadar.built[0]);
+    EXPECT_EQ(heatRadar.built[0]->discarded, 0) << "and its visit";
 
     viewModel().setSelectedModule(std::nullopt);
     EXPECT_EQ(host.screen(), nullptr);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(heatRadar.built[0].isNull()) << "the old screen is discarded";
+    ASSERT_FALSE(heatRadar.built[0].isNull()) << "the screen is kept";
+    EXPECT_EQ(heatRadar.built[0]->discarded, 1) << "its visit is not";
+    EXPECT_TRUE(heatRadar.built[0]->isHidden());
 
     viewModel().setSelectedModule(AgentModule::heatRadar);
-    ASSERT_EQ(heatRadar.built.size(), 2u) << "coming back builds a new one";
-    EXPECT_EQ(host.screen(), heatRadar.built[1]);
+    EXPECT_EQ(heatRadar.built.size(), 1u) << "coming back shows the kept screen";
+    EXPECT_EQ(host.screen(), heatRadar.built[0]);
 
     viewModel().setSelectedModule(AgentModule::marketTrend);
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(heatRadar.built[1].isNull());
+    EXPECT_EQ(heatRadar.built[0]->discarded, 2);
     ASSERT_NE(host.screen(), nullptr) << "a module without a screen yet shows an empty area";
     EXPECT_TRUE(host.screen()->children().isEmpty());
+    const QPointer<QWidget> empty = host.screen();
+    viewModel().setSelectedModule(AgentModule::heatRadar);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(empty.isNull()) << "the empty area is not kept, so that a screen registered since is built";
 }
 
 TEST_F(ShellTest, AStartOnARestoredModuleBuildsItsScreenAtOnce)
@@ -212,7 +229,8 @@ TEST_F(ShellTest, AScreenMaySendTheUserBackToTheGridFromItsOwnClick)
     QTest::mouseClick(back, Qt::LeftButton);
     EXPECT_EQ(window().root()->modules()->screen(), nullptr);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(back.isNull());
+    ASSERT_FALSE(back.isNull()) << "kept for the next visit";
+    EXPECT_TRUE(back->isHidden());
 }
 
 TEST_F(ShellTest, TheGridComesBackScrolledToTheTop)

@@ -212,6 +212,35 @@ TEST_F(AppBindingTest, LanguageSwitchRelabelsEveryViewAtOnceAndKeepsItsState)
     EXPECT_EQ(report->copyButton()->text(), QStringLiteral("复制报告"));
 }
 
+TEST_F(AppBindingTest, AScreenHiddenInItsWindowRedrawsOnceWhenItShowsAgain)
+{
+    QWidget window;
+    auto* screen = new QWidget(&window);
+    int redraws = 0;
+    std::vector<AppLanguage> drawn;
+    followScreen(screen, app, app, [&] {
+        ++redraws;
+        drawn.push_back(app.settings().language);
+    });
+    window.show();
+    setLanguage(AppLanguage::en);
+    // The application model stands for both models here, so a change of it counts twice.
+    const int followed = redraws;
+    EXPECT_EQ(followed, 3) << "a shown screen follows every change";
+
+    screen->hide();
+    setLanguage(AppLanguage::zh);
+    setLanguage(AppLanguage::en);
+    app.setSelectedModule(AgentModule::heatRadar);
+    EXPECT_EQ(redraws, followed) << "a hidden one does no work for them";
+    screen->show();
+    EXPECT_EQ(redraws, followed + 1) << "and catches up once, with what the models hold then";
+    EXPECT_EQ(drawn.back(), AppLanguage::en);
+    screen->hide();
+    screen->show();
+    EXPECT_EQ(redraws, followed + 1) << "nothing changed meanwhile";
+}
+
 TEST(ModuleTable, EveryModuleHasItsGlyphAndTexts)
 {
     for (const AgentModule module : allAgentModules) {

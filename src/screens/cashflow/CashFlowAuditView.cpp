@@ -230,6 +230,14 @@ void CashFlowAuditView::showEvent(QShowEvent* event)
         model_.load(false);
 }
 
+void CashFlowAuditView::discardViewState()
+{
+    ScreenPage::discardViewState();
+    poolField_->setText(QString());
+    appliedInput_.reset();
+    refreshPoolNotice(viewModel_.interfaceTexts());
+}
+
 void CashFlowAuditView::applyPool()
 {
     // A text without any code keeps the applied pool, and the field keeps the text for mending.

@@ -77,6 +77,9 @@ public:
     // The report's cards; null while the model holds no report.
     QWidget* reportBlock() const { return block_; }
 
+    // Also the unapplied text of the pool field and what the last Apply said of it.
+    void discardViewState() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 

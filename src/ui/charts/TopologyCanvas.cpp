@@ -144,9 +144,9 @@ void TopologyCanvas::prepareEdges(const std::vector<TopologyEdgeStroke>& edges, 
                                   qreal pixelRatio, QSize pixels)
 {
     const std::uint64_t number = ++edgeWorks_;
-    edgeWork_ = EdgeWork{pixels, number};
     auto promise = std::make_shared<QPromise<PreparedEdges>>();
     QFuture<PreparedEdges> prepared = promise->future();
+    edgeWork_ = EdgeWork{pixels, number, prepared};
     promise->start();
     QThreadPool::globalInstance()->start(
         [promise, curves = edgeCurves(edges, pixelRatio), colors = std::move(colors), pixels]() mutable {
@@ -159,16 +159,34 @@ void TopologyCanvas::prepareEdges(const std::vector<TopologyEdgeStroke>& edges, 
     prepared.then(this, [this, number](PreparedEdges edgesPrepared) { takeEdges(number, std::move(edgesPrepared)); });
 }
 
+void TopologyCanvas::prepareAhead()
+{
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (pixels.isEmpty() || (edgeStrokes_ && edgeStrokes_->size() == pixels) || (edgeWork_ && edgeWork_->pixels == pixels)) {
+        return;
+    }
+    const std::vector<TopologyEdgeStroke>& edges = scene().edges;
+    if (!edges.empty()) {
+        prepareEdges(edges, edgeColors(edges), ratio, pixels);
+    }
+}
+
 void TopologyCanvas::takeEdges(std::uint64_t work, PreparedEdges prepared)
 {
     if (!edgeWork_ || edgeWork_->number != work) {
-        return;  // for a graph, stock limit or size since left behind
+        return;  // for a graph, stock limit or size since left behind, or taken by a paint
     }
+    adoptEdges(std::move(prepared));
+    picture_ = QImage();
+    update();
+}
+
+void TopologyCanvas::adoptEdges(PreparedEdges prepared)
+{
     edgeWork_.reset();
     edgeStrokes_ = std::move(prepared.strokes);
     edgeLayer_ = std::move(prepared);
-    picture_ = QImage();
-    update();
 }
 
 void TopologyCanvas::invalidate()
@@ -282,8 +300,14 @@ const QImage& TopologyCanvas::picture(qreal pixelRatio)
     picture_ = QImage();  // frees the old picture first, so that its memory can be taken again
     const auto placed = [&] { return edgeStrokes_ && edgeStrokes_->size() == pixels; };
     if (!placed() && edges.size() < kEdgesWorthAWorker) {
-        edgeWork_.reset();
-        edgeStrokes_.emplace(edgeCurves(edges, pixelRatio), pixels);
+        if (edgeWork_ && edgeWork_->pixels == pixels) {
+            // Started when the chart got its size: what is left of it rather than all of it again.
+            edgeWork_->prepared.waitForFinished();
+            adoptEdges(edgeWork_->prepared.result());
+        } else {
+            edgeWork_.reset();
+            edgeStrokes_.emplace(edgeCurves(edges, pixelRatio), pixels);
+        }
     }
     const bool withEdges = placed();
     if (withEdges) {
@@ -376,6 +400,7 @@ void TopologyCanvas::resizeEvent(QResizeEvent*)
     // that leaves the size as it was (painting a hidden chart sends one each time) keeps them.
     scene_.reset();
     picture_ = QImage();
+    prepareAhead();
 }
 
 bool TopologyCanvas::event(QEvent* event)

@@ -5,6 +5,7 @@
 #include "ui/charts/TopologyGeometry.h"
 
 #include <QFont>
+#include <QFuture>
 #include <QImage>
 #include <QStaticText>
 #include <QWidget>
@@ -22,7 +23,9 @@ namespace vantrel {
 //
 // Where the flows run is worked out on a worker thread whenever the graph, the stock limit or the size
 // changes (a new day's 1,500 flows would hold the main thread for more than a frame): until it arrives
-// the chart shows its nodes alone, then the whole chart, exactly as if it had been drawn in one go.
+// the chart shows its nodes alone, then the whole chart, exactly as if it had been drawn in one go. The
+// work starts as soon as the chart has its size, while the rest of the page is laid out and painted;
+// a chart of few flows, which never shows without them, waits for what is left of it in its paint.
 class TopologyCanvas : public QWidget {
     Q_OBJECT
 public:
@@ -106,6 +109,7 @@ private:
     struct EdgeWork {
         QSize pixels;
         std::uint64_t number = 0;
+        QFuture<PreparedEdges> prepared;
     };
 
     const Scene& scene() const;
@@ -115,7 +119,10 @@ private:
     // Starts working out the edges' course at `pixels` on the worker.
     void prepareEdges(const std::vector<TopologyEdgeStroke>& edges, std::vector<QRgb> colors, qreal pixelRatio,
                       QSize pixels);
+    // Starts the edges' course at the chart's size now, ahead of the paint that needs it.
+    void prepareAhead();
     void takeEdges(std::uint64_t work, PreparedEdges prepared);
+    void adoptEdges(PreparedEdges prepared);
     void invalidate();
     // The whole chart, drawn once per scene, appearance and pixel ratio into an image that every paint
     // copies: a repaint (a tooltip, an uncovered window) then costs one copy.

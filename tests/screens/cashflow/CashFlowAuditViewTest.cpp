@@ -218,6 +218,22 @@ TEST_F(CashFlowAuditViewTest, FirstShowFillsThePoolTextAndLoadsOnce)
     EXPECT_EQ(view.poolField()->text(), QStringLiteral("600519")) << "an unapplied edit stays";
 }
 
+TEST_F(CashFlowAuditViewTest, LeavingTheScreenDropsTheUnappliedTextAndWhatTheLastApplySaid)
+{
+    showAndSettle();
+    submitPool(QStringLiteral("600519 600519"));
+    ASSERT_FALSE(view.poolNotice()->isHidden());
+    view.poolField()->setText(QStringLiteral("000001"));
+
+    view.hide();
+    view.discardViewState();
+    view.show();
+    EXPECT_EQ(view.poolField()->text(), QStringLiteral("600519.SH")) << "filled again from the model's pool";
+    EXPECT_TRUE(view.poolNotice()->isHidden());
+    EXPECT_FALSE(model.isLoading()) << "the held report is shown again without a request";
+    EXPECT_NE(view.reportBlock(), nullptr);
+}
+
 TEST_F(CashFlowAuditViewTest, ApplyStoresTheCleanedPoolAndTellsWhatItLeftOut)
 {
     showAndSettle();
