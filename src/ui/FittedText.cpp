@@ -1,9 +1,11 @@
 #include "ui/FittedText.h"
 
 #include "ui/TextAdvance.h"
+#include "ui/charts/ChartHover.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -162,6 +164,15 @@ QSize FittedText::minimumSizeHint() const
         return {static_cast<int>(std::ceil(least)), sizeHint().height()};
     }
     return {0, sizeHint().height()};
+}
+
+bool FittedText::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && shownText(width()) != text_) {
+        showItemToolTip(this, static_cast<QHelpEvent*>(event), text_);
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void FittedText::paintEvent(QPaintEvent*)

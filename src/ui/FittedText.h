@@ -13,7 +13,8 @@ namespace vantrel {
 
 // One line of text that never wraps and never grows or shrinks vertically. When the width it gets is
 // too small it first scales its font down to `minimumScale` of its size, then truncates with an
-// ellipsis. With no explicit font it takes the font set around it, keeping its size and weight.
+// ellipsis; hovering a truncated text shows it whole. With no explicit font it takes the font set
+// around it, keeping its size and weight.
 class FittedText : public QWidget {
     Q_OBJECT
 public:
@@ -40,6 +41,7 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
 
