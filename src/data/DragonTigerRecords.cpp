@@ -1,5 +1,6 @@
 #include "data/DragonTigerRecords.h"
 
+#include "data/ValueRange.h"
 namespace vantrel {
 
 DragonTigerConcept DragonTigerConcept::fromJson(const json::JsonNode& node)
@@ -27,23 +28,23 @@ DragonTigerStock DragonTigerStock::fromJson(const json::JsonNode& node)
         .ticker = node.optional<std::string>("ticker"),
         .name = node.required<std::string>("name"),
         .concept_list = node.optional<std::vector<DragonTigerConcept>>("concept_list"),
-        .change = node.optional<double>("change"),
-        .net_value = node.optional<double>("net_value"),
-        .net_rate = node.optional<double>("net_rate"),
+        .change = ValueRanges::changePercent.read(node, "change"),
+        .net_value = ValueRanges::signedAmount.read(node, "net_value"),
+        .net_rate = ValueRanges::signedRate.read(node, "net_rate"),
         .hot_rank = node.optional<std::int64_t>("hot_rank"),
-        .buy_value = node.optional<double>("buy_value"),
-        .sell_value = node.optional<double>("sell_value"),
+        .buy_value = ValueRanges::amount.read(node, "buy_value"),
+        .sell_value = ValueRanges::amount.read(node, "sell_value"),
         .limit_reason = node.optional<std::string>("limit_reason"),
         .range_days = node.optional<std::int64_t>("range_days"),
-        .org_net_value = node.optional<double>("org_net_value"),
-        .org_net_rate = node.optional<double>("org_net_rate"),
+        .org_net_value = ValueRanges::signedAmount.read(node, "org_net_value"),
+        .org_net_rate = ValueRanges::signedRate.read(node, "org_net_rate"),
         .org_buy_num = node.optional<std::int64_t>("org_buy_num"),
         .org_sell_num = node.optional<std::int64_t>("org_sell_num"),
-        .amount = node.optional<double>("amount"),
-        .hot_money_net_value = node.optional<double>("hot_money_net_value"),
-        .hot_money_net_rate = node.optional<double>("hot_money_net_rate"),
-        .hot_money_item_net_value = node.optional<double>("hot_money_item_net_value"),
-        .hot_money_item_net_rate = node.optional<double>("hot_money_item_net_rate"),
+        .amount = ValueRanges::amount.read(node, "amount"),
+        .hot_money_net_value = ValueRanges::signedAmount.read(node, "hot_money_net_value"),
+        .hot_money_net_rate = ValueRanges::signedRate.read(node, "hot_money_net_rate"),
+        .hot_money_item_net_value = ValueRanges::signedAmount.read(node, "hot_money_item_net_value"),
+        .hot_money_item_net_rate = ValueRanges::signedRate.read(node, "hot_money_item_net_rate"),
     };
 }
 
@@ -51,7 +52,7 @@ HotMoneyGroup HotMoneyGroup::fromJson(const json::JsonNode& node)
 {
     return {
         .name = node.required<std::string>("name"),
-        .buying = node.optional<double>("buying"),
+        .buying = ValueRanges::signedAmount.read(node, "buying"),
         .rows = node.listOrEmpty<DragonTigerStock>("rows"),
     };
 }

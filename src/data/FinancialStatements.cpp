@@ -1,6 +1,7 @@
 #include "data/FinancialStatements.h"
 
 #include "data/ShanghaiDate.h"
+#include "data/ValueRange.h"
 
 namespace vantrel {
 namespace {
@@ -81,44 +82,44 @@ FinancialStatement FinancialStatement::commonFromJson(const json::JsonNode& node
 IncomeStatement IncomeStatement::fromJson(const json::JsonNode& node)
 {
     auto statement = withCommonFields<IncomeStatement>(commonFromJson(node));
-    statement.operating_income = node.optional<double>("operating_income");
-    statement.operating_costs = node.optional<double>("operating_costs");
-    statement.operating_expenses = node.optional<double>("operating_expenses");
-    statement.sales_fee = node.optional<double>("sales_fee");
-    statement.manage_fee = node.optional<double>("manage_fee");
-    statement.research_and_development_expenses = node.optional<double>("research_and_development_expenses");
-    statement.operating_profit = node.optional<double>("operating_profit");
-    statement.interest_expenses = node.optional<double>("interest_expenses");
-    statement.profit_total = node.optional<double>("profit_total");
-    statement.income_tax_expense = node.optional<double>("income_tax_expense");
-    statement.net_profit = node.optional<double>("net_profit");
-    statement.parent_holder_net_profit = node.optional<double>("parent_holder_net_profit");
-    statement.basic_eps = node.optional<double>("basic_eps");
+    statement.operating_income = ValueRanges::signedAmount.read(node, "operating_income");
+    statement.operating_costs = ValueRanges::signedAmount.read(node, "operating_costs");
+    statement.operating_expenses = ValueRanges::signedAmount.read(node, "operating_expenses");
+    statement.sales_fee = ValueRanges::signedAmount.read(node, "sales_fee");
+    statement.manage_fee = ValueRanges::signedAmount.read(node, "manage_fee");
+    statement.research_and_development_expenses = ValueRanges::signedAmount.read(node, "research_and_development_expenses");
+    statement.operating_profit = ValueRanges::signedAmount.read(node, "operating_profit");
+    statement.interest_expenses = ValueRanges::signedAmount.read(node, "interest_expenses");
+    statement.profit_total = ValueRanges::signedAmount.read(node, "profit_total");
+    statement.income_tax_expense = ValueRanges::signedAmount.read(node, "income_tax_expense");
+    statement.net_profit = ValueRanges::signedAmount.read(node, "net_profit");
+    statement.parent_holder_net_profit = ValueRanges::signedAmount.read(node, "parent_holder_net_profit");
+    statement.basic_eps = ValueRanges::priceDifference.read(node, "basic_eps");
     return statement;
 }
 
 BalanceSheet BalanceSheet::fromJson(const json::JsonNode& node)
 {
     auto statement = withCommonFields<BalanceSheet>(commonFromJson(node));
-    statement.assets_total = node.optional<double>("assets_total");
-    statement.total_current_assets = node.optional<double>("total_current_assets");
-    statement.non_current_nets_total = node.optional<double>("non_current_nets_total");
-    statement.cash = node.optional<double>("cash");
-    statement.accounts_receivable = node.optional<double>("accounts_receivable");
-    statement.total_debt = node.optional<double>("total_debt");
-    statement.holder_equity_total = node.optional<double>("holder_equity_total");
+    statement.assets_total = ValueRanges::signedAmount.read(node, "assets_total");
+    statement.total_current_assets = ValueRanges::signedAmount.read(node, "total_current_assets");
+    statement.non_current_nets_total = ValueRanges::signedAmount.read(node, "non_current_nets_total");
+    statement.cash = ValueRanges::signedAmount.read(node, "cash");
+    statement.accounts_receivable = ValueRanges::signedAmount.read(node, "accounts_receivable");
+    statement.total_debt = ValueRanges::signedAmount.read(node, "total_debt");
+    statement.holder_equity_total = ValueRanges::signedAmount.read(node, "holder_equity_total");
     return statement;
 }
 
 CashFlowStatement CashFlowStatement::fromJson(const json::JsonNode& node)
 {
     auto statement = withCommonFields<CashFlowStatement>(commonFromJson(node));
-    statement.act_cash_flow_net = node.optional<double>("act_cash_flow_net");
-    statement.invest_cash_flow_net = node.optional<double>("invest_cash_flow_net");
-    statement.financing_cash_flow_net = node.optional<double>("financing_cash_flow_net");
-    statement.pay_fixed_assets_etc_cash = node.optional<double>("pay_fixed_assets_etc_cash");
-    statement.pay_dividends_profits_interest_cash = node.optional<double>("pay_dividends_profits_interest_cash");
-    statement.cash_equivalents_net_addition = node.optional<double>("cash_equivalents_net_addition");
+    statement.act_cash_flow_net = ValueRanges::signedAmount.read(node, "act_cash_flow_net");
+    statement.invest_cash_flow_net = ValueRanges::signedAmount.read(node, "invest_cash_flow_net");
+    statement.financing_cash_flow_net = ValueRanges::signedAmount.read(node, "financing_cash_flow_net");
+    statement.pay_fixed_assets_etc_cash = ValueRanges::signedAmount.read(node, "pay_fixed_assets_etc_cash");
+    statement.pay_dividends_profits_interest_cash = ValueRanges::signedAmount.read(node, "pay_dividends_profits_interest_cash");
+    statement.cash_equivalents_net_addition = ValueRanges::signedAmount.read(node, "cash_equivalents_net_addition");
     return statement;
 }
 

@@ -3,7 +3,8 @@
 // Strict JSON decoding on simdjson's DOM with the coding path kept for error texts.
 //
 // A record decodes itself with a static `fromJson(const json::JsonNode&)`; the built-in types
-// (integers, doubles, booleans, text, optionals, lists) are handled here. Every failure throws
+// (integers, doubles, booleans, text, optionals, lists) are handled here. A record whose fromJson
+// returns std::optional may refuse itself: a list leaves such a row out, and alone it fails. Every failure throws
 // json::DecodeError, whose description() is the text the market-data client reports.
 //
 // A JsonNode refers to its parent's path step: children live only while their parent node does,
@@ -13,6 +14,7 @@
 
 #include <simdjson.h>
 
+#include <concepts>
 #include <cstdint>
 #include <exception>
 #include <optional>
@@ -66,6 +68,16 @@ class JsonNode;
 
 template <class T>
 T decode(const JsonNode& node);
+
+// One element of a list: none when its record refuses it.
+template <class T>
+std::optional<T> decodeRow(const JsonNode& node);
+
+// A record that may refuse itself (its fromJson returns an optional).
+template <class T>
+concept RefusableRecord = requires(const JsonNode& node) {
+    { T::fromJson(node) } -> std::same_as<std::optional<T>>;
+};
 
 template <class T>
 struct IsOptional : std::false_type {};
@@ -142,7 +154,8 @@ public:
                 if (child.isNull())
                     throw child.nullError(typeName<T>());
             }
-            result.push_back(decode<T>(child));
+            if (auto row = decodeRow<T>(child))
+                result.push_back(std::move(*row));
         }
         return result;
     }
@@ -200,7 +213,25 @@ struct Decoder {
         static_assert(requires { T::fromJson(node); }, "a decodable record needs static fromJson(const JsonNode&)");
         if (!node.isObject())
             throw node.typeError(JsonNode::typeName<T>());
-        return T::fromJson(node);
+        if constexpr (RefusableRecord<T>) {
+            auto record = T::fromJson(node);
+            if (!record)
+                throw node.corruptedError("数值超出可能的范围");
+            return std::move(*record);
+        } else {
+            return T::fromJson(node);
+        }
+    }
+
+    static std::optional<T> row(const JsonNode& node)
+    {
+        if constexpr (RefusableRecord<T>) {
+            if (!node.isObject())
+                throw node.typeError(JsonNode::typeName<T>());
+            return T::fromJson(node);
+        } else {
+            return from(node);
+        }
     }
 };
 
@@ -250,6 +281,15 @@ template <class T>
 T decode(const JsonNode& node)
 {
     return detail::Decoder<T>::from(node);
+}
+
+template <class T>
+std::optional<T> decodeRow(const JsonNode& node)
+{
+    if constexpr (requires { detail::Decoder<T>::row(node); })
+        return detail::Decoder<T>::row(node);
+    else
+        return detail::Decoder<T>::from(node);
 }
 
 // Parses text with this thread's parser and hands the root node to `use`, whose result is returned.

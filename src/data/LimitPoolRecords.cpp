@@ -1,5 +1,6 @@
 #include "data/LimitPoolRecords.h"
 
+#include "data/ValueRange.h"
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
@@ -58,14 +59,14 @@ LimitUpItem LimitUpItem::fromJson(const json::JsonNode& node)
         .name = node.required<std::string>("name"),
         .is_st = node.optional<bool>("is_st"),
         .is_new = node.optional<bool>("is_new"),
-        .last_price = node.optional<double>("last_price"),
-        .price_change_ratio_pct = node.optional<double>("price_change_ratio_pct"),
+        .last_price = ValueRanges::price.read(node, "last_price"),
+        .price_change_ratio_pct = ValueRanges::changePercent.read(node, "price_change_ratio_pct"),
         .limit_up_time = node.optional<std::string>("limit_up_time"),
         .limit_up_reason = node.optional<std::string>("limit_up_reason"),
         .continue_day_text = node.optional<std::string>("continue_day_text"),
         .continue_day_cnt = node.optional<std::int64_t>("continue_day_cnt"),
-        .seal_money = node.optional<double>("seal_money"),
-        .max_seal_money = node.optional<double>("max_seal_money"),
+        .seal_money = ValueRanges::amount.read(node, "seal_money"),
+        .max_seal_money = ValueRanges::amount.read(node, "max_seal_money"),
     };
 }
 
@@ -75,11 +76,11 @@ LimitDownItem LimitDownItem::fromJson(const json::JsonNode& node)
         .thscode = node.required<std::string>("thscode"),
         .ticker = node.optional<std::string>("ticker"),
         .name = node.required<std::string>("name"),
-        .last_price = node.optional<double>("last_price"),
-        .price_change_ratio_pct = node.optional<double>("price_change_ratio_pct"),
+        .last_price = ValueRanges::price.read(node, "last_price"),
+        .price_change_ratio_pct = ValueRanges::changePercent.read(node, "price_change_ratio_pct"),
         .first_limit_time = node.optional<std::string>("first_limit_time"),
         .last_limit_time = node.optional<std::string>("last_limit_time"),
-        .turnover_ratio_pct = node.optional<double>("turnover_ratio_pct"),
+        .turnover_ratio_pct = ValueRanges::rate.read(node, "turnover_ratio_pct"),
     };
 }
 
@@ -89,11 +90,11 @@ LimitBreakItem LimitBreakItem::fromJson(const json::JsonNode& node)
         .thscode = node.required<std::string>("thscode"),
         .ticker = node.optional<std::string>("ticker"),
         .name = node.required<std::string>("name"),
-        .last_price = node.optional<double>("last_price"),
-        .price_change_ratio_pct = node.optional<double>("price_change_ratio_pct"),
+        .last_price = ValueRanges::price.read(node, "last_price"),
+        .price_change_ratio_pct = ValueRanges::changePercent.read(node, "price_change_ratio_pct"),
         .open_times = node.optional<std::int64_t>("open_times"),
-        .turnover_ratio_pct = node.optional<double>("turnover_ratio_pct"),
-        .turnover = node.optional<double>("turnover"),
+        .turnover_ratio_pct = ValueRanges::rate.read(node, "turnover_ratio_pct"),
+        .turnover = ValueRanges::amount.read(node, "turnover"),
     };
 }
 

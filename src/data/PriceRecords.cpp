@@ -1,23 +1,25 @@
 #include "data/PriceRecords.h"
 
 #include "data/JsonEncoder.h"
+#include "data/ValueRange.h"
 
 namespace vantrel {
 
 PriceSnapshotItem PriceSnapshotItem::fromJson(const json::JsonNode& node)
 {
+    using namespace ValueRanges;
     return {
         .thscode = node.required<std::string>("thscode"),
         .ticker = node.optional<std::string>("ticker"),
-        .last_price = node.optional<double>("last_price"),
-        .price_change = node.optional<double>("price_change"),
-        .price_change_ratio_pct = node.optional<double>("price_change_ratio_pct"),
-        .open_price = node.optional<double>("open_price"),
-        .high_price = node.optional<double>("high_price"),
-        .low_price = node.optional<double>("low_price"),
-        .prev_price = node.optional<double>("prev_price"),
-        .volume = node.optional<double>("volume"),
-        .turnover = node.optional<double>("turnover"),
+        .last_price = price.read(node, "last_price"),
+        .price_change = priceDifference.read(node, "price_change"),
+        .price_change_ratio_pct = changePercent.read(node, "price_change_ratio_pct"),
+        .open_price = price.read(node, "open_price"),
+        .high_price = price.read(node, "high_price"),
+        .low_price = price.read(node, "low_price"),
+        .prev_price = price.read(node, "prev_price"),
+        .volume = amount.read(node, "volume"),
+        .turnover = amount.read(node, "turnover"),
     };
 }
 
@@ -30,9 +32,21 @@ SnapshotData SnapshotData::fromJson(const json::JsonNode& node)
     };
 }
 
-PriceBar PriceBar::fromJson(const json::JsonNode& node)
+std::optional<PriceBar> PriceBar::checked(PriceBar bar)
 {
-    return {
+    using namespace ValueRanges;
+    if (bar.close_price && !price.holds(*bar.close_price))
+        return std::nullopt;
+    for (auto* value : {&bar.open_price, &bar.high_price, &bar.low_price})
+        *value = price.kept(*value);
+    for (auto* value : {&bar.volume, &bar.turnover})
+        *value = amount.kept(*value);
+    return bar;
+}
+
+std::optional<PriceBar> PriceBar::fromJson(const json::JsonNode& node)
+{
+    return checked({
         .date_ms = node.required<std::int64_t>("date_ms"),
         .open_price = node.optional<double>("open_price"),
         .high_price = node.optional<double>("high_price"),
@@ -40,7 +54,7 @@ PriceBar PriceBar::fromJson(const json::JsonNode& node)
         .close_price = node.optional<double>("close_price"),
         .volume = node.optional<double>("volume"),
         .turnover = node.optional<double>("turnover"),
-    };
+    });
 }
 
 void to_json(nlohmann::json& object, const PriceSnapshotItem& item)

@@ -13,7 +13,8 @@
 
 namespace vantrel {
 
-// The latest quote of one stock or index. Changes are in percent: 9.5 means +9.5 %.
+// The latest quote of one stock or index. Changes are in percent: 9.5 means +9.5 %. A figure outside
+// the range of its kind (ValueRanges) reads as absent.
 struct PriceSnapshotItem {
     std::string thscode{};
     std::optional<std::string> ticker{};
@@ -51,7 +52,13 @@ struct PriceBar {
     std::optional<double> volume{};
     std::optional<double> turnover{};
 
-    static PriceBar fromJson(const json::JsonNode& node);
+    // The bar as delivered with its figures checked against their ranges (ValueRanges): none when its
+    // close lies outside, since a close no market can have makes the whole bar false and it would
+    // replace the cached bar of its day; any other figure outside reads as absent. A bar without a
+    // close is kept.
+    static std::optional<PriceBar> checked(PriceBar bar);
+    // Checked as above: a list leaves a refused bar out.
+    static std::optional<PriceBar> fromJson(const json::JsonNode& node);
     bool operator==(const PriceBar&) const = default;
 };
 

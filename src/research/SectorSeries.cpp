@@ -165,8 +165,12 @@ bool readBars(ondemand::value value, std::vector<PriceBar>& bars)
     bars.reserve(usualBars);
     for (auto element : array) {
         ondemand::value barValue;
-        if (std::move(element).get(barValue) != SUCCESS || !readBar(barValue, bars.emplace_back()))
+        PriceBar bar;
+        if (std::move(element).get(barValue) != SUCCESS || !readBar(barValue, bar))
             return false;
+        // A bar an older build kept with figures no market has is left out, as an answer's is.
+        if (auto checked = PriceBar::checked(std::move(bar)))
+            bars.push_back(std::move(*checked));
     }
     return true;
 }

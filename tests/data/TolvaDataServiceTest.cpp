@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 namespace vantrel {
 
@@ -422,6 +423,112 @@ TEST_F(TolvaDataServiceTest, FullMarketSlicesAdvanceByTheRowsReceived)
             offsets.push_back(request.query.substr(std::string("limit=6000&offset=").size()));
         }
         EXPECT_EQ(offsets, row.offsets);
+    }
+}
+
+// Each figure against the range of its kind, through the client over loopback: a real record's
+// figure, even an extreme one, comes through; one no market can have reads as absent, and a bar whose
+// close is such a figure is left out of its series.
+TEST_F(TolvaDataServiceTest, FiguresNoMarketCanHaveReadAsAbsentAndTheirBarsAreLeftOut)
+{
+    const auto figure = [](std::optional<double> value) { return value ? std::to_string(*value) : std::string("absent"); };
+    const auto quoteFigure = [&](const char* member) {
+        return [&figure, member](const TolvaDataService& data) {
+            const auto items = data.indexSnapshot({"000001.SH"}, {});
+            const PriceSnapshotItem& item = items.at(0);
+            const std::map<std::string, std::optional<double>> figures{
+                {"last_price", item.last_price}, {"price_change", item.price_change},
+                {"price_change_ratio_pct", item.price_change_ratio_pct}, {"prev_price", item.prev_price},
+                {"volume", item.volume}, {"turnover", item.turnover}};
+            return figure(figures.at(member));
+        };
+    };
+    // The closes of the bars that came through, or one other figure of the first bar.
+    const auto closes = [](const TolvaDataService& data) {
+        std::string text;
+        for (const auto& bar : data.indexHistorical("881121.TI", dayStart, dayStart, {}))
+            text += (text.empty() ? "" : " ") + (bar.close_price ? std::to_string(*bar.close_price) : "-");
+        return text;
+    };
+    const auto barVolume = [&](const TolvaDataService& data) {
+        return figure(data.indexHistorical("881121.TI", dayStart, dayStart, {}).at(0).volume);
+    };
+    const auto sealMoney = [&](const TolvaDataService& data) {
+        return figure(data.limitUpPool(std::nullopt, {}).at(0).seal_money);
+    };
+    const auto netBuying = [&](const TolvaDataService& data) {
+        return figure(data.dragonTiger(DragonTigerBoard::all, std::nullopt, {}).stock_items.at(0).net_value);
+    };
+    const auto netProfit = [&](const TolvaDataService& data) {
+        return figure(data.incomeStatements("600519", FinancialPeriod::annual, 5, {}).at(0).net_profit);
+    };
+    const std::string snapshotPath = "/api/a-share-index/prices/snapshot";
+    const std::string barsPath = "/api/a-share-index/prices/historical";
+    const std::string poolPath = "/api/a-share/special-data/limit-up-pool";
+    const std::string dragonTigerPath = "/api/a-share/special-data/dragon-tiger-list";
+    const std::string incomePath = "/api/a-share/financials/income-statements";
+    const auto oneQuote = [](const std::string& member, const std::string& value) {
+        return items({R"({"thscode":"000001.SH",")" + member + R"(":)" + value + "}"});
+    };
+    const auto bars = [](const std::vector<std::string>& members) {
+        std::vector<std::string> rows;
+        for (std::size_t i = 0; i < members.size(); ++i)
+            rows.push_back(R"({"date_ms":)" + std::to_string(i + 1) + (members[i].empty() ? "" : "," + members[i]) + "}");
+        return items(rows);
+    };
+    const struct Row {
+        const char* name;
+        std::string path;
+        std::string data;
+        std::function<std::string(const TolvaDataService&)> read;
+        std::string expected;
+    } rows[] = {
+        {"the dearest stock's price", snapshotPath, oneQuote("last_price", "2600"), quoteFigure("last_price"), "2600.000000"},
+        {"an index in the tens of thousands", snapshotPath, oneQuote("last_price", "19600.5"), quoteFigure("last_price"),
+         "19600.500000"},
+        {"a price of 1e300", snapshotPath, oneQuote("last_price", "1e300"), quoteFigure("last_price"), "absent"},
+        {"a price of ten million", snapshotPath, oneQuote("last_price", "1e7"), quoteFigure("last_price"), "absent"},
+        {"a negative price", snapshotPath, oneQuote("last_price", "-1"), quoteFigure("last_price"), "absent"},
+        {"a price of zero", snapshotPath, oneQuote("prev_price", "0"), quoteFigure("prev_price"), "absent"},
+        {"a first day's gain of several thousand per cent", snapshotPath, oneQuote("price_change_ratio_pct", "4400"),
+         quoteFigure("price_change_ratio_pct"), "4400.000000"},
+        {"a fall of all of the price", snapshotPath, oneQuote("price_change_ratio_pct", "-100"),
+         quoteFigure("price_change_ratio_pct"), "absent"},
+        {"a change of 1e300 per cent", snapshotPath, oneQuote("price_change_ratio_pct", "1e300"),
+         quoteFigure("price_change_ratio_pct"), "absent"},
+        {"a fall in price units", snapshotPath, oneQuote("price_change", "-1815"), quoteFigure("price_change"),
+         "-1815.000000"},
+        {"a market's day of turnover", snapshotPath, oneQuote("turnover", "3.5e12"), quoteFigure("turnover"),
+         "3500000000000.000000"},
+        {"a turnover of 1e300", snapshotPath, oneQuote("turnover", "1e300"), quoteFigure("turnover"), "absent"},
+        {"a negative volume", snapshotPath, oneQuote("volume", "-332668372"), quoteFigure("volume"), "absent"},
+        {"no volume at all", snapshotPath, oneQuote("volume", "0"), quoteFigure("volume"), "0.000000"},
+        {"bars of real closes and one without", barsPath, bars({R"("close_price":3200.5)", "", R"("close_price":0.01)"}),
+         closes, "3200.500000 - 0.010000"},
+        {"bars of impossible closes are left out", barsPath,
+         bars({R"("close_price":1e300)", R"("close_price":10)", R"("close_price":-1815)", R"("close_price":0)"}), closes,
+         "10.000000"},
+        {"a bar's negative volume reads as absent", barsPath, bars({R"("close_price":10,"volume":-332668372)"}),
+         barVolume, "absent"},
+        {"a real seal", poolPath, items({R"({"thscode":"a","name":"n","seal_money":5.2e9})"}), sealMoney,
+         "5200000000.000000"},
+        {"a seal of 1e300", poolPath, items({R"({"thscode":"a","name":"n","seal_money":1e300})"}), sealMoney, "absent"},
+        {"a net selling", dragonTigerPath, R"({"stock_items":[{"thscode":"a","name":"n","net_value":-3.1e8}]})",
+         netBuying, "-310000000.000000"},
+        {"a net buying of minus 1e300", dragonTigerPath,
+         R"({"stock_items":[{"thscode":"a","name":"n","net_value":-1e300}]})", netBuying, "absent"},
+        {"a bank's yearly loss", incomePath, items({R"({"thscode":"a","period_end_ms":1,"net_profit":-8.6e10})"}),
+         netProfit, "-86000000000.000000"},
+        {"a profit of 1e300", incomePath, items({R"({"thscode":"a","period_end_ms":1,"net_profit":1e300})"}),
+         netProfit, "absent"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        LoopbackServer rowServer;
+        rowServer.script(row.path, {ScriptedAnswer::envelope(row.data)});
+        const TolvaDataService data(TolvaClient(std::make_shared<CurlTransport>(), rowServer.baseURL(),
+                                                [](std::stop_token) { return std::optional<std::string>("k"); }, 1));
+        EXPECT_EQ(row.read(data), row.expected);
     }
 }
 

@@ -15,11 +15,12 @@
 namespace vantrel {
 namespace {
 
-// What the document decoder reads back from one written number.
+// What the document decoder reads back from one written number (as a number, not as a close, which
+// a bar only takes within its range).
 double roundTrip(double value)
 {
     const std::string text = toJsonText(PriceBar{.date_ms = 0, .close_price = value});
-    return json::decodeDocument<PriceBar>(text).close_price.value();
+    return json::withDocument(text, [](const json::JsonNode& root) { return root.required<double>("close_price"); });
 }
 
 bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }

@@ -28,6 +28,7 @@ std::vector<PriceSnapshotItem> sampleSnapshot()
                                                 quote("688981.SH", 0, 0, std::nullopt),
                                                 {.thscode = "830799.BJ"}};
     items[0].ticker = "600519";
+    items[2].last_price.reset(); // a row without a price: zero is none, and would read back as absent
     return items;
 }
 

@@ -14,10 +14,11 @@ std::optional<std::vector<SectorSeries>> decode(std::string_view text)
     return SectorSeries::decodeList(padded);
 }
 
-std::optional<PriceBar> decodeBarStrictly(const std::string& object)
+// The bar as an answer's list takes it: empty when the bar is refused, none when it does not decode.
+std::optional<std::vector<PriceBar>> decodeBarStrictly(const std::string& object)
 {
     try {
-        return json::decodeDocument<PriceBar>(object);
+        return json::decodeDocument<std::vector<PriceBar>>("[" + object + "]");
     } catch (const json::DecodeError&) {
         return std::nullopt;
     }
@@ -35,6 +36,11 @@ TEST(SectorSeries, BarsDecodeAsTheRecordDecoderDoes)
         {R"({"date_ms":1717344000000,"close_price":null,"turnover":null})", true},
         {R"({"date_ms":1717344000000,"close_price":1e2,"extra":{"nested":[1,2,{"x":null}]},"name":"x"})", true},
         {R"({"turnover":5,"date_ms":-1})", true},
+        // Figures no market can have: a close leaves the bar out, any other figure reads as absent.
+        {R"({"date_ms":1717344000000,"close_price":1e300})", true},
+        {R"({"date_ms":1717344000000,"close_price":-1815,"volume":100})", true},
+        {R"({"date_ms":1717344000000,"close_price":0})", true},
+        {R"({"date_ms":1717344000000,"close_price":10,"volume":-332668372,"turnover":1e300,"high_price":-1})", true},
         {R"({"date_ms":1717344000000,"close_price":"10.2"})", false},
         {R"({"date_ms":1717344000000,"volume":true})", false},
         {R"({"date_ms":1.5})", false},
@@ -67,7 +73,7 @@ TEST(SectorSeries, BarsDecodeAsTheRecordDecoderDoes)
         ASSERT_EQ(decoded.has_value(), accepted) << "series reader: " << bar;
         if (expected) {
             ASSERT_EQ(decoded->size(), 1u);
-            EXPECT_EQ(decoded->front().bars, std::vector<PriceBar>{*expected}) << bar;
+            EXPECT_EQ(decoded->front().bars, *expected) << bar;
         }
     }
 }

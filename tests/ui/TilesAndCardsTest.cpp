@@ -1,4 +1,6 @@
+#include "ui/AdaptiveGrid.h"
 #include "ui/Chip.h"
+#include "ui/FittedText.h"
 #include "ui/HorizontalScroller.h"
 #include "ui/KPITile.h"
 #include "ui/LineLimitedText.h"
@@ -8,7 +10,11 @@
 #include "support-qt/QtTestHelpers.h"
 #include "ui/ThemedLabel.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QTextDocumentFragment>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -121,6 +127,45 @@ TEST(KPITile, ShowsItsLinesInTheirStylesAndUpdatesInPlace)
     EXPECT_EQ(tile.valueText()->text(), QStringLiteral("91"));
     EXPECT_EQ(tile.layout()->contentsMargins(), QMargins(12, 12, 12, 12));
     EXPECT_EQ(tile.layout()->spacing(), 3);
+}
+
+// A figure longer than any real one (twenty digits) never widens its tile or the grid of tiles: it is
+// shrunk, then shortened, and hovering it shows it whole. A figure that fits keeps no hover text.
+TEST(KPITile, ALongFigureIsShortenedInItsTileAndShownWholeOnHover)
+{
+    const QString longFigure = QStringLiteral("12345678901234567890亿");
+    std::vector<QWidget*> cells;
+    for (const QString& value : {longFigure, QStringLiteral("86"), QStringLiteral("1.2%"), QStringLiteral("3")})
+        cells.push_back(new KPITile(QStringLiteral("总成交额"), value));
+    QWidget page;
+    auto* grid = new AdaptiveGrid(cells, 140, 10, 600);
+    auto* column = new QVBoxLayout(&page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(grid);
+    page.resize(600, 400);
+    page.show();
+    QApplication::processEvents();
+
+    EXPECT_LE(page.minimumSizeHint().width(), 140);
+    auto* tile = static_cast<KPITile*>(cells[0]);
+    FittedText* value = tile->valueText();
+    EXPECT_LE(tile->minimumSizeHint().width(), tile->width());
+    EXPECT_LE(value->width(), tile->width());
+    EXPECT_TRUE(value->shownText(value->width()).endsWith(QChar(0x2026))) << value->shownText(value->width()).toStdString();
+    EXPECT_EQ(value->fittedFont(value->width()).pixelSize(),
+              static_cast<int>(std::ceil(TextStyles::pixelSize(TextStyle::title3) * 0.7)));
+
+    // The tooltip the hover shows, as plain text; none when the text leaves the hover unanswered.
+    const auto hover = [](QWidget* widget) -> std::optional<QString> {
+        const QPoint middle = widget->rect().center();
+        QHelpEvent event(QEvent::ToolTip, middle, widget->mapToGlobal(middle));
+        QApplication::sendEvent(widget, &event);
+        if (!event.isAccepted())
+            return std::nullopt;
+        return QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText();
+    };
+    EXPECT_EQ(hover(value), longFigure);
+    EXPECT_EQ(hover(static_cast<KPITile*>(cells[1])->valueText()), std::nullopt);
 }
 
 TEST(SectionCard, HeaderAndBodyWithTheCardsSpacing)

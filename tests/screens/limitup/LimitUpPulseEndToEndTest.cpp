@@ -26,6 +26,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListWidget>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -161,6 +163,53 @@ TEST_F(LimitUpPulseEndToEndTest, PagesThatRepeatPageOneFailTheLoadAndKeepTheRepo
     testing::setLanguage(app.viewModel(), AppLanguage::zh);
     EXPECT_EQ(card("limitUpPool")->titleText()->text(), poolTitle);
     screenshot(QStringLiteral("limitup-repeated-rows"));
+}
+
+// Seal money no market can have reads as absent; the largest a real pool could show still leaves the
+// page whole at the narrowest window, the day buttons and reload in view, no sideways scroll bar.
+TEST_F(LimitUpPulseEndToEndTest, ImpossibleSealMoneyReadsAsAbsentAndNoFigureWidensThePage)
+{
+    openModuleFromTheSidebar();
+    ASSERT_TRUE(settle());
+    app.mainWindow().resize(960, 664);
+    const std::string pool = "/api/a-share/special-data/limit-up-pool";
+    const struct Row {
+        const char* name;
+        nlohmann::json patch;
+        QString totalSeal;
+        QString shot;
+    } rows[] = {
+        {"seal money of 1e300", {{"seal_money", 1e300}, {"max_seal_money", 1e300}}, QStringLiteral("0"),
+         QStringLiteral("limitup-960-impossible-seal")},
+        {"the largest seal money a record may carry", {{"seal_money", 9.99e14}, {"max_seal_money", 9.99e14}}, {},
+         QStringLiteral("limitup-960-largest-seal")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        market.setFault(pool, {.itemPatch = row.patch});
+        screen()->reloadButton()->click();
+        ASSERT_TRUE(testing::waitUntil([this] { return model().isLoading(); }, loadTimeout));
+        ASSERT_TRUE(settle());
+        ASSERT_NE(screen()->reportBlock(), nullptr) << model().errorText().value_or("");
+        for (int pass = 0; pass < 4; ++pass)
+            QApplication::processEvents(); // the grids reflowing at their width
+        const auto tiles = screen()->reportBlock()->findChild<QWidget*>(QStringLiteral("kpiGrid"))->findChildren<KPITile*>();
+        ASSERT_GE(tiles.size(), 5);
+        if (!row.totalSeal.isEmpty())
+            EXPECT_EQ(tiles[4]->valueText()->text(), row.totalSeal);
+        const auto* page = screen()->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->horizontalScrollBar()->maximum(), 0);
+        for (QWidget* button : std::initializer_list<QWidget*>{screen()->navigator()->previousButton(),
+                                                               screen()->navigator()->nextButton(),
+                                                               screen()->navigator()->todayButton(),
+                                                               screen()->reloadButton()}) {
+            const QRect placed(button->mapTo(&app.mainWindow(), QPoint(0, 0)), button->size());
+            EXPECT_TRUE(app.mainWindow().rect().contains(placed)) << button->objectName().toStdString();
+        }
+        screenshot(row.shot);
+    }
+    market.clearFaults();
 }
 
 } // namespace

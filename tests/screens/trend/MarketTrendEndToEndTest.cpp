@@ -15,6 +15,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -125,7 +127,9 @@ TEST_F(MarketTrendEndToEndTest, WrongAnswersFailTheRefreshAndLeaveTheCacheAsItWa
 
     const std::string snapshot = "/api/a-share/prices/snapshot";
     const fakemarket::Fault sliceAgain{.ignorePaging = true, .dataPatch = {{"total", 30000}}};
-    const fakemarket::Fault infiniteTurnover{.itemPatch = {{"turnover", 1.7e308}}};
+    const fakemarket::Fault impossibleFigures{.itemPatch = {{"last_price", 1e300},
+                                                            {"price_change_ratio_pct", 1e300},
+                                                            {"turnover", 1e300}}};
     const struct Row {
         const char* name;
         fakemarket::Fault fault;
@@ -141,11 +145,10 @@ TEST_F(MarketTrendEndToEndTest, WrongAnswersFailTheRefreshAndLeaveTheCacheAsItWa
          "全市场快照为空(0 只股票),本次刷新没有写入缓存,稍后再试"},
         {"negative prices", {.itemPatch = {{"last_price", -1}}}, AppLanguage::en,
          "The full-market snapshot came back empty (0 stocks); nothing was written to the cache — try again later"},
-        {"a turnover sum past the largest number", infiniteTurnover, AppLanguage::zh,
-         "本次刷新没有写入缓存:breadth-history.json 无法写入,其中 totalTurnover 不是有限数值"},
-        {"a turnover sum past the largest number", infiniteTurnover, AppLanguage::en,
-         "Nothing of this refresh was written to the cache: breadth-history.json could not be written — its "
-         "totalTurnover is not a finite number"},
+        {"prices, changes and turnovers of 1e300", impossibleFigures, AppLanguage::zh,
+         "全市场快照为空(0 只股票),本次刷新没有写入缓存,稍后再试"},
+        {"prices, changes and turnovers of 1e300", impossibleFigures, AppLanguage::en,
+         "The full-market snapshot came back empty (0 stocks); nothing was written to the cache — try again later"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -161,6 +164,105 @@ TEST_F(MarketTrendEndToEndTest, WrongAnswersFailTheRefreshAndLeaveTheCacheAsItWa
     }
     market.clearFaults();
     setLanguage(AppLanguage::zh);
+}
+
+// Index and sector bars whose closes no market can have (1e300, below zero) are left out: the series
+// keep their cached bars and the trend counts stay as the good refresh left them. A cache that an
+// older build wrote with such bars heals at the next incremental refresh.
+TEST_F(MarketTrendEndToEndTest, ImpossibleBarsStayOutOfTheCacheAndACacheHoldingThemHeals)
+{
+    const auto expectOnlyRealBars = [this] {
+        for (const std::string tag : {"indices", "industry"}) {
+            const auto series = model().store()->loadSeries(tag);
+            EXPECT_FALSE(series.empty()) << tag;
+            for (const auto& one : series) {
+                for (const auto& bar : one.bars) {
+                    EXPECT_TRUE(!bar.close_price || (*bar.close_price > 0 && *bar.close_price < 1e7)) << one.thscode;
+                    EXPECT_TRUE(!bar.volume || *bar.volume >= 0) << one.thscode;
+                }
+            }
+        }
+    };
+    view.show();
+    ASSERT_TRUE(executor->runUntil([this] { return !model().isReadingCache(); }));
+    view.refreshButton()->click();
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(model().report()) << model().errorText().value_or("");
+    const auto good = model().report();
+    const auto files = cacheFiles();
+
+    const std::string indexBars = "/api/a-share-index/prices/historical";
+    const struct Row {
+        const char* name;
+        nlohmann::json patch;
+    } rows[] = {
+        {"closes of 1e300", {{"close_price", 1e300}, {"open_price", 1e300}, {"turnover", 1e300}}},
+        {"negative closes and volumes", {{"close_price", -1815}, {"volume", -332668372}}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        market.setFault(indexBars, {.itemPatch = row.patch});
+        view.refreshButton()->click();
+        ASSERT_TRUE(settle());
+        ASSERT_TRUE(model().report()) << model().errorText().value_or("");
+        EXPECT_EQ(model().report()->bullishCount(), good->bullishCount());
+        EXPECT_EQ(model().report()->sectors.size(), good->sectors.size());
+        for (const std::string name : {"series-indices.json", "series-industry.json"})
+            EXPECT_EQ(cacheFiles().at(name), files.at(name)) << name;
+        expectOnlyRealBars();
+    }
+    market.clearFaults();
+
+    // As an older build kept them: every series ends in a bar of today with an impossible close,
+    // and one of its earlier bars has a negative one.
+    const std::int64_t todayMs = ShanghaiDate::startOfDayMs(std::chrono::system_clock::now());
+    for (const std::string tag : {"indices", "industry"}) {
+        auto poisoned = model().store()->loadSeries(tag);
+        for (auto& series : poisoned) {
+            series.bars.front().close_price = -1815;
+            series.bars.front().volume = -332668372;
+            if (series.bars.back().date_ms < todayMs)
+                series.bars.push_back({.date_ms = todayMs});
+            series.bars.back().close_price = 1e300;
+        }
+        model().store()->saveSeries(poisoned, tag);
+    }
+    view.refreshButton()->click();
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(model().report()) << model().errorText().value_or("");
+    expectOnlyRealBars();
+    EXPECT_EQ(model().report()->bullishCount(), good->bullishCount());
+}
+
+// The largest figures a record may carry make long tile values (a turnover of some fifty billion 亿):
+// at the narrowest page they are fitted or shortened, and the refresh buttons stay in view without a
+// sideways scroll bar.
+TEST_F(MarketTrendEndToEndTest, TheLargestFiguresARecordMayCarryNeverWidenThePage)
+{
+    market.setFault("/api/a-share/prices/snapshot",
+                    {.itemPatch = {{"last_price", 9999999}, {"price_change_ratio_pct", 99999}, {"turnover", 9.99e14}}});
+    market.setFault("/api/a-share-index/prices/historical", {.itemPatch = {{"close_price", 9999999}, {"turnover", 9.99e14}}});
+    view.resize(620, 664);
+    view.show();
+    ASSERT_TRUE(executor->runUntil([this] { return !model().isReadingCache(); }));
+    view.refreshButton()->click();
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(model().report()) << model().errorText().value_or("");
+    for (int pass = 0; pass < 4; ++pass)
+        QApplication::processEvents(); // the grids reflowing at their width
+    const auto tiles =
+        view.reportBlock()->findChild<QWidget*>(QStringLiteral("breadthTiles"))->findChildren<KPITile*>();
+    ASSERT_EQ(tiles.size(), 6);
+    EXPECT_GE(tiles[4]->valueText()->text().size(), 12) << tiles[4]->valueText()->text().toStdString();
+    const auto* page = view.findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->horizontalScrollBar()->maximum(), 0);
+    for (QWidget* button : std::initializer_list<QWidget*>{view.refreshButton(), view.rebuildButton()}) {
+        const QRect placed(button->mapTo(&view, QPoint(0, 0)), button->size());
+        EXPECT_TRUE(view.rect().contains(placed)) << button->objectName().toStdString();
+    }
+    testing::saveScreenshot(view, QStringLiteral("trend-620-largest-figures"));
+    market.clearFaults();
 }
 
 // A bar of the year 3000 in every index answer is left out, so the cards show the real last close;
