@@ -141,6 +141,8 @@ TEST_F(MarketTrendEndToEndTest, WrongAnswersFailTheRefreshAndLeaveTheCacheAsItWa
          "全市场快照为空(0 只股票),本次刷新没有写入缓存,稍后再试"},
         {"negative prices", {.itemPatch = {{"last_price", -1}}}, AppLanguage::en,
          "The full-market snapshot came back empty (0 stocks); nothing was written to the cache — try again later"},
+        {"no stock code", {.itemPatch = {{"thscode", ""}}}, AppLanguage::zh,
+         "全市场快照为空(0 只股票),本次刷新没有写入缓存,稍后再试"},
         {"a turnover sum past the largest number", infiniteTurnover, AppLanguage::zh,
          "本次刷新没有写入缓存:breadth-history.json 无法写入,其中 totalTurnover 不是有限数值"},
         {"a turnover sum past the largest number", infiniteTurnover, AppLanguage::en,
