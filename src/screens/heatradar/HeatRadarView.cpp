@@ -391,7 +391,7 @@ SectionCard* HeatRadarView::anomaliesCard(const HeatRadarReport& report, const L
         stack->setSpacing(3);
         auto* first = new QHBoxLayout;
         first->setSpacing(6);
-        auto* name = line(uiText(item.stock_name), TextStyle::callout, ThemeColor::text);
+        auto* name = line(uiName(item.stock_name), TextStyle::callout, ThemeColor::text);
         name->setFont(TextStyles::font(TextStyle::callout, QFont::Medium));
         // A nameless item starts with its tag, not with an empty slot and its spacing.
         name->setVisible(!item.stock_name.empty());

@@ -273,7 +273,7 @@ SectionCard* IndustryMatrixView::heatBandCard(const IndustryStrengthReport& repo
     auto* card = new SectionCard(uiText(l10n.heatBand), uiText(l10n.heatBandHint));
     card->setObjectName(QStringLiteral("heatBandCard"));
     const auto nameLabel = [this](const IndustryStrengthReport::Row& row) {
-        auto* name = ScreenWidgets::line(uiText(row.name), TextStyle::caption,
+        auto* name = ScreenWidgets::line(uiName(row.name), TextStyle::caption,
                                          model_.selectedCode() == row.thscode ? ThemeColor::accentStrong : ThemeColor::text,
                                          bandLabelWidth);
         bandLabels_.emplace_back(row.thscode, name);

@@ -134,7 +134,7 @@ QString themeMembers(const LimitUpPulseReport::ThemeCluster& cluster)
 {
     QStringList names;
     for (std::size_t i = 0; i < cluster.stocks.size() && i < 6; ++i)
-        names << uiText(cluster.stocks[i].name);
+        names << uiName(cluster.stocks[i].name);
     return names.join(QLatin1Char(' '));
 }
 

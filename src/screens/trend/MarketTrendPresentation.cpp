@@ -88,7 +88,7 @@ TrendFigures trendFigures(const TrendMetrics& metrics, const std::vector<double>
 
 IndexTile indexTile(const MarketTrendReport::IndexTrend& index, const L10nStrings& l10n)
 {
-    return {uiText(index.name), uiText(NumberFormat::number(index.metrics.last)),
+    return {uiName(index.name), uiText(NumberFormat::number(index.metrics.last)),
             trendFigures(index.metrics, index.closes, l10n)};
 }
 
@@ -212,7 +212,7 @@ std::vector<HeatRow> rotationRows(const MarketTrendReport& report)
     std::unordered_set<std::string> shown;
     for (const SectorTrend& sector : chosen)
         if (shown.insert(sector.thscode).second)
-            rows.push_back({uiText(sector.thscode), uiText(sector.name),
+            rows.push_back({uiText(sector.thscode), uiName(sector.name),
                             alignedReturns(sector.recentReturns, report.recentDates.size())});
     return rows;
 }

@@ -440,7 +440,7 @@ QWidget* MarketTrendView::sectorList(const QString& title, const std::vector<Sec
         auto* score = new Chip(chip.text, chip.background, chip.foreground);
         score->label()->setCuttable(false);
         result->body()->addWidget(named(
-            hstack({line(uiText(sector.name), TextStyle::callout, ThemeColor::text, 110),
+            hstack({line(uiName(sector.name), TextStyle::callout, ThemeColor::text, 110),
                     score, spark(figures, 70, 20),
                     change(figures.ret20Percent, TextStyle::caption, 60),
                     change(figures.ret60Percent, TextStyle::caption, 60),
