@@ -40,7 +40,6 @@ public:
     // Prices. Bars come back ascending by date_ms (stable: equal days keep the order received).
     virtual std::vector<PriceSnapshotItem> snapshot(const std::vector<std::string>& thscodes,
                                                     std::stop_token stop) const = 0;
-    // Every stock of the market: rows whose code is no canonical stock code are left out.
     virtual std::vector<PriceSnapshotItem> fullMarketSnapshot(std::stop_token stop) const = 0;
     virtual std::vector<PriceBar> historical(const std::string& thscode, Instant start, Instant end,
                                              const std::string& adjust, std::stop_token stop) const = 0;

@@ -123,8 +123,6 @@ struct LadderWindow {
 struct LadderData {
     std::optional<std::int64_t> timestamp{};
     std::optional<LadderWindow> window{};
-    // One entry per day, in the order delivered; an entry whose date names no day of the calendar
-    // (ShanghaiDate::date), or a day already listed, is left out when decoding.
     std::vector<LadderDay> item{};
 
     static LadderData fromJson(const json::JsonNode& node);

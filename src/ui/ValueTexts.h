@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ui/FittedText.h"
-#include "ui/UiText.h"
 
 #include <optional>
 
@@ -13,6 +12,9 @@ struct ValuePresentation {
     Tint color;
     bool operator==(const ValuePresentation&) const = default;
 };
+
+// "—" for every missing number or text, in both languages.
+inline const QString missingValueText = QStringLiteral("\u2014");
 
 // Single-line value texts with tabular digits, in the font set on or around them, coloured by the
 // A-share convention (rising red, falling green). Narrowed, they truncate; they never wrap.

@@ -461,8 +461,9 @@ TEST_F(TolvaDataServiceTest, FullMarketRowsWithoutAStockCodeAreLeftOut)
         EXPECT_EQ(codesOf(data.fullMarketSnapshot({})), row.kept);
         const auto requests = rowServer.requests(path);
         ASSERT_EQ(requests.size(), row.requests);
-        if (row.requests == 2)
+        if (row.requests == 2) {
             EXPECT_EQ(requests[1].query, "limit=6000&offset=3");
+        }
     }
 }
 

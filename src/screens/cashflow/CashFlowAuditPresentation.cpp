@@ -4,6 +4,7 @@
 #include "data/NumberFormat.h"
 #include "data/ShanghaiDate.h"
 #include "models/CashFlowAuditModel.h"
+#include "ui/UiName.h"
 #include "ui/UiText.h"
 #include "ui/ValueTexts.h"
 

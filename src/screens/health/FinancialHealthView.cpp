@@ -20,6 +20,7 @@
 #include "ui/SmallButton.h"
 #include "ui/TextStyles.h"
 #include "ui/ThemedLabel.h"
+#include "ui/UiName.h"
 #include "ui/UiText.h"
 #include "ui/ValueTexts.h"
 #include "ui/charts/PeriodBarChart.h"

@@ -4,6 +4,7 @@
 #include "ui/Chip.h"
 #include "ui/FittedText.h"
 #include "ui/ScreenWidgets.h"
+#include "ui/UiName.h"
 
 #include <QHBoxLayout>
 

@@ -2,6 +2,7 @@
 
 #include "data/NumberFormat.h"
 #include "data/ShanghaiDate.h"
+#include "ui/UiName.h"
 #include "ui/UiText.h"
 
 #include <unicode/gregocal.h>

@@ -22,6 +22,7 @@
 #include "ui/Spinner.h"
 #include "ui/ThemedLabel.h"
 #include "ui/WrappingRow.h"
+#include "ui/UiName.h"
 #include "ui/UiText.h"
 #include "ui/charts/BarCharts.h"
 #include "ui/charts/LineCharts.h"

@@ -6,6 +6,7 @@
 #include "ui/FittedText.h"
 #include "ui/ScreenWidgets.h"
 #include "ui/ThemedLabel.h"
+#include "ui/UiName.h"
 #include "ui/UiText.h"
 #include "ui/ValueTexts.h"
 

@@ -3,6 +3,7 @@
 #include "data/MoneyFormat.h"
 #include "data/NumberFormat.h"
 #include "data/ShanghaiDate.h"
+#include "ui/UiName.h"
 #include "ui/UiText.h"
 #include "ui/ValueTexts.h"
 

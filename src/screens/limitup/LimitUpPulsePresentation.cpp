@@ -2,6 +2,7 @@
 
 #include "data/MoneyFormat.h"
 #include "data/NumberFormat.h"
+#include "ui/UiName.h"
 #include "ui/UiText.h"
 
 #include <algorithm>

@@ -23,6 +23,7 @@
 #include "ui/SmallButton.h"
 #include "ui/TextStyles.h"
 #include "ui/ThemedLabel.h"
+#include "ui/UiName.h"
 #include "ui/UiText.h"
 #include "ui/ValueTexts.h"
 #include "ui/WrappingRow.h"

@@ -2,6 +2,7 @@
 
 #include "data/MoneyFormat.h"
 #include "models/AppSettings.h"
+#include "ui/UiName.h"
 #include "ui/UiText.h"
 
 #include <QStringList>

@@ -18,6 +18,7 @@
 #include "ui/SmallButton.h"
 #include "ui/ThemedLabel.h"
 #include "ui/TitledPicker.h"
+#include "ui/UiName.h"
 #include "ui/UiText.h"
 #include "ui/ValueTexts.h"
 
