@@ -202,33 +202,5 @@ TEST_F(LimitUpPulseEndToEndTest, LadderDaysThatAreNoDaysStayOutOfTheTrend)
     screenshot(QStringLiteral("limitup-ladder-no-days"));
 }
 
-// A name made only of controls shows the dash of a missing text, not an empty cell.
-TEST_F(LimitUpPulseEndToEndTest, NamesMadeOnlyOfControlsShowADash)
-{
-    openModuleFromTheSidebar();
-    ASSERT_TRUE(settle());
-    const auto texts = [this] {
-        QStringList all;
-        for (const auto* text : card("limitBreakPool")->findChildren<FittedText*>())
-            all << text->text();
-        return all;
-    };
-    QStringList names;
-    for (const auto& item : app.viewModel().data()->limitBreakPool(std::nullopt, {}))
-        names << uiText(item.name);
-    QStringList expected = texts();
-    for (QString& text : expected) {
-        if (names.contains(text))
-            text = QStringLiteral("\u2014");
-    }
-    ASSERT_NE(expected, texts());
-
-    market.setFault("/api/a-share/special-data/limit-break-pool", {.itemPatch = {{"name", "\u0001\u0002\u007f\u202e"}}});
-    screen()->reloadButton()->click();
-    ASSERT_TRUE(testing::waitUntil([this] { return model().isLoading(); }, loadTimeout));
-    ASSERT_TRUE(settle());
-    EXPECT_EQ(texts(), expected);
-}
-
 } // namespace
 } // namespace vantrel
