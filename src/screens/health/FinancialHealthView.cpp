@@ -20,7 +20,6 @@
 #include "ui/SmallButton.h"
 #include "ui/TextStyles.h"
 #include "ui/ThemedLabel.h"
-#include "ui/UiName.h"
 #include "ui/UiText.h"
 #include "ui/ValueTexts.h"
 #include "ui/charts/PeriodBarChart.h"
@@ -100,7 +99,7 @@ FactRow::FactRow(const P::Fact& fact, QWidget* parent)
 
 CandidateRow::CandidateRow(const TickerSearchItem& item, QWidget* parent)
     : RowButton(new QWidget, parent), item_(item),
-      name_(W::line(uiName(item.name.value_or("")), TextStyle::callout, ThemeColor::text)),
+      name_(W::line(uiText(item.name.value_or("")), TextStyle::callout, ThemeColor::text)),
       code_(W::line(uiText(item.thscode), TextStyle::caption, ThemeColor::muted, std::nullopt, Qt::AlignLeft, Digits::tabular)),
       board_(W::line(P::boardLabel(item.thscode), TextStyle::caption2, ThemeColor::muted))
 {
