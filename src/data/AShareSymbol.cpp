@@ -191,6 +191,12 @@ std::string AShareSymbol::normalize(std::string_view text)
     return UnicodeText::isAscii(text) ? normalizeAscii(text) : normalizeUnicode(text);
 }
 
+bool AShareSymbol::isCanonical(std::string_view text)
+{
+    return text.size() == canonicalLength && std::all_of(text.begin(), text.begin() + 6, isAsciiDigit) &&
+           text[6] == '.' && isExchangeAt(text, 7);
+}
+
 std::vector<std::string> AShareSymbol::codes(std::string_view text)
 {
     std::vector<std::string> result;

@@ -16,6 +16,9 @@ namespace AShareSymbol {
 // whichever exchange the digits point to.
 std::string normalize(std::string_view text);
 
+// Whether the text is a canonical code as it stands ("600519.SH"; not "600519", "600519.sh" or "").
+bool isCanonical(std::string_view text);
+
 // The canonical codes named in free text, each once, in order of first appearance. A run of seven
 // or more digits names none, nor do digits between two different exchanges (SZ600519.SH); a prefix
 // or suffix counts only all upper- or all lower-case.

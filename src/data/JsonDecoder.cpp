@@ -56,7 +56,8 @@ std::string describeFailure(DecodeFailure failure, const std::string& detail, co
 {
     if (failure == DecodeFailure::missingKey)
         return "缺少字段 " + key + "(" + path + ")";
-    return detail + " @ " + path;
+    // The document itself (text that is no JSON, a root of the wrong kind) has the empty path.
+    return path.empty() ? detail : detail + " @ " + path;
 }
 
 JsonFault faultOf(simdjson::error_code error)

@@ -40,7 +40,8 @@ public:
     const std::string& path() const { return path_; }
     const std::string& key() const { return key_; }
 
-    // "缺少字段 <key>(<path>)" for a missing key, otherwise "<detail> @ <path>".
+    // "缺少字段 <key>(<path>)" for a missing key, otherwise "<detail> @ <path>", or the detail alone
+    // at the empty path.
     const std::string& description() const { return description_; }
     const char* what() const noexcept override { return description_.c_str(); }
 

@@ -1,8 +1,12 @@
 #include "data/LimitPoolRecords.h"
 
+#include "data/ShanghaiDate.h"
 #include "data/ValueRange.h"
+
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
+
+#include <set>
 
 namespace vantrel {
 namespace {
@@ -153,11 +157,19 @@ LadderWindow LadderWindow::fromJson(const json::JsonNode& node)
 
 LadderData LadderData::fromJson(const json::JsonNode& node)
 {
-    return {
+    LadderData ladder{
         .timestamp = node.optional<std::int64_t>("timestamp"),
         .window = node.optional<LadderWindow>("window"),
         .item = node.listOrEmpty<LadderDay>("item"),
     };
+    // The ladder is a series over days: a day that names no day of the calendar ("9999-12-31",
+    // "02e30105"), and a day listed again (also as "20240614" after "2024-06-14"), is left out.
+    std::set<ShanghaiDate::Instant> listed;
+    std::erase_if(ladder.item, [&](const LadderDay& day) {
+        const auto start = ShanghaiDate::date(day.date);
+        return !start || !listed.insert(*start).second;
+    });
+    return ladder;
 }
 
 } // namespace vantrel

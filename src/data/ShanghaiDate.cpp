@@ -10,18 +10,9 @@ namespace {
 
 const char* const posixLocale = "en_US_POSIX";
 
-UDate toUDate(ShanghaiDate::Instant instant)
+std::int64_t wholeMs(ShanghaiDate::Instant instant)
 {
-    return std::chrono::duration<double, std::milli>(instant.time_since_epoch()).count();
-}
-
-// None for a time outside the range the program turns into days (an ICU time may lie far beyond
-// what the nanosecond clock holds).
-std::optional<ShanghaiDate::Instant> fromUDate(UDate date)
-{
-    if (!(date >= static_cast<UDate>(ShanghaiDate::earliestMs) && date <= static_cast<UDate>(ShanghaiDate::latestMs)))
-        return std::nullopt;
-    return ShanghaiDate::instantOfMs(static_cast<std::int64_t>(date));
+    return std::chrono::floor<std::chrono::milliseconds>(instant).time_since_epoch().count();
 }
 
 bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
@@ -35,22 +26,30 @@ public:
         calendar_ = std::make_unique<icu::GregorianCalendar>(ShanghaiDate::timeZone(), icu::Locale(posixLocale), status);
     }
 
-    UDate startOfDay(UDate date)
+    // On a day whose midnight was skipped (summer time began at 00:00) the calendar reads 00:00 as
+    // the instant the clocks jumped, the day's first.
+    std::int64_t startOfDayMs(std::int64_t epochMs)
     {
         std::lock_guard lock(mutex_);
         UErrorCode status = U_ZERO_ERROR;
-        calendar_->setTime(date, status);
+        calendar_->setTime(static_cast<UDate>(epochMs), status);
         calendar_->set(UCAL_HOUR_OF_DAY, 0);
         calendar_->set(UCAL_MINUTE, 0);
         calendar_->set(UCAL_SECOND, 0);
         calendar_->set(UCAL_MILLISECOND, 0);
-        return calendar_->getTime(status);
+        return static_cast<std::int64_t>(calendar_->getTime(status));
     }
 
 private:
     std::mutex mutex_;
     std::unique_ptr<icu::GregorianCalendar> calendar_;
 };
+
+ShanghaiCalendar& shanghaiCalendar()
+{
+    static ShanghaiCalendar calendar;
+    return calendar;
+}
 
 } // namespace
 
@@ -70,25 +69,15 @@ std::string ShanghaiDate::DayFormatter::format(Instant instant) const
     icu::UnicodeString text;
     {
         std::lock_guard lock(mutex_);
-        format_->format(toUDate(instant), text);
+        format_->format(icuTime(instant), text);
     }
     std::string result;
     return text.toUTF8String(result);
 }
 
-std::optional<ShanghaiDate::Instant> ShanghaiDate::DayFormatter::parse(std::string_view text) const
+UDate ShanghaiDate::icuTime(Instant instant)
 {
-    const icu::UnicodeString input =
-        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
-    icu::ParsePosition position(0);
-    UDate date = 0;
-    {
-        std::lock_guard lock(mutex_);
-        date = format_->parse(input, position);
-    }
-    if (position.getErrorIndex() >= 0 || position.getIndex() != input.length())
-        return std::nullopt;
-    return fromUDate(date);
+    return static_cast<UDate>(wholeMs(instant));
 }
 
 const icu::TimeZone& ShanghaiDate::timeZone()
@@ -118,7 +107,7 @@ std::optional<std::string> ShanghaiDate::dayOfMs(std::int64_t epochMs)
 
 std::optional<ShanghaiDate::Instant> ShanghaiDate::date(std::string_view text)
 {
-    // Only ASCII digits: the formatter itself would read a year from "2e3" or " 024".
+    // Only ASCII digits: "2e3" or " 024" is no year.
     std::string digits;
     for (const char c : text) {
         if (c == '-')
@@ -129,7 +118,17 @@ std::optional<ShanghaiDate::Instant> ShanghaiDate::date(std::string_view text)
     }
     if (digits.size() != 8)
         return std::nullopt;
-    return dayFormatter().parse(digits.substr(0, 4) + '-' + digits.substr(4, 2) + '-' + digits.substr(6, 2));
+    const auto number = [&](std::size_t first, std::size_t count) { return std::stoi(digits.substr(first, count)); };
+    const std::chrono::year_month_day day{std::chrono::year(number(0, 4)), std::chrono::month(number(4, 2)),
+                                          std::chrono::day(number(6, 2))};
+    if (!day.ok())
+        return std::nullopt;
+    // 04:00 UTC lies inside the Shanghai day of that date whatever offset Shanghai kept (+8 to +9).
+    const auto insideMs = (std::chrono::sys_time<std::chrono::milliseconds>(std::chrono::sys_days(day)) +
+                           std::chrono::hours(4)).time_since_epoch().count();
+    if (!holdsMs(insideMs))
+        return std::nullopt;
+    return instantOfMs(shanghaiCalendar().startOfDayMs(insideMs));
 }
 
 std::string ShanghaiDate::normalizeDay(std::string_view text)
@@ -140,8 +139,7 @@ std::string ShanghaiDate::normalizeDay(std::string_view text)
 
 std::int64_t ShanghaiDate::startOfDayMs(Instant instant)
 {
-    static ShanghaiCalendar calendar;
-    return static_cast<std::int64_t>(calendar.startOfDay(toUDate(instant)));
+    return shanghaiCalendar().startOfDayMs(wholeMs(instant));
 }
 
 } // namespace vantrel

@@ -22,11 +22,12 @@ namespace ShanghaiDate {
 
 using Instant = std::chrono::system_clock::time_point;
 
-// The times the program turns into days: 1678-01-01 00:00 UTC up to the end of the Shanghai day
-// 2261-12-31 (16:00 UTC), inside what the nanosecond clock holds (about 1677-09-21 to 2262-04-11).
-// A time beyond them names no day.
+// The times the program turns into days: the whole Shanghai days 1678-01-01 up to 2261-12-31, inside
+// what the nanosecond clock holds (about 1677-09-21 to 2262-04-11). A time beyond them names no day.
+// Until 1901 Shanghai kept its local mean time, UTC+8:05:43.
 inline constexpr std::int64_t earliestMs =
-    std::chrono::sys_time<std::chrono::milliseconds>(std::chrono::sys_days(std::chrono::year(1678) / 1 / 1))
+    std::chrono::sys_time<std::chrono::milliseconds>(std::chrono::sys_days(std::chrono::year(1678) / 1 / 1) -
+                                                     std::chrono::seconds(8 * 3600 + 5 * 60 + 43))
         .time_since_epoch()
         .count();
 inline constexpr std::int64_t latestMs =
@@ -44,7 +45,7 @@ std::optional<Instant> instantOfMs(std::int64_t epochMs);
 // The Shanghai day "yyyy-MM-dd" of epoch milliseconds; none outside earliestMs … latestMs.
 std::optional<std::string> dayOfMs(std::int64_t epochMs);
 
-// Writes and strictly reads "yyyy-MM-dd" in Shanghai (Gregorian calendar, locale en_US_POSIX).
+// Writes "yyyy-MM-dd" in Shanghai (Gregorian calendar, locale en_US_POSIX).
 class DayFormatter {
 public:
     DayFormatter();
@@ -53,14 +54,15 @@ public:
     DayFormatter& operator=(const DayFormatter&) = delete;
 
     std::string format(Instant instant) const;
-    // The start of the day the whole text names, or none when it is no real calendar day or lies
-    // outside earliestMs … latestMs.
-    std::optional<Instant> parse(std::string_view text) const;
 
 private:
     mutable std::mutex mutex_; // ICU date formats are not safe to share unguarded
     std::unique_ptr<icu::SimpleDateFormat> format_;
 };
+
+// ICU's time of the instant: the whole millisecond that holds it. (A double of the nanoseconds would
+// lose their last bits before 1824 and put a midnight into the day before.)
+UDate icuTime(Instant instant);
 
 // The time zone "Asia/Shanghai" of the tz database, created once.
 const icu::TimeZone& timeZone();
@@ -68,9 +70,10 @@ const icu::TimeZone& timeZone();
 // The shared day formatter, created once.
 const DayFormatter& dayFormatter();
 
-// Midnight at the start of the Shanghai day the text names: "2024-01-05", "20240105", or any text
-// that is eight ASCII digits once its hyphens are removed and reads as a real day whose start lies
-// within earliestMs … latestMs (1678-01-02 to 2261-12-31). Nothing is trimmed.
+// The start of the Shanghai day the text names: "2024-01-05", "20240105", or any text that is eight
+// ASCII digits once its hyphens are removed and reads as a real day from 1678-01-01 to 2261-12-31.
+// Nothing is trimmed. The start is midnight, or on the days whose midnight was skipped when summer
+// time began (1919-04-13, 1940-06-01, …) the first instant of the day, 01:00.
 std::optional<Instant> date(std::string_view text);
 
 // The day as "yyyy-MM-dd", or the text unchanged when it names no day.

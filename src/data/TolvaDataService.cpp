@@ -156,14 +156,18 @@ std::vector<PriceSnapshotItem> TolvaDataService::fullMarketSnapshot(std::stop_to
     const std::string path = "/api/a-share/prices/snapshot";
     std::vector<PriceSnapshotItem> items;
     PageCodes slices(path);
+    std::int64_t offset = 0;
     for (int slice = 1;; ++slice) {
-        const auto offset = static_cast<std::int64_t>(items.size());
         auto answer = client_.get<SnapshotData>(
             path, {{"limit", std::to_string(marketSliceSize)}, {"offset", std::to_string(offset)}}, stop);
-        slices.take(answer.item);
         const auto received = static_cast<std::int64_t>(answer.item.size());
+        offset += received;
+        // A row whose code is no stock code (an empty one) is no stock of the market: it is left out,
+        // and the slices still advance by every row received.
+        std::erase_if(answer.item, [](const PriceSnapshotItem& item) { return !AShareSymbol::isCanonical(item.thscode); });
+        slices.take(answer.item);
         items.insert(items.end(), std::make_move_iterator(answer.item.begin()), std::make_move_iterator(answer.item.end()));
-        if (!answer.total || received == 0 || offset + received >= *answer.total)
+        if (!answer.total || received == 0 || offset >= *answer.total)
             return items;
         if (*answer.total > maxMarketRows)
             throw TolvaError::decoding("全市场行情总数 " + std::to_string(*answer.total) + " 超过上限 " +

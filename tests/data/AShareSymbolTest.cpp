@@ -61,6 +61,21 @@ TEST(AShareSymbol, NormalizesTheRecognisedForms)
         EXPECT_EQ(AShareSymbol::normalize(row.text), row.expected) << "normalize(\"" << row.text << "\")";
 }
 
+TEST(AShareSymbol, TellsCanonicalCodesAsTheyStand)
+{
+    const struct {
+        const char* text;
+        bool canonical;
+    } rows[] = {
+        {"600519.SH", true},  {"000001.SZ", true},   {"830799.BJ", true},   {"", false},
+        {"600519", false},    {"600519.sh", false},  {"SH600519", false},   {"600519.SS", false},
+        {" 600519.SH", false}, {"600519.SH ", false}, {"60051x.SH", false},  {"6005190.SH", false},
+        {"600519.HK", false}, {"600519,SH", false},  {"\xef\xbc\x96\xef\xbc\x90\xef\xbc\x90" "519.SH", false},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(AShareSymbol::isCanonical(row.text), row.canonical) << row.text;
+}
+
 TEST(AShareSymbol, FindsCodesInFreeText)
 {
     using Codes = std::vector<std::string>;

@@ -15,6 +15,9 @@ using testing::decodeFailure;
 constexpr std::int64_t shanghaiMidnight20240930 = 1727625600000; // 2024-09-29 16:00 UTC
 constexpr std::int64_t utcMidnight20240930 = 1727654400000;
 constexpr std::int64_t hour = 3600 * 1000;
+// Local mean time, UTC+8:05:43.
+constexpr std::int64_t shanghaiMidnight17001231 = -8488915543000; // 1700-12-30 15:54:17 UTC
+constexpr std::int64_t shanghaiMidnight16780101 = -9214589143000;
 
 TEST(FinancialStatements, LabelsQuartersAndReports)
 {
@@ -40,7 +43,11 @@ TEST(FinancialStatements, LabelsQuartersAndReports)
         {std::nullopt, "Q3", utcMidnight20240930 + 20 * hour, "2024-10-01", 3, std::nullopt},
         {2024, std::nullopt, shanghaiMidnight20240930 - 1, "2024-09-29", std::nullopt, std::nullopt},
         {std::nullopt, std::nullopt, 0, "1970-01-01", std::nullopt, std::nullopt},
+        // Shanghai midnights before 1824, beyond 2^62 ns; the first day of the range.
+        {std::nullopt, std::nullopt, shanghaiMidnight17001231, "1700-12-31", std::nullopt, std::nullopt},
+        {std::nullopt, std::nullopt, shanghaiMidnight16780101, "1678-01-01", std::nullopt, std::nullopt},
         // Beyond the days the clock holds: no day rather than a wrapped one.
+        {std::nullopt, std::nullopt, shanghaiMidnight16780101 - 1, "—", std::nullopt, std::nullopt},
         {std::nullopt, std::nullopt, 9'300'000'000'000, "—", std::nullopt, std::nullopt},
         {std::nullopt, std::nullopt, -9'300'000'000'000, "—", std::nullopt, std::nullopt},
     };

@@ -60,7 +60,7 @@ TEST(JsonDecoder, FailureTextsCarryTheCodingPath)
         {R"({"name":"x","leaves":[null]})", "值为 null,应为对象 @ leaves.0"},
         {R"({"name":"x","leaves":{}})", "类型不符,应为列表,实为对象 @ leaves"},
         {R"({"name":"x","leaves":[{"count":1,"ratio":"a"}]})", "类型不符,应为数值,实为文本 @ leaves.0.ratio"},
-        {R"([1])", "类型不符,应为对象,实为列表 @ "},
+        {R"([1])", "类型不符,应为对象,实为列表"}, // the document itself: no path to name
         // A key twice in one object, whichever the record asks for first, and whether it knows it.
         {R"({"name":"x","leaves":[{"count":1,"ratio":1,"count":2}]})", "字段重复 @ leaves.0.count"},
         {R"({"leaves":[],"name":"x","leaves":[]})", "字段重复 @ leaves"},
@@ -70,7 +70,7 @@ TEST(JsonDecoder, FailureTextsCarryTheCodingPath)
     for (const auto& row : rows)
         EXPECT_EQ(failureText(row.json), row.text) << row.json;
     EXPECT_TRUE(failureText("{not json").starts_with("不是有效的 JSON:")) << failureText("{not json");
-    EXPECT_TRUE(failureText("{not json").ends_with(" @ "));
+    EXPECT_EQ(failureText("{not json").find(" @"), std::string::npos) << failureText("{not json");
 
     // Past the keys a small object is compared by, repeats are still found.
     std::string wide = R"({"name":"x")";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unicode/timezone.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
@@ -17,6 +18,18 @@ using Instant = ShanghaiDate::Instant;
 constexpr Instant utc(year_month_day day, milliseconds time = {})
 {
     return Instant(sys_days(day) + time);
+}
+
+std::int64_t ms(Instant instant) { return duration_cast<milliseconds>(instant.time_since_epoch()).count(); }
+
+// "yyyy-MM-dd", or "yyyyMMdd" without the dashes.
+std::string dayText(sys_days day, bool dashed = true)
+{
+    const year_month_day ymd(day);
+    char text[16];
+    std::snprintf(text, sizeof text, dashed ? "%04d-%02u-%02u" : "%04d%02u%02u", static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
+                  static_cast<unsigned>(ymd.day()));
+    return text;
 }
 
 // Runs the checks once in each of several machine time zones, set for the C library (TZ) and as
@@ -85,6 +98,8 @@ TEST(ShanghaiDate, ReadsDaysStrictly)
         // Only days the clock can hold.
         {"2261-12-31", utc(2261y / 12 / 30, 16h)},
         {"1678-01-02", utc(1678y / 1 / 1, 16h) - 343s},
+        {"1678-01-01", utc(1677y / 12 / 31, 16h) - 343s},
+        {"1677-12-31", none},
         {"2262-01-01", none},
         {"2263-01-01", none},
         {"9999-12-31", none},
@@ -96,6 +111,42 @@ TEST(ShanghaiDate, ReadsDaysStrictly)
         const MachineZone machine(zone);
         for (const auto& row : rows)
             EXPECT_EQ(ShanghaiDate::date(row.text), row.expected) << "date(\"" << row.text << "\") in " << zone;
+    }
+}
+
+// Every day of the range reads back as itself (times before 1824 lie beyond 2^62 ns), and its start
+// is the first instant of the day: the instant before it lies in the day before.
+TEST(ShanghaiDate, EveryDayOfTheRangeReadsBackAsItself)
+{
+    std::optional<std::int64_t> previousStart;
+    int count = 0;
+    int faults = 0;
+    for (sys_days day = sys_days(1678y / 1 / 1); day <= sys_days(2261y / 12 / 31); day += days{1}, ++count) {
+        const std::string text = dayText(day);
+        const auto start = ShanghaiDate::date(text);
+        const bool sound = start && ShanghaiDate::dayOfMs(ms(*start)) == text &&
+                           (previousStart ? ShanghaiDate::startOfDayMs(*start - 1ms) == *previousStart
+                                          : !ShanghaiDate::dayOfMs(ms(*start) - 1));
+        if (!sound && ++faults <= 5)
+            ADD_FAILURE() << text << " does not read back as itself";
+        previousStart = start ? std::optional(ms(*start)) : std::nullopt;
+    }
+    EXPECT_EQ(faults, 0);
+    EXPECT_EQ(count, 213'301);
+}
+
+// Summer time began at midnight on these days: the day starts at 01:00, 16:00 UTC the day before.
+TEST(ShanghaiDate, DaysWhoseMidnightWasSkippedStartAtTheJump)
+{
+    const year_month_day skipped[] = {1919y / 4 / 13, 1940y / 6 / 1, 1941y / 3 / 15, 1942y / 1 / 31,
+                                   1946y / 5 / 15, 1947y / 4 / 15, 1948y / 5 / 1,  1949y / 5 / 1};
+    for (const auto day : skipped) {
+        const Instant jump = Instant(sys_days(day) - 8h);
+        const std::string text = dayText(day);
+        EXPECT_EQ(ShanghaiDate::date(text), jump) << text;
+        EXPECT_EQ(ShanghaiDate::startOfDayMs(jump + 12h), ms(jump)) << text;
+        EXPECT_EQ(ShanghaiDate::dayOfMs(ms(jump)), text);
+        EXPECT_EQ(ShanghaiDate::dayOfMs(ms(jump) - 1), dayText(sys_days(day) - days{1}));
     }
 }
 
@@ -115,6 +166,9 @@ TEST(ShanghaiDate, NormalizesDays)
         {"2263-01-01", "2263-01-01"},
         {"9999-12-31", "9999-12-31"},
         {"02e30105", "02e30105"},
+        {"1700-12-31", "1700-12-31"},
+        {"17001231", "1700-12-31"},
+        {"1823-11-12", "1823-11-12"},
     };
     for (const char* zone : machineZones) {
         const MachineZone machine(zone);
@@ -125,7 +179,6 @@ TEST(ShanghaiDate, NormalizesDays)
 
 TEST(ShanghaiDate, MillisecondsBeyondTheClockNameNoDay)
 {
-    const auto ms = [](Instant instant) { return duration_cast<milliseconds>(instant.time_since_epoch()).count(); };
     const struct {
         std::int64_t epochMs;
         std::optional<std::string> day;
@@ -152,7 +205,6 @@ TEST(ShanghaiDate, MillisecondsBeyondTheClockNameNoDay)
 
 TEST(ShanghaiDate, StartsDaysAtShanghaiMidnight)
 {
-    const auto ms = [](Instant instant) { return duration_cast<milliseconds>(instant.time_since_epoch()).count(); };
     const struct {
         Instant instant;
         std::int64_t expected;

@@ -152,7 +152,8 @@ TEST_F(TolvaClientTest, BodyThatIsNoJsonGivesTheDecoderTextAndAnEmptyPath)
     const auto* decoding = outcome.error->as<TolvaError::Decoding>();
     ASSERT_TRUE(decoding) << outcome.error->description();
     EXPECT_TRUE(decoding->text.starts_with("不是有效的 JSON:")) << decoding->text;
-    EXPECT_TRUE(decoding->text.ends_with(" @ ")) << decoding->text;
+    EXPECT_EQ(decoding->text.find(" @"), std::string::npos) << decoding->text;
+    EXPECT_FALSE(outcome.error->description().ends_with("@")) << outcome.error->description();
     EXPECT_EQ(server.requestCount(), 1u);
 }
 

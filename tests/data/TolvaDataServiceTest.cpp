@@ -32,7 +32,7 @@ std::string items(const std::vector<std::string>& rows, const std::string& extra
     return text + "]}";
 }
 
-std::string code(int number) { return "S" + std::to_string(number); }
+std::string code(int number) { return std::to_string(600000 + number) + ".SH"; }
 
 // The codes numbered from `first`, `count` of them.
 std::vector<std::string> codes(int first, int count)
@@ -315,11 +315,12 @@ TEST_F(TolvaDataServiceTest, ADayWithMoreRowsThanListedSharesIsRefused)
             text += (text.size() > 1 ? "," : "") + element;
         return text + "]";
     };
-    // Days of the ladder, each with its stocks split between two tiers.
+    // Days of the ladder from 2024-06-03 on, each with its stocks split between two tiers.
     const auto ladder = [&](std::vector<int> dayStocks) {
         std::vector<std::string> days;
         for (const int stocks : dayStocks)
-            days.push_back(R"({"date":"2024-06-03","boards":{"two_board":)" + list(codes(0, stocks / 2)) +
+            days.push_back(R"({"date":"2024-06-0)" + std::to_string(3 + days.size()) + R"(","boards":{"two_board":)" +
+                           list(codes(0, stocks / 2)) +
                            R"(,"five_board":)" + list(codes(stocks / 2, stocks - stocks / 2)) + "}}");
         return std::vector{ScriptedAnswer::envelope(items(days))};
     };
@@ -529,6 +530,80 @@ TEST_F(TolvaDataServiceTest, FiguresNoMarketCanHaveReadAsAbsentAndTheirBarsAreLe
         const TolvaDataService data(TolvaClient(std::make_shared<CurlTransport>(), rowServer.baseURL(),
                                                 [](std::stop_token) { return std::optional<std::string>("k"); }, 1));
         EXPECT_EQ(row.read(data), row.expected);
+    }
+}
+
+// A quote whose code is no stock code is no stock of the market: the breadth would count it (on the
+// main board), so it is left out; the slices still advance by every row received.
+TEST_F(TolvaDataServiceTest, FullMarketRowsWithoutAStockCodeAreLeftOut)
+{
+    const std::string path = "/api/a-share/prices/snapshot";
+    const auto slice = [](const std::vector<std::string>& rowCodes, std::optional<int> total) {
+        std::vector<std::string> quotes;
+        for (const auto& rowCode : rowCodes)
+            quotes.push_back(quote(rowCode));
+        return ScriptedAnswer::envelope(items(quotes, total ? R"("total":)" + std::to_string(*total) : ""));
+    };
+    const struct Row {
+        const char* name;
+        std::vector<ScriptedAnswer> answers;
+        std::vector<std::string> kept;
+        std::size_t requests;
+    } rows[] = {
+        {"codes of every form",
+         {slice({"", "600519.SH", "000001.SZ", "830799.BJ", "600519", "600519.sh", "S1", " 600519.SH", "600519.SH ",
+                 "60051.SH", "6005190.SH", "600519.SS", "600519.HK", "\u0000"},
+                std::nullopt)},
+         {"600519.SH", "000001.SZ", "830799.BJ"}, 1},
+        {"empty codes in two slices", {slice({"", "", "600000.SH"}, 6), slice({"", "", "600001.SH"}, 6)},
+         {"600000.SH", "600001.SH"}, 2},
+        {"only empty codes", {slice({"", "", ""}, std::nullopt)}, {}, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        LoopbackServer rowServer;
+        rowServer.script(path, row.answers);
+        const TolvaDataService data(TolvaClient(std::make_shared<CurlTransport>(), rowServer.baseURL(),
+                                                [](std::stop_token) { return std::optional<std::string>("k"); }, 1));
+        EXPECT_EQ(codesOf(data.fullMarketSnapshot({})), row.kept);
+        const auto requests = rowServer.requests(path);
+        ASSERT_EQ(requests.size(), row.requests);
+        if (row.requests == 2) {
+            EXPECT_EQ(requests[1].query, "limit=6000&offset=3");
+        }
+    }
+}
+
+// The ladder is a series over days: a day whose text names no day of the calendar, and a day listed
+// again in either of its forms, is left out; the others keep the order delivered.
+TEST_F(TolvaDataServiceTest, LadderDaysThatAreNoDaysAreLeftOut)
+{
+    const std::string path = "/api/a-share/special-data/limit-up-ladder";
+    const struct Row {
+        const char* name;
+        std::vector<std::string> delivered;
+        std::vector<std::string> kept;
+    } rows[] = {
+        {"real days in both forms", {"2024-06-14", "20240613", "2024-06-12"}, {"2024-06-14", "20240613", "2024-06-12"}},
+        {"texts that name no day",
+         {"9999-12-31", "2024-06-14", "02e30105", "2262-01-01", "1677-12-31", "2024-02-30", "", "2024-06-13", " 20240612",
+          "2024/06/12", "latest"},
+         {"2024-06-14", "2024-06-13"}},
+        {"the edges of the range", {"2261-12-31", "1678-01-01"}, {"2261-12-31", "1678-01-01"}},
+        {"a day listed again", {"1700-12-31", "2024-06-14", "17001231", "2024-06-14", "20240614"},
+         {"1700-12-31", "2024-06-14"}},
+        {"no day at all", {"9999-12-31", "02e30105"}, {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::string> days;
+        for (const auto& date : row.delivered)
+            days.push_back(R"({"date":")" + date + R"(","boards":{}})");
+        server.script(path, {ScriptedAnswer::envelope(items(days))});
+        std::vector<std::string> kept;
+        for (const auto& day : service().limitUpLadder({}).item)
+            kept.push_back(day.date);
+        EXPECT_EQ(kept, row.kept);
     }
 }
 

@@ -89,7 +89,7 @@ TEST(TolvaEnvelope, FailureTextsNameTheKeyAndThePath)
         {R"({"code":0,"data":{"item":{}}})", "类型不符,应为列表,实为对象 @ data.item"},
         {R"({"code":0,"data":{"item":[{"name":"a"},{"nom":"b"}]}})", "缺少字段 name(data.item.1)"},
         {R"({"code":0,"data":{"item":[{"name":"a"},null]}})", "值为 null,应为对象 @ data.item.1"},
-        {R"([])", "类型不符,应为对象,实为列表 @ "},
+        {R"([])", "类型不符,应为对象,实为列表"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.json);

@@ -4,6 +4,7 @@
 #include "data/NumberFormat.h"
 #include "data/ShanghaiDate.h"
 #include "models/CashFlowAuditModel.h"
+#include "ui/UiName.h"
 #include "ui/UiText.h"
 #include "ui/ValueTexts.h"
 
@@ -228,7 +229,7 @@ QStringList headerCaptions(const L10nStrings& l10n)
 
 ScreeningLine screeningLine(const Company& company, bool isSelected, const L10nStrings& l10n)
 {
-    ScreeningLine line{.thscode = company.thscode, .name = uiText(company.name), .code = uiText(company.thscode),
+    ScreeningLine line{.thscode = company.thscode, .name = uiName(company.name), .code = uiText(company.thscode),
                        .isSelected = isSelected};
     if (company.error) {
         line.failure = caption(l10n.fetchFailed) + QLatin1Char(':') + uiText(*company.error);
@@ -292,7 +293,7 @@ QString fieldBarLabel(const CashFlowAuditReport& report, double value)
 
 CompanyAuditLine companyAuditLine(const Company& company, const L10nStrings& l10n)
 {
-    CompanyAuditLine line{.name = uiText(company.name)};
+    CompanyAuditLine line{.name = uiName(company.name)};
     if (company.error) {
         line.error = uiText(*company.error);
         return line;
@@ -315,7 +316,7 @@ QString bridgeTitle(const Company* company, const L10nStrings& l10n)
     if (!company)
         return caption(l10n.profitCashBridge);
     const Period* latest = latestPeriod(company);
-    return caption(l10n.profitCashBridge) + separator + uiText(company->name) + QLatin1Char(' ')
+    return caption(l10n.profitCashBridge) + separator + uiName(company->name) + QLatin1Char(' ')
            + (latest ? uiText(latest->label) : QString());
 }
 
@@ -355,7 +356,7 @@ std::vector<Tile> bridgeTiles(const Period& period, const L10nStrings& l10n)
 
 QString evidenceTitle(const Company* company, const L10nStrings& l10n)
 {
-    return company ? caption(l10n.cashEvidence) + separator + uiText(company->name) : caption(l10n.cashEvidence);
+    return company ? caption(l10n.cashEvidence) + separator + uiName(company->name) : caption(l10n.cashEvidence);
 }
 
 std::vector<PeriodBarChart::Series> evidenceSeries(const L10nStrings& l10n)

@@ -5,6 +5,7 @@
 #include "data/MoneyFormat.h"
 #include "data/NumberFormat.h"
 #include "data/ShanghaiDate.h"
+#include "ui/UiName.h"
 #include "ui/UiText.h"
 #include "ui/ValueTexts.h"
 
@@ -233,7 +234,7 @@ std::vector<Tile> headlineTiles(const FinancialHealthReport& report, const L10nS
     const Period* latest = report.periods.empty() ? nullptr : &report.periods.back();
     const auto yearAgo = report.yearAgo();
     return {
-        {uiText(l10n.stock), uiText(report.name), ThemeColor::accentStrong,
+        {uiText(l10n.stock), uiName(report.name), ThemeColor::accentStrong,
          uiText(report.thscode) + joint + boardLabel(report.thscode)},
         {uiText(l10n.latestPeriod), latest ? uiText(latest->label) : missingValueText, ThemeColor::text,
          uiText(l10n.cumulativeNote) + joint + uiText(l10n.reportDate) + QLatin1Char(' ') +

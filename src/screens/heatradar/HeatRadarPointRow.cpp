@@ -4,6 +4,7 @@
 #include "ui/Chip.h"
 #include "ui/FittedText.h"
 #include "ui/ScreenWidgets.h"
+#include "ui/UiName.h"
 
 #include <QHBoxLayout>
 
@@ -27,7 +28,7 @@ HeatRadarPointRow::HeatRadarPointRow(const HeatRadarReport::RadarPoint& point, s
       thscode_(uiText(point.thscode)),
       selected_(selected),
       rank_(line(P::rankText(rank), TextStyle::caption, ThemeColor::muted, 30, Qt::AlignLeft, Digits::tabular)),
-      name_(line(uiText(point.name), TextStyle::callout, nameColor(selected))),
+      name_(line(uiName(point.name), TextStyle::callout, nameColor(selected))),
       heat_(line(P::heatText(point.heat), TextStyle::caption, ThemeColor::muted, std::nullopt, Qt::AlignRight,
                  Digits::tabular))
 {

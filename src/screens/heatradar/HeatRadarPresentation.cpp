@@ -2,6 +2,7 @@
 
 #include "data/NumberFormat.h"
 #include "data/ShanghaiDate.h"
+#include "ui/UiName.h"
 #include "ui/UiText.h"
 
 #include <unicode/gregocal.h>
@@ -71,9 +72,8 @@ const QStringList& endpoints()
 
 QString shanghaiMinute(std::chrono::system_clock::time_point instant)
 {
-    const UDate date = std::chrono::duration<double, std::milli>(instant.time_since_epoch()).count();
     icu::UnicodeString text;
-    minuteFormat().format(date, text);
+    minuteFormat().format(ShanghaiDate::icuTime(instant), text);
     return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
 }
 
@@ -96,7 +96,7 @@ std::vector<RadarPoint> radarPoints(const std::vector<Point>& points)
     for (const Point& point : points)
         result.push_back({
             .thscode = uiText(point.thscode),
-            .name = uiText(point.name),
+            .name = uiName(point.name),
             .hotRank = point.hotRank ? std::optional<int>(clampedRank(*point.hotRank)) : std::nullopt,
             .heat = point.heat,
             .trend = uiText(point.trend),
@@ -166,7 +166,7 @@ std::optional<QString> trendSubtitle(const std::optional<HeatRadarReport>& repor
                                     [&](const Point& point) { return point.thscode == *selectedCode; });
     if (found == report->points.end())
         return std::nullopt;
-    return uiText(found->name);
+    return uiName(found->name);
 }
 
 TrendContent trendContent(bool isLoadingTrend, const std::vector<HotRankPoint>& rankTrend)

@@ -22,6 +22,7 @@
 #include "ui/Spinner.h"
 #include "ui/ThemedLabel.h"
 #include "ui/WrappingRow.h"
+#include "ui/UiName.h"
 #include "ui/UiText.h"
 #include "ui/charts/BarCharts.h"
 #include "ui/charts/LineCharts.h"
@@ -391,7 +392,7 @@ SectionCard* HeatRadarView::anomaliesCard(const HeatRadarReport& report, const L
         stack->setSpacing(3);
         auto* first = new QHBoxLayout;
         first->setSpacing(6);
-        auto* name = line(uiText(item.stock_name), TextStyle::callout, ThemeColor::text);
+        auto* name = line(uiName(item.stock_name), TextStyle::callout, ThemeColor::text);
         name->setFont(TextStyles::font(TextStyle::callout, QFont::Medium));
         // A nameless item starts with its tag, not with an empty slot and its spacing.
         name->setVisible(!item.stock_name.empty());

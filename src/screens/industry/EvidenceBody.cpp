@@ -6,6 +6,7 @@
 #include "ui/FittedText.h"
 #include "ui/ScreenWidgets.h"
 #include "ui/ThemedLabel.h"
+#include "ui/UiName.h"
 #include "ui/UiText.h"
 #include "ui/ValueTexts.h"
 
@@ -29,7 +30,7 @@ QWidget* memberRow(const IndustryConstituentEvidence::Member& member)
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    layout->addWidget(line(uiText(member.name), TextStyle::caption, ThemeColor::text), 1, Qt::AlignVCenter);
+    layout->addWidget(line(uiName(member.name), TextStyle::caption, ThemeColor::text), 1, Qt::AlignVCenter);
     auto* change = new ChangeText(member.change, true);
     change->setFont(TextStyles::font(TextStyle::caption, Digits::tabular));
     layout->addWidget(change, 0, Qt::AlignVCenter);

@@ -3,6 +3,7 @@
 #include "data/MoneyFormat.h"
 #include "data/NumberFormat.h"
 #include "data/ShanghaiDate.h"
+#include "ui/UiName.h"
 #include "ui/UiText.h"
 #include "ui/ValueTexts.h"
 
@@ -133,7 +134,7 @@ std::optional<BubbleItem> bubbleItem(const Row& row, const L10nStrings& l10n)
     };
     return BubbleItem{
         .id = uiText(row.thscode),
-        .label = uiText(row.name),
+        .label = uiName(row.name),
         .x = x,
         .y = y,
         .size = row.turnoverPulse.value_or(1.0),
@@ -275,7 +276,7 @@ EvidenceContent evidenceContent(bool isLoading, bool hasError, bool hasEvidence)
 QString evidenceTitle(const std::optional<IndustryConstituentEvidence>& evidence, const L10nStrings& l10n)
 {
     const QString caption = uiText(l10n.constituentEvidence);
-    return evidence ? caption + separator + uiText(evidence->name) : caption;
+    return evidence ? caption + separator + uiName(evidence->name) : caption;
 }
 
 Tint signColor(std::optional<double> value)

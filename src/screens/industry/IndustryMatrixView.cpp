@@ -22,6 +22,7 @@
 #include "ui/Spinner.h"
 #include "ui/ThemedLabel.h"
 #include "ui/WrappingRow.h"
+#include "ui/UiName.h"
 #include "ui/UiText.h"
 #include "ui/charts/BubbleChart.h"
 #include "ui/charts/ChartText.h"
@@ -273,7 +274,7 @@ SectionCard* IndustryMatrixView::heatBandCard(const IndustryStrengthReport& repo
     auto* card = new SectionCard(uiText(l10n.heatBand), uiText(l10n.heatBandHint));
     card->setObjectName(QStringLiteral("heatBandCard"));
     const auto nameLabel = [this](const IndustryStrengthReport::Row& row) {
-        auto* name = ScreenWidgets::line(uiText(row.name), TextStyle::caption,
+        auto* name = ScreenWidgets::line(uiName(row.name), TextStyle::caption,
                                          model_.selectedCode() == row.thscode ? ThemeColor::accentStrong : ThemeColor::text,
                                          bandLabelWidth);
         bandLabels_.emplace_back(row.thscode, name);

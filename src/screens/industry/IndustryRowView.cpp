@@ -4,6 +4,7 @@
 #include "ui/Chip.h"
 #include "ui/FittedText.h"
 #include "ui/ScreenWidgets.h"
+#include "ui/UiName.h"
 #include "ui/UiText.h"
 #include "ui/ValueTexts.h"
 
@@ -24,7 +25,7 @@ IndustryRowView::IndustryRowView(const IndustryStrengthReport::Row& row, bool is
     setToolTip(P::rowHelp(row, l10n));
 
     rank_ = line(P::rankText(row.rank), TextStyle::caption, ThemeColor::muted, 34, Qt::AlignLeft, Digits::tabular);
-    name_ = line(uiText(row.name), TextStyle::callout, ThemeColor::text, 96);
+    name_ = line(uiName(row.name), TextStyle::callout, ThemeColor::text, 96);
     const P::ScoreTone tone = P::scoreTone(row.score);
     score_ = new Chip(QString::number(row.score), tone.fill, tone.text);
     score_->label()->setCuttable(false);

@@ -2,6 +2,7 @@
 
 #include "data/MoneyFormat.h"
 #include "data/NumberFormat.h"
+#include "ui/UiName.h"
 #include "ui/UiText.h"
 
 #include <algorithm>
@@ -134,7 +135,7 @@ QString themeMembers(const LimitUpPulseReport::ThemeCluster& cluster)
 {
     QStringList names;
     for (std::size_t i = 0; i < cluster.stocks.size() && i < 6; ++i)
-        names << uiText(cluster.stocks[i].name);
+        names << uiName(cluster.stocks[i].name);
     return names.join(QLatin1Char(' '));
 }
 

@@ -21,6 +21,7 @@
 #include "ui/SmallButton.h"
 #include "ui/TextStyles.h"
 #include "ui/ThemedLabel.h"
+#include "ui/UiName.h"
 #include "ui/UiText.h"
 #include "ui/ValueTexts.h"
 #include "ui/charts/BarCharts.h"
@@ -138,7 +139,7 @@ public:
 
     void fill(const LimitUpPulseReport::ThemeCluster& cluster, const L10nStrings& l10n)
     {
-        name_->setText(uiText(cluster.name));
+        name_->setText(uiName(cluster.name));
         count_->setText(QString::number(cluster.stocks.size()));
         boards_->setText(P::boardsText(cluster.maxBoards(), l10n));
         members_->setText(P::themeMembers(cluster));
@@ -157,7 +158,7 @@ public:
 
     void fill(const LimitUpItem& item, const L10nStrings& l10n)
     {
-        name_->setText(uiText(item.name));
+        name_->setText(uiName(item.name));
         streak_->setText(P::leaderChip(item, l10n));
         time_->setText(uiText(item.limit_up_time.value_or("")));
         seal_->setText(P::sealText(item.seal_money));
@@ -178,7 +179,7 @@ public:
 
     void fill(const LimitUpItem& item)
     {
-        name_->setText(uiText(item.name));
+        name_->setText(uiName(item.name));
         streak_->setText(uiText(item.continue_day_text.value_or("")));
         time_->setText(uiText(item.limit_up_time.value_or("")));
         seal_->setText(P::sealText(item.seal_money));
@@ -199,7 +200,7 @@ public:
 
     void fill(const LimitBreakItem& item, const L10nStrings& l10n)
     {
-        name_->setText(uiText(item.name));
+        name_->setText(uiName(item.name));
         change_->setValue(item.price_change_ratio_pct, true);
         opens_->setText(P::opensText(item, l10n));
     }
@@ -216,7 +217,7 @@ public:
 
     void fill(const LimitDownItem& item)
     {
-        name_->setText(uiText(item.name));
+        name_->setText(uiName(item.name));
         change_->setValue(item.price_change_ratio_pct, true);
         time_->setText(uiText(item.last_limit_time.value_or("")));
     }
@@ -241,7 +242,7 @@ QWidget* ladderMatrix(const LadderDay& day, const L10nStrings& l10n)
         for (const LadderStock& stock : tier.stocks) {
             auto* entry = new QHBoxLayout;
             entry->setSpacing(3);
-            entry->addWidget(line(uiText(stock.name), TextStyle::caption, ThemeColor::text), 0, Qt::AlignVCenter);
+            entry->addWidget(line(uiName(stock.name), TextStyle::caption, ThemeColor::text), 0, Qt::AlignVCenter);
             if (stock.seal_nextday)
                 entry->addWidget(*stock.seal_nextday ? new GlyphView(QStringLiteral("arrow.up.circle.fill"), ThemeColor::up, 9)
                                                      : new GlyphView(QStringLiteral("xmark.circle"), ThemeColor::down, 9),

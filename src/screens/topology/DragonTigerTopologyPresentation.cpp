@@ -2,6 +2,7 @@
 
 #include "data/MoneyFormat.h"
 #include "data/NumberFormat.h"
+#include "ui/UiName.h"
 #include "ui/UiText.h"
 
 #include <algorithm>
@@ -22,7 +23,7 @@ std::vector<BarItem> bars(const std::vector<FlowGraph::Node>& nodes)
     const std::size_t count = std::min(nodes.size(), barLimit);
     items.reserve(count);
     for (std::size_t i = 0; i < count; ++i)
-        items.emplace_back(uiText(nodes[i].label), nodes[i].net / 10'000, signColor(nodes[i].net));
+        items.emplace_back(uiName(nodes[i].label), nodes[i].net / 10'000, signColor(nodes[i].net));
     return items;
 }
 
@@ -58,7 +59,7 @@ Tint signColor(double value)
 QString nodeName(const FlowGraph& graph, const std::string& id)
 {
     const FlowGraph::Node* node = graph.node(id);
-    return uiText(node ? node->label : id);
+    return uiName(node ? node->label : id);
 }
 
 std::optional<FlowGraph::Node> selectedNode(const FlowGraph& graph, const std::optional<std::string>& selectedID)
@@ -105,7 +106,7 @@ TopologyGraph canvasGraph(const FlowGraph& graph)
     TopologyGraph result;
     result.nodes.reserve(graph.nodes.size());
     for (const FlowGraph::Node& node : graph.nodes) {
-        result.nodes.push_back({uiText(node.id), canvasKind(node.kind), uiText(node.label), node.net, node.gross,
+        result.nodes.push_back({uiText(node.id), canvasKind(node.kind), uiName(node.label), node.net, node.gross,
                                 node.reason ? std::optional<QString>(uiText(*node.reason)) : std::nullopt});
     }
     result.edges.reserve(graph.edges.size());

@@ -3,6 +3,7 @@
 #include "data/MoneyFormat.h"
 #include "data/NumberFormat.h"
 #include "data/ShanghaiDate.h"
+#include "ui/UiName.h"
 #include "ui/UiText.h"
 
 #include <algorithm>
@@ -88,7 +89,7 @@ TrendFigures trendFigures(const TrendMetrics& metrics, const std::vector<double>
 
 IndexTile indexTile(const MarketTrendReport::IndexTrend& index, const L10nStrings& l10n)
 {
-    return {uiText(index.name), uiText(NumberFormat::number(index.metrics.last)),
+    return {uiName(index.name), uiText(NumberFormat::number(index.metrics.last)),
             trendFigures(index.metrics, index.closes, l10n)};
 }
 
@@ -212,7 +213,7 @@ std::vector<HeatRow> rotationRows(const MarketTrendReport& report)
     std::unordered_set<std::string> shown;
     for (const SectorTrend& sector : chosen)
         if (shown.insert(sector.thscode).second)
-            rows.push_back({uiText(sector.thscode), uiText(sector.name),
+            rows.push_back({uiText(sector.thscode), uiName(sector.name),
                             alignedReturns(sector.recentReturns, report.recentDates.size())});
     return rows;
 }

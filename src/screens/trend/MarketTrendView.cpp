@@ -23,6 +23,7 @@
 #include "ui/SmallButton.h"
 #include "ui/TextStyles.h"
 #include "ui/ThemedLabel.h"
+#include "ui/UiName.h"
 #include "ui/UiText.h"
 #include "ui/ValueTexts.h"
 #include "ui/WrappingRow.h"
@@ -440,7 +441,7 @@ QWidget* MarketTrendView::sectorList(const QString& title, const std::vector<Sec
         auto* score = new Chip(chip.text, chip.background, chip.foreground);
         score->label()->setCuttable(false);
         result->body()->addWidget(named(
-            hstack({line(uiText(sector.name), TextStyle::callout, ThemeColor::text, 110),
+            hstack({line(uiName(sector.name), TextStyle::callout, ThemeColor::text, 110),
                     score, spark(figures, 70, 20),
                     change(figures.ret20Percent, TextStyle::caption, 60),
                     change(figures.ret60Percent, TextStyle::caption, 60),

@@ -2,6 +2,7 @@
 
 #include "data/MoneyFormat.h"
 #include "models/AppSettings.h"
+#include "ui/UiName.h"
 #include "ui/UiText.h"
 
 #include <QStringList>
@@ -167,7 +168,7 @@ std::vector<QString> conceptChips(const PlayerRecord& player)
     std::vector<QString> chips;
     for (std::size_t i = 0; i < player.conceptCounts.size() && i < 6; ++i) {
         const auto& [name, times] = player.conceptCounts[i];
-        chips.push_back(uiText(name) + QStringLiteral(" \u00D7") + QString::number(times));
+        chips.push_back(uiName(name) + QStringLiteral(" \u00D7") + QString::number(times));
     }
     return chips;
 }
@@ -191,7 +192,7 @@ std::vector<DailyRow> rowsOfPlayer(const DragonTigerWatchReport& report, const s
 
 QString stockTitle(const StockRecord& stock)
 {
-    return uiText(stock.name) + QLatin1Char(' ') + uiText(stock.thscode);
+    return uiName(stock.name) + QLatin1Char(' ') + uiText(stock.thscode);
 }
 
 QString stockSubtitle(const StockRecord& stock)

@@ -18,6 +18,7 @@
 #include "ui/SmallButton.h"
 #include "ui/ThemedLabel.h"
 #include "ui/TitledPicker.h"
+#include "ui/UiName.h"
 #include "ui/UiText.h"
 #include "ui/ValueTexts.h"
 
@@ -314,7 +315,7 @@ QWidget* DragonTigerWatchView::stockLine(const StockRecord& stock, double (*valu
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     const bool selected = model_.selectedStock() == stock.thscode;
-    layout->addWidget(line(uiText(stock.name), TextStyle::callout, nameColor(selected), 84), 0, Qt::AlignVCenter);
+    layout->addWidget(line(uiName(stock.name), TextStyle::callout, nameColor(selected), 84), 0, Qt::AlignVCenter);
     layout->addWidget(amount(value(stock), TextStyle::callout, 84), 0, Qt::AlignVCenter);
     if (showOrg)
         layout->addWidget(line(P::orgCountText(stock, l10n), TextStyle::caption, ThemeColor::muted), 0, Qt::AlignVCenter);
@@ -348,7 +349,7 @@ QWidget* DragonTigerWatchView::playerLine(const PlayerRecord& player, const L10n
     auto* layout = new QHBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    auto* name = line(uiText(player.name), TextStyle::callout, nameColor(model_.selectedPlayer() == player.name), 100);
+    auto* name = line(uiName(player.name), TextStyle::callout, nameColor(model_.selectedPlayer() == player.name), 100);
     name->setFont(TextStyles::font(TextStyle::callout, QFont::Medium));
     layout->addWidget(name, 0, Qt::AlignVCenter);
     layout->addWidget(amount(player.netTotal, TextStyle::callout, 84), 0, Qt::AlignVCenter);
@@ -365,7 +366,7 @@ QWidget* DragonTigerWatchView::playerLine(const PlayerRecord& player, const L10n
 SectionCard* DragonTigerWatchView::playerDetail(const DragonTigerWatchReport& report, const PlayerRecord& player,
                                                 const L10nStrings& l10n) const
 {
-    auto* result = new SectionCard(uiText(player.name), P::playerSubtitle(player));
+    auto* result = new SectionCard(uiName(player.name), P::playerSubtitle(player));
     QVBoxLayout* body = result->body();
     body->addWidget(tileRow(P::playerTiles(player, l10n)));
     body->addWidget(label(uiText(l10n.playerPreference), TextStyle::caption, ThemeColor::muted));

@@ -106,6 +106,7 @@ TEST(FinancialHealthPresentation, DisclosureDaysAreShanghaiDays)
 {
     EXPECT_EQ(P::dayText(shanghaiMidnight(2024, 10, 25)), q("2024-10-25")) << "16:00 UTC of the 24th";
     EXPECT_EQ(P::dayText(shanghaiMidnight(2024, 10, 26) - 1), q("2024-10-25"));
+    EXPECT_EQ(P::dayText(-8'488'915'543'000), q("1700-12-31")) << "Shanghai midnight in local mean time, UTC+8:05:43";
     EXPECT_EQ(P::dayText(nullopt), q("—"));
     EXPECT_EQ(P::dayText(std::numeric_limits<std::int64_t>::max()), q("—")) << "no instant that far out";
     EXPECT_EQ(P::dayText(std::numeric_limits<std::int64_t>::min()), q("—"));

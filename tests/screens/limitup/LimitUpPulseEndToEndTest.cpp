@@ -10,6 +10,7 @@
 #include "app/VantrelApp.h"
 #include "data/AShareDataProvider.h"
 #include "data/CurlTransport.h"
+#include "data/ShanghaiDate.h"
 #include "models/AppViewModel.h"
 #include "models/LimitUpPulseModel.h"
 #include "support-qt/QtTestHelpers.h"
@@ -22,6 +23,8 @@
 #include "ui/SmallButton.h"
 #include "ui/Theme.h"
 #include "ui/ThemedLabel.h"
+#include "ui/UiText.h"
+#include "ui/charts/LineCharts.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -210,6 +213,42 @@ TEST_F(LimitUpPulseEndToEndTest, ImpossibleSealMoneyReadsAsAbsentAndNoFigureWide
         screenshot(row.shot);
     }
     market.clearFaults();
+}
+
+// The ladder's days that are no days are left out of its trend, a day listed twice (in its two
+// forms) is shown once, and the rest stay in day order: no label of a text that names no day, no
+// curve that runs back.
+TEST_F(LimitUpPulseEndToEndTest, LadderDaysThatAreNoDaysStayOutOfTheTrend)
+{
+    auto served = market.universe().limitUpLadder()["item"];
+    ASSERT_GE(served.size(), 3u);
+    std::vector<QString> shown{QStringLiteral("1700-12-31")};
+    for (std::size_t i = 0; i < 3; ++i)
+        shown.push_back(uiText(ShanghaiDate::normalizeDay(served[i]["date"].get<std::string>())));
+    std::sort(shown.begin(), shown.end());
+    const auto dated = [&](const char* date) {
+        auto day = served[0];
+        day["date"] = date;
+        return day;
+    };
+    const nlohmann::json days = {dated("9999-12-31"), served[0],           dated("02e30105"), dated("1700-12-31"),
+                                 served[1],           dated("17001231"),   dated("2262-01-01"), served[2],
+                                 dated("2024-02-30"), dated("1677-12-31"), dated("")};
+    market.setFault("/api/a-share/special-data/limit-up-ladder", {.dataPatch = {{"item", days}}});
+
+    openModuleFromTheSidebar();
+    ASSERT_TRUE(settle());
+    ASSERT_NE(screen()->reportBlock(), nullptr) << model().errorText().value_or("");
+    const auto charts = card("ladderCard")->findChildren<LineSeries*>();
+    ASSERT_EQ(charts.size(), 3);
+    for (const auto* chart : charts.mid(0, 2)) {
+        std::vector<QString> days;
+        for (const auto& point : chart->points())
+            days.push_back(point.x);
+        EXPECT_EQ(days, shown);
+    }
+    app.mainWindow().resize(960, 664);
+    screenshot(QStringLiteral("limitup-ladder-no-days"));
 }
 
 } // namespace

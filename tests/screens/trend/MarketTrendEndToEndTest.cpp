@@ -149,6 +149,8 @@ TEST_F(MarketTrendEndToEndTest, WrongAnswersFailTheRefreshAndLeaveTheCacheAsItWa
          "全市场快照为空(0 只股票),本次刷新没有写入缓存,稍后再试"},
         {"prices, changes and turnovers of 1e300", impossibleFigures, AppLanguage::en,
          "The full-market snapshot came back empty (0 stocks); nothing was written to the cache — try again later"},
+        {"no stock code", {.itemPatch = {{"thscode", ""}}}, AppLanguage::zh,
+         "全市场快照为空(0 只股票),本次刷新没有写入缓存,稍后再试"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
