@@ -86,12 +86,13 @@ std::string pathText(const PathStep* step)
     return text;
 }
 
-JsonNode::JsonNode(simdjson::dom::element value, const PathStep* parent, PathStep step) : value_(value), step_(step)
+JsonNode::JsonNode(simdjson::dom::element value, const JsonNode& parent, PathStep step)
+    : value_(value), step_(step), rowBound_(parent.rowBound_)
 {
-    step_.parent = parent;
+    step_.parent = &parent.step_;
 }
 
-JsonNode::JsonNode(simdjson::dom::element value) : value_(value) {}
+JsonNode::JsonNode(simdjson::dom::element value, const RowBound* rowBound) : value_(value), rowBound_(rowBound) {}
 
 DecodeError JsonNode::typeError(std::string_view expected) const
 {
@@ -186,6 +187,20 @@ std::optional<simdjson::dom::element> JsonNode::lookUp(std::string_view key) con
             return found(it);
     }
     return std::nullopt;
+}
+
+std::size_t JsonNode::listSize(std::string_view key) const
+{
+    const auto member = lookUp(key);
+    return member && member->is_array() ? member->get_array().value_unsafe().size() : 0;
+}
+
+std::size_t RowGroup::size() const
+{
+    std::size_t rows = 0;
+    for (const auto key : keys_)
+        rows += node_.listSize(key);
+    return rows;
 }
 
 simdjson::dom::array JsonNode::asArray() const
