@@ -220,10 +220,10 @@ int Decoder<int>::from(const JsonNode& node)
     return static_cast<int>(value);
 }
 
-simdjson::dom::element parseWith(simdjson::dom::parser& parser, std::string_view text)
+simdjson::dom::element parseWith(simdjson::dom::parser& parser, std::string_view text, bool padded)
 {
     simdjson::dom::element root;
-    const auto error = parser.parse(text.data(), text.size()).get(root);
+    const auto error = parser.parse(text.data(), text.size(), !padded).get(root);
     if (error != simdjson::SUCCESS)
         throw DecodeError(DecodeFailure::corrupted, std::string("不是有效的 JSON:") + simdjson::error_message(error),
                           {});

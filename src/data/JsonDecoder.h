@@ -308,6 +308,12 @@ T decode(const JsonNode& node)
 template <class Use>
 auto withDocument(std::string_view text, Use&& use, const RowBound* rowBound = nullptr);
 
+// The same over a string the parser reads in place: the string is first given the padding the parser
+// reads past its end (mostly its spare capacity holds it already), so a large answer is not copied
+// once more.
+template <class Use>
+auto withDocument(std::string& text, Use&& use, const RowBound* rowBound = nullptr);
+
 // Parses text and decodes its root as T.
 template <class T>
 T decodeDocument(std::string_view text)
@@ -323,7 +329,8 @@ T decodeDocument(std::string_view text)
 
 namespace detail {
 
-simdjson::dom::element parseWith(simdjson::dom::parser& parser, std::string_view text);
+// `padded`: the text may be read simdjson::SIMDJSON_PADDING bytes past its end.
+simdjson::dom::element parseWith(simdjson::dom::parser& parser, std::string_view text, bool padded);
 
 struct ParserLease {
     ParserLease();
@@ -334,14 +341,27 @@ struct ParserLease {
     bool nested;
 };
 
+template <class Use>
+auto withParsed(std::string_view text, bool padded, Use&& use, const RowBound* rowBound)
+{
+    ParserLease lease;
+    const JsonNode root(parseWith(lease.parser, text, padded), rowBound);
+    return use(root);
+}
+
 } // namespace detail
 
 template <class Use>
 auto withDocument(std::string_view text, Use&& use, const RowBound* rowBound)
 {
-    detail::ParserLease lease;
-    const JsonNode root(detail::parseWith(lease.parser, text), rowBound);
-    return use(root);
+    return detail::withParsed(text, false, use, rowBound);
+}
+
+template <class Use>
+auto withDocument(std::string& text, Use&& use, const RowBound* rowBound)
+{
+    text.reserve(text.size() + simdjson::SIMDJSON_PADDING);
+    return detail::withParsed(text, true, use, rowBound);
 }
 
 } // namespace vantrel::json
