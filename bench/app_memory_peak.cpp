@@ -151,10 +151,11 @@ void BM_FourAnswersOfTinyRowsAtOnce(benchmark::State& state)
     testing::LoopbackServer server;
     for (const auto* path : {"/api/a-share/special-data/limit-up-pool", "/api/a-share/special-data/limit-down-pool",
                              "/api/a-share/special-data/limit-break-pool"})
-        server.script(path, {{.body = pool}});
+        server.script(path, {testing::ScriptedAnswer::json(pool)});
     server.script("/api/a-share/special-data/limit-up-ladder",
-                  {{.body = answerOfRows(bytes, R"({"code":0,"data":{"item":[{"date":"2024-06-03","boards":{"two_board":[)",
-                                         "]}}]}}", ladderRow)}});
+                  {testing::ScriptedAnswer::json(answerOfRows(
+                      bytes, R"({"code":0,"data":{"item":[{"date":"2024-06-03","boards":{"two_board":[)", "]}}]}}",
+                      ladderRow))});
     const TolvaDataService data(loopbackClient(server));
     for (auto _ : state) {
         std::atomic<int> refused = 0;

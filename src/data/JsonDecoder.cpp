@@ -5,6 +5,10 @@
 #include <limits>
 #include <memory>
 
+#if __has_include(<malloc.h>)
+#include <malloc.h>
+#endif
+
 namespace vantrel::json {
 namespace {
 
@@ -255,8 +259,14 @@ ParserLease::~ParserLease()
     }
     // The parser keeps buffers of some fifteen times the longest document it read for as long as its
     // thread lives; after an unusually long one they are given back.
-    if (parser.capacity() > keptParserCapacity)
+    if (parser.capacity() > keptParserCapacity) {
         threadParser = simdjson::dom::parser();
+        // The buffers of a long document were freed into this thread's heap, which would otherwise
+        // keep them resident for as long as the thread lives.
+#if __has_include(<malloc.h>)
+        malloc_trim(0);
+#endif
+    }
     threadParserInUse = false;
 }
 
