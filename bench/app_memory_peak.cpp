@@ -1,15 +1,18 @@
 // Peak resident memory of the answers and cache files a broken or hostile server can make the
-// program hold: four limit-pool answers at once at the client's bound, and each research cache
-// file at its bound. Each benchmark runs once; its counters are megabytes over what the process held
-// before (peak_MB: the high-water mark meanwhile; held_MB: still resident once the work is done,
-// the worker threads still alive). The heap is set up as the program sets it up. Linux only: read
-// from /proc/self/status.
+// program hold: four limit-pool answers at once at the client's bound, the limit-up screen's four
+// answers at that bound made of the smallest rows, and each research cache file at its bound. Each
+// benchmark runs once; its counters are megabytes over what the process held before (peak_MB: the
+// high-water mark meanwhile; held_MB: still resident once the work is done, the worker threads
+// still alive). The heap is set up as the program sets it up. Linux only: read from
+// /proc/self/status.
 
 #include "app/ProcessMemory.h"
 #include "data/CurlTransport.h"
 #include "data/HttpTransport.h"
 #include "data/LimitPoolRecords.h"
 #include "data/TolvaClient.h"
+#include "data/TolvaDataService.h"
+#include "data/TolvaError.h"
 #include "data/TolvaList.h"
 #include "research/MarketBreadth.h"
 #include "research/MarketResearchStore.h"
@@ -19,10 +22,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <barrier>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -58,23 +64,63 @@ private:
     double base_ = 0;
 };
 
+// An answer of `bytes` at most: `head`, then rows `row(i)` joined by ",", then `tail`.
+template <class Row>
+std::string answerOfRows(std::size_t bytes, std::string_view head, std::string_view tail, Row row)
+{
+    std::string text(head);
+    for (int i = 0;; ++i) {
+        const std::string next = (i == 0 ? "" : ",") + row(i);
+        if (text.size() + next.size() + tail.size() > bytes)
+            break;
+        text += next;
+    }
+    return text.append(tail);
+}
+
+constexpr std::string_view poolHead = R"({"code":0,"message":"ok","data":{"pagination":{"pages":1},"item":[)";
+constexpr std::string_view poolTail = "]}}";
+
 // One limit-up pool page of `bytes` at most, of rows shaped as the service writes them.
 std::string poolAnswer(std::size_t bytes)
 {
-    std::string text = R"({"code":0,"message":"ok","data":{"pagination":{"pages":1},"item":[)";
-    char row[512];
-    for (int i = 0;; ++i) {
-        const int length = std::snprintf(
+    return answerOfRows(bytes, poolHead, poolTail, [](int i) {
+        char row[512];
+        std::snprintf(
             row, sizeof row,
-            R"(%s{"thscode":"%06d.SZ","ticker":"%06d","name":"股票%d","is_st":false,"is_new":false,"last_price":%.2f,)"
+            R"({"thscode":"%06d.SZ","ticker":"%06d","name":"股票%d","is_st":false,"is_new":false,"last_price":%.2f,)"
             R"("price_change_ratio_pct":10.01,"limit_up_time":"09:31","limit_up_reason":"算力+人工智能",)"
             R"("continue_day_text":"2天2板","continue_day_cnt":2,"seal_money":%.1f,"max_seal_money":%.1f})",
-            i == 0 ? "" : ",", i % 1000000, i % 1000000, i, 10.0 + i % 97, 1.2e7 + i, 2.3e7 + i);
-        if (text.size() + static_cast<std::size_t>(length) + 3 > bytes)
-            break;
-        text.append(row, static_cast<std::size_t>(length));
+            i % 1000000, i % 1000000, i, 10.0 + i % 97, 1.2e7 + i, 2.3e7 + i);
+        return std::string(row);
+    });
+}
+
+// Runs the fetches at once, one thread each. held_MB is taken once every fetch is done, the threads
+// (and their parsers) still alive; peak_MB once they have ended.
+void measureAtOnce(benchmark::State& state, const std::vector<std::function<void()>>& fetches)
+{
+    PeakMeter meter;
+    std::barrier done(static_cast<std::ptrdiff_t>(fetches.size() + 1));
+    std::vector<std::jthread> workers;
+    for (const auto& fetch : fetches) {
+        workers.emplace_back([&] {
+            fetch();
+            done.arrive_and_wait(); // the answer is gone; the thread and its parser live on
+            done.arrive_and_wait();
+        });
     }
-    return text + "]}}";
+    done.arrive_and_wait();
+    state.counters["held_MB"] = meter.heldMB();
+    done.arrive_and_wait();
+    workers.clear();
+    state.counters["peak_MB"] = meter.peakMB();
+}
+
+TolvaClient loopbackClient(const testing::LoopbackServer& server)
+{
+    return TolvaClient(std::make_shared<CurlTransport>(), server.baseURL(),
+                       [](std::stop_token) { return std::optional<std::string>("k"); }, 1);
 }
 
 void BM_FourPoolAnswersAtTheBoundAtOnce(benchmark::State& state)
@@ -82,30 +128,55 @@ void BM_FourPoolAnswersAtTheBoundAtOnce(benchmark::State& state)
     const std::string path = "/api/a-share/special-data/limit-up-pool";
     testing::LoopbackServer server;
     server.script(path, {{.body = poolAnswer(HttpRequest::defaultMaxBodyBytes - 4096)}});
-    const TolvaClient client(std::make_shared<CurlTransport>(), server.baseURL(),
-                             [](std::stop_token) { return std::optional<std::string>("k"); }, 1);
+    const TolvaClient client = loopbackClient(server);
     for (auto _ : state) {
-        PeakMeter meter;
-        std::barrier done(5);
-        std::vector<std::jthread> workers;
         std::atomic<std::size_t> rows = 0;
-        for (int i = 0; i < 4; ++i) {
-            workers.emplace_back([&] {
-                rows += client.get<TolvaPagedList<LimitUpItem>>(path, {{"page", "1"}}, {}).item.size();
-                done.arrive_and_wait(); // the answer is gone; the thread and its parser live on
-                done.arrive_and_wait();
-            });
-        }
-        done.arrive_and_wait();
-        state.counters["held_MB"] = meter.heldMB();
-        done.arrive_and_wait();
-        workers.clear();
-        state.counters["peak_MB"] = meter.peakMB();
+        const auto fetch = [&] { rows += client.get<TolvaPagedList<LimitUpItem>>(path, {{"page", "1"}}, {}).item.size(); };
+        measureAtOnce(state, {fetch, fetch, fetch, fetch});
         state.counters["rows"] = static_cast<double>(rows);
     }
     state.counters["answer_MB"] = static_cast<double>(HttpRequest::defaultMaxBodyBytes >> 20);
 }
 BENCHMARK(BM_FourPoolAnswersAtTheBoundAtOnce)->Iterations(1)->UseRealTime();
+
+// The limit-up screen's four answers (three pools and the ladder) at once, each of the given number
+// of megabytes less 4 KB, all of rows with only their required fields, as short as they come: each
+// is refused as more rows than a day can have.
+void BM_FourAnswersOfTinyRowsAtOnce(benchmark::State& state)
+{
+    const std::size_t bytes = (static_cast<std::size_t>(state.range(0)) << 20) - 4096;
+    const auto poolRow = [](int i) { return R"({"thscode":")" + std::to_string(i % 10) + R"(","name":""})"; };
+    const auto ladderRow = [](int i) { return R"({"thscode":")" + std::to_string(i % 10) + R"(","name":"","board_num":2})"; };
+    const std::string pool = answerOfRows(bytes, poolHead, poolTail, poolRow);
+    testing::LoopbackServer server;
+    for (const auto* path : {"/api/a-share/special-data/limit-up-pool", "/api/a-share/special-data/limit-down-pool",
+                             "/api/a-share/special-data/limit-break-pool"})
+        server.script(path, {testing::ScriptedAnswer::json(pool)});
+    server.script("/api/a-share/special-data/limit-up-ladder",
+                  {testing::ScriptedAnswer::json(answerOfRows(
+                      bytes, R"({"code":0,"data":{"item":[{"date":"2024-06-03","boards":{"two_board":[)", "]}}]}}",
+                      ladderRow))});
+    const TolvaDataService data(loopbackClient(server));
+    for (auto _ : state) {
+        std::atomic<int> refused = 0;
+        const auto refusing = [&](auto fetch) {
+            return [&refused, fetch] {
+                try {
+                    fetch();
+                } catch (const TolvaError& error) {
+                    refused += error.as<TolvaError::TooManyRows>() != nullptr;
+                }
+            };
+        };
+        measureAtOnce(state, {refusing([&] { data.limitUpPool(std::nullopt, {}); }),
+                              refusing([&] { data.limitDownPool(std::nullopt, {}); }),
+                              refusing([&] { data.limitBreakPool(std::nullopt, {}); }),
+                              refusing([&] { data.limitUpLadder({}); })});
+        state.counters["refused"] = refused.load();
+    }
+    state.counters["answer_MB"] = static_cast<double>(bytes) / (1 << 20);
+}
+BENCHMARK(BM_FourAnswersOfTinyRowsAtOnce)->Arg(16)->Arg(15)->Iterations(1)->UseRealTime();
 
 std::vector<PriceSnapshotItem> sampleItems(int count)
 {

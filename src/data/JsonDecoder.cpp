@@ -5,6 +5,10 @@
 #include <limits>
 #include <memory>
 
+#if __has_include(<malloc.h>)
+#include <malloc.h>
+#endif
+
 namespace vantrel::json {
 namespace {
 
@@ -108,12 +112,13 @@ std::string pathText(const PathStep* step)
     return text;
 }
 
-JsonNode::JsonNode(simdjson::dom::element value, const PathStep* parent, PathStep step) : value_(value), step_(step)
+JsonNode::JsonNode(simdjson::dom::element value, const JsonNode& parent, PathStep step)
+    : value_(value), step_(step), rowBound_(parent.rowBound_)
 {
-    step_.parent = parent;
+    step_.parent = &parent.step_;
 }
 
-JsonNode::JsonNode(simdjson::dom::element value) : value_(value) {}
+JsonNode::JsonNode(simdjson::dom::element value, const RowBound* rowBound) : value_(value), rowBound_(rowBound) {}
 
 DecodeError JsonNode::typeError(std::string_view expected) const
 {
@@ -210,6 +215,20 @@ std::optional<simdjson::dom::element> JsonNode::lookUp(std::string_view key) con
     return std::nullopt;
 }
 
+std::size_t JsonNode::listSize(std::string_view key) const
+{
+    const auto member = lookUp(key);
+    return member && member->is_array() ? member->get_array().value_unsafe().size() : 0;
+}
+
+std::size_t RowGroup::size() const
+{
+    std::size_t rows = 0;
+    for (const auto key : keys_)
+        rows += node_.listSize(key);
+    return rows;
+}
+
 simdjson::dom::array JsonNode::asArray() const
 {
     if (!value_.is_array())
@@ -227,10 +246,10 @@ int Decoder<int>::from(const JsonNode& node)
     return static_cast<int>(value);
 }
 
-simdjson::dom::element parseWith(simdjson::dom::parser& parser, std::string_view text)
+simdjson::dom::element parseWith(simdjson::dom::parser& parser, std::string_view text, bool padded)
 {
     simdjson::dom::element root;
-    const auto error = parser.parse(text.data(), text.size()).get(root);
+    const auto error = parser.parse(text.data(), text.size(), !padded).get(root);
     if (error != simdjson::SUCCESS)
         throw DecodeError::unparsable(error);
     return root;
@@ -261,8 +280,14 @@ ParserLease::~ParserLease()
     }
     // The parser keeps buffers of some fifteen times the longest document it read for as long as its
     // thread lives; after an unusually long one they are given back.
-    if (parser.capacity() > keptParserCapacity)
+    if (parser.capacity() > keptParserCapacity) {
         threadParser = simdjson::dom::parser();
+        // The buffers of a long document were freed into this thread's heap, which would otherwise
+        // keep them resident for as long as the thread lives.
+#if __has_include(<malloc.h>)
+        malloc_trim(0);
+#endif
+    }
     threadParserInUse = false;
 }
 

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <exception>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -80,6 +81,19 @@ concept RefusableRecord = requires(const JsonNode& node) {
     { T::fromJson(node) } -> std::same_as<std::optional<T>>;
 };
 
+// A bound on the rows of one group of lists decoded together (see RowGroup), for a whole document:
+// the group's first row past `limit` is never decoded; refuse() throws instead.
+class RowBound {
+public:
+    explicit RowBound(std::size_t limit) : limit(limit) {}
+    virtual ~RowBound() = default;
+
+    // Throws the failure of a group that holds `rows` rows in all.
+    [[noreturn]] virtual void refuse(std::size_t rows) const = 0;
+
+    std::size_t limit;
+};
+
 template <class T>
 struct IsOptional : std::false_type {};
 template <class T>
@@ -87,10 +101,12 @@ struct IsOptional<std::optional<T>> : std::true_type {};
 
 class JsonNode {
 public:
-    JsonNode(simdjson::dom::element value, const PathStep* parent, PathStep step);
+    struct Nothing {
+        void operator()() const {}
+    };
 
-    // The root node of a parsed document.
-    explicit JsonNode(simdjson::dom::element value);
+    // The root node of a parsed document, with the bound its row groups are held to, if any.
+    explicit JsonNode(simdjson::dom::element value, const RowBound* rowBound = nullptr);
 
     bool isNull() const { return value_.is_null(); }
     bool isObject() const { return value_.is_object(); }
@@ -113,7 +129,7 @@ public:
         const auto member = lookUp(key);
         if (!member)
             throw missingKeyError(key);
-        const JsonNode child(*member, &step_, memberStep(key));
+        const JsonNode child(*member, *this, memberStep(key));
         if constexpr (!isOptional<T>) {
             if (child.isNull())
                 throw child.nullError(typeName<T>());
@@ -128,29 +144,34 @@ public:
         const auto member = lookUp(key);
         if (!member || member->is_null())
             return std::nullopt;
-        return decode<T>(JsonNode(*member, &step_, memberStep(key)));
+        return decode<T>(JsonNode(*member, *this, memberStep(key)));
     }
 
     // List member: absent or null gives an empty list; one bad element fails the whole list.
-    template <class T>
-    std::vector<T> listOrEmpty(std::string_view key) const
+    // `beforeEach` is called before each element is decoded.
+    template <class T, class BeforeEach = Nothing>
+    std::vector<T> listOrEmpty(std::string_view key, BeforeEach beforeEach = {}) const
     {
         const auto member = lookUp(key);
         if (!member || member->is_null())
             return {};
-        return decode<std::vector<T>>(JsonNode(*member, &step_, memberStep(key)));
+        return JsonNode(*member, *this, memberStep(key)).elements<T>(beforeEach);
     }
 
+    // The number of elements of list member `key`; 0 when it is absent or no list.
+    std::size_t listSize(std::string_view key) const;
+
     // Elements of an array node; a node that is no array fails with a type mismatch.
-    template <class T>
-    std::vector<T> elements() const
+    template <class T, class BeforeEach = Nothing>
+    std::vector<T> elements(BeforeEach beforeEach = {}) const
     {
         const auto array = asArray();
         std::vector<T> result;
         result.reserve(array.size());
         std::size_t index = 0;
         for (const auto element : array) {
-            const JsonNode child(element, &step_, PathStep{nullptr, {}, index++, true});
+            beforeEach();
+            const JsonNode child(element, *this, PathStep{nullptr, {}, index++, true});
             if constexpr (!isOptional<T>) {
                 if (child.isNull())
                     throw child.nullError(typeName<T>());
@@ -160,6 +181,8 @@ public:
         }
         return result;
     }
+
+    const RowBound* rowBound() const { return rowBound_; }
 
     std::string path() const { return pathText(&step_); }
     simdjson::dom::element raw() const { return value_; }
@@ -191,6 +214,8 @@ public:
     }
 
 private:
+    JsonNode(simdjson::dom::element value, const JsonNode& parent, PathStep step);
+
     std::optional<simdjson::dom::element> lookUp(std::string_view key) const;
     simdjson::dom::array asArray() const;
     PathStep memberStep(std::string_view key) const { return PathStep{nullptr, key, 0, false}; }
@@ -198,11 +223,42 @@ private:
 
     simdjson::dom::element value_;
     PathStep step_;
+    const RowBound* rowBound_ = nullptr;
     // Records ask for their members mostly in the order the API writes them, so each look-up
     // starts where the previous one ended and wraps around.
     mutable simdjson::dom::object object_;
     mutable simdjson::dom::object::iterator cursor_;
     mutable bool objectOpened_ = false;
+};
+
+// The rows of one group of lists, such as the pages' rows of one day or the tiers of one ladder day,
+// counted as its lists are decoded against the document's row bound: the first row past the bound
+// is never built. Without a bound the lists decode as listOrEmpty does.
+class RowGroup {
+public:
+    // `keys`: the list members of `node` that hold the group's rows; they must outlive the group.
+    RowGroup(const JsonNode& node, std::span<const std::string_view> keys) : node_(node), keys_(keys) {}
+
+    // List member `key`, one of the keys, its elements counted as rows.
+    template <class T>
+    std::vector<T> list(std::string_view key)
+    {
+        const RowBound* bound = node_.rowBound();
+        if (!bound)
+            return node_.listOrEmpty<T>(key);
+        return node_.listOrEmpty<T>(key, [this, bound] {
+            if (rows_++ == bound->limit)
+                bound->refuse(size());
+        });
+    }
+
+private:
+    // The rows of all the group's lists, decoded or not.
+    std::size_t size() const;
+
+    const JsonNode& node_;
+    std::span<const std::string_view> keys_;
+    std::size_t rows_ = 0;
 };
 
 namespace detail {
@@ -295,9 +351,16 @@ std::optional<T> decodeRow(const JsonNode& node)
 
 // Parses text with this thread's parser and hands the root node to `use`, whose result is returned.
 // Text that is no JSON throws DecodeError (corrupted) at the empty path. The DOM is valid only inside
-// `use`; a nested call on the same thread parses with a parser of its own.
+// `use`; a nested call on the same thread parses with a parser of its own. `rowBound`, when given,
+// holds the document's row groups.
 template <class Use>
-auto withDocument(std::string_view text, Use&& use);
+auto withDocument(std::string_view text, Use&& use, const RowBound* rowBound = nullptr);
+
+// The same over a string the parser reads in place: the string is first given the padding the parser
+// reads past its end (mostly its spare capacity holds it already), so a large answer is not copied
+// once more.
+template <class Use>
+auto withDocument(std::string& text, Use&& use, const RowBound* rowBound = nullptr);
 
 // Parses text and decodes its root as T.
 template <class T>
@@ -314,7 +377,8 @@ T decodeDocument(std::string_view text)
 
 namespace detail {
 
-simdjson::dom::element parseWith(simdjson::dom::parser& parser, std::string_view text);
+// `padded`: the text may be read simdjson::SIMDJSON_PADDING bytes past its end.
+simdjson::dom::element parseWith(simdjson::dom::parser& parser, std::string_view text, bool padded);
 
 struct ParserLease {
     ParserLease();
@@ -325,14 +389,27 @@ struct ParserLease {
     bool nested;
 };
 
+template <class Use>
+auto withParsed(std::string_view text, bool padded, Use&& use, const RowBound* rowBound)
+{
+    ParserLease lease;
+    const JsonNode root(parseWith(lease.parser, text, padded), rowBound);
+    return use(root);
+}
+
 } // namespace detail
 
 template <class Use>
-auto withDocument(std::string_view text, Use&& use)
+auto withDocument(std::string_view text, Use&& use, const RowBound* rowBound)
 {
-    detail::ParserLease lease;
-    const JsonNode root(detail::parseWith(lease.parser, text));
-    return use(root);
+    return detail::withParsed(text, false, use, rowBound);
+}
+
+template <class Use>
+auto withDocument(std::string& text, Use&& use, const RowBound* rowBound)
+{
+    text.reserve(text.size() + simdjson::SIMDJSON_PADDING);
+    return detail::withParsed(text, true, use, rowBound);
 }
 
 } // namespace vantrel::json

@@ -6,6 +6,7 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
+#include <array>
 #include <set>
 
 namespace vantrel {
@@ -129,13 +130,17 @@ std::vector<LadderStock> LadderBoards::all() const
 
 LadderBoards LadderBoards::fromJson(const json::JsonNode& node)
 {
+    // The stocks of a day, over all its tiers, are one group of rows.
+    static constexpr std::array<std::string_view, 6> tierKeys{"two_board", "three_board", "four_board",
+                                                              "five_board", "six_board", "seven_over"};
+    json::RowGroup stocks(node, tierKeys);
     return {
-        .two_board = node.listOrEmpty<LadderStock>("two_board"),
-        .three_board = node.listOrEmpty<LadderStock>("three_board"),
-        .four_board = node.listOrEmpty<LadderStock>("four_board"),
-        .five_board = node.listOrEmpty<LadderStock>("five_board"),
-        .six_board = node.listOrEmpty<LadderStock>("six_board"),
-        .seven_over = node.listOrEmpty<LadderStock>("seven_over"),
+        .two_board = stocks.list<LadderStock>("two_board"),
+        .three_board = stocks.list<LadderStock>("three_board"),
+        .four_board = stocks.list<LadderStock>("four_board"),
+        .five_board = stocks.list<LadderStock>("five_board"),
+        .six_board = stocks.list<LadderStock>("six_board"),
+        .seven_over = stocks.list<LadderStock>("seven_over"),
     };
 }
 

@@ -147,7 +147,7 @@ HttpRequest TolvaClient::makeRequest(const std::string& path, const Query& query
 }
 
 void TolvaClient::perform(const std::string& path, const Query& query, std::stop_token stop,
-                          const EnvelopeDecoder& decodeEnvelope) const
+                          const json::RowBound* rowBound, const EnvelopeDecoder& decodeEnvelope) const
 {
     const HttpRequest request = makeRequest(path, query, stop);
     throwIfCancelled(stop); // whatever key the provider gave up with
@@ -174,7 +174,9 @@ void TolvaClient::perform(const std::string& path, const Query& query, std::stop
 
         std::optional<EnvelopeStatus> envelope;
         try {
-            envelope = json::withDocument(response.body, decodeEnvelope);
+            envelope = json::withDocument(response.body, decodeEnvelope, rowBound);
+        } catch (const TolvaError& failure) {
+            return failure;
         } catch (const json::DecodeError& failure) {
             return TolvaError::decoding(failure.description(), failure.fault());
         } catch (const std::exception& failure) {

@@ -34,12 +34,15 @@ public:
     TolvaClient(std::shared_ptr<HttpTransport> session, std::string baseURL, KeyProvider keyProvider, int attempts,
                 Sleeper sleeper = sleepCancellable);
 
-    // The envelope's `data` decoded as T. Throws TolvaError, or Cancelled when `stop` is requested.
+    // The envelope's `data` decoded as T, its row groups held to `rowBound` when one is given (a
+    // TolvaError its refusal throws ends the call as it is). Throws TolvaError, or Cancelled when
+    // `stop` is requested.
     template <class T>
-    T get(const std::string& path, const Query& query, std::stop_token stop) const
+    T get(const std::string& path, const Query& query, std::stop_token stop,
+          const json::RowBound* rowBound = nullptr) const
     {
         std::optional<T> result;
-        perform(path, query, stop, [&result](const json::JsonNode& root) {
+        perform(path, query, stop, rowBound, [&result](const json::JsonNode& root) {
             auto envelope = json::decode<TolvaEnvelope<T>>(root);
             result = std::move(envelope.data);
             return EnvelopeStatus{envelope.code, std::move(envelope.message), result.has_value()};
@@ -64,7 +67,7 @@ private:
     };
     using EnvelopeDecoder = std::function<EnvelopeStatus(const json::JsonNode& root)>;
 
-    void perform(const std::string& path, const Query& query, std::stop_token stop,
+    void perform(const std::string& path, const Query& query, std::stop_token stop, const json::RowBound* rowBound,
                  const EnvelopeDecoder& decodeEnvelope) const;
 
     std::shared_ptr<HttpTransport> session_;

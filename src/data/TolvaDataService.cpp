@@ -58,11 +58,25 @@ private:
     std::unordered_set<std::string> earlier_;
 };
 
-void checkDayRows(const std::string& path, std::size_t rows)
-{
-    if (rows > static_cast<std::size_t>(TolvaDataService::maxDayRows))
-        throw TolvaError::tooManyRows(path, static_cast<std::int64_t>(rows), TolvaDataService::maxDayRows);
-}
+// The rows of one trading day, `earlier` of them on the pages before: refused at the first row
+// past TolvaDataService::maxDayRows, before the rest of the answer is built.
+class DayRows : public json::RowBound {
+public:
+    explicit DayRows(std::string path, std::size_t earlier = 0)
+        : RowBound(static_cast<std::size_t>(TolvaDataService::maxDayRows) - earlier), path_(std::move(path)),
+          earlier_(earlier)
+    {
+    }
+
+    [[noreturn]] void refuse(std::size_t rows) const override
+    {
+        throw TolvaError::tooManyRows(path_, static_cast<std::int64_t>(earlier_ + rows), TolvaDataService::maxDayRows);
+    }
+
+private:
+    std::string path_;
+    std::size_t earlier_;
+};
 
 } // namespace
 
@@ -85,11 +99,11 @@ std::vector<Row> TolvaDataService::allPages(const std::string& path, std::option
     PageCodes received(path);
     for (int page = 1;; ++page) {
         query["page"] = std::to_string(page);
-        auto answer = client_.get<TolvaPagedList<Row>>(path, query, stop);
+        const DayRows bound(path, rows.size());
+        auto answer = client_.get<TolvaPagedList<Row>>(path, query, stop, &bound);
         received.take(answer.item);
         const auto count = answer.item.size();
         rows.insert(rows.end(), std::make_move_iterator(answer.item.begin()), std::make_move_iterator(answer.item.end()));
-        checkDayRows(path, rows.size());
         if (!answer.pagination || !answer.pagination->pages || page >= *answer.pagination->pages || count == 0)
             return rows;
         if (*answer.pagination->pages > maxPoolPages)
@@ -220,14 +234,8 @@ std::vector<LimitBreakItem> TolvaDataService::limitBreakPool(std::optional<std::
 LadderData TolvaDataService::limitUpLadder(std::stop_token stop) const
 {
     const std::string path = "/api/a-share/special-data/limit-up-ladder";
-    auto ladder = client_.get<LadderData>(path, {}, stop);
-    for (const LadderDay& day : ladder.item) {
-        std::size_t stocks = 0;
-        for (const auto& tier : day.boards.tiers())
-            stocks += tier.stocks.size();
-        checkDayRows(path, stocks);
-    }
-    return ladder;
+    const DayRows bound(path);
+    return client_.get<LadderData>(path, {}, stop, &bound);
 }
 
 std::vector<HotStockItem> TolvaDataService::hotStocks(HotListPeriod period, std::stop_token stop) const

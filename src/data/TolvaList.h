@@ -2,8 +2,10 @@
 
 #include "data/JsonDecoder.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace vantrel {
@@ -43,6 +45,7 @@ struct TolvaPagination {
     }
 };
 
+// A page of a paged list; its items are one group of rows (json::RowGroup).
 template <class T>
 struct TolvaPagedList {
     std::optional<std::int64_t> timestamp;
@@ -54,7 +57,9 @@ struct TolvaPagedList {
         TolvaPagedList list;
         list.timestamp = node.optional<std::int64_t>("timestamp");
         list.pagination = node.optional<TolvaPagination>("pagination");
-        list.item = node.listOrEmpty<T>("item");
+        static constexpr std::array<std::string_view, 1> rowLists{"item"};
+        json::RowGroup rows(node, rowLists);
+        list.item = rows.list<T>("item");
         return list;
     }
 };

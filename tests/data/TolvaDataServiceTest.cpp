@@ -291,7 +291,9 @@ TEST_F(TolvaDataServiceTest, PoolPagesFollowThePageCountWithinTheBound)
     }
 }
 
-// No trading day has more limit-pool or ladder rows than there are listed A-shares.
+// No trading day has more limit-pool or ladder rows than there are listed A-shares. The answer is
+// refused at the first row past the bound, before any later row is decoded: a damaged row after it
+// changes nothing, one before it is the failure.
 TEST_F(TolvaDataServiceTest, ADayWithMoreRowsThanListedSharesIsRefused)
 {
     const std::string poolPath = "/api/a-share/special-data/limit-up-pool";
@@ -302,11 +304,21 @@ TEST_F(TolvaDataServiceTest, ADayWithMoreRowsThanListedSharesIsRefused)
             rows.push_back(R"({"thscode":")" + std::to_string(600000 + i) + R"(.SH","name":"n","board_num":2})");
         return rows;
     };
-    const auto pages = [&](int pageCount, int rowsPerPage) {
+    const std::string damaged = R"({"thscode":"599999.SH","name":1,"board_num":2})";
+    // `rows` codes with `damaged` put in before row `at` (none: no damaged row).
+    const auto codesDamagedAt = [&](int first, int rows, std::optional<int> at) {
+        auto list = codes(first, rows);
+        if (at)
+            list.insert(list.begin() + *at, damaged);
+        return list;
+    };
+    // Pages of `rowsPerPage`, the last one's rows damaged at `at`.
+    const auto pages = [&](int pageCount, int rowsPerPage, std::optional<int> at = {}) {
         std::vector<ScriptedAnswer> answers;
         for (int page = 0; page < pageCount; ++page)
             answers.push_back(ScriptedAnswer::envelope(
-                items(codes(page * rowsPerPage, rowsPerPage), R"("pagination":{"pages":)" + std::to_string(pageCount) + "}")));
+                items(codesDamagedAt(page * rowsPerPage, rowsPerPage, page + 1 == pageCount ? at : std::nullopt),
+                      R"("pagination":{"pages":)" + std::to_string(pageCount) + "}")));
         return answers;
     };
     const auto list = [](const std::vector<std::string>& elements) {
@@ -315,14 +327,20 @@ TEST_F(TolvaDataServiceTest, ADayWithMoreRowsThanListedSharesIsRefused)
             text += (text.size() > 1 ? "," : "") + element;
         return text + "]";
     };
-    // Days of the ladder from 2024-06-03 on, each with its stocks split between two tiers.
-    const auto ladder = [&](std::vector<int> dayStocks) {
+    // Days of the ladder from 2024-06-03 on, each with its stocks split between two tiers; the last
+    // day's first tier damaged at `at`.
+    const auto ladder = [&](std::vector<int> dayStocks, std::optional<int> at = {}) {
         std::vector<std::string> days;
-        for (const int stocks : dayStocks)
-            days.push_back(R"({"date":"2024-06-0)" + std::to_string(3 + days.size()) + R"(","boards":{"two_board":)" +
-                           list(codes(0, stocks / 2)) +
+        for (std::size_t day = 0; day < dayStocks.size(); ++day) {
+            const int stocks = dayStocks[day];
+            days.push_back(R"({"date":"2024-06-0)" + std::to_string(3 + day) + R"(","boards":{"two_board":)" +
+                           list(codesDamagedAt(0, stocks / 2, day + 1 == dayStocks.size() ? at : std::nullopt)) +
                            R"(,"five_board":)" + list(codes(stocks / 2, stocks - stocks / 2)) + "}}");
+        }
         return std::vector{ScriptedAnswer::envelope(items(days))};
+    };
+    const auto damagedRow = [](const std::string& at) {
+        return TolvaError::decoding("类型不符,应为文本,实为整数 @ data.item." + at + ".name");
     };
     const struct Row {
         const char* name;
@@ -336,6 +354,19 @@ TEST_F(TolvaDataServiceTest, ADayWithMoreRowsThanListedSharesIsRefused)
         {"one page more", poolPath, pages(41, 200), 0, TolvaError::tooManyRows(poolPath, 8200, 8000)},
         {"ladder days at the bound", ladderPath, ladder({8000, 3}), 8003, {}},
         {"a ladder day beyond it", ladderPath, ladder({3, 8001}), 0, TolvaError::tooManyRows(ladderPath, 8001, 8000)},
+        {"a damaged row after the first one past the bound", poolPath, pages(1, 8001, 8001), 0,
+         TolvaError::tooManyRows(poolPath, 8002, 8000)},
+        {"a damaged row as the first one past it", poolPath, pages(1, 8001, 8000), 0,
+         TolvaError::tooManyRows(poolPath, 8002, 8000)},
+        {"a damaged row at the bound", poolPath, pages(1, 8001, 7999), 0, damagedRow("7999")},
+        {"a damaged first row on the page past it", poolPath, pages(41, 200, 0), 0,
+         TolvaError::tooManyRows(poolPath, 8201, 8000)},
+        {"a damaged row on the last page within it", poolPath, pages(40, 200, 199), 0, damagedRow("199")},
+        // The day's count takes in its later tiers, not yet decoded.
+        {"a damaged ladder stock past the bound", ladderPath, ladder({16004}, 8001), 0,
+         TolvaError::tooManyRows(ladderPath, 16005, 8000)},
+        {"a damaged ladder stock within it", ladderPath, ladder({16004}, 7999), 0,
+         TolvaError::decoding("类型不符,应为文本,实为整数 @ data.item.0.boards.two_board.7999.name")},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

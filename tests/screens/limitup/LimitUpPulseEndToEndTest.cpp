@@ -11,6 +11,7 @@
 #include "data/AShareDataProvider.h"
 #include "data/CurlTransport.h"
 #include "data/ShanghaiDate.h"
+#include "data/TolvaDataService.h"
 #include "models/AppViewModel.h"
 #include "models/LimitUpPulseModel.h"
 #include "support-qt/QtTestHelpers.h"
@@ -71,6 +72,28 @@ protected:
     }
 
     SectionCard* card(const char* name) const { return testing::namedCard(screen()->reportBlock(), name); }
+
+    struct FailedLoad {
+        AppLanguage language;
+        std::string error;
+    };
+
+    // Reloads in each language in turn: each load fails with its line, and the report stays under it.
+    void expectEachReloadToFail(const std::vector<FailedLoad>& loads)
+    {
+        const auto report = model().report();
+        for (const auto& load : loads) {
+            testing::setLanguage(app.viewModel(), load.language);
+            screen()->reloadButton()->click();
+            ASSERT_TRUE(testing::waitUntil([this] { return model().isLoading(); }, loadTimeout));
+            ASSERT_TRUE(settle());
+            EXPECT_EQ(model().errorText(), load.error);
+            EXPECT_TRUE(screen()->statusBar()->errorBanner()->isVisibleTo(screen()));
+            EXPECT_EQ(model().report(), report);
+            ASSERT_NE(screen()->reportBlock(), nullptr);
+        }
+        testing::setLanguage(app.viewModel(), AppLanguage::zh);
+    }
 
     void screenshot(const QString& name) const
     {
@@ -138,32 +161,17 @@ TEST_F(LimitUpPulseEndToEndTest, PagesThatRepeatPageOneFailTheLoadAndKeepTheRepo
     openModuleFromTheSidebar();
     ASSERT_TRUE(settle());
     ASSERT_NE(screen()->reportBlock(), nullptr) << model().errorText().value_or("");
-    const auto report = model().report();
     const QString poolTitle = card("limitUpPool")->titleText()->text();
 
     const std::string pool = "/api/a-share/special-data/limit-up-pool";
     const std::string firstCode = app.viewModel().data()->limitUpPool(std::nullopt, {}).front().thscode;
     market.setFault(pool, {.ignorePaging = true,
                            .dataPatch = {{"pagination", {{"page", 1}, {"pages", 50}, {"size", 200}, {"total", 10000}}}}});
-    const struct {
-        AppLanguage language;
-        std::string error;
-    } rows[] = {
+    expectEachReloadToFail({
         {AppLanguage::zh, "数据服务返回了重复行:" + pool + " 的后续分页再次给出 " + firstCode + ",本次结果未采用"},
         {AppLanguage::en, "The data service sent repeated rows: a later page of " + pool + " brought " + firstCode +
                               " again; the result was not used"},
-    };
-    for (const auto& row : rows) {
-        testing::setLanguage(app.viewModel(), row.language);
-        screen()->reloadButton()->click();
-        ASSERT_TRUE(testing::waitUntil([this] { return model().isLoading(); }, loadTimeout));
-        ASSERT_TRUE(settle());
-        EXPECT_EQ(model().errorText(), row.error);
-        EXPECT_TRUE(screen()->statusBar()->errorBanner()->isVisibleTo(screen()));
-        EXPECT_EQ(model().report(), report);
-        ASSERT_NE(screen()->reportBlock(), nullptr);
-    }
-    testing::setLanguage(app.viewModel(), AppLanguage::zh);
+    });
     EXPECT_EQ(card("limitUpPool")->titleText()->text(), poolTitle);
     screenshot(QStringLiteral("limitup-repeated-rows"));
 }
@@ -249,6 +257,28 @@ TEST_F(LimitUpPulseEndToEndTest, LadderDaysThatAreNoDaysStayOutOfTheTrend)
     }
     app.mainWindow().resize(960, 664);
     screenshot(QStringLiteral("limitup-ladder-no-days"));
+}
+
+// A pool with more rows than there are listed A-shares is refused at the first row past the bound:
+// the damaged row behind it is never read, and the line counts every row the answer brought.
+TEST_F(LimitUpPulseEndToEndTest, APoolOfMoreRowsThanListedSharesFailsTheLoadAndKeepsTheReport)
+{
+    openModuleFromTheSidebar();
+    ASSERT_TRUE(settle());
+    ASSERT_NE(screen()->reportBlock(), nullptr) << model().errorText().value_or("");
+
+    const std::string pool = "/api/a-share/special-data/limit-up-pool";
+    nlohmann::json rows = nlohmann::json::array();
+    for (int i = 0; i <= TolvaDataService::maxDayRows; ++i)
+        rows.push_back({{"thscode", std::to_string(600000 + i) + ".SH"}, {"name", "n"}});
+    rows.push_back({{"thscode", "599999.SH"}, {"name", 1}});
+    market.setFault(pool, {.dataPatch = {{"pagination", {{"page", 1}, {"pages", 1}, {"size", 200}, {"total", 8002}}},
+                                         {"item", rows}}});
+    expectEachReloadToFail({
+        {AppLanguage::zh, pool + " 一个交易日返回 8002 行,多于全部上市 A 股(至多 8000),数据有误,未采用"},
+        {AppLanguage::en, pool + " returned 8002 rows for one trading day, more than there are listed A-shares (at "
+                                 "most 8000); the answer was not used"},
+    });
 }
 
 } // namespace
