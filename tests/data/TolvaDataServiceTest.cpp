@@ -44,6 +44,15 @@ std::vector<std::string> codes(int first, int count)
 }
 
 std::string quote(const std::string& code) { return R"({"thscode":")" + code + R"("})"; }
+
+// One slice of the full-market snapshot: a quote of each code, with the listed total when given.
+ScriptedAnswer snapshotSlice(const std::vector<std::string>& sliceCodes, std::optional<int> total)
+{
+    std::vector<std::string> quotes;
+    for (const auto& sliceCode : sliceCodes)
+        quotes.push_back(quote(sliceCode));
+    return ScriptedAnswer::envelope(items(quotes, total ? R"("total":)" + std::to_string(*total) : ""));
+}
 std::string poolRow(const std::string& code) { return R"({"thscode":")" + code + R"(","name":"n"})"; }
 
 std::vector<std::string> codesOf(const auto& records)
@@ -396,10 +405,7 @@ TEST_F(TolvaDataServiceTest, FullMarketSlicesAdvanceByTheRowsReceived)
     const std::string path = "/api/a-share/prices/snapshot";
     // `rows` quotes of the codes from number `first` on.
     const auto slice = [](int first, int rows, std::optional<int> total) {
-        std::vector<std::string> quotes;
-        for (const auto& code : codes(first, rows))
-            quotes.push_back(quote(code));
-        return ScriptedAnswer::envelope(items(quotes, total ? R"("total":)" + std::to_string(*total) : ""));
+        return snapshotSlice(codes(first, rows), total);
     };
     const struct Row {
         const char* name;
@@ -569,12 +575,7 @@ TEST_F(TolvaDataServiceTest, FiguresNoMarketCanHaveReadAsAbsentAndTheirBarsAreLe
 TEST_F(TolvaDataServiceTest, FullMarketRowsWithoutAStockCodeAreLeftOut)
 {
     const std::string path = "/api/a-share/prices/snapshot";
-    const auto slice = [](const std::vector<std::string>& rowCodes, std::optional<int> total) {
-        std::vector<std::string> quotes;
-        for (const auto& rowCode : rowCodes)
-            quotes.push_back(quote(rowCode));
-        return ScriptedAnswer::envelope(items(quotes, total ? R"("total":)" + std::to_string(*total) : ""));
-    };
+    const auto slice = snapshotSlice;
     const struct Row {
         const char* name;
         std::vector<ScriptedAnswer> answers;

@@ -537,29 +537,16 @@ std::vector<std::string> pointRowFaults(QWidget& view)
     return faults;
 }
 
-TEST_F(PageLayoutTest, PagesEndAtTheirLastCardAndMarksKeepTheirLabelsClear)
+// Pages that end at their last card, stacked cards that span their row, mark labels clear of each
+// other and of every mark, and point rows of one height.
+std::vector<std::string> placementFaults(QWidget& view, QScrollArea& page)
 {
-    for (const ScreenCase& screen : screenCases()) {
-        setLanguage(AppLanguage::zh);
-        const auto view = open(screen, 1240);
-        QScrollArea* page = pageOf(*view);
-        ASSERT_NE(page, nullptr) << screen.name;
-        for (const AppLanguage language : {AppLanguage::zh, AppLanguage::en}) {
-            setLanguage(language);
-            const char* tag = language == AppLanguage::zh ? "zh" : "en";
-            for (const int width : {620, 760, 990, 1240}) {
-                view->resize(width, 800);
-                settle(screen);
-                std::vector<std::string> faults = stackedCardFaults(*view, *page);
-                for (auto found : {markLabelFaults(*view), pointRowFaults(*view)})
-                    faults.insert(faults.end(), found.begin(), found.end());
-                if (const auto fault = pageEndFault(*page))
-                    faults.push_back(*fault);
-                for (const std::string& fault : faults)
-                    ADD_FAILURE() << screen.name << " " << tag << " at " << width << ": " << fault;
-            }
-        }
-    }
+    std::vector<std::string> faults = stackedCardFaults(view, page);
+    for (auto found : {markLabelFaults(view), pointRowFaults(view)})
+        faults.insert(faults.end(), found.begin(), found.end());
+    if (const auto fault = pageEndFault(page))
+        faults.push_back(*fault);
+    return faults;
 }
 
 // Where `lines`, the lines `text` is shown on, break inside a token: a word, a figure or a code cut in two
@@ -654,6 +641,8 @@ TEST_F(PageLayoutTest, EveryScreenReadsWholeFromTheNarrowestPageUp)
                 for (const std::string& fault : readingFaults(*view, *page))
                     ADD_FAILURE() << screen.name << " " << tag << " at " << width << ": " << fault;
                 for (const std::string& fault : foldFaults(*view, *page))
+                    ADD_FAILURE() << screen.name << " " << tag << " at " << width << ": " << fault;
+                for (const std::string& fault : placementFaults(*view, *page))
                     ADD_FAILURE() << screen.name << " " << tag << " at " << width << ": " << fault;
                 view->resize(width, std::max(800, page->widget()->height()));
                 QApplication::processEvents();
