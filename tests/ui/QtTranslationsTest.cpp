@@ -26,13 +26,14 @@ QStringList buttonTexts(const QDialogButtonBox& box)
     return texts;
 }
 
+// The menu's action texts without the shortcuts Qt puts behind a tab.
 QStringList contextMenuTexts(QLineEdit& field)
 {
     const std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
     QStringList texts;
     for (const QAction* action : menu->actions()) {
         if (!action->isSeparator())
-            texts << action->text();
+            texts << action->text().section(u'\t', 0, 0);
     }
     return texts;
 }
