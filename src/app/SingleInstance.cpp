@@ -74,9 +74,11 @@ void SingleInstance::listen(std::function<void()> bringForward)
         return;
     connect(server_, &QLocalServer::newConnection, this, [this, bringForward = std::move(bringForward)] {
         while (QLocalSocket* socket = server_->nextPendingConnection()) {
+            // Deleted only once the answer is out: a socket deleted while closing drops what it holds.
+            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
             socket->write(answer);
-            socket->disconnectFromServer(); // once the answer is out
-            socket->deleteLater();
+            socket->flush();
+            socket->disconnectFromServer();
             bringForward();
         }
     });
@@ -94,9 +96,7 @@ bool SingleInstance::askRunningToComeForward() const
         QLocalSocket socket;
         socket.connectToServer(name);
         if (socket.waitForConnected(remaining())) {
-            socket.write("forward\n");
-            socket.waitForBytesWritten(remaining());
-            while (!socket.canReadLine() && !deadline.hasExpired() && socket.waitForReadyRead(remaining())) {
+            while (!socket.canReadLine() && socket.waitForReadyRead(remaining())) {
             }
             return socket.readLine() == answer;
         }
