@@ -43,6 +43,7 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QLayout>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -573,8 +574,13 @@ std::vector<std::string> readingFaults(QWidget& view, QScrollArea& page)
     std::vector<std::string> faults;
     const auto add = [&](std::vector<std::string> found) { faults.insert(faults.end(), found.begin(), found.end()); };
     const auto hoverShows = [](QWidget& widget, const QString& text) { return testing::hoverText(widget) == text; };
-    for (QWidget* widget : page.widget()->findChildren<QWidget*>()) {
-        if (!widget->isVisibleTo(&view) || widget->width() <= 0)
+    // Qt's tooltip label is a child of the widget it shows for, and goes when the next tooltip shows.
+    std::vector<QPointer<QWidget>> widgets;
+    for (QWidget* widget : page.widget()->findChildren<QWidget*>())
+        widgets.emplace_back(widget);
+    for (const QPointer<QWidget>& guarded : widgets) {
+        QWidget* widget = guarded.data();
+        if (!widget || !widget->isVisibleTo(&view) || widget->width() <= 0)
             continue;
         if (auto* wrapped = qobject_cast<LineLimitedText*>(widget)) {
             add(tokenCuts(wrapped->text(), wrapped->shownLines()));
