@@ -63,6 +63,13 @@ std::vector<std::string> codesOf(const auto& records)
     return codes;
 }
 
+// The data service over a server of a table row's own, with a key and one attempt per request.
+TolvaDataService serviceOn(const LoopbackServer& server)
+{
+    return TolvaDataService(TolvaClient(std::make_shared<CurlTransport>(), server.baseURL(),
+                                        [](std::stop_token) { return std::optional<std::string>("k"); }, 1));
+}
+
 class TolvaDataServiceTest : public ::testing::Test {
 protected:
     TolvaDataService service(int attempts = 1) const
@@ -173,8 +180,7 @@ TEST_F(TolvaDataServiceTest, SnapshotSendsBatchesOfAHundredInOrder)
         std::vector<std::string> codes;
         for (std::size_t i = 0; i < row.codes; ++i)
             codes.push_back(std::to_string(600000 + i) + ".SH");
-        const TolvaDataService data(TolvaClient(std::make_shared<CurlTransport>(), rowServer.baseURL(),
-                                                [](std::stop_token) { return std::optional<std::string>("k"); }, 1));
+        const TolvaDataService data = serviceOn(rowServer);
 
         const auto received = codesOf(data.snapshot(codes, {}));
 
@@ -280,8 +286,7 @@ TEST_F(TolvaDataServiceTest, PoolPagesFollowThePageCountWithinTheBound)
         SCOPED_TRACE(row.name);
         LoopbackServer rowServer;
         rowServer.script(path, row.answers);
-        const TolvaDataService data(TolvaClient(std::make_shared<CurlTransport>(), rowServer.baseURL(),
-                                                [](std::stop_token) { return std::optional<std::string>("k"); }, 1));
+        const TolvaDataService data = serviceOn(rowServer);
         std::vector<std::string> codes;
         std::optional<TolvaError> error;
         try {
@@ -381,8 +386,7 @@ TEST_F(TolvaDataServiceTest, ADayWithMoreRowsThanListedSharesIsRefused)
         SCOPED_TRACE(row.name);
         LoopbackServer rowServer;
         rowServer.script(row.path, row.answers);
-        const TolvaDataService data(TolvaClient(std::make_shared<CurlTransport>(), rowServer.baseURL(),
-                                                [](std::stop_token) { return std::optional<std::string>("k"); }, 1));
+        const TolvaDataService data = serviceOn(rowServer);
         std::size_t received = 0;
         std::optional<TolvaError> error;
         try {
@@ -444,8 +448,7 @@ TEST_F(TolvaDataServiceTest, FullMarketSlicesAdvanceByTheRowsReceived)
         SCOPED_TRACE(row.name);
         LoopbackServer rowServer;
         rowServer.script(path, row.answers);
-        const TolvaDataService data(TolvaClient(std::make_shared<CurlTransport>(), rowServer.baseURL(),
-                                                [](std::stop_token) { return std::optional<std::string>("k"); }, 1));
+        const TolvaDataService data = serviceOn(rowServer);
         std::size_t received = 0;
         std::optional<TolvaError> error;
         try {
@@ -564,8 +567,7 @@ TEST_F(TolvaDataServiceTest, FiguresNoMarketCanHaveReadAsAbsentAndTheirBarsAreLe
         SCOPED_TRACE(row.name);
         LoopbackServer rowServer;
         rowServer.script(row.path, {ScriptedAnswer::envelope(row.data)});
-        const TolvaDataService data(TolvaClient(std::make_shared<CurlTransport>(), rowServer.baseURL(),
-                                                [](std::stop_token) { return std::optional<std::string>("k"); }, 1));
+        const TolvaDataService data = serviceOn(rowServer);
         EXPECT_EQ(row.read(data), row.expected);
     }
 }
@@ -595,8 +597,7 @@ TEST_F(TolvaDataServiceTest, FullMarketRowsWithoutAStockCodeAreLeftOut)
         SCOPED_TRACE(row.name);
         LoopbackServer rowServer;
         rowServer.script(path, row.answers);
-        const TolvaDataService data(TolvaClient(std::make_shared<CurlTransport>(), rowServer.baseURL(),
-                                                [](std::stop_token) { return std::optional<std::string>("k"); }, 1));
+        const TolvaDataService data = serviceOn(rowServer);
         EXPECT_EQ(codesOf(data.fullMarketSnapshot({})), row.kept);
         const auto requests = rowServer.requests(path);
         ASSERT_EQ(requests.size(), row.requests);
