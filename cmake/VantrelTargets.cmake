@@ -29,6 +29,18 @@ function(vantrel_precompile target kind)
   endif()
 endfunction()
 
+# A test program's own code: compiled unoptimised, in about half the time, since it only drives small
+# fixtures through the code under test, which keeps the build's optimisation. With
+# VANTREL_UNITY_TESTS its sources are also compiled eight to a unit, so that the headers they share
+# are parsed once for eight.
+function(vantrel_test_program target pch_kind)
+  vantrel_precompile(${target} ${pch_kind})
+  target_compile_options(${target} PRIVATE -O0)
+  if(VANTREL_UNITY_TESTS)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
+endfunction()
+
 # Collects the .cpp files below src/<folder> for each folder given.
 function(vantrel_collect_sources out_var)
   set(result "")
@@ -49,7 +61,7 @@ function(vantrel_add_test_folder folder)
   set(target ${folder}_tests)
   add_executable(${target} ${test_sources})
   target_link_libraries(${target} PRIVATE vantrel_test_support ${ARG_LIBS} GTest::gmock GTest::gtest)
-  vantrel_precompile(${target} ${ARG_PCH})
+  vantrel_test_program(${target} ${ARG_PCH})
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

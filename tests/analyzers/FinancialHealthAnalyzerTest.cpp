@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace vantrel {
-namespace {
+namespace financial_health_analyzer_test {
 
 using namespace testing;
 using Period = FinancialHealthReport::Period;
@@ -387,5 +387,5 @@ TEST(FinancialHealthReport, TextWritesDashesForWhatIsMissingAndLeavesOutOptional
     EXPECT_EQ(lines(noReport.promptText())[7], "财务指标():现金流:现金比率  12 ") << "values are written as delivered";
 }
 
-} // namespace
+} // namespace financial_health_analyzer_test
 } // namespace vantrel

@@ -6,7 +6,7 @@
 #include <vector>
 
 namespace vantrel {
-namespace {
+namespace flow_graph_builder_test {
 
 using Node = FlowGraph::Node;
 using Edge = FlowGraph::Edge;
@@ -197,5 +197,5 @@ TEST(FlowGraph, TextWritesReasonsAsGivenAndSkipsEdgesWithoutNodes)
         "最大资金边:甲→X 12;甲→X 11;甲→X 10;甲→X 9;甲→X 8;甲→X 7;甲→X 6;甲→X 5;甲→X 4;甲→X 3;甲→X 2");
 }
 
-} // namespace
+} // namespace flow_graph_builder_test
 } // namespace vantrel

@@ -6,7 +6,7 @@
 #include <vector>
 
 namespace vantrel {
-namespace {
+namespace limit_up_pulse_analyzer_test {
 
 using Report = LimitUpPulseReport;
 
@@ -255,5 +255,5 @@ TEST(LimitUpPulseAnalyzer, LadderSeriesKeepsUnparsableDaysAndEmptyBoards)
     EXPECT_TRUE(LimitUpPulseAnalyzer::ladderSeries(std::nullopt).empty());
 }
 
-} // namespace
+} // namespace limit_up_pulse_analyzer_test
 } // namespace vantrel

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 namespace vantrel {
-namespace {
+namespace tolva_envelope_test {
 
 struct Probe {
     std::string name;
@@ -101,5 +101,5 @@ TEST(TolvaEnvelope, FailureTextsNameTheKeyAndThePath)
               "类型不符,应为整数,实为文本 @ data.pagination.pages");
 }
 
-} // namespace
+} // namespace tolva_envelope_test
 } // namespace vantrel

@@ -11,7 +11,7 @@
 #include <set>
 
 namespace vantrel {
-namespace {
+namespace dragon_tiger_watch_model_test {
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
@@ -378,5 +378,5 @@ TEST_F(DragonTigerWatchModelTest, SelectionsSurviveEveryLoad)
     EXPECT_EQ(model->selectedStock(), "600999.SH");
 }
 
-} // namespace
+} // namespace dragon_tiger_watch_model_test
 } // namespace vantrel

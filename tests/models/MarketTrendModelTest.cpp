@@ -11,7 +11,7 @@
 #include <fstream>
 
 namespace vantrel {
-namespace {
+namespace market_trend_model_test {
 
 namespace fs = std::filesystem;
 
@@ -450,5 +450,5 @@ TEST_F(MarketTrendModelTest, TakesOnlyTheTwoSectorScopes)
     EXPECT_EQ(model().sectorTag(), "cn_concept");
 }
 
-} // namespace
+} // namespace market_trend_model_test
 } // namespace vantrel

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace vantrel {
-namespace {
+namespace market_trend_analyzer_test {
 
 using namespace std::chrono_literals;
 using testing::dayMs;
@@ -213,5 +213,5 @@ TEST(MarketTrendReport, PromptText)
                          "s4(分54,20日4%);s5(分55,20日5%);s6(分56,20日6%);s7(分57,20日7%)");
 }
 
-} // namespace
+} // namespace market_trend_analyzer_test
 } // namespace vantrel

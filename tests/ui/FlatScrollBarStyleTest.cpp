@@ -58,7 +58,7 @@ TEST_F(FlatScrollBarStyleTest, TheHandleIsTintedWithTheTextColourWhereTheBarPuts
             const QRect handle = slider(bar);
             const QPoint offHandle(handle.center().x(), value == 0 ? handle.bottom() + 30 : handle.top() - 30);
             const QColor handleColor = image.pixelColor(handle.center());
-            SCOPED_TRACE(testing::Message() << "appearance " << static_cast<int>(appearance) << ", value " << value);
+            SCOPED_TRACE(::testing::Message() << "appearance " << static_cast<int>(appearance) << ", value " << value);
             EXPECT_EQ(image.pixelColor(offHandle).rgb(), window.rgb()) << "the groove shows what lies behind it";
             EXPECT_EQ(image.pixelColor(handle.left(), handle.center().y()).rgb(), window.rgb())
                 << "the handle is inset from the bar's sides";

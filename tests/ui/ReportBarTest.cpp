@@ -14,7 +14,7 @@
 #include <memory>
 
 namespace vantrel {
-namespace {
+namespace report_bar_test {
 
 using namespace std::chrono_literals;
 using testing::FakeClipboard;
@@ -154,5 +154,5 @@ TEST(ReportBarSystemClipboard, CopiesMultiLineChineseTextExactlyAndResetsOnTheEv
     EXPECT_TRUE(testing::waitUntil([&bar] { return !bar.isShowingCopied(); }, 3s));
 }
 
-} // namespace
+} // namespace report_bar_test
 } // namespace vantrel

@@ -7,7 +7,7 @@
 #include <chrono>
 
 namespace vantrel {
-namespace {
+namespace financial_health_presentation_test {
 
 namespace P = FinancialHealthPresentation;
 using Period = FinancialHealthReport::Period;
@@ -583,5 +583,5 @@ TEST(FinancialHealthPresentation, IndicatorsCardContent)
                                             {{q("资产负债率"), oq("12.35%")}, {q("unknown_id"), nullopt}, {q("流动比率"), oq("—")}}}));
 }
 
-} // namespace
+} // namespace financial_health_presentation_test
 } // namespace vantrel

@@ -5,7 +5,7 @@
 #include <limits>
 
 namespace vantrel {
-namespace {
+namespace heat_radar_presentation_test {
 
 namespace P = HeatRadarPresentation;
 using Point = HeatRadarReport::RadarPoint;
@@ -276,5 +276,5 @@ TEST(HeatRadarPresentation, AnomalyTitleAndKeywordChips)
     EXPECT_EQ(P::rowKeywords(item), (std::vector<std::string>{"a"}));
 }
 
-} // namespace
+} // namespace heat_radar_presentation_test
 } // namespace vantrel

@@ -7,7 +7,7 @@
 #include <chrono>
 
 namespace vantrel {
-namespace {
+namespace industry_matrix_presentation_test {
 
 namespace P = IndustryMatrixPresentation;
 using Row = IndustryStrengthReport::Row;
@@ -445,5 +445,5 @@ TEST(IndustryMatrixPresentation, MemberTurnoverText)
     EXPECT_EQ(P::turnoverText(std::nullopt), QStringLiteral("—"));
 }
 
-} // namespace
+} // namespace industry_matrix_presentation_test
 } // namespace vantrel

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace vantrel {
-namespace {
+namespace limit_up_pulse_presentation_test {
 
 namespace P = LimitUpPulsePresentation;
 
@@ -172,5 +172,5 @@ TEST(LimitUpPulsePresentation, RowTextsAndFallbacks)
     EXPECT_EQ(P::opensText(broken, en), QStringLiteral("Opens 5"));
 }
 
-} // namespace
+} // namespace limit_up_pulse_presentation_test
 } // namespace vantrel

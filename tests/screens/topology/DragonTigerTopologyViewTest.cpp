@@ -32,7 +32,7 @@
 #include <stdexcept>
 
 namespace vantrel {
-namespace {
+namespace dragon_tiger_topology_view_test {
 
 DragonTigerStock listed(std::string code, std::string name, double net, std::optional<double> institutions,
                         std::vector<std::string> concepts)
@@ -461,5 +461,5 @@ TEST_F(DragonTigerTopologyViewTest, QuickStepsBackLandOneTradingDayBack)
     EXPECT_EQ(view.navigator()->dateLabel()->text(), QStringLiteral("2024-05-08"));
 }
 
-} // namespace
+} // namespace dragon_tiger_topology_view_test
 } // namespace vantrel

@@ -8,7 +8,7 @@
 #include <cmath>
 
 namespace vantrel {
-namespace {
+namespace market_trend_presentation_test {
 
 namespace P = MarketTrendPresentation;
 using testing::breadthDay;
@@ -327,5 +327,5 @@ TEST(MarketTrendPresentation, HeatTextsArePercentOfTheFraction)
         EXPECT_EQ(P::heatText(row.fraction), QString::fromUtf8(row.text)) << row.fraction;
 }
 
-} // namespace
+} // namespace market_trend_presentation_test
 } // namespace vantrel

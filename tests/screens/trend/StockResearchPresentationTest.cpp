@@ -6,7 +6,7 @@
 #include <limits>
 
 namespace vantrel {
-namespace {
+namespace stock_research_presentation_test {
 
 namespace P = StockResearchPresentation;
 
@@ -243,11 +243,11 @@ TEST(StockResearchPresentation, FirstFiveFactorsWithTheirRankCorrelation)
     EXPECT_TRUE(P::factorChips(factors).empty());
 }
 
-} // namespace
+} // namespace stock_research_presentation_test
 } // namespace vantrel
 
 namespace vantrel {
-namespace {
+namespace stock_research_presentation_test {
 
 TEST(StockResearchPresentation, ResultsNeedTrendMetricsAndShowEachPresentTool)
 {
@@ -286,5 +286,5 @@ TEST(StockResearchPresentation, CloseLineColourFollowsTheTwentyDayReturn)
     }
 }
 
-} // namespace
+} // namespace stock_research_presentation_test
 } // namespace vantrel

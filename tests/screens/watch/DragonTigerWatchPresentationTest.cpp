@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace vantrel {
-namespace {
+namespace dragon_tiger_watch_presentation_test {
 
 namespace P = DragonTigerWatchPresentation;
 using StockRecord = DragonTigerWatchReport::StockRecord;
@@ -270,5 +270,5 @@ TEST(DragonTigerWatchPresentation, DetailRowsAreExactlyTheRecordsRowsInReportOrd
     EXPECT_TRUE(P::rowsOfStock(report, "300003.SZ").empty());
 }
 
-} // namespace
+} // namespace dragon_tiger_watch_presentation_test
 } // namespace vantrel

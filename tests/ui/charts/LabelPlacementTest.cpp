@@ -107,7 +107,7 @@ TEST(LabelPlacement, ADotCoversWhatReachesInsideItsCircle)
         {QRectF(20, 20, 60, 60), true},   // around it
     };
     for (const Row& row : rows) {
-        EXPECT_EQ(dot.intersects(row.label), row.covered) << testing::PrintToString(row.label);
+        EXPECT_EQ(dot.intersects(row.label), row.covered) << ::testing::PrintToString(row.label);
     }
     EXPECT_FALSE(LabelObstacle::circle({50, 50}, 0).intersects(QRectF(40, 40, 20, 20))) << "a dot without size";
     EXPECT_TRUE((LabelObstacle{QRectF(0, 0, 10, 10), false}).intersects(QRectF(9, 9, 5, 5))) << "a text box is whole";

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace vantrel {
-namespace {
+namespace topology_geometry_test {
 
 using Kind = TopologyGraph::NodeKind;
 
@@ -198,5 +198,5 @@ TEST(TopologyGeometry, NameAndAmountStandOnABackingOverTheEdges)
     }
 }
 
-}  // namespace
+} // namespace topology_geometry_test
 }  // namespace vantrel

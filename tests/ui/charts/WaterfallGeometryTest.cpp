@@ -7,7 +7,7 @@
 #include <limits>
 
 namespace vantrel {
-namespace {
+namespace waterfall_geometry_test {
 
 using Kind = WaterfallStep::Kind;
 
@@ -94,5 +94,5 @@ TEST(WaterfallLayout, BarsSpanTheirStartAndEndOnOneScaleWithZeroInside)
     EXPECT_NEAR(layout.barRects[1].height() / layout.barRects[0].height(), 1.5, 1e-9);
 }
 
-}  // namespace
+} // namespace waterfall_geometry_test
 }  // namespace vantrel
