@@ -267,23 +267,33 @@ QWidget* DragonTigerWatchView::institutionRow(const DragonTigerWatchReport& repo
 QWidget* DragonTigerWatchView::seatRow(const DragonTigerWatchReport& report, const L10nStrings& l10n)
 {
     SectionCard* right = nullptr;
+    const SectionCard* foldedRepeated = nullptr;
     if (const PlayerRecord* player = P::selectedPlayer(report, model_.selectedPlayer())) {
         right = playerDetail(report, *player, l10n);
         right->setObjectName(QStringLiteral("playerDetailCard"));
     } else {
         right = stockList(P::repeatedList(report, l10n), ListKey::repeated, l10n);
         right->setObjectName(QStringLiteral("repeatedCard"));
+        if (!expanded_[ListKey::repeated])
+            foldedRepeated = right;
     }
     SectionCard* players = playersCard(report, l10n);
     return ScreenWidgets::stackingPair(players, right, maximumPageWidth - 2 * pagePadding,
-                                       seatColumn(report, *players, l10n));
+                                       seatColumn(report, *players, foldedRepeated, l10n));
 }
 
-int DragonTigerWatchView::seatColumn(const DragonTigerWatchReport& report, SectionCard& players, const L10nStrings& l10n)
+int DragonTigerWatchView::seatColumn(const DragonTigerWatchReport& report, SectionCard& players,
+                                     const SectionCard* foldedRepeated, const L10nStrings& l10n)
 {
     if (!repeatedLeast_ || repeatedLeast_->first != shownGeneration_) {
-        const std::unique_ptr<SectionCard> sample(stockCard(P::repeatedList(report, l10n), false, l10n));
-        repeatedLeast_.emplace(shownGeneration_, sample->minimumSizeHint().width());
+        // The folded listings on show are what a sample would be; only behind a seat's detail, or
+        // unfolded, is one built to be measured.
+        std::unique_ptr<SectionCard> sample;
+        if (!foldedRepeated) {
+            sample.reset(stockCard(P::repeatedList(report, l10n), false, l10n));
+            foldedRepeated = sample.get();
+        }
+        repeatedLeast_.emplace(shownGeneration_, foldedRepeated->minimumSizeHint().width());
     }
     return std::max(players.minimumSizeHint().width(), repeatedLeast_->second);
 }

@@ -71,8 +71,10 @@ private:
     SectionCard* stockCard(const DragonTigerWatchPresentation::StockListContent& content, bool expanded,
                            const L10nStrings& l10n);
     // The least width of the seat row's columns: what the seats and the repeat listings need, whether
-    // the listings or a seat's detail stand beside the seats. Measured once a report and language.
-    int seatColumn(const DragonTigerWatchReport& report, SectionCard& players, const L10nStrings& l10n);
+    // the listings or a seat's detail stand beside the seats. Measured once a report and language, on
+    // `foldedRepeated` when the folded listings are on show.
+    int seatColumn(const DragonTigerWatchReport& report, SectionCard& players, const SectionCard* foldedRepeated,
+                   const L10nStrings& l10n);
     SectionCard* playersCard(const DragonTigerWatchReport& report, const L10nStrings& l10n);
     SectionCard* playerDetail(const DragonTigerWatchReport& report, const PlayerRecord& player, const L10nStrings& l10n) const;
     SectionCard* stockDetail(const StockRecord& stock, const DragonTigerWatchReport& report, const L10nStrings& l10n) const;
