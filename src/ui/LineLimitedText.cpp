@@ -28,7 +28,7 @@ void LineLimitedText::setText(const QString& text)
     if (text_ == text)
         return;
     text_ = text;
-    lines_.reset();
+    lines_.clear();
     naturalWidth_.reset();
     updateGeometry();
     update();
@@ -101,9 +101,15 @@ QStringList LineLimitedText::layoutLines(const QString& text, const QFont& font,
 
 const QStringList& LineLimitedText::linesAt(int width) const
 {
-    if (!lines_ || lines_->first != width)
-        lines_.emplace(width, layoutLines(text_, font(), width, maximumLines_));
-    return lines_->second;
+    const auto kept = std::find_if(lines_.begin(), lines_.end(), [width](const auto& entry) { return entry.first == width; });
+    if (kept == lines_.end()) {
+        if (lines_.size() == keptWidths)
+            lines_.pop_back();
+        lines_.emplace(lines_.begin(), width, layoutLines(text_, font(), width, maximumLines_));
+    } else if (kept != lines_.begin()) {
+        std::rotate(lines_.begin(), kept, kept + 1);
+    }
+    return lines_.front().second;
 }
 
 bool LineLimitedText::isShortened() const
@@ -171,7 +177,7 @@ bool LineLimitedText::event(QEvent* event)
 void LineLimitedText::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::FontChange) {
-        lines_.reset();
+        lines_.clear();
         naturalWidth_.reset();
         updateGeometry();
     }

@@ -11,6 +11,7 @@
 #include <limits>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace vantrel {
 
@@ -51,7 +52,7 @@ protected:
 
 private:
     // The lines at `width`; a layout pass asks for the height at a few widths, each paint for the
-    // lines at its own, and wrapping shapes the whole text: the lines of the last width are kept.
+    // lines at its own, and wrapping shapes the whole text: the lines of the last few widths are kept.
     const QStringList& linesAt(int width) const;
     // The width of the text on one line, kept until the text or font changes.
     int naturalWidth() const;
@@ -60,7 +61,9 @@ private:
     Tint color_;
     int maximumLines_;
     Qt::Alignment alignment_ = Qt::AlignLeft;
-    mutable std::optional<std::pair<int, QStringList>> lines_;
+    // A grid around the text asks at its hinted, its widest and its own width in turn.
+    static constexpr std::size_t keptWidths = 4;
+    mutable std::vector<std::pair<int, QStringList>> lines_; // the latest first
     mutable std::optional<int> naturalWidth_;
 };
 

@@ -282,9 +282,9 @@ std::vector<BarItem> fieldBars(const CashFlowAuditReport& report)
     return bars;
 }
 
-QString fieldBarLabel(const CashFlowAuditReport& report, double value)
+QString fieldBarLabel(const std::vector<CashFlowAuditReport::FieldCompleteness>& fields, double value)
 {
-    for (const auto& field : report.fields) {
+    for (const auto& field : fields) {
         if (std::abs(fieldPercent(field) - value) < 1e-9)
             return QString::number(field.present) + QLatin1Char('/') + QString::number(field.expected);
     }

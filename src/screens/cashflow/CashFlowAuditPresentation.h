@@ -110,7 +110,7 @@ std::vector<ScreeningLine> screeningLines(const CashFlowAuditReport& report, Cas
 
 std::vector<BarItem> fieldBars(const CashFlowAuditReport& report);
 // The counts ("37/40") of the field whose bar has the value; a per-cent text for any other value.
-QString fieldBarLabel(const CashFlowAuditReport& report, double value);
+QString fieldBarLabel(const std::vector<CashFlowAuditReport::FieldCompleteness>& fields, double value);
 
 struct CompanyAuditLine {
     QString name{};

@@ -472,7 +472,8 @@ QWidget* CashFlowAuditView::fieldAuditCard(const CashFlowAuditReport& report, co
     auto* layout = rowLayout(content, rowSpacing);
 
     auto* bars = new HorizontalBars(P::fieldBars(report), ThemeColor::accent);
-    bars->setValueLabel([report](double value) { return P::fieldBarLabel(report, value); });
+    // The eight counts, not the whole report, kept for the labels.
+    bars->setValueLabel([fields = report.fields](double value) { return P::fieldBarLabel(fields, value); });
     layout->addWidget(bars, 1, Qt::AlignTop);
 
     auto* companies = new QWidget;

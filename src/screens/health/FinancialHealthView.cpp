@@ -56,6 +56,17 @@ ValueText* valueText(const std::optional<QString>& text, Tint color, TextStyle s
     return result;
 }
 
+// A wrapped label held at one size: its hints are that size, with none of the measuring of the
+// text a label does at every width the layout asks about.
+class FixedSizeLabel : public ThemedLabel {
+public:
+    using ThemedLabel::ThemedLabel;
+
+    QSize sizeHint() const override { return minimumSize(); }
+    QSize minimumSizeHint() const override { return minimumSize(); }
+    int heightForWidth(int) const override { return minimumHeight(); }
+};
+
 // Out of the page at once; deleted once control is back in the event loop, since the click that led
 // here may come from inside the widget.
 void discard(QWidget* widget)
@@ -69,7 +80,7 @@ void discard(QWidget* widget)
 } // namespace
 
 FactRow::FactRow(const P::Fact& fact, QWidget* parent)
-    : QWidget(parent), label_(W::label(fact.label, TextStyle::caption, ThemeColor::muted)),
+    : QWidget(parent), label_(new FixedSizeLabel(fact.label, TextStyle::caption, ThemeColor::muted)),
       value_(valueText(fact.value, fact.tone.value_or(ThemeColor::text), TextStyle::callout, Qt::AlignRight, QFont::Medium))
 {
     // At most two lines in its 150 points; the row is as tall as the wrapped label needs.

@@ -275,7 +275,7 @@ TEST(CashFlowAuditPresentation, FieldBarsAndTheirCounts)
         EXPECT_EQ(bar.value, 0) << bar.label.toStdString();
         EXPECT_EQ(bar.color, Tint(ThemeColor::accentStrong));
     }
-    EXPECT_EQ(P::fieldBarLabel(report, 0), QStringLiteral("0/0"));
+    EXPECT_EQ(P::fieldBarLabel(report.fields, 0), QStringLiteral("0/0"));
     EXPECT_EQ(P::fieldBars(report).front().label, QStringLiteral("net_profit · income"));
     EXPECT_EQ(P::fieldBars(report).back().label, QStringLiteral("total_debt · balance"));
 
@@ -288,10 +288,10 @@ TEST(CashFlowAuditPresentation, FieldBarsAndTheirCounts)
     EXPECT_EQ(bars[0].color, Tint(ThemeColor::success));
     EXPECT_EQ(bars[1].color, Tint(ThemeColor::accentStrong));
     EXPECT_EQ(bars[2].color, Tint(ThemeColor::accentStrong)) << "99 of 100 is below 0.999";
-    EXPECT_EQ(P::fieldBarLabel(report, bars[0].value), QStringLiteral("40/40"));
-    EXPECT_EQ(P::fieldBarLabel(report, bars[1].value), QStringLiteral("37/40"));
-    EXPECT_EQ(P::fieldBarLabel(report, bars[2].value), QStringLiteral("99/100"));
-    EXPECT_EQ(P::fieldBarLabel(report, 12.5), QStringLiteral("12.5%")) << "a value no field has";
+    EXPECT_EQ(P::fieldBarLabel(report.fields, bars[0].value), QStringLiteral("40/40"));
+    EXPECT_EQ(P::fieldBarLabel(report.fields, bars[1].value), QStringLiteral("37/40"));
+    EXPECT_EQ(P::fieldBarLabel(report.fields, bars[2].value), QStringLiteral("99/100"));
+    EXPECT_EQ(P::fieldBarLabel(report.fields, 12.5), QStringLiteral("12.5%")) << "a value no field has";
 }
 
 TEST(CashFlowAuditPresentation, CompanyAuditLines)
