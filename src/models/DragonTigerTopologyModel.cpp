@@ -7,6 +7,16 @@
 
 namespace vantrel {
 
+namespace {
+
+// The day the boards were answered for, else the day asked for.
+std::optional<std::string> boardsDay(const DragonTigerData& all, const std::optional<std::string>& askedDate)
+{
+    return all.trade_date ? all.trade_date : askedDate;
+}
+
+} // namespace
+
 DragonTigerTopologyModel::DragonTigerTopologyModel(Services services) : ModuleModel(std::move(services)) {}
 
 DragonTigerTopologyModel::~DragonTigerTopologyModel() = default;
@@ -36,6 +46,9 @@ void DragonTigerTopologyModel::load(std::optional<std::string> date)
             Boards boards;
             boards.all = all.get();
             boards.hotMoney = hotMoney.get();
+            // Built here rather than on the main thread, where publishing is all that is left.
+            boards.graph = FlowGraphBuilder::build(boardsDay(boards.all, date).value_or(""), boards.all,
+                                                   boards.hotMoney, maxConcepts);
             return boards;
         },
         [this, date](Boards boards) { publish(date, std::move(boards)); });
@@ -43,12 +56,12 @@ void DragonTigerTopologyModel::load(std::optional<std::string> date)
 
 void DragonTigerTopologyModel::publish(const std::optional<std::string>& askedDate, Boards boards)
 {
-    const std::optional<std::string> day = boards.all.trade_date ? boards.all.trade_date : askedDate;
+    const std::optional<std::string> day = boardsDay(boards.all, askedDate);
     assign(all_, std::move(boards.all));
     assign(hotMoney_, std::move(boards.hotMoney));
     assign(date_, day);
     assign(selectedNodeID_, std::nullopt);
-    assign(graph_, FlowGraphBuilder::build(day.value_or(""), *all_, *hotMoney_, maxConcepts));
+    assign(graph_, std::move(boards.graph));
 }
 
 void DragonTigerTopologyModel::stepDay(std::int64_t step)

@@ -52,6 +52,7 @@ private:
     struct Boards {
         DragonTigerData all;
         DragonTigerData hotMoney;
+        FlowGraph graph;
     };
     void publish(const std::optional<std::string>& askedDate, Boards boards);
     void stepFromCalendar(std::int64_t step);

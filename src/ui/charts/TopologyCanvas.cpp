@@ -101,22 +101,27 @@ void TopologyCanvas::setGraph(Graph graph)
 {
     graph_ = std::move(graph);
     forgetPlaces();
-    texts_.clear();
-    texts_.reserve(graph_.nodes.size());
-    const QFont amount = amountFont();
+    // Shaped when a node first shows: the stocks past the limit never do.
+    texts_.assign(graph_.nodes.size(), std::nullopt);
     // Made once for all: a font is costly to make, and there are only two label weights.
-    const QFont stockLabel = labelFont(TopologyGraph::NodeKind::stock);
-    const QFont otherLabel = labelFont(TopologyGraph::NodeKind::player);
-    for (const Node& node : graph_.nodes) {
-        const QFont& label = node.kind == TopologyGraph::NodeKind::stock ? stockLabel : otherLabel;
+    fonts_ = {labelFont(TopologyGraph::NodeKind::stock), labelFont(TopologyGraph::NodeKind::player), amountFont()};
+    invalidate();
+}
+
+const TopologyCanvas::NodeText& TopologyCanvas::text(size_t index) const
+{
+    std::optional<NodeText>& kept = texts_[index];
+    if (!kept) {
+        const Node& node = graph_.nodes[index];
+        const QFont& label = node.kind == TopologyGraph::NodeKind::stock ? fonts_.stockLabel : fonts_.otherLabel;
         QStaticText name = shaped(node.label, label);
-        QStaticText money = shaped(amountText(node), amount);
+        QStaticText money = shaped(amountText(node), fonts_.amount);
         // The heights the lines really take, with the fallback font of Chinese names, not the primary font's.
         const QSizeF size(std::ceil(std::max(name.size().width(), money.size().width())),
                           std::ceil(name.size().height() + money.size().height()));
-        texts_.push_back({label, std::move(name), std::move(money), size});
+        kept = NodeText{label, std::move(name), std::move(money), size};
     }
-    invalidate();
+    return *kept;
 }
 
 void TopologyCanvas::setSelected(std::optional<QString> selected)
@@ -152,7 +157,8 @@ void TopologyCanvas::prepareEdges(const std::vector<TopologyEdgeStroke>& edges, 
         [promise, curves = edgeCurves(edges, pixelRatio), colors = std::move(colors), pixels]() mutable {
             EdgeRaster::Strokes strokes(curves, pixels);
             QImage layer = strokes.render(colors);
-            promise->addResult(PreparedEdges{std::move(strokes), std::move(colors), std::move(layer)});
+            promise->addResult(
+                PreparedEdges{std::move(strokes), std::move(colors), std::make_shared<QImage>(std::move(layer))});
             promise->finish();
         });
     // Runs on the main thread, and not at all once the chart is gone.
@@ -224,7 +230,7 @@ const TopologyCanvas::Scene& TopologyCanvas::scene() const
         }
         const double radius = scene.layout.sizes.value(node.id);
         const double step = usableHeight / std::max(drawn[node.kind], 1);
-        const NodeText& text = texts_[i];
+        const NodeText& text = this->text(i);
         const QSizeF labelSize = text.size.height() <= step ? text.size : oneLineSize(text.label, text.amount);
         scene.nodes.push_back({&node, TopologyGeometry::row(node.kind, *position, radius, labelSize), radius,
                                TopologyGeometry::isActive(highlight, node.id), selected_ == node.id});
@@ -312,7 +318,7 @@ const QImage& TopologyCanvas::picture(qreal pixelRatio)
     const bool withEdges = placed();
     if (withEdges) {
         if (edgeLayer_ && edgeLayer_->colors == colors) {
-            picture_ = std::move(edgeLayer_->layer);
+            picture_ = std::move(*edgeLayer_->layer);
         } else {
             picture_ = edgeStrokes_->render(colors);
         }
@@ -349,12 +355,11 @@ void TopologyCanvas::paintNodes(QPainter& painter) const
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor text = Theme::color(ThemeColor::text);
     const QColor disabled = Theme::color(ThemeColor::disabled);
-    const QFont amount = amountFont();
     // The names and amounts stand on the card's colour, so that the edges under them do not hide them.
     const QColor backing = Theme::color(ThemeColor::surface);
     for (size_t i = 0; i < current.nodes.size(); ++i) {
         const ShownNode& shown = current.nodes[i];
-        const NodeText& nodeText = texts_[current.textIndexes[i]];
+        const NodeText& nodeText = this->text(current.textIndexes[i]);
         const QColor dot = Theme::color(Tint(TopologyGeometry::dotColor(*shown.node), shown.active ? 1.0 : 0.25));
         if (!EdgeRaster::fillDisc(picture_, shown.row.dotCentre * ratio, shown.radius * ratio, qPremultiply(dot.rgba()))) {
             ChartPaint::disc(painter, shown.row.dotCentre, 2.0 * shown.radius, dot);
@@ -370,7 +375,7 @@ void TopologyCanvas::paintNodes(QPainter& painter) const
         painter.setFont(nodeText.labelFont);
         painter.setPen(shown.active ? text : disabled);
         painter.drawStaticText(placement.name, nodeText.label);
-        painter.setFont(amount);
+        painter.setFont(fonts_.amount);
         painter.setPen(shown.active ? Theme::color(TopologyGeometry::amountColor(shown.node->net)) : disabled);
         painter.drawStaticText(placement.amount, nodeText.amount);
     }

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -78,12 +79,18 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    // The two shaped lines of a node's label and the first line's font, made once per graph.
+    // The two shaped lines of a node's label and the first line's font.
     struct NodeText {
         QFont labelFont;
         QStaticText label;
         QStaticText amount;
         QSizeF size;
+    };
+
+    struct Fonts {
+        QFont stockLabel;
+        QFont otherLabel;
+        QFont amount;
     };
 
     struct SizedLayout {
@@ -103,7 +110,9 @@ private:
     struct PreparedEdges {
         EdgeRaster::Strokes strokes;
         std::vector<QRgb> colors;
-        QImage layer;
+        // Shared with the copies the future keeps, and moved out of once, by the picture: drawn on
+        // while a copy still held its pixels, the picture would first copy them all.
+        std::shared_ptr<QImage> layer;
     };
 
     struct EdgeWork {
@@ -112,6 +121,8 @@ private:
         QFuture<PreparedEdges> prepared;
     };
 
+    // The label of the graph's node at `index`, shaped the first time it is asked for.
+    const NodeText& text(size_t index) const;
     const Scene& scene() const;
     // Drops where the nodes and edges sit, for a new graph or stock limit; edges still being
     // worked out are dropped when they arrive.
@@ -133,7 +144,8 @@ private:
     Graph graph_;
     std::optional<QString> selected_;
     int maxStocks_;
-    std::vector<NodeText> texts_;
+    Fonts fonts_;
+    mutable std::vector<std::optional<NodeText>> texts_;  // one per node of the graph
     mutable std::optional<Scene> scene_;
     // Where the nodes sit at a size; like the edge strokes, kept across changes of selection.
     mutable std::optional<SizedLayout> layout_;
