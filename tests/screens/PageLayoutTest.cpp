@@ -25,6 +25,7 @@
 #include "ui/FittedText.h"
 #include "ui/KPITile.h"
 #include "ui/LineLimitedText.h"
+#include "ui/PaintedCells.h"
 #include "ui/PlainButton.h"
 #include "ui/ProvenanceCard.h"
 #include "ui/SectionCard.h"
@@ -232,6 +233,21 @@ std::vector<std::string> barLabelFaults(const HorizontalBars& bars)
     return faults;
 }
 
+// A painted chip or figure in tabular digits cut short, as for their widgets below.
+std::vector<std::string> paintedCutFaults(const PaintedCells& cells)
+{
+    std::vector<std::string> faults;
+    for (const PaintedCells::ShownCell& cell : cells.shownCells()) {
+        if (cell.shown == cell.text || cell.rect.width() <= 0)
+            continue;
+        if (cell.chip)
+            faults.push_back("chip \"" + cell.text.toStdString() + "\" shows \"" + cell.shown.toStdString() + "\"");
+        else if (cell.digits == Digits::tabular && carriesFigure(cell.text))
+            faults.push_back("figure \"" + cell.text.toStdString() + "\" shows \"" + cell.shown.toStdString() + "\"");
+    }
+    return faults;
+}
+
 // What of the page a user cannot read whole: a sideways scroll bar, content reaching past the page's
 // right edge, a figure cut short, a chip, tile label or tile value cut.
 std::vector<std::string> layoutFaults(QWidget& view, QScrollArea& page)
@@ -256,6 +272,9 @@ std::vector<std::string> layoutFaults(QWidget& view, QScrollArea& page)
         if (auto* wrapped = qobject_cast<LineLimitedText*>(widget); wrapped && wrapped->width() > 0)
             if (const auto fault = wrappedTextFault(*wrapped))
                 faults.push_back(*fault);
+        if (auto* cells = qobject_cast<PaintedCells*>(widget))
+            for (const std::string& fault : paintedCutFaults(*cells))
+                faults.push_back(fault);
         auto* text = qobject_cast<FittedText*>(widget);
         if (!text || text->width() <= 0)
             continue;
@@ -591,6 +610,12 @@ std::vector<std::string> readingFaults(QWidget& view, QScrollArea& page)
                                                               && !hoverShows(*fitted, fitted->text()))
             faults.push_back("\"" + fitted->text().toStdString() + "\" shows \"" + fitted->shownText(fitted->width()).toStdString()
                              + "\" with no hover text");
+        if (auto* cells = qobject_cast<PaintedCells*>(widget))
+            for (const PaintedCells::ShownCell& cell : cells->shownCells())
+                if (cell.shown != cell.text && cell.rect.width() > 0
+                    && testing::hoverText(*cells, cell.rect.center()) != cell.text)
+                    faults.push_back("\"" + cell.text.toStdString() + "\" shows \"" + cell.shown.toStdString()
+                                     + "\" with no hover text");
         if (auto* bars = qobject_cast<HorizontalBars*>(widget))
             for (std::size_t i = 0; i < bars->items().size(); ++i)
                 add(tokenCuts(bars->items()[i].label, bars->labelLines(i)));

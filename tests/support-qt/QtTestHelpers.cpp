@@ -82,6 +82,11 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 
 QString hoverText(QWidget& widget)
 {
+    return hoverText(widget, widget.rect().center());
+}
+
+QString hoverText(QWidget& widget, QPoint at)
+{
     const auto hideTooltip = [] {
         // Hidden at once: QToolTip::hideText() leaves the label up for a moment, with its old text.
         for (QWidget* window : QApplication::topLevelWidgets())
@@ -89,8 +94,7 @@ QString hoverText(QWidget& widget)
                 window->hide();
     };
     hideTooltip();
-    const QPoint centre = widget.rect().center();
-    QHelpEvent help(QEvent::ToolTip, centre, widget.mapToGlobal(centre));
+    QHelpEvent help(QEvent::ToolTip, at, widget.mapToGlobal(at));
     QApplication::sendEvent(&widget, &help);
     const QString shown = QToolTip::isVisible() ? QToolTip::text() : QString();
     hideTooltip();

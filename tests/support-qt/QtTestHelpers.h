@@ -68,6 +68,8 @@ QColor textColor(const QWidget& widget);
 // What a user hovering the middle of the widget is shown: the tooltip a help event there brings up (from
 // the widget or the first of its parents that answers it), empty when none. The tooltip is gone after.
 QString hoverText(QWidget& widget);
+// The same, hovering at `at` in the widget.
+QString hoverText(QWidget& widget, QPoint at);
 
 // Runs the event loop until `condition` holds or the timeout passes; returns whether it held.
 // (Qt Test's QTRY_ macros report to Qt Test, not to GoogleTest, so tests use this instead.)

@@ -5,7 +5,6 @@
 #include "models/LimitUpPulseModel.h"
 #include "screens/limitup/LimitUpPulsePresentation.h"
 #include "ui/AdaptiveGrid.h"
-#include "ui/Chip.h"
 #include "ui/CollapsibleList.h"
 #include "ui/DateNavigator.h"
 #include "ui/FittedText.h"
@@ -14,6 +13,7 @@
 #include "ui/ModelLink.h"
 #include "ui/ModuleHeader.h"
 #include "ui/ModuleStatusBar.h"
+#include "ui/PaintedCells.h"
 #include "ui/ReportBar.h"
 #include "ui/RoundedPanel.h"
 #include "ui/ScreenWidgets.h"
@@ -81,75 +81,87 @@ private:
     Tint color_ = ThemeColor::accent;
 };
 
-// A list row: its cells side by side at their own widths, 8 points apart, a stretch after them.
-class CellRow : public QWidget {
+// The fonts of the list cells, made once and shared by the cells of every row.
+struct CellFonts {
+    QFont name = TextStyles::font(TextStyle::callout);
+    QFont themeName = TextStyles::font(TextStyle::callout, QFont::Medium);
+    QFont caption = TextStyles::font(TextStyle::caption);
+    QFont figures = TextStyles::font(TextStyle::caption, Digits::tabular);
+};
+
+const CellFonts& cellFonts()
+{
+    static const CellFonts fonts;
+    return fonts;
+}
+
+// A list row: its cells side by side at their own widths, 8 points apart, a stretch after them, all
+// painted by the row itself.
+class CellRow : public PaintedCells {
 protected:
     explicit CellRow(Qt::Alignment alignment) : alignment_(alignment)
     {
         rowLayout(this, 8)->addStretch(1);
     }
 
-    template <class Cell>
     Cell* add(Cell* cell)
     {
         auto* cells = static_cast<QHBoxLayout*>(layout());
-        cells->insertWidget(cells->count() - 1, cell, 0, alignment_);
+        cell->setAlignment(alignment_);
+        cells->insertItem(cells->count() - 1, cell);
         return cell;
     }
 
-    static ChangeText* change()
+    Cell* nameCell(int width, const QFont& font = cellFonts().name)
     {
-        auto* text = new ChangeText(std::nullopt, true);
-        text->setFont(TextStyles::font(TextStyle::caption, Digits::tabular));
-        return text;
+        return add(text({}, font, ThemeColor::text, {.width = width}));
+    }
+
+    // A caption cell; one of figures (a time, an amount) keeps its whole width, and only free text is cut.
+    Cell* captionCell(std::optional<int> width = std::nullopt, Qt::Alignment alignment = Qt::AlignLeft,
+                      Digits digits = Digits::proportional, Tint color = ThemeColor::muted)
+    {
+        return add(text({}, digits == Digits::tabular ? cellFonts().figures : cellFonts().caption, color,
+                        {width, digits != Digits::tabular, alignment, digits}));
+    }
+
+    // A chip whose text is its point (a count, a board height): never cut.
+    Cell* countChip(Tint color, Tint foreground) { return add(chip({}, color, foreground)); }
+
+    Cell* changeCell()
+    {
+        return add(text({}, cellFonts().figures, ThemeColor::text,
+                        {std::nullopt, true, Qt::AlignLeft, Digits::tabular}));
+    }
+
+    void setChange(Cell* cell, std::optional<double> percent)
+    {
+        const ValuePresentation shown = ChangeText::present(percent, true);
+        setText(cell, shown.text);
+        setColor(cell, shown.color);
     }
 
 private:
     Qt::Alignment alignment_;
 };
 
-FittedText* nameCell(int width)
-{
-    return line({}, TextStyle::callout, ThemeColor::text, width);
-}
-
-// A caption cell; one of figures (a time, an amount) keeps its whole width, and only free text is cut.
-FittedText* captionCell(std::optional<int> width = std::nullopt, Qt::Alignment alignment = Qt::AlignLeft,
-                        Digits digits = Digits::proportional)
-{
-    FittedText* cell = line({}, TextStyle::caption, ThemeColor::muted, width, alignment, digits);
-    cell->setCuttable(digits != Digits::tabular);
-    return cell;
-}
-
-// A chip whose text is its point (a count, a board height): never cut.
-Chip* countChip(Tint color, Tint foreground)
-{
-    auto* chip = new Chip({}, color, foreground);
-    chip->label()->setCuttable(false);
-    return chip;
-}
-
 class ThemeRow : public CellRow {
 public:
-    ThemeRow() : CellRow(Qt::AlignTop)
-    {
-        name_->setFont(TextStyles::font(TextStyle::callout, QFont::Medium));
-    }
+    ThemeRow() : CellRow(Qt::AlignTop) {}
 
     void fill(const LimitUpPulseReport::ThemeCluster& cluster, const L10nStrings& l10n)
     {
-        name_->setText(uiName(cluster.name));
-        count_->setText(QString::number(cluster.stocks.size()));
-        boards_->setText(P::boardsText(cluster.maxBoards(), l10n));
-        members_->setText(P::themeMembers(cluster));
+        setText(name_, uiName(cluster.name));
+        setText(count_, QString::number(cluster.stocks.size()));
+        setText(boards_, P::boardsText(cluster.maxBoards(), l10n));
+        setText(members_, P::themeMembers(cluster));
     }
 
 private:
-    FittedText* name_ = add(nameCell(120));
-    Chip* count_ = add(countChip(Tint(ThemeColor::up, 0.15), ThemeColor::up));
-    Chip* boards_ = add(countChip(ThemeColor::accentSoft, ThemeColor::text));
-    FittedText* members_ = add(captionCell());
+    Cell* name_ = nameCell(120, cellFonts().themeName);
+    Cell* count_ = countChip(Tint(ThemeColor::up, 0.15), ThemeColor::up);
+    Cell* boards_ = countChip(ThemeColor::accentSoft, ThemeColor::text);
+    Cell* members_ = captionCell();
 };
 
 class LeaderRow : public CellRow {
@@ -158,19 +170,19 @@ public:
 
     void fill(const LimitUpItem& item, const L10nStrings& l10n)
     {
-        name_->setText(uiName(item.name));
-        streak_->setText(P::leaderChip(item, l10n));
-        time_->setText(uiText(item.limit_up_time.value_or("")));
-        seal_->setText(P::sealText(item.seal_money));
-        reason_->setText(uiText(item.limit_up_reason.value_or("")));
+        setText(name_, uiName(item.name));
+        setText(streak_, P::leaderChip(item, l10n));
+        setText(time_, uiText(item.limit_up_time.value_or("")));
+        setText(seal_, P::sealText(item.seal_money));
+        setText(reason_, uiText(item.limit_up_reason.value_or("")));
     }
 
 private:
-    FittedText* name_ = add(nameCell(80));
-    Chip* streak_ = add(countChip(Tint(ThemeColor::up, 0.15), ThemeColor::up));
-    FittedText* time_ = add(captionCell(std::nullopt, Qt::AlignLeft, Digits::tabular));
-    FittedText* seal_ = add(captionCell(std::nullopt, Qt::AlignLeft, Digits::tabular));
-    FittedText* reason_ = add(captionCell());
+    Cell* name_ = nameCell(80);
+    Cell* streak_ = countChip(Tint(ThemeColor::up, 0.15), ThemeColor::up);
+    Cell* time_ = captionCell(std::nullopt, Qt::AlignLeft, Digits::tabular);
+    Cell* seal_ = captionCell(std::nullopt, Qt::AlignLeft, Digits::tabular);
+    Cell* reason_ = captionCell();
 };
 
 class LimitUpRow : public CellRow {
@@ -179,19 +191,19 @@ public:
 
     void fill(const LimitUpItem& item)
     {
-        name_->setText(uiName(item.name));
-        streak_->setText(uiText(item.continue_day_text.value_or("")));
-        time_->setText(uiText(item.limit_up_time.value_or("")));
-        seal_->setText(P::sealText(item.seal_money));
-        reason_->setText(uiText(item.limit_up_reason.value_or("")));
+        setText(name_, uiName(item.name));
+        setText(streak_, uiText(item.continue_day_text.value_or("")));
+        setText(time_, uiText(item.limit_up_time.value_or("")));
+        setText(seal_, P::sealText(item.seal_money));
+        setText(reason_, uiText(item.limit_up_reason.value_or("")));
     }
 
 private:
-    FittedText* name_ = add(nameCell(84));
-    FittedText* streak_ = add(line({}, TextStyle::caption, ThemeColor::up, 44));
-    FittedText* time_ = add(captionCell(std::nullopt, Qt::AlignLeft, Digits::tabular));
-    FittedText* seal_ = add(captionCell(60, Qt::AlignRight, Digits::tabular));
-    FittedText* reason_ = add(captionCell());
+    Cell* name_ = nameCell(84);
+    Cell* streak_ = captionCell(44, Qt::AlignLeft, Digits::proportional, ThemeColor::up);
+    Cell* time_ = captionCell(std::nullopt, Qt::AlignLeft, Digits::tabular);
+    Cell* seal_ = captionCell(60, Qt::AlignRight, Digits::tabular);
+    Cell* reason_ = captionCell();
 };
 
 class LimitBreakRow : public CellRow {
@@ -200,15 +212,15 @@ public:
 
     void fill(const LimitBreakItem& item, const L10nStrings& l10n)
     {
-        name_->setText(uiName(item.name));
-        change_->setValue(item.price_change_ratio_pct, true);
-        opens_->setText(P::opensText(item, l10n));
+        setText(name_, uiName(item.name));
+        setChange(change_, item.price_change_ratio_pct);
+        setText(opens_, P::opensText(item, l10n));
     }
 
 private:
-    FittedText* name_ = add(nameCell(84));
-    ChangeText* change_ = add(change());
-    FittedText* opens_ = add(captionCell());
+    Cell* name_ = nameCell(84);
+    Cell* change_ = changeCell();
+    Cell* opens_ = captionCell();
 };
 
 class LimitDownRow : public CellRow {
@@ -217,15 +229,15 @@ public:
 
     void fill(const LimitDownItem& item)
     {
-        name_->setText(uiName(item.name));
-        change_->setValue(item.price_change_ratio_pct, true);
-        time_->setText(uiText(item.last_limit_time.value_or("")));
+        setText(name_, uiName(item.name));
+        setChange(change_, item.price_change_ratio_pct);
+        setText(time_, uiText(item.last_limit_time.value_or("")));
     }
 
 private:
-    FittedText* name_ = add(nameCell(84));
-    ChangeText* change_ = add(change());
-    FittedText* time_ = add(captionCell(std::nullopt, Qt::AlignLeft, Digits::tabular));
+    Cell* name_ = nameCell(84);
+    Cell* change_ = changeCell();
+    Cell* time_ = captionCell(std::nullopt, Qt::AlignLeft, Digits::tabular);
 };
 
 // The ladder matrix of one day: a column of names per board tier, with the next-day seal marks.

@@ -15,6 +15,7 @@
 #include "ui/FittedText.h"
 #include "ui/KPITile.h"
 #include "ui/ModuleStatusBar.h"
+#include "ui/PaintedCells.h"
 #include "ui/ReportBar.h"
 #include "ui/SectionCard.h"
 #include "ui/SmallButton.h"
@@ -220,8 +221,8 @@ std::vector<QStringList> rowTexts(SectionCard* card)
     std::vector<QStringList> rows;
     for (QWidget* row : card->findChild<CollapsibleListView*>()->shownRows()) {
         QStringList cells;
-        for (auto* cell : row->findChildren<FittedText*>(Qt::FindDirectChildrenOnly))
-            cells << cell->text();
+        for (const PaintedCells::ShownCell& cell : qobject_cast<PaintedCells*>(row)->shownCells())
+            cells << cell.text;
         rows.push_back(cells);
     }
     return rows;
