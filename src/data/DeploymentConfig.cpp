@@ -1,6 +1,7 @@
 #include "data/DeploymentConfig.h"
 
 #include "data/AtomicFile.h"
+#include "data/JsonDecoder.h"
 
 namespace vantrel {
 namespace {

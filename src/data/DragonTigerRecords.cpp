@@ -1,5 +1,6 @@
 #include "data/DragonTigerRecords.h"
 
+#include "data/JsonDecoder.h"
 #include "data/ValueRange.h"
 namespace vantrel {
 

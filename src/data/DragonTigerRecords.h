@@ -3,7 +3,7 @@
 // The dragon-tiger list of one board and day: listed stocks, their seats' buying and selling, and
 // the hot-money seat groups. Amounts and rates are carried exactly as delivered.
 
-#include "data/JsonDecoder.h"
+#include "data/JsonDecoderFwd.h"
 
 #include <cstdint>
 #include <functional>

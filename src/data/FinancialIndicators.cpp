@@ -1,5 +1,7 @@
 #include "data/FinancialIndicators.h"
 
+#include "data/JsonDecoder.h"
+
 namespace vantrel {
 
 FinancialIndicator FinancialIndicator::fromJson(const json::JsonNode& node)

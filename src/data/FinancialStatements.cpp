@@ -1,5 +1,6 @@
 #include "data/FinancialStatements.h"
 
+#include "data/JsonDecoder.h"
 #include "data/ShanghaiDate.h"
 #include "data/ValueRange.h"
 

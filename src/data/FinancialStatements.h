@@ -4,7 +4,7 @@
 // income and cash-flow amounts are cumulative from the start of the fiscal year; balance-sheet
 // amounts are values at the period end. Amounts are yuan as delivered.
 
-#include "data/JsonDecoder.h"
+#include "data/JsonDecoderFwd.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,5 +1,7 @@
 #include "data/HotListRecords.h"
 
+#include "data/JsonDecoder.h"
+
 namespace vantrel {
 
 HotStockItem HotStockItem::fromJson(const json::JsonNode& node)

@@ -2,7 +2,7 @@
 
 // Rows of the hot-stock and skyrocket lists, points of a stock's hot-rank history, anomaly items.
 
-#include "data/JsonDecoder.h"
+#include "data/JsonDecoderFwd.h"
 
 #include <cstdint>
 #include <optional>

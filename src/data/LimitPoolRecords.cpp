@@ -1,5 +1,6 @@
 #include "data/LimitPoolRecords.h"
 
+#include "data/JsonDecoder.h"
 #include "data/ShanghaiDate.h"
 #include "data/ValueRange.h"
 

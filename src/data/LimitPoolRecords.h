@@ -2,7 +2,7 @@
 
 // Rows of the day's limit-up, limit-down and broken-limit pools, and the consecutive limit-up ladder.
 
-#include "data/JsonDecoder.h"
+#include "data/JsonDecoderFwd.h"
 
 #include <cstdint>
 #include <optional>

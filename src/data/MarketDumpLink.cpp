@@ -1,5 +1,7 @@
 #include "data/MarketDumpLink.h"
 
+#include "data/JsonDecoder.h"
+
 namespace vantrel {
 
 MarketDumpLink MarketDumpLink::fromJson(const json::JsonNode& node)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/JsonDecoder.h"
+#include "data/JsonDecoderFwd.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,5 +1,6 @@
 #include "data/PriceRecords.h"
 
+#include "data/JsonDecoder.h"
 #include "data/JsonEncoder.h"
 #include "data/ValueRange.h"
 

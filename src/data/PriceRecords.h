@@ -2,7 +2,7 @@
 
 // Quotes of stocks and indices and their daily bars.
 
-#include "data/JsonDecoder.h"
+#include "data/JsonDecoderFwd.h"
 
 #include <nlohmann/json_fwd.hpp>
 

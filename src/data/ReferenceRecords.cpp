@@ -1,5 +1,6 @@
 #include "data/ReferenceRecords.h"
 
+#include "data/JsonDecoder.h"
 #include "data/JsonEncoder.h"
 
 namespace vantrel {

@@ -2,7 +2,7 @@
 
 // Records of the trading calendar, the ticker search, index constituents and the index catalog.
 
-#include "data/JsonDecoder.h"
+#include "data/JsonDecoderFwd.h"
 
 #include <nlohmann/json_fwd.hpp>
 

@@ -1,5 +1,7 @@
 #include "data/ValueRange.h"
 
+#include "data/JsonDecoder.h"
+
 namespace vantrel {
 
 bool ValueRange::holds(double value) const

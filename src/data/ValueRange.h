@@ -4,7 +4,7 @@
 // any market has reached, so that no real record is refused, yet a figure no market can have (1e300,
 // a negative close or volume) is.
 
-#include "data/JsonDecoder.h"
+#include "data/JsonDecoderFwd.h"
 
 #include <optional>
 #include <string_view>

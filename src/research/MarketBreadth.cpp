@@ -1,5 +1,6 @@
 #include "research/MarketBreadth.h"
 
+#include "data/JsonDecoder.h"
 #include "research/PriceRecordsJson.h"
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 
 #include "data/AtomicFile.h"
 #include "data/FileError.h"
+#include "data/JsonDecoder.h"
 #include "research/PriceRecordsJson.h"
 
 #include <algorithm>

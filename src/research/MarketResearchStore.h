@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/AtomicFile.h"
-#include "data/JsonDecoder.h"
+#include "data/JsonDecoderFwd.h"
 #include "data/PriceRecords.h"
 #include "research/MarketBreadth.h"
 #include "research/SectorSeries.h"
