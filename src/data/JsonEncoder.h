@@ -7,27 +7,15 @@
 // A non-finite number is refused with EncodeError: nlohmann would silently write it as null, which
 // would read back as an absent value.
 
+#include "data/EncodeError.h"
+
 #include <nlohmann/json.hpp>
 
-#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace vantrel::json {
-
-class EncodeError : public std::exception {
-public:
-    explicit EncodeError(std::string key);
-
-    const std::string& key() const { return key_; }
-    // "无法编码非有限数值 <key>"
-    const char* what() const noexcept override { return description_.c_str(); }
-
-private:
-    std::string key_;
-    std::string description_;
-};
 
 void put(nlohmann::json& object, std::string_view key, double value);
 

@@ -8,7 +8,7 @@
 // A non-finite number is refused with json::EncodeError, text that is not UTF-8 with
 // TextEncodingError: a file that would not read back is never written.
 
-#include "data/JsonEncoder.h"
+#include "data/EncodeError.h"
 
 #include <concepts>
 #include <cstdint>
