@@ -2,7 +2,9 @@
 
 #include <unicode/gregocal.h>
 #include <unicode/locid.h>
-#include <unicode/smpdtfmt.h>
+
+#include <array>
+#include <cstdio>
 
 namespace vantrel {
 
@@ -53,26 +55,24 @@ ShanghaiCalendar& shanghaiCalendar()
 
 } // namespace
 
-ShanghaiDate::DayFormatter::DayFormatter()
-{
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale locale(posixLocale);
-    format_ = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString(u"yyyy-MM-dd"), locale, status);
-    format_->adoptCalendar(new icu::GregorianCalendar(timeZone(), locale, status));
-    format_->setLenient(false);
-}
-
-ShanghaiDate::DayFormatter::~DayFormatter() = default;
-
 std::string ShanghaiDate::DayFormatter::format(Instant instant) const
 {
-    icu::UnicodeString text;
+    // The zone's offset at the instant and the civil day of the shifted time: the same day a Gregorian
+    // calendar in Shanghai reads (every day held lies after 1582), without building a date format.
+    const std::int64_t epochMs = wholeMs(instant);
+    std::int32_t rawOffsetMs = 0;
+    std::int32_t savingsMs = 0;
     {
         std::lock_guard lock(mutex_);
-        format_->format(icuTime(instant), text);
+        UErrorCode status = U_ZERO_ERROR;
+        timeZone().getOffset(static_cast<UDate>(epochMs), false, rawOffsetMs, savingsMs, status);
     }
-    std::string result;
-    return text.toUTF8String(result);
+    const std::chrono::sys_time<std::chrono::milliseconds> local{std::chrono::milliseconds(epochMs + rawOffsetMs + savingsMs)};
+    const std::chrono::year_month_day day{std::chrono::floor<std::chrono::days>(local)};
+    std::array<char, 16> text{};
+    const int length = std::snprintf(text.data(), text.size(), "%04d-%02u-%02u", static_cast<int>(day.year()),
+                                     static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()));
+    return std::string(text.data(), static_cast<std::size_t>(length));
 }
 
 UDate ShanghaiDate::icuTime(Instant instant)

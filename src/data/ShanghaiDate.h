@@ -10,10 +10,6 @@
 #include <string>
 #include <string_view>
 
-U_NAMESPACE_BEGIN
-class SimpleDateFormat;
-U_NAMESPACE_END
-
 namespace vantrel {
 
 // Market days as the exchanges keep them: "yyyy-MM-dd" and start-of-day times are always taken in
@@ -45,19 +41,17 @@ std::optional<Instant> instantOfMs(std::int64_t epochMs);
 // The Shanghai day "yyyy-MM-dd" of epoch milliseconds; none outside earliestMs … latestMs.
 std::optional<std::string> dayOfMs(std::int64_t epochMs);
 
-// Writes "yyyy-MM-dd" in Shanghai (Gregorian calendar, locale en_US_POSIX).
+// Writes "yyyy-MM-dd" in Shanghai (Gregorian calendar, ASCII digits).
 class DayFormatter {
 public:
-    DayFormatter();
-    ~DayFormatter();
+    DayFormatter() = default;
     DayFormatter(const DayFormatter&) = delete;
     DayFormatter& operator=(const DayFormatter&) = delete;
 
     std::string format(Instant instant) const;
 
 private:
-    mutable std::mutex mutex_; // ICU date formats are not safe to share unguarded
-    std::unique_ptr<icu::SimpleDateFormat> format_;
+    mutable std::mutex mutex_; // the zone's offsets are worked out lazily inside ICU
 };
 
 // ICU's time of the instant: the whole millisecond that holds it. (A double of the nanoseconds would
