@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
+#include <QTimer>
 
+#include <chrono>
 #include <mutex>
 
 namespace vantrel {
@@ -11,11 +13,23 @@ namespace {
 
 const QEvent::Type closureEventType = static_cast<QEvent::Type>(QEvent::registerEventType());
 
+// Long enough that the loop sleeps in its wait, short enough to be lost in a frame.
+constexpr std::chrono::milliseconds laterPause{1};
+
 class ClosureEvent : public QEvent {
 public:
     explicit ClosureEvent(std::function<void()> task) : QEvent(closureEventType), task(std::move(task)) {}
     std::function<void()> task;
 };
+
+void runGuarded(const std::function<void()>& task)
+{
+    try {
+        task();
+    } catch (...) {
+        // Qt cannot unwind through its event loop; a closure's failure ends with the closure.
+    }
+}
 
 } // namespace
 
@@ -46,11 +60,7 @@ public:
     {
         if (event->type() != closureEventType)
             return QObject::event(event);
-        try {
-            static_cast<ClosureEvent*>(event)->task();
-        } catch (...) {
-            // Qt cannot unwind through its event loop; a closure's failure ends with the closure.
-        }
+        runGuarded(static_cast<ClosureEvent*>(event)->task);
         return true;
     }
 
@@ -71,10 +81,18 @@ void QtMainExecutor::post(std::function<void()> task)
 }
 
 // Qt queues a widget's repaint at low priority as soon as something needs painting, so a closure
-// queued at that priority afterwards waits behind the repaint.
+// queued at that priority afterwards waits behind the repaint. From there it waits for a timer: the
+// loop goes on to wait once for input before the closure runs, instead of running it in the same
+// busy stretch as the step and the paint before it.
 void QtMainExecutor::postLater(std::function<void()> task)
 {
-    postAt(std::move(task), Qt::LowEventPriority);
+    postAt(
+        [target = target_, task = std::move(task)]() mutable {
+            // On the main thread, inside the receiver's own event: the receiver is alive.
+            QTimer::singleShot(laterPause, Qt::PreciseTimer, target->receiver,
+                               [task = std::move(task)] { runGuarded(task); });
+        },
+        Qt::LowEventPriority);
 }
 
 void QtMainExecutor::postAt(std::function<void()> task, int priority)

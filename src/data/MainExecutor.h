@@ -13,8 +13,9 @@ public:
     virtual void post(std::function<void()> task) = 0;
 
     // Posts a closure that comes round only after everything already waiting on the main thread,
-    // the window's pending layout and repaint among it: work split over several closures this way
-    // lets the window show each part as it is done. Where nothing else waits, as post().
+    // the window's pending layout and repaint among it, and after the loop has waited once for
+    // input: work split over several closures this way lets the window show each part as it is done
+    // and answer the user in between. Where nothing else waits, as post().
     virtual void postLater(std::function<void()> task) { post(std::move(task)); }
 };
 

@@ -106,9 +106,12 @@ TEST(QtMainExecutor, AFailingClosureEndsAloneAndTheNextOneRuns)
     QObject context;
     QtMainExecutor executor(&context);
     bool ranNext = false;
+    bool ranNextLater = false;
     executor.post([] { throw std::runtime_error("fails"); });
     executor.post([&ranNext] { ranNext = true; });
-    EXPECT_TRUE(testing::waitUntil([&] { return ranNext; }));
+    executor.postLater([] { throw std::runtime_error("fails later"); });
+    executor.postLater([&ranNextLater] { ranNextLater = true; });
+    EXPECT_TRUE(testing::waitUntil([&] { return ranNext && ranNextLater; }));
 }
 
 // Counts the paint events its widget receives.
@@ -144,6 +147,20 @@ TEST(QtMainExecutor, ALaterClosureComesRoundOnlyAfterTheRepaintAskedForBeforeIt)
     ASSERT_TRUE(testing::waitUntil([&] { return paintsBeforeLater.has_value(); }));
     EXPECT_EQ(paintsBeforePosted, 0) << "a closure posted as usual runs first";
     EXPECT_EQ(paintsBeforeLater, 1);
+}
+
+// A staged build's steps must not run back to back in one busy stretch of the loop: the window's input
+// and a frame get their turn between them.
+TEST(QtMainExecutor, ALaterClosureWaitsUntilTheLoopHasWaitedOnce)
+{
+    QObject context;
+    QtMainExecutor executor(&context);
+    bool ran = false;
+    executor.postLater([&ran] { ran = true; });
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(ran) << "ran among the events already waiting";
+    EXPECT_TRUE(testing::waitUntil([&] { return ran; }));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "screens/limitup/LimitUpPulsePresentation.h"
 #include "ui/AdaptiveGrid.h"
 #include "ui/CollapsibleList.h"
+#include "ui/ColumnPart.h"
 #include "ui/DateNavigator.h"
 #include "ui/FittedText.h"
 #include "ui/Glyphs.h"
@@ -273,7 +274,7 @@ QWidget* ladderMatrix(const LadderDay& day, const L10nStrings& l10n)
 } // namespace
 
 LimitUpPulseView::LimitUpPulseView(AppViewModel& viewModel, LimitUpPulseModel& model, QWidget* parent)
-    : ScreenPage(parent), viewModel_(viewModel), model_(model)
+    : ScreenPage(parent), viewModel_(viewModel), model_(model), blockLists_(viewModel.mainExecutor())
 {
     const L10nStrings& l10n = viewModel_.interfaceTexts();
     page_ = scrollingPage(this, maximumPageWidth, pageSpacing);
@@ -312,31 +313,43 @@ public:
         layout->addWidget(pair(boardCard_ = card({}, boardBars_ = new VerticalBars({}, ThemeColor::accent, 130)),
                                timingCard_ = card({}, timingBars_ = new VerticalBars({}, ThemeColor::accent, 130))));
         layout->addWidget(ladderCard(viewModel));
+    }
+
+    // The lists below the charts: the theme clusters, the leaders and the three pools.
+    void addLists(const L10nStrings& l10n, const AppViewModel& viewModel)
+    {
         const auto texts = [&viewModel]() -> const L10nStrings& { return viewModel.interfaceTexts(); };
         themes_ = refilledList<ThemeRow, LimitUpPulseReport::ThemeCluster>(
             [texts](ThemeRow& row, const auto& cluster) { row.fill(cluster, texts()); }, 10, l10n);
         leaders_ = refilledList<LeaderRow, LimitUpItem>(
             [texts](LeaderRow& row, const LimitUpItem& item) { row.fill(item, texts()); }, 10, l10n);
-        layout->addWidget(pair(themeCard_ = named(card({}, themes_), "themeCard"),
-                               leadersCard_ = named(card({}, leaders_), "leadersCard")));
+        QWidget* themesAndLeaders = pair(themeCard_ = named(card({}, themes_), "themeCard"),
+                                         leadersCard_ = named(card({}, leaders_), "leadersCard"));
         limitUp_ = refilledList<LimitUpRow, LimitUpItem>([](LimitUpRow& row, const LimitUpItem& item) { row.fill(item); },
                                                         12, l10n);
         limitBreak_ = refilledList<LimitBreakRow, LimitBreakItem>(
             [texts](LimitBreakRow& row, const LimitBreakItem& item) { row.fill(item, texts()); }, 8, l10n);
         limitDown_ = refilledList<LimitDownRow, LimitDownItem>(
             [](LimitDownRow& row, const LimitDownItem& item) { row.fill(item); }, 8, l10n);
-        layout->addWidget(poolsRow());
+        auto* column = static_cast<QBoxLayout*>(layout());
+        for (QWidget* part : {themesAndLeaders, poolsRow()}) {
+            column->addWidget(part);
+            ColumnParts::showInColumn(column, part); // at once, not when the layout's queued show comes round
+        }
     }
 
+    bool hasLists() const { return themes_ != nullptr; }
+
+    // The lists only once they are added.
     void fill(const LimitUpPulseReport& report, const LimitUpPulseModel& model, const L10nStrings& l10n)
     {
-        fillScoreRow(P::scoreRow(report, l10n));
-        fillKpiGrid(P::kpiTiles(report, l10n));
-        boardCard_->setTitle(uiText(l10n.boardDistribution));
-        boardBars_->setItems(P::boardItems(report, l10n));
-        timingCard_->setTitle(uiText(l10n.timeDistribution));
-        timingBars_->setItems(P::timingItems(report));
-        fillLadderCard(report, P::matrixDay(model.ladder()), l10n);
+        fillCharts(report, model, l10n);
+        if (hasLists())
+            fillLists(report, model, l10n);
+    }
+
+    void fillLists(const LimitUpPulseReport& report, const LimitUpPulseModel& model, const L10nStrings& l10n)
+    {
         themeCard_->setTitle(uiText(l10n.themeClusters));
         leadersCard_->setTitle(uiText(l10n.leaders));
         for (CollapsibleListView* list : lists())
@@ -352,6 +365,17 @@ public:
     }
 
 private:
+    void fillCharts(const LimitUpPulseReport& report, const LimitUpPulseModel& model, const L10nStrings& l10n)
+    {
+        fillScoreRow(P::scoreRow(report, l10n));
+        fillKpiGrid(P::kpiTiles(report, l10n));
+        boardCard_->setTitle(uiText(l10n.boardDistribution));
+        boardBars_->setItems(P::boardItems(report, l10n));
+        timingCard_->setTitle(uiText(l10n.timeDistribution));
+        timingBars_->setItems(P::timingItems(report));
+        fillLadderCard(report, P::matrixDay(model.ladder()), l10n);
+    }
+
     std::array<CollapsibleListView*, 5> lists() const { return {themes_, leaders_, limitUp_, limitBreak_, limitDown_}; }
 
     template <class Widget>
@@ -561,15 +585,36 @@ void LimitUpPulseView::redraw()
 void LimitUpPulseView::showBlock(const std::optional<LimitUpPulseReport>& report, const L10nStrings& l10n)
 {
     if (!report) {
+        blockLists_.stop();
         delete block_;
         block_ = nullptr;
         return;
     }
-    if (!block_) {
-        block_ = new Block(l10n, viewModel_);
-        page_->insertWidget(page_->indexOf(reportBar_), block_);
+    if (block_) {
+        block_->fill(*report, model_, l10n);
+        settleBlock();
+        return;
     }
-    block_->fill(*report, model_, l10n);
+    // The first build puts up the charts at once and the lists a turn later, from the report on show
+    // then, so that the page's some 450 widgets do not hold the window in one stretch.
+    blockLists_.start({
+        [&] {
+            block_ = new Block(l10n, viewModel_);
+            page_->insertWidget(page_->indexOf(reportBar_), block_);
+            block_->fill(*report, model_, l10n);
+            settleBlock();
+        },
+        [this] {
+            const L10nStrings& texts = viewModel_.interfaceTexts();
+            block_->addLists(texts, viewModel_);
+            block_->fillLists(*model_.report(), model_, texts);
+            settleBlock();
+        },
+    });
+}
+
+void LimitUpPulseView::settleBlock()
+{
     block_->show(); // at once, not when the layout's queued show comes round
     settleLayouts(block_);
 }

@@ -4,6 +4,7 @@
 #include "models/AppLanguage.h"
 #include "models/WallClock.h"
 #include "ui/ScreenPage.h"
+#include "ui/StagedBuild.h"
 
 #include <optional>
 
@@ -38,6 +39,8 @@ public:
     ReportBar* reportBar() const { return reportBar_; }
     // The cards of the report; null while the model holds none.
     QWidget* reportBlock() const;
+    // Whether the block's lists, built a turn after its charts, are still to come.
+    bool isBuildingBlock() const { return blockLists_.pending(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -47,6 +50,7 @@ private:
 
     void redraw();
     void showBlock(const std::optional<LimitUpPulseReport>& report, const L10nStrings& l10n);
+    void settleBlock();
 
     AppViewModel& viewModel_;
     LimitUpPulseModel& model_;
@@ -58,6 +62,7 @@ private:
     ReportBar* reportBar_;
     QVBoxLayout* page_;
     Block* block_ = nullptr;
+    StagedBuild blockLists_;
     // What the block was filled from, so that a publish that changes neither leaves it alone.
     std::optional<LimitUpPulseReport> shownReport_;
     std::optional<AppLanguage> shownLanguage_;

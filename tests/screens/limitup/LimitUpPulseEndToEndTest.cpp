@@ -65,10 +65,11 @@ protected:
 
     LimitUpPulseModel& model() const { return app.viewModel().limitUpPulse(); }
 
-    // Runs the event loop until the screen's load has ended.
+    // Runs the event loop until the screen's load has ended and its cards are all built.
     bool settle() const
     {
-        return testing::waitUntil([this] { return screen() && !model().isLoading(); }, loadTimeout);
+        return testing::waitUntil([this] { return screen() && !model().isLoading() && !screen()->isBuildingBlock(); },
+                                  loadTimeout);
     }
 
     SectionCard* card(const char* name) const { return testing::namedCard(screen()->reportBlock(), name); }
