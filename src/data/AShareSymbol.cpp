@@ -1,5 +1,6 @@
 #include "data/AShareSymbol.h"
 
+#include "data/AsciiText.h"
 #include "data/UnicodeText.h"
 
 #include <algorithm>
@@ -12,11 +13,6 @@ namespace vantrel {
 namespace {
 
 constexpr std::size_t canonicalLength = 9; // "600519.SH"
-
-bool isAsciiDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
 
 // A text's characters are either its bytes (ASCII text, where every byte is a character of its own
 // for this purpose: a CR LF pair is no digit either way) or its grapheme clusters.

@@ -1,5 +1,6 @@
 #include "data/AtomicFile.h"
 
+#include "data/AsciiText.h"
 #include "data/FileError.h"
 
 #include <algorithm>
@@ -124,11 +125,6 @@ FileDescriptor lockedTemporary(std::string& temporary, const std::filesystem::pa
 }
 
 constexpr std::string_view temporarySuffix = "XXXXXX";
-
-bool isAsciiAlphanumeric(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 
 namespace vantrel {
 namespace {
@@ -55,17 +56,13 @@ NetworkFailure::Cause causeOf(CURL* easy, CURLcode result)
     }
 }
 
-struct UrlDeleter {
-    void operator()(CURLU* url) const { curl_url_cleanup(url); }
-};
-
 // Host and port of the address the transfer went to last (the default port of its scheme when it
 // names none).
 void addressOf(CURL* easy, NetworkFailure& failure)
 {
     const char* effective = nullptr;
     curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective);
-    const std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
+    const std::unique_ptr<CURLU, CurlUrlDeleter> url(curl_url());
     if (!effective || !url || curl_url_set(url.get(), CURLUPART_URL, effective, 0) != CURLUE_OK)
         return;
     char* part = nullptr;
@@ -80,6 +77,12 @@ void addressOf(CURL* easy, NetworkFailure& failure)
 }
 
 } // namespace
+
+void initialiseCurl()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
 
 NetworkFailure transferFailure(CURL* easy, CURLcode result, const char* errorText)
 {

@@ -10,6 +10,13 @@
 
 namespace vantrel {
 
+// curl's global state, set up once for the whole program before its first handle.
+void initialiseCurl();
+
+struct CurlUrlDeleter {
+    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+
 // Runs the configured transfer of `easy` on `multi` to its end and returns its result. Throws
 // Cancelled as soon as `stop` is requested (curl_multi_wakeup interrupts the wait at once) and
 // TransportError when the multi handle itself fails. The easy handle leaves the multi handle again

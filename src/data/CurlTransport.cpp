@@ -13,12 +13,6 @@ namespace {
 
 constexpr std::size_t maxIdleChannels = 8;
 
-void initialiseCurlOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 // Where the body of one answer goes, up to the request's bound.
 struct BodySink {
     std::string& body;
@@ -147,7 +141,7 @@ CurlTransport::CurlTransport() : CurlTransport(Options{}) {}
 
 CurlTransport::CurlTransport(Options options) : options_(std::move(options))
 {
-    initialiseCurlOnce();
+    initialiseCurl();
     share_ = std::make_unique<Share>();
 }
 

@@ -23,20 +23,11 @@ constexpr long maxRedirects = 5;
 constexpr std::size_t maxCertificateBytes = std::size_t{16} << 20;
 constexpr std::string_view parquetMagic = "PAR1";
 
-void initialiseCurlOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 TolvaError invalidAddress()
 {
     return TolvaError::decoding("下载链接无效");
 }
 
-struct UrlDeleter {
-    void operator()(CURLU* url) const { curl_url_cleanup(url); }
-};
 struct EasyDeleter {
     void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
 };
@@ -197,18 +188,18 @@ FileDownloader::FileDownloader() : FileDownloader(Options{}) {}
 
 FileDownloader::FileDownloader(Options options) : options_(std::move(options))
 {
-    initialiseCurlOnce();
+    initialiseCurl();
 }
 
 FileDownloader::Address FileDownloader::parseAddress(std::string_view text)
 {
-    initialiseCurlOnce();
+    initialiseCurl();
     // curl would read "https:///name" or "https:/name" as the host "name"; an address names its host.
     const auto authority = text.find("://");
     if (authority == std::string_view::npos || authority + 3 >= text.size() || text[authority + 3] == '/' ||
         text.find('\0') != std::string_view::npos)
         throw invalidAddress();
-    const std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
+    const std::unique_ptr<CURLU, CurlUrlDeleter> url(curl_url());
     if (!url)
         throw invalidAddress();
     // No default scheme: a relative or scheme-less text is no address.

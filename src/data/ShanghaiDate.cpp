@@ -1,5 +1,7 @@
 #include "data/ShanghaiDate.h"
 
+#include "data/AsciiText.h"
+
 #include <unicode/gregocal.h>
 #include <unicode/locid.h>
 
@@ -16,8 +18,6 @@ std::int64_t wholeMs(ShanghaiDate::Instant instant)
 {
     return std::chrono::floor<std::chrono::milliseconds>(instant).time_since_epoch().count();
 }
-
-bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A Gregorian calendar in Shanghai, guarded: ICU calendars change as they compute.
 class ShanghaiCalendar {

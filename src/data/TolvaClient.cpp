@@ -1,5 +1,6 @@
 #include "data/TolvaClient.h"
 
+#include "data/AsciiText.h"
 #include "data/Cancelled.h"
 #include "data/TolvaError.h"
 
@@ -9,11 +10,6 @@ namespace vantrel {
 namespace {
 
 constexpr std::chrono::seconds idleTimeout{60};
-
-constexpr bool isAsciiAlphanumeric(unsigned char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
 
 constexpr bool isUnreserved(unsigned char c) { return isAsciiAlphanumeric(c) || c == '-' || c == '.' || c == '_' || c == '~'; }
 
