@@ -6,7 +6,7 @@ namespace vantrel {
 
 namespace {
 
-using Period = CashFlowAuditReport::Period;
+using CashFlowPeriod = CashFlowAuditReport::Period;
 
 } // namespace
 
@@ -32,7 +32,7 @@ CashFlowMetrics CashFlowMetrics::compute(const std::optional<IncomeStatement>& i
     };
 }
 
-std::vector<Period> CashFlowAuditAnalyzer::alignPeriods(const std::vector<IncomeStatement>& income,
+std::vector<CashFlowPeriod> CashFlowAuditAnalyzer::alignPeriods(const std::vector<IncomeStatement>& income,
     const std::vector<BalanceSheet>& balance, const std::vector<CashFlowStatement>& cashFlow, Instant asOf,
     std::size_t keep)
 {
@@ -42,7 +42,7 @@ std::vector<Period> CashFlowAuditAnalyzer::alignPeriods(const std::vector<Income
         return aligned.reportDateMs && *aligned.reportDateMs > asOfMs;
     });
     const std::size_t first = disclosed.size() > keep ? disclosed.size() - keep : 0;
-    std::vector<Period> periods;
+    std::vector<CashFlowPeriod> periods;
     periods.reserve(disclosed.size() - first);
     for (std::size_t i = first; i < disclosed.size(); ++i) {
         const auto& aligned = disclosed[i];
@@ -58,7 +58,7 @@ std::vector<Period> CashFlowAuditAnalyzer::alignPeriods(const std::vector<Income
     return periods;
 }
 
-CashFlowAuditAnalyzer::FieldValues CashFlowAuditAnalyzer::fieldValues(const Period& period)
+CashFlowAuditAnalyzer::FieldValues CashFlowAuditAnalyzer::fieldValues(const CashFlowPeriod& period)
 {
     using FinancialFigures::amount;
     // In the order of usedFields.
@@ -87,7 +87,7 @@ CashFlowAuditReport CashFlowAuditAnalyzer::run(Instant generatedAt, Instant asOf
         report.companies.push_back({
             .thscode = input.thscode,
             .name = input.name,
-            .periods = input.error ? std::vector<Period>{}
+            .periods = input.error ? std::vector<CashFlowPeriod>{}
                                    : alignPeriods(input.income, input.balance, input.cashFlow, asOf, kept),
             .error = input.error,
         });

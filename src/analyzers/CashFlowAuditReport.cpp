@@ -12,7 +12,7 @@ namespace vantrel {
 namespace {
 
 using Company = CashFlowAuditReport::Company;
-using Period = CashFlowAuditReport::Period;
+using CashFlowPeriod = CashFlowAuditReport::Period;
 
 // The operating cash flow and net profit of a period, when it carries both.
 struct CashAgainstProfit {
@@ -20,7 +20,7 @@ struct CashAgainstProfit {
     double netProfit;
 };
 
-std::optional<CashAgainstProfit> cashAgainstProfit(const Period& period)
+std::optional<CashAgainstProfit> cashAgainstProfit(const CashFlowPeriod& period)
 {
     const auto operatingCash = FinancialFigures::amount(period.cashFlow, &CashFlowStatement::act_cash_flow_net);
     const auto netProfit = FinancialFigures::amount(period.income, &IncomeStatement::net_profit);

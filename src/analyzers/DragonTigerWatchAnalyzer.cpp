@@ -17,7 +17,7 @@ namespace vantrel {
 
 namespace {
 
-using Report = DragonTigerWatchReport;
+using WatchReport = DragonTigerWatchReport;
 using Day = DragonTigerWatchAnalyzer::Day;
 
 constexpr std::uint32_t none = UINT32_MAX;
@@ -190,9 +190,9 @@ public:
         rowOrder_.endDay();
     }
 
-    Report report() &&
+    WatchReport report() &&
     {
-        Report report;
+        WatchReport report;
         for (const auto& day : days_)
             report.dates.push_back(day.date);
         report.orgNetTotal = orgNetTotal_;
@@ -210,7 +210,7 @@ public:
         report.players.reserve(seats_.size());
         for (std::uint32_t seat = 0; seat < seats_.size(); ++seat)
             report.players.push_back(playerRecord(seat));
-        ListOrder::stableSort(report.players, [](const Report::PlayerRecord& a, const Report::PlayerRecord& b) {
+        ListOrder::stableSort(report.players, [](const WatchReport::PlayerRecord& a, const WatchReport::PlayerRecord& b) {
             if (a.appearances != b.appearances)
                 return a.appearances > b.appearances;
             return std::abs(a.netTotal) > std::abs(b.netTotal);
@@ -236,7 +236,7 @@ private:
         return count;
     }
 
-    void addStockRecord(std::vector<Report::StockRecord>& records, StockTally&& tally) const
+    void addStockRecord(std::vector<WatchReport::StockRecord>& records, StockTally&& tally) const
     {
         const auto& row = *tally.first;
         auto& stock = records.emplace_back(row.thscode, row.name, std::vector<std::string>{}, tally.net, tally.orgNet,
@@ -248,10 +248,10 @@ private:
         lists_.forEach(tally.players, [&](std::uint32_t seat) { stock.players.emplace_back(seats_[seat].name); });
     }
 
-    Report::PlayerRecord playerRecord(std::uint32_t seatNumber)
+    WatchReport::PlayerRecord playerRecord(std::uint32_t seatNumber)
     {
         const auto& seat = seats_[seatNumber];
-        Report::PlayerRecord player{std::string(seat.name), seat.net, seat.buy, seat.sell, seat.appearances, {}, {}, {}};
+        WatchReport::PlayerRecord player{std::string(seat.name), seat.net, seat.buy, seat.sell, seat.appearances, {}, {}, {}};
 
         std::vector<std::uint32_t> ranks;
         ranks.reserve(seat.days.size);

@@ -19,7 +19,7 @@ using Edge = FlowGraph::Edge;
 using NodeKind = FlowGraph::NodeKind;
 
 constexpr std::string_view institutionSeat = "机构专用";
-constexpr std::size_t none = static_cast<std::size_t>(-1);
+constexpr std::size_t noNode = static_cast<std::size_t>(-1);
 
 std::string nodeId(NodeKind kind, std::string_view key)
 {
@@ -105,7 +105,7 @@ public:
     void addStockOnce(const DragonTigerStock& row)
     {
         const auto stock = stockNumber(row.thscode);
-        if (nodeOfStock_[stock] != none)
+        if (nodeOfStock_[stock] != noNode)
             return;
         nodeOfStock_[stock] = nodes_.size();
         nodes_.push_back({nodeId(NodeKind::stock, row.thscode), NodeKind::stock, row.name, row.net_value.value_or(0),
@@ -138,12 +138,12 @@ public:
     // magnitudes; seats in the order of their first edge.
     void addSeatNodes()
     {
-        std::vector<std::size_t> nodeOfSeat(seats_.size(), none);
+        std::vector<std::size_t> nodeOfSeat(seats_.size(), noNode);
         for (const auto& edge : edges_) {
             if (edge.ends.fromKind != NodeKind::player)
                 continue;
             auto& slot = nodeOfSeat[edge.ends.from];
-            if (slot == none) {
+            if (slot == noNode) {
                 slot = nodes_.size();
                 const auto name = seatNames_[edge.ends.from];
                 nodes_.push_back({nodeId(NodeKind::player, name), NodeKind::player, std::string(name), 0, 0, std::nullopt, std::nullopt});
@@ -194,7 +194,7 @@ private:
         const auto number = stocks_.add(code);
         if (number == stockCodes_.size()) {
             stockCodes_.push_back(code);
-            nodeOfStock_.push_back(none);
+            nodeOfStock_.push_back(noNode);
         }
         return number;
     }

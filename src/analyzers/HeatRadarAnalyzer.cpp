@@ -12,8 +12,8 @@ namespace vantrel {
 
 namespace {
 
-using Report = HeatRadarReport;
-using RadarPoint = Report::RadarPoint;
+using RadarReport = HeatRadarReport;
+using RadarPoint = RadarReport::RadarPoint;
 
 // The rank a missing rank counts as: in the order of all points, and in the resonance list.
 constexpr std::int64_t pointsMissingRank = 999;
@@ -110,9 +110,9 @@ private:
     std::vector<RadarPoint> points_;
 };
 
-std::vector<Report::KeywordHeat> keywordHeat(const std::vector<AnomalyItem>& anomalies)
+std::vector<RadarReport::KeywordHeat> keywordHeat(const std::vector<AnomalyItem>& anomalies)
 {
-    std::vector<Report::KeywordHeat> heats;
+    std::vector<RadarReport::KeywordHeat> heats;
     std::unordered_map<std::string_view, std::size_t> slotOfKeyword;
     for (const auto& anomaly : anomalies) {
         for (const auto& keyword : anomaly.keyword_list) {
@@ -124,7 +124,7 @@ std::vector<Report::KeywordHeat> keywordHeat(const std::vector<AnomalyItem>& ano
             heat.stocks.push_back(anomaly.stock_name);
         }
     }
-    ListOrder::stableSort(heats, [](const Report::KeywordHeat& a, const Report::KeywordHeat& b) {
+    ListOrder::stableSort(heats, [](const RadarReport::KeywordHeat& a, const RadarReport::KeywordHeat& b) {
         if (a.count != b.count)
             return a.count > b.count;
         return a.keyword > b.keyword;
@@ -132,9 +132,9 @@ std::vector<Report::KeywordHeat> keywordHeat(const std::vector<AnomalyItem>& ano
     return heats;
 }
 
-std::vector<Report::TagCount> tagCounts(const std::vector<AnomalyItem>& anomalies)
+std::vector<RadarReport::TagCount> tagCounts(const std::vector<AnomalyItem>& anomalies)
 {
-    std::vector<Report::TagCount> tags;
+    std::vector<RadarReport::TagCount> tags;
     std::unordered_map<std::string_view, std::size_t> slotOfTag;
     for (const auto& anomaly : anomalies) {
         const auto [slot, added] = slotOfTag.try_emplace(anomaly.tag_name, tags.size());
@@ -142,7 +142,7 @@ std::vector<Report::TagCount> tagCounts(const std::vector<AnomalyItem>& anomalie
             tags.push_back({anomaly.tag_name, 0});
         ++tags[slot->second].count;
     }
-    ListOrder::stableSort(tags, [](const Report::TagCount& a, const Report::TagCount& b) { return a.count > b.count; });
+    ListOrder::stableSort(tags, [](const RadarReport::TagCount& a, const RadarReport::TagCount& b) { return a.count > b.count; });
     return tags;
 }
 
@@ -174,7 +174,7 @@ HeatRadarReport HeatRadarAnalyzer::run(HotListPeriod period, const std::vector<H
     for (const auto& row : surge)
         table.addSurge(row);
 
-    Report report;
+    RadarReport report;
     report.period = period;
     report.points = std::move(table).sortedPoints();
     report.resonance = resonancePoints(report.points);

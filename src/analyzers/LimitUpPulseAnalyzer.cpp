@@ -14,7 +14,7 @@ namespace vantrel {
 
 namespace {
 
-using Report = LimitUpPulseReport;
+using PulseReport = LimitUpPulseReport;
 
 struct BucketRule {
     const char* label;
@@ -69,7 +69,7 @@ double fraction(std::int64_t part, std::int64_t whole)
     return whole == 0 ? 0 : static_cast<double>(part) / static_cast<double>(whole);
 }
 
-void countBoards(Report& report, const std::vector<LimitUpItem>& rows)
+void countBoards(PulseReport& report, const std::vector<LimitUpItem>& rows)
 {
     for (const auto& row : rows) {
         const auto boards = boardCount(row);
@@ -81,7 +81,7 @@ void countBoards(Report& report, const std::vector<LimitUpItem>& rows)
     report.consecutiveCount = report.limitUpCount - report.firstBoardCount;
 }
 
-void bucketTimes(Report& report, const std::vector<LimitUpItem>& rows)
+void bucketTimes(PulseReport& report, const std::vector<LimitUpItem>& rows)
 {
     std::array<std::int64_t, bucketRules.size()> counts{};
     std::int64_t early = 0;
@@ -101,7 +101,7 @@ void bucketTimes(Report& report, const std::vector<LimitUpItem>& rows)
     report.earlySealRatio = fraction(early, report.limitUpCount);
 }
 
-void measureSeals(Report& report, const std::vector<LimitUpItem>& rows)
+void measureSeals(PulseReport& report, const std::vector<LimitUpItem>& rows)
 {
     double ratioSum = 0;
     std::int64_t ratioCount = 0;
@@ -133,7 +133,7 @@ std::vector<std::size_t> firstRowOfStock(const std::vector<LimitUpItem>& rows)
 
 // Themes shared by at least two distinct stocks; a stock counts once per theme, also when its
 // reason names the theme twice or the pool lists it twice.
-std::vector<Report::ThemeCluster> themeClusters(const std::vector<LimitUpItem>& rows)
+std::vector<PulseReport::ThemeCluster> themeClusters(const std::vector<LimitUpItem>& rows)
 {
     struct Group {
         std::string name;
@@ -157,7 +157,7 @@ std::vector<Report::ThemeCluster> themeClusters(const std::vector<LimitUpItem>& 
         boards.push_back(boardCount(row));
 
     struct Ranked {
-        Report::ThemeCluster cluster;
+        PulseReport::ThemeCluster cluster;
         std::int64_t maxBoards;
     };
     std::vector<Ranked> ranked;
@@ -181,14 +181,14 @@ std::vector<Report::ThemeCluster> themeClusters(const std::vector<LimitUpItem>& 
             return a.maxBoards > b.maxBoards;
         return a.cluster.name > b.cluster.name;
     });
-    std::vector<Report::ThemeCluster> clusters;
+    std::vector<PulseReport::ThemeCluster> clusters;
     clusters.reserve(ranked.size());
     for (auto& entry : ranked)
         clusters.push_back(std::move(entry.cluster));
     return clusters;
 }
 
-std::int64_t sentimentScore(const Report& report)
+std::int64_t sentimentScore(const PulseReport& report)
 {
     const double sealing = 0.3 * report.sealRate;
     const double upOverDown = report.limitUpCount + report.limitDownCount == 0
@@ -197,7 +197,7 @@ std::int64_t sentimentScore(const Report& report)
     const double consecutiveShare = 0.2 * std::min(fraction(report.consecutiveCount, report.limitUpCount) / 0.4, 1.0);
     const double height = 0.15 * std::min(static_cast<double>(report.highestBoard) / 8, 1.0);
     const auto lastRated = std::find_if(report.ladder.rbegin(), report.ladder.rend(),
-        [](const Report::LadderPoint& point) { return point.promotionRate.has_value(); });
+        [](const PulseReport::LadderPoint& point) { return point.promotionRate.has_value(); });
     const double promotion = lastRated == report.ladder.rend() ? 0.075 : 0.15 * *lastRated->promotionRate;
     return static_cast<std::int64_t>(std::round((sealing + upOverDown + consecutiveShare + height + promotion) * 100));
 }
@@ -221,7 +221,7 @@ LimitUpPulseReport LimitUpPulseAnalyzer::run(const std::string& date, const std:
     const std::vector<LimitDownItem>& limitDown, const std::vector<LimitBreakItem>& limitBreak,
     const std::optional<LadderData>& ladder)
 {
-    Report report;
+    PulseReport report;
     report.date = date;
     report.limitUpCount = static_cast<std::int64_t>(limitUp.size());
     report.limitDownCount = static_cast<std::int64_t>(limitDown.size());
@@ -254,12 +254,12 @@ LimitUpPulseReport LimitUpPulseAnalyzer::run(const std::string& date, const std:
 
 std::vector<LimitUpPulseReport::LadderPoint> LimitUpPulseAnalyzer::ladderSeries(const std::optional<LadderData>& ladder)
 {
-    std::vector<Report::LadderPoint> points;
+    std::vector<PulseReport::LadderPoint> points;
     if (!ladder)
         return points;
     for (const auto& day : ladder->item) {
         const auto stocks = day.boards.all();
-        Report::LadderPoint point{ShanghaiDate::normalizeDay(day.date), static_cast<std::int64_t>(stocks.size()), 0, std::nullopt};
+        PulseReport::LadderPoint point{ShanghaiDate::normalizeDay(day.date), static_cast<std::int64_t>(stocks.size()), 0, std::nullopt};
         if (!stocks.empty())
             point.highestBoard = std::max_element(stocks.begin(), stocks.end(), [](const LadderStock& a, const LadderStock& b) {
                 return a.board_num < b.board_num;
@@ -278,7 +278,7 @@ std::vector<LimitUpPulseReport::LadderPoint> LimitUpPulseAnalyzer::ladderSeries(
         points.push_back(std::move(point));
     }
     std::stable_sort(points.begin(), points.end(),
-        [](const Report::LadderPoint& a, const Report::LadderPoint& b) { return a.date < b.date; });
+        [](const PulseReport::LadderPoint& a, const PulseReport::LadderPoint& b) { return a.date < b.date; });
     return points;
 }
 

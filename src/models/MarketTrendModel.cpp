@@ -13,7 +13,7 @@
 namespace vantrel {
 namespace {
 
-const std::string indicesTag(MarketResearchStore::indicesTag);
+const std::string indexSeriesTag(MarketResearchStore::indicesTag);
 
 // The label of the scope's progress and failure lines.
 std::string sectorLabel(const std::string& tag)
@@ -41,7 +41,7 @@ std::string joined(const std::vector<std::string>& lines, std::string_view separ
 std::optional<MarketTrendReport> reportFromCache(const MarketResearchStore& store, const std::string& tag)
 {
     const auto sectors = store.loadSeries(tag);
-    const auto indices = store.loadSeries(indicesTag);
+    const auto indices = store.loadSeries(indexSeriesTag);
     if (sectors.empty() && indices.empty())
         return std::nullopt;
     std::optional<MarketBreadth> breadth;
@@ -167,7 +167,7 @@ void MarketTrendModel::refresh(bool fullRebuild)
 
             RefreshOutcome outcome{.tag = tag, .startedAt = now, .report = {}, .failureLines = {}};
             const auto indices = updateSeries(*data, *store, load, MarketTrendAnalyzer::majorIndexCatalog(),
-                                              indicesTag, fullRebuild, now, "指数", outcome.failureLines);
+                                              indexSeriesTag, fullRebuild, now, "指数", outcome.failureLines);
             load.progress("板块清单…");
             const auto catalog = data->indexCatalog(tag, load.stop());
             const auto sectors = updateSeries(*data, *store, load, catalog, tag, fullRebuild, now, sectorLabel(tag),
@@ -179,7 +179,7 @@ void MarketTrendModel::refresh(bool fullRebuild)
                 MarketResearchStore::Batch batch(*store);
                 batch.saveSnapshot(day, snapshot);
                 auto written = batch.appendBreadth(breadth);
-                batch.saveSeries(indices, indicesTag);
+                batch.saveSeries(indices, indexSeriesTag);
                 batch.saveSeries(sectors, tag);
                 if (auto movedTo = batch.commit())
                     assign(historySetAside_, SetAsideFile{store->directory() / MarketResearchStore::breadthFileName,

@@ -12,9 +12,9 @@ namespace {
 
 using Member = IndustryConstituentEvidence::Member;
 
-constexpr double limitLike = 9.5;
+constexpr double limitLikeChange = 9.5;
 constexpr std::size_t listSize = 8;
-constexpr std::size_t topTurnoverCount = 5;
+constexpr std::size_t topTurnoverMembers = 5;
 
 std::vector<Member> first(const std::vector<const Member*>& order, std::size_t count)
 {
@@ -63,8 +63,8 @@ IndustryConstituentEvidence run(const std::string& thscode, const std::string& n
         evidence.up += change > 0;
         evidence.down += change < 0;
         evidence.flat += change == 0;
-        evidence.limitUpLike += change >= limitLike;
-        evidence.limitDownLike += change <= -limitLike;
+        evidence.limitUpLike += change >= limitLikeChange;
+        evidence.limitDownLike += change <= -limitLikeChange;
     }
     if (n > 0) {
         const double mean = std::accumulate(changes.begin(), changes.end(), 0.0) / static_cast<double>(n);
@@ -92,7 +92,7 @@ IndustryConstituentEvidence run(const std::string& thscode, const std::string& n
     if (evidence.totalTurnover > 0) {
         std::vector<double> largest = turnovers;
         std::sort(largest.begin(), largest.end(), std::greater<>());
-        const auto top = largest.begin() + static_cast<std::ptrdiff_t>(std::min(largest.size(), topTurnoverCount));
+        const auto top = largest.begin() + static_cast<std::ptrdiff_t>(std::min(largest.size(), topTurnoverMembers));
         evidence.top5TurnoverShare = std::accumulate(largest.begin(), top, 0.0) / evidence.totalTurnover;
     }
 

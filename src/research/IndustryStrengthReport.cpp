@@ -10,8 +10,8 @@ namespace {
 using ReportText::fractionPercent;
 using Row = IndustryStrengthReport::Row;
 
-constexpr std::size_t strongestInText = 10;
-constexpr std::size_t weakestInText = 8;
+constexpr std::size_t strongestIndustriesInText = 10;
+constexpr std::size_t weakestIndustriesInText = 8;
 constexpr std::size_t climbersInText = 6;
 
 std::vector<Row> shifted(const std::vector<Row>& rows, bool climbed)
@@ -70,12 +70,12 @@ std::string IndustryStrengthReport::promptText() const
             "/" + total + ",成交额脉冲 > 1 的 " + std::to_string(breadth.pulseAbove1) + "/" + total;
 
     std::vector<std::string> strong;
-    for (std::size_t i = 0; i < std::min(rows.size(), strongestInText); ++i)
+    for (std::size_t i = 0; i < std::min(rows.size(), strongestIndustriesInText); ++i)
         strong.push_back(strongItem(rows[i]));
     text += "\n最强行业:" + ReportText::join(strong, ";");
 
     std::vector<std::string> weak;
-    for (std::size_t i = 0; i < std::min(rows.size(), weakestInText); ++i)
+    for (std::size_t i = 0; i < std::min(rows.size(), weakestIndustriesInText); ++i)
         weak.push_back(weakItem(rows[rows.size() - 1 - i]));
     text += "\n最弱行业:" + ReportText::join(weak, ";");
 

@@ -8,7 +8,7 @@
 namespace vantrel {
 namespace {
 constexpr int segmentHeight = 20;
-constexpr int sidePadding = 10;
+constexpr int segmentPadding = 10;
 constexpr int inset = 2;
 } // namespace
 
@@ -26,7 +26,7 @@ Segment::Segment(const QString& caption, QWidget* parent) : QAbstractButton(pare
 
 QSize Segment::sizeHint() const
 {
-    return {QFontMetrics(font()).horizontalAdvance(text()) + 2 * sidePadding, segmentHeight};
+    return {QFontMetrics(font()).horizontalAdvance(text()) + 2 * segmentPadding, segmentHeight};
 }
 
 void Segment::paintEvent(QPaintEvent*)

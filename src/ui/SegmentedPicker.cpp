@@ -12,12 +12,12 @@ namespace vantrel {
 namespace {
 
 constexpr int pickerHeight = 22;
-constexpr int sidePadding = 10;
+constexpr int pickerSegmentPadding = 10;
 constexpr qreal radius = 6;
 
-class Segment : public QAbstractButton {
+class PickerSegment : public QAbstractButton {
 public:
-    explicit Segment(QWidget* parent) : QAbstractButton(parent)
+    explicit PickerSegment(QWidget* parent) : QAbstractButton(parent)
     {
         TextStyles::apply(this, TextStyle::callout);
         setCheckable(true);
@@ -28,7 +28,7 @@ public:
 
     QSize sizeHint() const override
     {
-        return {QFontMetrics(font()).horizontalAdvance(text()) + 2 * sidePadding, pickerHeight - 2};
+        return {QFontMetrics(font()).horizontalAdvance(text()) + 2 * pickerSegmentPadding, pickerHeight - 2};
     }
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -63,7 +63,7 @@ SegmentedPicker::SegmentedPicker(const QStringList& titles, QWidget* parent) : Q
     row->setContentsMargins(1, 1, 1, 1);
     row->setSpacing(0);
     for (int index = 0; index < titles.size(); ++index) {
-        auto* segment = new Segment(this);
+        auto* segment = new PickerSegment(this);
         segment->setText(titles[index]);
         connect(segment, &QAbstractButton::clicked, this, [this, index] { emit picked(index); });
         row->addWidget(segment);

@@ -21,11 +21,11 @@
 
 namespace vantrel {
 
-namespace P = StockResearchPresentation;
+namespace SR = StockResearchPresentation;
 
 namespace {
 
-constexpr int rowSpacing = 10;
+constexpr int resultSpacing = 10;
 constexpr int symbolFieldWidth = 180;
 constexpr int minimumTileWidth = 130;
 constexpr int closeLineHeight = 140;
@@ -49,7 +49,7 @@ StockResearchCard::StockResearchCard(AppViewModel& viewModel, MarketTrendModel& 
       reportBar_(new ReportBar(ReportBar::texts(viewModel.interfaceTexts())))
 {
     setObjectName(QStringLiteral("stockResearchCard"));
-    body()->setSpacing(rowSpacing);
+    body()->setSpacing(resultSpacing);
 
     auto* input = new QWidget;
     input->setObjectName(QStringLiteral("inputRow"));
@@ -67,7 +67,7 @@ StockResearchCard::StockResearchCard(AppViewModel& viewModel, MarketTrendModel& 
     body()->addWidget(error_);
 
     resultsLayout_->setContentsMargins(0, 0, 0, 0);
-    resultsLayout_->setSpacing(rowSpacing);
+    resultsLayout_->setSpacing(resultSpacing);
     resultsLayout_->addWidget(line_);
     resultsLayout_->addWidget(reportBar_);
     body()->addWidget(results_);
@@ -105,7 +105,7 @@ void StockResearchCard::redraw()
     const QString symbol = typedText(model_.stockSymbol());
     if (field_->text() != symbol)
         field_->setText(symbol);
-    button_->setEnabled(P::canResearch(model_.stockSymbol(), model_.isLoadingStock()));
+    button_->setEnabled(SR::canResearch(model_.stockSymbol(), model_.isLoadingStock()));
     spinner_->setVisible(model_.isLoadingStock());
     name_->setText(uiText(model_.stockName().value_or(std::string())));
     name_->setVisible(model_.stockName().has_value());
@@ -113,8 +113,8 @@ void StockResearchCard::redraw()
     error_->setVisible(model_.stockError().has_value());
 
     if (relabel || !shownInputs_.sameAs(model_)) {
-        shownInputs_ = P::ResearchInputs::of(model_);
-        auto results = P::results(shownInputs_, model_.stockPromptText(), viewModel_.interfaceTexts());
+        shownInputs_ = SR::ResearchInputs::of(model_);
+        auto results = SR::results(shownInputs_, model_.stockPromptText(), viewModel_.interfaceTexts());
         if (results && results != shown_)
             showResults(*results);
         shown_ = std::move(results);
@@ -122,7 +122,7 @@ void StockResearchCard::redraw()
     results_->setVisible(shown_.has_value());
 }
 
-void StockResearchCard::showResults(const P::Results& results)
+void StockResearchCard::showResults(const SR::Results& results)
 {
     if (!shown_ || shown_->tiles != results.tiles)
         rebuildGrid(results.tiles);
@@ -133,15 +133,15 @@ void StockResearchCard::showResults(const P::Results& results)
     reportBar_->setReport(results.report);
 }
 
-void StockResearchCard::rebuildGrid(const std::vector<P::Tile>& tiles)
+void StockResearchCard::rebuildGrid(const std::vector<SR::Tile>& tiles)
 {
     std::vector<QWidget*> cells;
     cells.reserve(tiles.size());
-    for (const P::Tile& tile : tiles) {
+    for (const SR::Tile& tile : tiles) {
         cells.push_back(new KPITile(tile.label, tile.value, tile.color, tile.caption));
     }
     delete grid_;
-    grid_ = new AdaptiveGrid(std::move(cells), minimumTileWidth, rowSpacing, expectedGridWidth);
+    grid_ = new AdaptiveGrid(std::move(cells), minimumTileWidth, resultSpacing, expectedGridWidth);
     grid_->setObjectName(QStringLiteral("kpiGrid"));
     resultsLayout_->insertWidget(0, grid_);
     grid_->show(); // at once, not when the layout's queued show comes round

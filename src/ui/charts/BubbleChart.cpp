@@ -12,15 +12,10 @@ namespace vantrel {
 
 namespace {
 
-constexpr int kLabelPixels = 9;
+constexpr int kBubbleLabelPixels = 9;
 constexpr double kTitleGap = 4.0;
 // Room between the plot's edge and the axes, so bubbles at the end of a domain are not cut by labels.
 constexpr double kBubbleMargin = 8.0;
-
-QFont axisFont()
-{
-    return TextStyles::font(TextStyle::caption2);
-}
 
 }  // namespace
 
@@ -89,7 +84,7 @@ const BubbleChart::Scene& BubbleChart::scene() const
     if (scene_) {
         return *scene_;
     }
-    const QFont font = axisFont();
+    const QFont font = ChartText::axis();
     const double line = ChartText::lineHeight(font);
     Scene scene;
     scene.xLabels = ValueAxisLabels::of(BubblePlot::xTicksFor(spots_), ChartText::percentAxis, font, !spots_.empty());
@@ -160,7 +155,7 @@ void BubbleChart::paintAxes(QPainter& painter, const Scene& current) const
     const QRectF area = plot.plot.adjusted(-kBubbleMargin, -kBubbleMargin, kBubbleMargin, kBubbleMargin);
     const QColor grid = Theme::color(Tint(ThemeColor::border, 0.6));
     const QColor muted = Theme::color(ThemeColor::muted);
-    const QFont font = axisFont();
+    const QFont font = ChartText::axis();
     const double line = ChartText::lineHeight(font);
     ChartPaint::horizontalGrid(painter, area, current.yLabels.values, plot.y, grid);
     ChartPaint::verticalGrid(painter, area, current.xLabels.values, plot.x, grid);
@@ -208,7 +203,7 @@ void BubbleChart::paintEvent(QPaintEvent*)
             ChartPaint::disc(painter, *centre, diameter(item), fill);
         }
     }
-    const QFont font = ChartText::system(kLabelPixels);
+    const QFont font = ChartText::system(kBubbleLabelPixels);
     const QColor text = Theme::color(ThemeColor::text);
     const QColor muted = Theme::color(ThemeColor::muted);
     for (const auto& [index, box] : labelBoxes()) {
@@ -225,7 +220,7 @@ double BubbleChart::diameter(const Item& item)
 std::vector<std::pair<size_t, QRectF>> BubbleChart::labelBoxes() const
 {
     const BubblePlot& plot = scene().plot;
-    const QFont font = ChartText::system(kLabelPixels);
+    const QFont font = ChartText::system(kBubbleLabelPixels);
     std::vector<LabelObstacle> bubbles;
     for (const Item& item : items_) {
         if (const auto centre = plot.position(item.x, item.y)) {

@@ -10,6 +10,11 @@
 
 namespace vantrel::ChartText {
 
+QFont axis()
+{
+    return TextStyles::font(TextStyle::caption2);
+}
+
 QFont system(int pixelSize, QFont::Weight weight, Digits digits)
 {
     QFont font = TextStyles::font(TextStyle::caption2, weight, digits);

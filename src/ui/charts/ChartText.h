@@ -11,6 +11,9 @@ namespace vantrel::ChartText {
 // The system font at a pixel size of its own (the charts' 9- and 10-point texts).
 QFont system(int pixelSize, QFont::Weight weight = QFont::Normal, Digits digits = Digits::proportional);
 
+// The axes' captions.
+QFont axis();
+
 // The natural one-line size of a text.
 QSizeF size(const QFont& font, const QString& text);
 double width(const QFont& font, const QString& text);

@@ -19,7 +19,7 @@ namespace vantrel {
 
 namespace {
 
-constexpr double kCornerRadius = 6.0;
+constexpr double kTooltipRadius = 6.0;
 
 }  // namespace
 
@@ -69,10 +69,10 @@ void ChartTooltip::paint(QPainter& painter, QPointF topLeft) const
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(topLeft);
     const QRectF bounds(QPointF(0, 0), card.size);
-    painter.fillPath(continuousRoundedRect(bounds, kCornerRadius), Theme::color(ThemeColor::elevated));
+    painter.fillPath(continuousRoundedRect(bounds, kTooltipRadius), Theme::color(ThemeColor::elevated));
     painter.setPen(QPen(Theme::color(ThemeColor::border), 1));
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(continuousRoundedRect(bounds.adjusted(0.5, 0.5, -0.5, -0.5), kCornerRadius - 0.5));
+    painter.drawPath(continuousRoundedRect(bounds.adjusted(0.5, 0.5, -0.5, -0.5), kTooltipRadius - 0.5));
 
     for (size_t i = 0; i < card.rows.size(); ++i) {
         const QFont font = i == 0 ? titleFont() : lineFont();

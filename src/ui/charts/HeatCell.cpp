@@ -10,7 +10,7 @@ namespace vantrel {
 
 namespace {
 
-constexpr double kCornerRadius = 3.0;
+constexpr double kCellRadius = 3.0;
 constexpr int kTextPixels = 9;
 constexpr int kTextMargin = 2;  // on each side
 
@@ -81,7 +81,7 @@ QPixmap HeatCell::drawTile(const Look& look) const
     QPainter painter(&tile);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(QPointF(0, 0), QSizeF(look.size));
-    painter.fillPath(continuousRoundedRect(box, kCornerRadius), QColor::fromRgba(look.fill));
+    painter.fillPath(continuousRoundedRect(box, kCellRadius), QColor::fromRgba(look.fill));
     if (look.label) {
         painter.setPen(QColor::fromRgba(look.text));
         painter.setFont(textFont());

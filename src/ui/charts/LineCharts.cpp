@@ -1,5 +1,6 @@
 #include "ui/charts/LineCharts.h"
 
+#include "ui/charts/CategoryAxis.h"
 #include "ui/charts/ChartText.h"
 #include "ui/charts/Curves.h"
 
@@ -14,12 +15,6 @@ namespace vantrel {
 namespace {
 
 constexpr double kLineWidth = 2.0;
-constexpr double kLabelGap = 6.0;
-
-QFont axisFont()
-{
-    return TextStyles::font(TextStyle::caption2);
-}
 
 }  // namespace
 
@@ -81,13 +76,13 @@ void LineChartBase::refreshAxis()
     for (const Point& point : points_) {
         values.push_back(point.y);
     }
-    yLabels_ = ValueAxisLabels::of(LineChartLayout::yTicksFor(points_), yLabel_, axisFont(),
+    yLabels_ = ValueAxisLabels::of(LineChartLayout::yTicksFor(points_), yLabel_, ChartText::axis(),
                                    ValueExtent::of(values).has_value());
 }
 
 LineChartLayout LineChartBase::currentLayout() const
 {
-    const double labelHeight = ChartText::lineHeight(axisFont());
+    const double labelHeight = ChartText::lineHeight(ChartText::axis());
     const QRectF plot(0.0, labelHeight / 2.0, std::max(width() - yLabels_.width - ChartPaint::kTrailingAxisGap, 0.0),
                       std::max(height() - labelHeight * 1.5 - ChartPaint::kBottomAxisGap, 0.0));
     return LineChartLayout::compute(points_, plot, reversed_);
@@ -100,7 +95,7 @@ std::vector<LineChartBase::Tick> LineChartBase::shownTicks(const LineChartLayout
     for (const Point& point : points_) {
         xs.push_back(point.x);
     }
-    const QFont font = axisFont();
+    const QFont font = ChartText::axis();
     std::vector<Tick> ticks;
     std::vector<AxisLabelSlot> labelSlots;
     for (const QString& text : CategoryAxis::lineTicks(xs)) {
@@ -110,7 +105,7 @@ std::vector<LineChartBase::Tick> LineChartBase::shownTicks(const LineChartLayout
         labelSlots.push_back({centre, ChartText::width(font, label)});
     }
     std::vector<Tick> shown;
-    for (const int index : CategoryAxis::nonOverlapping(labelSlots, kLabelGap)) {
+    for (const int index : CategoryAxis::nonOverlapping(labelSlots, kCategoryLabelGap)) {
         shown.push_back(ticks[static_cast<size_t>(index)]);
     }
     return shown;
@@ -135,7 +130,7 @@ void LineChartBase::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const LineChartLayout layout = currentLayout();
-    const QFont font = axisFont();
+    const QFont font = ChartText::axis();
     const QColor muted = Theme::color(ThemeColor::muted);
     ChartPaint::horizontalGrid(painter, layout.plot, yLabels_.values, layout.y, Theme::color(ThemeColor::border));
     ChartPaint::trailingLabels(painter, layout.plot, yLabels_, layout.y, font, muted);

@@ -1,5 +1,6 @@
 #include "ui/charts/PeriodBarChart.h"
 
+#include "ui/charts/CategoryAxis.h"
 #include "ui/charts/ChartText.h"
 
 #include <QMouseEvent>
@@ -11,17 +12,11 @@ namespace vantrel {
 
 namespace {
 
-constexpr double kBarRadius = 2.0;
+constexpr double kPeriodBarRadius = 2.0;
 constexpr double kSwatch = 8.0;
 constexpr double kSwatchGap = 4.0;
 constexpr double kLegendSpacing = 12.0;
 constexpr double kLegendGap = 6.0;
-constexpr double kLabelGap = 6.0;
-
-QFont axisFont()
-{
-    return TextStyles::font(TextStyle::caption2);
-}
 
 }  // namespace
 
@@ -84,12 +79,12 @@ std::vector<QString> PeriodBarChart::seriesNames() const
 
 void PeriodBarChart::refreshAxis()
 {
-    yLabels_ = ValueAxisLabels::of(PeriodBarLayout::yTicksFor(bars_), valueLabel_, axisFont(), !bars_.empty());
+    yLabels_ = ValueAxisLabels::of(PeriodBarLayout::yTicksFor(bars_), valueLabel_, ChartText::axis(), !bars_.empty());
 }
 
 std::vector<PeriodBarChart::LegendEntry> PeriodBarChart::legend(double* height) const
 {
-    const QFont font = axisFont();
+    const QFont font = ChartText::axis();
     const double line = ChartText::lineHeight(font);
     std::vector<LegendEntry> entries;
     double x = 0.0;
@@ -112,7 +107,7 @@ PeriodBarLayout PeriodBarChart::currentLayout() const
 {
     double legendHeight = 0.0;
     legend(&legendHeight);
-    const double line = ChartText::lineHeight(axisFont());
+    const double line = ChartText::lineHeight(ChartText::axis());
     const double top = legendHeight + line / 2.0;
     const QRectF plot(0.0, top, std::max(width() - yLabels_.width - ChartPaint::kTrailingAxisGap, 0.0),
                       std::max(height() - top - line - ChartPaint::kBottomAxisGap, 0.0));
@@ -139,13 +134,13 @@ void PeriodBarChart::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const PeriodBarLayout layout = currentLayout();
-    const QFont font = axisFont();
+    const QFont font = ChartText::axis();
     const QColor muted = Theme::color(ThemeColor::muted);
     const QColor border = Theme::color(ThemeColor::border);
 
     double legendHeight = 0.0;
     for (const LegendEntry& entry : legend(&legendHeight)) {
-        ChartPaint::roundedBar(painter, entry.swatch, kBarRadius, Theme::color(series_[static_cast<size_t>(entry.series)].color));
+        ChartPaint::roundedBar(painter, entry.swatch, kPeriodBarRadius, Theme::color(series_[static_cast<size_t>(entry.series)].color));
         ChartPaint::textFrom(painter, entry.text, series_[static_cast<size_t>(entry.series)].name, font, muted);
     }
     ChartPaint::horizontalGrid(painter, layout.plot, yLabels_.values, layout.y, border);
@@ -156,7 +151,7 @@ void PeriodBarChart::paintEvent(QPaintEvent*)
         labelSlots.push_back({layout.x.centre(i), ChartText::width(font, layout.periods.labels[static_cast<size_t>(i)])});
     }
     std::vector<CategoryLabel> labels;
-    for (const int index : CategoryAxis::nonOverlapping(labelSlots, kLabelGap)) {
+    for (const int index : CategoryAxis::nonOverlapping(labelSlots, kCategoryLabelGap)) {
         labels.push_back({layout.x.centre(index), layout.periods.labels[static_cast<size_t>(index)], muted});
     }
     ChartPaint::categoryLabels(painter, labels, layout.plot.bottom() + ChartPaint::kBottomAxisGap, width(), 0.0, width(),
@@ -165,7 +160,7 @@ void PeriodBarChart::paintEvent(QPaintEvent*)
     for (size_t i = 0; i < bars_.size(); ++i) {
         const int slot = *layout.seriesSlots.indexOf(bars_[i].series);
         const Tint color = series_[static_cast<size_t>(slot)].color;
-        ChartPaint::roundedBar(painter, layout.barRects[i], kBarRadius,
+        ChartPaint::roundedBar(painter, layout.barRects[i], kPeriodBarRadius,
                                Theme::color(Tint(color.color, color.opacity * PeriodBarGeometry::opacity(bars_[i], hovered_))));
     }
     if (const auto index = PeriodBarGeometry::hoveredPeriod(points_, hovered_)) {

@@ -21,7 +21,7 @@ namespace vantrel {
 
 namespace {
 
-constexpr int kLabelPixels = 10;
+constexpr int kNodeLabelPixels = 10;
 constexpr int kAmountPixels = 9;
 constexpr double kOutlineWidth = 2.0;
 constexpr double kAmountGap = 4.0; // between a name and its amount on one line
@@ -31,7 +31,7 @@ constexpr size_t kEdgesWorthAWorker = 200;
 
 QFont labelFont(TopologyGraph::NodeKind kind)
 {
-    return ChartText::system(kLabelPixels, kind == TopologyGraph::NodeKind::stock ? QFont::Normal : QFont::Medium);
+    return ChartText::system(kNodeLabelPixels, kind == TopologyGraph::NodeKind::stock ? QFont::Normal : QFont::Medium);
 }
 
 QFont amountFont()

@@ -1,5 +1,6 @@
 #include "ui/charts/WaterfallChart.h"
 
+#include "ui/charts/CategoryAxis.h"
 #include "ui/charts/ChartHover.h"
 #include "ui/charts/ChartText.h"
 
@@ -11,17 +12,11 @@ namespace vantrel {
 
 namespace {
 
-constexpr double kBarRadius = 3.0;
+constexpr double kStepRadius = 3.0;
 constexpr double kBarOpacity = 0.85;
 constexpr double kTextGap = 2.0;
-constexpr double kLabelGap = 6.0;
 
-QFont axisFont()
-{
-    return TextStyles::font(TextStyle::caption2);
-}
-
-QFont amountFont()
+QFont stepAmountFont()
 {
     return TextStyles::font(TextStyle::caption2, Digits::tabular);
 }
@@ -29,7 +24,7 @@ QFont amountFont()
 // The category labels stand at the foot of the chart.
 double labelTop(const WaterfallLayout& layout, int chartHeight)
 {
-    return chartHeight - std::max(layout.labels.lineCount(), 1) * ChartText::lineHeight(axisFont());
+    return chartHeight - std::max(layout.labels.lineCount(), 1) * ChartText::lineHeight(ChartText::axis());
 }
 
 }  // namespace
@@ -46,7 +41,7 @@ void WaterfallChart::setSteps(std::vector<Step> steps)
 {
     steps_ = std::move(steps);
     bars_ = WaterfallGeometry::bars(steps_);
-    yLabels_ = ValueAxisLabels::of(WaterfallLayout::yTicksFor(bars_), ChartText::yuan, axisFont(), !bars_.empty());
+    yLabels_ = ValueAxisLabels::of(WaterfallLayout::yTicksFor(bars_), ChartText::yuan, ChartText::axis(), !bars_.empty());
     update();
 }
 
@@ -62,9 +57,9 @@ WaterfallLayout WaterfallChart::currentLayout() const
 {
     // Room above and below the plot for an amount written past the highest or lowest bar end, and under
     // it for the category labels' lines.
-    const QFont font = axisFont();
+    const QFont font = ChartText::axis();
     const double line = ChartText::lineHeight(font);
-    const double inset = ChartText::lineHeight(amountFont()) + kTextGap;
+    const double inset = ChartText::lineHeight(stepAmountFont()) + kTextGap;
     const auto plotOver = [&](int labelLines) {
         return QRectF(0.0, inset, std::max(width() - yLabels_.width - ChartPaint::kTrailingAxisGap, 0.0),
                       std::max(height() - 2.0 * inset - labelLines * line - ChartPaint::kBottomAxisGap, 0.0));
@@ -77,7 +72,7 @@ WaterfallLayout WaterfallChart::currentLayout() const
         centres.push_back(layout.x.centre(i));
     }
     CategoryLabelRow labels =
-        CategoryLabelRow::fit(texts, centres, kLabelGap, [&](const QString& text) { return ChartText::width(font, text); });
+        CategoryLabelRow::fit(texts, centres, kCategoryLabelGap, [&](const QString& text) { return ChartText::width(font, text); });
     if (labels.lineCount() > 1) {
         layout = WaterfallLayout::compute(steps_, bars_, plotOver(labels.lineCount()));
     }
@@ -95,7 +90,7 @@ void WaterfallChart::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const WaterfallLayout layout = currentLayout();
-    const QFont font = axisFont();
+    const QFont font = ChartText::axis();
     const QColor muted = Theme::color(ThemeColor::muted);
     ChartPaint::horizontalGrid(painter, layout.plot, yLabels_.values, layout.y, Theme::color(ThemeColor::border));
     ChartPaint::trailingLabels(painter, layout.plot, yLabels_, layout.y, font, muted);
@@ -105,10 +100,10 @@ void WaterfallChart::paintEvent(QPaintEvent*)
         return WaterfallGeometry::axisLabel(steps_, layout.categories.labels[index]).missing ? disabled : muted;
     });
 
-    const QFont amount = amountFont();
+    const QFont amount = stepAmountFont();
     for (size_t i = 0; i < bars_.size(); ++i) {
         const QRectF& rect = layout.barRects[i];
-        ChartPaint::roundedBar(painter, rect, kBarRadius, Theme::color(Tint(bars_[i].color, kBarOpacity)));
+        ChartPaint::roundedBar(painter, rect, kStepRadius, Theme::color(Tint(bars_[i].color, kBarOpacity)));
         if (WaterfallGeometry::textAbove(bars_[i])) {
             ChartPaint::textAbove(painter, QPointF(rect.center().x(), rect.top() - kTextGap), bars_[i].text, amount, muted);
         } else {
