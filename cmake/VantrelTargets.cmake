@@ -29,14 +29,40 @@ function(vantrel_precompile target kind)
   endif()
 endfunction()
 
+# With VANTREL_UNITY_BUILD, compiles the target's sources up to eight to a unit, each unit of one
+# folder, so that the headers they share (and the precompiled one) are read once for eight. The files
+# of a folder are written to sit together: no two of them give a file-local name two meanings.
+function(vantrel_unity_by_folder target)
+  if(NOT VANTREL_UNITY_BUILD)
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  foreach(source IN LISTS sources)
+    if(NOT source MATCHES "\\.cpp$")
+      continue()
+    endif()
+    get_filename_component(path ${source} ABSOLUTE BASE_DIR ${source_dir})
+    get_filename_component(folder ${path} DIRECTORY)
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${folder})
+    string(MAKE_C_IDENTIFIER "${folder}" key)
+    if(NOT DEFINED placed_${key})
+      set(placed_${key} 0)
+    endif()
+    math(EXPR unit "${placed_${key}} / 8")
+    math(EXPR placed_${key} "${placed_${key}} + 1")
+    set_source_files_properties(${source} PROPERTIES UNITY_GROUP "${key}_${unit}")
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+endfunction()
+
 # A test program's own code: compiled unoptimised, in about half the time, since it only drives small
 # fixtures through the code under test, which keeps the build's optimisation. With
-# VANTREL_UNITY_TESTS its sources are also compiled eight to a unit, so that the headers they share
-# are parsed once for eight.
+# VANTREL_UNITY_BUILD its sources are also compiled eight to a unit.
 function(vantrel_test_program target pch_kind)
   vantrel_precompile(${target} ${pch_kind})
   target_compile_options(${target} PRIVATE -O0)
-  if(VANTREL_UNITY_TESTS)
+  if(VANTREL_UNITY_BUILD)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   endif()
 endfunction()
