@@ -6,6 +6,7 @@
 #include "ui/charts/EdgeRaster.h"
 
 #include <QFuture>
+#include <QFutureWatcher>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -151,7 +152,10 @@ void TopologyCanvas::prepareEdges(const std::vector<TopologyEdgeStroke>& edges, 
     const std::uint64_t number = ++edgeWorks_;
     auto promise = std::make_shared<QPromise<PreparedEdges>>();
     QFuture<PreparedEdges> prepared = promise->future();
-    edgeWork_ = EdgeWork{pixels, number, prepared};
+    std::unique_ptr<QFutureWatcher<PreparedEdges>, LaterDeleter> watcher(new QFutureWatcher<PreparedEdges>(this));
+    connect(watcher.get(), &QFutureWatcherBase::finished, this, [this, number] { takeEdges(number); });
+    watcher->setFuture(prepared);
+    edgeWork_ = EdgeWork{pixels, number, prepared, std::move(watcher)};
     promise->start();
     QThreadPool::globalInstance()->start(
         [promise, curves = edgeCurves(edges, pixelRatio), colors = std::move(colors), pixels]() mutable {
@@ -161,8 +165,6 @@ void TopologyCanvas::prepareEdges(const std::vector<TopologyEdgeStroke>& edges, 
                 PreparedEdges{std::move(strokes), std::move(colors), std::make_shared<QImage>(std::move(layer))});
             promise->finish();
         });
-    // Runs on the main thread, and not at all once the chart is gone.
-    prepared.then(this, [this, number](PreparedEdges edgesPrepared) { takeEdges(number, std::move(edgesPrepared)); });
 }
 
 void TopologyCanvas::prepareAhead()
@@ -178,12 +180,12 @@ void TopologyCanvas::prepareAhead()
     }
 }
 
-void TopologyCanvas::takeEdges(std::uint64_t work, PreparedEdges prepared)
+void TopologyCanvas::takeEdges(std::uint64_t work)
 {
     if (!edgeWork_ || edgeWork_->number != work) {
         return;  // for a graph, stock limit or size since left behind, or taken by a paint
     }
-    adoptEdges(std::move(prepared));
+    adoptEdges(edgeWork_->prepared.result());
     picture_ = QImage();
     update();
 }

@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QFuture>
+#include <QFutureWatcher>
 #include <QImage>
 #include <QStaticText>
 #include <QWidget>
@@ -115,10 +116,19 @@ private:
         std::shared_ptr<QImage> layer;
     };
 
+    // Deleted once control is back in the event loop: the work may be dropped from inside the
+    // watcher's own signal.
+    struct LaterDeleter {
+        void operator()(QObject* object) const { object->deleteLater(); }
+    };
+
     struct EdgeWork {
         QSize pixels;
         std::uint64_t number = 0;
         QFuture<PreparedEdges> prepared;
+        // Tells the chart on the main thread when the worker is done. A child of the chart, it goes
+        // with it, and the worker never touches the chart or the watcher.
+        std::unique_ptr<QFutureWatcher<PreparedEdges>, LaterDeleter> watcher;
     };
 
     // The label of the graph's node at `index`, shaped the first time it is asked for.
@@ -132,7 +142,7 @@ private:
                       QSize pixels);
     // Starts the edges' course at the chart's size now, ahead of the paint that needs it.
     void prepareAhead();
-    void takeEdges(std::uint64_t work, PreparedEdges prepared);
+    void takeEdges(std::uint64_t work);
     void adoptEdges(PreparedEdges prepared);
     void invalidate();
     // The whole chart, drawn once per scene, appearance and pixel ratio into an image that every paint

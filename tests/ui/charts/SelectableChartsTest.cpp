@@ -6,11 +6,13 @@
 #include "ChartTestPrinters.h"
 #include "support-qt/QtTestHelpers.h"
 
+#include <QCoreApplication>
 #include <QHelpEvent>
 #include <QImage>
 #include <QPaintEvent>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QThreadPool>
 #include <QToolTip>
 
 #include <gtest/gtest.h>
@@ -325,6 +327,21 @@ TEST(TopologyCanvasEdges, ManyFlowsComeFromTheWorkerAndPaintWhatPaintingThemAtOn
     painted(chart);
     ASSERT_TRUE(testing::waitUntil([&] { return !chart.edgesPending(); }));
     EXPECT_EQ(painted(chart), whole);
+}
+
+TEST(TopologyCanvasEdges, AChartDeletedWhileTheWorkerRunsEndsCleanly)
+{
+    // The worker ends after the chart is gone, or while it is being destroyed: it must touch neither.
+    for (int round = 0; round < 8; ++round) {
+        auto* chart = new TopologyCanvas(busyDay(20));
+        chart->resize(900, 600);
+        painted(*chart);
+        ASSERT_TRUE(chart->edgesPending());
+        delete chart;
+    }
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
 }
 
 }  // namespace
