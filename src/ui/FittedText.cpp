@@ -93,24 +93,27 @@ qreal FittedText::fullAdvance() const
     return *fullAdvance_;
 }
 
-QFont FittedText::scaledToFit(int width, bool& fits) const
+QFont scaledToFit(QFont font, const QString& text, qreal advance, int width, qreal minimumScale, bool& fits)
 {
-    QFont drawn = drawingFont();
-    const qreal full = fullAdvance();
-    fits = full <= width;
-    if (fits || full <= 0 || minimumScale_ >= 1.0)
-        return drawn;
-    const int base = drawn.pixelSize() > 0 ? drawn.pixelSize() : QFontInfo(drawn).pixelSize();
-    const int smallest = std::max(1, static_cast<int>(std::ceil(base * minimumScale_)));
+    fits = advance <= width;
+    if (fits || advance <= 0 || minimumScale >= 1.0)
+        return font;
+    const int base = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+    const int smallest = std::max(1, static_cast<int>(std::ceil(base * minimumScale)));
     for (int size = base - 1; size >= smallest; --size) {
-        drawn.setPixelSize(size);
-        if (TextAdvance::of(drawn, text_) <= width) {
+        font.setPixelSize(size);
+        if (TextAdvance::of(font, text) <= width) {
             fits = true;
-            return drawn;
+            return font;
         }
     }
-    drawn.setPixelSize(smallest);
-    return drawn;
+    font.setPixelSize(smallest);
+    return font;
+}
+
+QFont FittedText::scaledToFit(int width, bool& fits) const
+{
+    return vantrel::scaledToFit(drawingFont(), text_, fullAdvance(), width, minimumScale_, fits);
 }
 
 QString FittedText::cutToFit(const QFont& font, int width) const

@@ -1,5 +1,6 @@
 #include "ui/PaintedCells.h"
 
+#include "ui/FittedText.h"
 #include "ui/Glyphs.h"
 #include "ui/Shapes.h"
 #include "ui/TextAdvance.h"
@@ -171,13 +172,17 @@ QRect PaintedCells::Cell::textRect() const
     return placed_;
 }
 
-QString PaintedCells::Cell::shownText() const
+const PaintedCells::Cell::Fit& PaintedCells::Cell::fitted() const
 {
     const int width = textRect().width();
-    widgetHint(); // the advance measured
-    if (*advance_ <= width)
-        return text_;
-    return QFontMetricsF(font_).elidedText(text_, Qt::ElideRight, width);
+    if (!fitted_ || fitted_->width != width) {
+        widgetHint(); // the advance measured
+        bool fits = false;
+        QFont font = scaledToFit(font_, text_, *advance_, width, fit_.minimumScale, fits);
+        QString shown = fits ? text_ : QFontMetricsF(font).elidedText(text_, Qt::ElideRight, width);
+        fitted_ = Fit{width, std::move(font), std::move(shown)};
+    }
+    return *fitted_;
 }
 
 void PaintedCells::Cell::paint(QPainter& painter) const
@@ -203,7 +208,8 @@ void PaintedCells::Cell::paint(QPainter& painter) const
         painter.setClipRect(QRect(QPoint(0, 0), text.size()), Qt::IntersectClip);
     }
     painter.setPen(Theme::color(color_));
-    ShapedLine::reuse(line_, shownText(), font_).draw(painter, QRectF(QPointF(0, 0), text.size()),
+    const Fit& fit = fitted();
+    ShapedLine::reuse(line_, fit.shown, fit.font).draw(painter, QRectF(QPointF(0, 0), text.size()),
                                                        fit_.alignment | Qt::AlignVCenter);
     painter.restore();
 }
@@ -211,6 +217,7 @@ void PaintedCells::Cell::paint(QPainter& painter) const
 void PaintedCells::Cell::textChanged()
 {
     advance_.reset();
+    fitted_.reset();
     line_.reset();
 }
 
@@ -270,7 +277,8 @@ std::vector<PaintedCells::ShownCell> PaintedCells::shownCells() const
     for (const Cell* cell : cells_) {
         if (cell->kind_ != Cell::Kind::glyph)
             shown.push_back(
-                {cell->text_, cell->shownText(), cell->placed_, cell->kind_ == Cell::Kind::chip, cell->fit_.digits});
+                {cell->text_, cell->shownText(), cell->placed_, cell->kind_ == Cell::Kind::chip, cell->fit_.digits,
+                 cell->color_});
     }
     return shown;
 }

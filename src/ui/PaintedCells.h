@@ -14,12 +14,14 @@
 
 namespace vantrel {
 
-// How a painted text cell is fitted: like a FittedText of that width (if given), cut or never cut.
+// How a painted text cell is fitted: like a FittedText of that width (if given), cut or never cut, its
+// font first scaled down to `minimumScale` of its size where the width is too small.
 struct CellFit {
     std::optional<int> width;
     bool cuttable = true;
     Qt::Alignment alignment = Qt::AlignLeft;
     Digits digits = Digits::proportional;
+    qreal minimumScale = 1.0;
 };
 
 // A widget that paints texts, chips and glyphs where its layout places them, each placed and drawn as
@@ -38,6 +40,7 @@ public:
         QRect rect;
         bool chip = false;
         Digits digits = Digits::proportional;
+        Tint color = ThemeColor::text;
     };
 
     explicit PaintedCells(QWidget* parent = nullptr);
@@ -85,9 +88,17 @@ private:
     QSize widgetMinimum() const;
     QSize widgetMaximum() const;
     QSizePolicy policy() const;
+    // How the text is drawn in its box: the font and what is left of the text.
+    struct Fit {
+        int width = 0;
+        QFont font;
+        QString shown;
+    };
+
     // The text's box: the whole cell, or inside a chip's padding.
     QRect textRect() const;
-    QString shownText() const;
+    const Fit& fitted() const;
+    QString shownText() const { return fitted().shown; }
     bool isShortened() const { return kind_ != Kind::glyph && shownText() != text_; }
     void paint(QPainter& painter) const;
     void textChanged();
@@ -102,6 +113,7 @@ private:
     int pixelSize_ = 0;
     mutable std::optional<qreal> advance_;
     mutable std::optional<int> lineHeight_;
+    mutable std::optional<Fit> fitted_;
     mutable std::optional<ShapedLine> line_;
     QRect placed_;
 };

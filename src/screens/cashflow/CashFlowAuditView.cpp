@@ -13,6 +13,7 @@
 #include "ui/ModelLink.h"
 #include "ui/ModuleHeader.h"
 #include "ui/ModuleStatusBar.h"
+#include "ui/PaintedCells.h"
 #include "ui/ProvenanceCard.h"
 #include "ui/ReportBar.h"
 #include "ui/ScreenWidgets.h"
@@ -113,44 +114,84 @@ QWidget* screeningHeader(const L10nStrings& l10n)
     return header;
 }
 
-void fillScreeningRow(ScreeningRow* row, const P::ScreeningLine& entry)
+// The fonts of the painted table and audit lines, made once: a font is costly to make.
+struct CellFonts {
+    QFont name = TextStyles::font(TextStyle::callout);
+    QFont caption = TextStyles::font(TextStyle::caption);
+    QFont figures = TextStyles::font(TextStyle::caption, Digits::tabular);
+    QFont small = TextStyles::font(TextStyle::caption2);
+    QFont smallFigures = TextStyles::font(TextStyle::caption2, Digits::tabular);
+};
+
+const CellFonts& cellFonts()
 {
-    auto* layout = rowLayout(row, columnSpacing);
+    static const CellFonts fonts;
+    return fonts;
+}
+
+// The line's cells, laid out as the name column's two lines and a fitted text per further column.
+void fillScreeningCells(PaintedCells* cells, const P::ScreeningLine& entry)
+{
+    const CellFonts& fonts = cellFonts();
+    auto* layout = rowLayout(cells, columnSpacing);
     layout->setContentsMargins(0, 3, 0, 3);
-    auto* names = new QWidget;
-    names->setFixedWidth(nameColumn);
-    auto* stack = columnLayout(names, 0);
-    auto* name = line(entry.name, TextStyle::callout, entry.isSelected ? ThemeColor::accentStrong : ThemeColor::text);
-    name->setObjectName(QStringLiteral("name"));
-    stack->addWidget(name);
-    stack->addWidget(line(entry.code, TextStyle::caption2, ThemeColor::muted, std::nullopt, Qt::AlignLeft, Digits::tabular));
-    layout->addWidget(names);
+    auto* names = new QVBoxLayout;
+    names->setSpacing(0);
+    names->addItem(cells->text(entry.name, fonts.name, entry.isSelected ? ThemeColor::accentStrong : ThemeColor::text,
+                               {.width = nameColumn}));
+    names->addItem(
+        cells->text(entry.code, fonts.smallFigures, ThemeColor::muted, {nameColumn, true, Qt::AlignLeft, Digits::tabular}));
+    layout->addLayout(names);
     if (entry.failure) {
-        auto* failure = line(*entry.failure, TextStyle::caption, ThemeColor::danger);
-        failure->setObjectName(QStringLiteral("failure"));
-        layout->addWidget(failure, 1);
+        layout->addItem(cells->text(*entry.failure, fonts.caption, ThemeColor::danger));
+        layout->setStretch(layout->count() - 1, 1);
         return;
     }
-    layout->addWidget(line(entry.periodLabel, TextStyle::caption, ThemeColor::muted, periodColumn, Qt::AlignLeft,
-                           Digits::tabular));
+    layout->addItem(cells->text(entry.periodLabel, fonts.figures, ThemeColor::muted,
+                                {periodColumn, true, Qt::AlignLeft, Digits::tabular}));
     for (const P::Cell& cell : entry.cells) {
-        auto* text = new ValueText(cell.text, cell.color);
-        text->setFont(TextStyles::font(TextStyle::caption, Digits::tabular));
-        text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        text->setFixedWidth(metricColumn);
-        text->setMinimumScale(cellMinimumScale);
-        layout->addWidget(text);
+        const ValuePresentation shown = ValueText::present(cell.text, cell.color);
+        layout->addItem(cells->text(shown.text, fonts.figures, shown.color,
+                                    {metricColumn, true, Qt::AlignRight, Digits::tabular, cellMinimumScale}));
     }
     layout->addStretch(1);
 }
 
+// One company's line of the field completeness: its name, then its error or its periods, missing fields
+// and latest report day, each centred on the line.
+QWidget* companyAuditRow(const P::CompanyAuditLine& entry)
+{
+    const CellFonts& fonts = cellFonts();
+    auto* cells = new PaintedCells;
+    auto* layout = rowLayout(cells, 8);
+    const auto add = [&](PaintedCells::Cell* cell, int stretch = 0) {
+        cell->setAlignment(Qt::AlignVCenter);
+        layout->addItem(cell);
+        layout->setStretch(layout->count() - 1, stretch);
+    };
+    add(cells->text(entry.name, fonts.caption, ThemeColor::text, {.width = 84}));
+    if (entry.error) {
+        add(cells->text(*entry.error, fonts.small, ThemeColor::danger), 1);
+        return cells;
+    }
+    add(cells->text(entry.periods, fonts.small, ThemeColor::muted));
+    add(cells->text(entry.missing, fonts.small, entry.missingColor));
+    add(cells->text(entry.reportDay, fonts.smallFigures, ThemeColor::muted, {std::nullopt, true, Qt::AlignLeft, Digits::tabular}));
+    layout->addStretch(1);
+    return cells;
+}
+
 } // namespace
 
-ScreeningRow::ScreeningRow(std::string thscode, QWidget* parent) : QAbstractButton(parent), thscode_(std::move(thscode))
+ScreeningRow::ScreeningRow(const P::ScreeningLine& entry, QWidget* parent)
+    : QAbstractButton(parent), thscode_(entry.thscode), cells_(new PaintedCells)
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    fillScreeningCells(cells_, entry);
+    // The cells take no press of their own: a click anywhere on the line reaches the button.
+    rowLayout(this, 0)->addWidget(cells_);
 }
 
 QSize ScreeningRow::sizeHint() const
@@ -409,8 +450,7 @@ void CashFlowAuditView::fillTable(const CashFlowAuditReport& report, const L10nS
     }
     layout->addWidget(screeningHeader(l10n));
     for (const P::ScreeningLine& entry : P::screeningLines(report, key, model_.selectedCompany(), l10n)) {
-        auto* row = new ScreeningRow(entry.thscode);
-        fillScreeningRow(row, entry);
+        auto* row = new ScreeningRow(entry);
         connect(row, &QAbstractButton::clicked, this, [this, code = entry.thscode] { model_.setSelectedCode(code); });
         layout->addWidget(row);
         row->show(); // at once, so that the table's height counts it now
@@ -480,23 +520,8 @@ QWidget* CashFlowAuditView::fieldAuditCard(const CashFlowAuditReport& report, co
     companies->setObjectName(QStringLiteral("companyLines"));
     companies->setFixedWidth(360);
     auto* list = columnLayout(companies, 4);
-    for (const auto& company : report.companies) {
-        const P::CompanyAuditLine entry = P::companyAuditLine(company, l10n);
-        auto* row = new QWidget;
-        auto* texts = rowLayout(row, 8);
-        texts->addWidget(line(entry.name, TextStyle::caption, ThemeColor::text, 84), 0, Qt::AlignVCenter);
-        if (entry.error) {
-            texts->addWidget(line(*entry.error, TextStyle::caption2, ThemeColor::danger), 1, Qt::AlignVCenter);
-        } else {
-            texts->addWidget(line(entry.periods, TextStyle::caption2, ThemeColor::muted), 0, Qt::AlignVCenter);
-            texts->addWidget(line(entry.missing, TextStyle::caption2, entry.missingColor), 0, Qt::AlignVCenter);
-            texts->addWidget(line(entry.reportDay, TextStyle::caption2, ThemeColor::muted, std::nullopt, Qt::AlignLeft,
-                                  Digits::tabular),
-                             0, Qt::AlignVCenter);
-            texts->addStretch(1);
-        }
-        list->addWidget(row);
-    }
+    for (const auto& company : report.companies)
+        list->addWidget(companyAuditRow(P::companyAuditLine(company, l10n)));
     list->addStretch(1);
     layout->addWidget(companies, 0, Qt::AlignTop);
     card->body()->addWidget(content);

@@ -22,6 +22,7 @@ class AppViewModel;
 class CashFlowAuditModel;
 class ModuleHeader;
 class ModuleStatusBar;
+class PaintedCells;
 class PoolTextField;
 class ProvenanceCard;
 class ReportBar;
@@ -32,11 +33,14 @@ class ThemedLabel;
 struct L10nStrings;
 
 // One company line of the screening table: the whole line is a plain button whose click selects it.
+// Its texts are painted by one child in the table's columns: the name over the code, then the period
+// and the figures, or the failure.
 class ScreeningRow : public QAbstractButton {
     Q_OBJECT
 public:
-    ScreeningRow(std::string thscode, QWidget* parent = nullptr);
+    explicit ScreeningRow(const CashFlowAuditPresentation::ScreeningLine& entry, QWidget* parent = nullptr);
     const std::string& thscode() const { return thscode_; }
+    const PaintedCells* cells() const { return cells_; }
 
     QSize sizeHint() const override;
 
@@ -45,6 +49,7 @@ protected:
 
 private:
     std::string thscode_;
+    PaintedCells* cells_;
 };
 
 // The cash-flow quality audit dashboard: the header with the disclosure cut-off, reload and cancel;

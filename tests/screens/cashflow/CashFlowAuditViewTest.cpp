@@ -12,10 +12,10 @@
 #include "support/FakeDataProvider.h"
 #include "support/ManualExecutor.h"
 #include "support/TemporaryDirectory.h"
-#include "ui/FittedText.h"
 #include "ui/KPITile.h"
 #include "ui/LineLimitedText.h"
 #include "ui/ModuleStatusBar.h"
+#include "ui/PaintedCells.h"
 #include "ui/ProvenanceCard.h"
 #include "ui/ReportBar.h"
 #include "ui/SectionCard.h"
@@ -133,14 +133,23 @@ protected:
         return codes;
     }
 
-    // The codes whose name stands in the selection colour.
+    // The codes whose name (the line's first cell) stands in the selection colour.
     Codes markedCodes() const
     {
         Codes codes;
         for (auto* row : rows())
-            if (row->findChild<FittedText*>(QStringLiteral("name"))->color() == Tint(ThemeColor::accentStrong))
+            if (row->cells()->shownCells().front().color == Tint(ThemeColor::accentStrong))
                 codes.push_back(row->thscode());
         return codes;
+    }
+
+    // The failure a line shows after the name and the code, if it shows one.
+    static std::optional<PaintedCells::ShownCell> failureOf(const ScreeningRow* row)
+    {
+        const auto cells = row->cells()->shownCells();
+        if (cells.size() == 3 && cells[2].text.startsWith(QStringLiteral("取数失败:")))
+            return cells[2];
+        return std::nullopt;
     }
 
     ScreeningRow* row(const std::string& code) const
@@ -393,10 +402,12 @@ TEST_F(CashFlowAuditViewTest, CardsShowTheSelectedCompanysFigures)
     ASSERT_NE(bars, nullptr);
     ASSERT_EQ(bars->items().size(), 8U);
     EXPECT_EQ(bars->valueText(0), QStringLiteral("15/15"));
+    const auto lines = fields->findChild<QWidget*>(QStringLiteral("companyLines"))->findChildren<PaintedCells*>();
+    ASSERT_FALSE(lines.isEmpty());
     QStringList first;
-    for (auto* text : fields->findChild<QWidget*>(QStringLiteral("companyLines"))->findChildren<FittedText*>())
-        first << text->text();
-    EXPECT_EQ(first.mid(0, 4), (QStringList{"贵州茅台", "5 报告期", "缺失 0/40 字段", "2025-04-30"}));
+    for (const PaintedCells::ShownCell& cell : lines.front()->shownCells())
+        first << cell.text;
+    EXPECT_EQ(first, (QStringList{"贵州茅台", "5 报告期", "缺失 0/40 字段", "2025-04-30"}));
 }
 
 TEST_F(CashFlowAuditViewTest, FailedCompaniesStayInTheReportAsFailures)
@@ -407,10 +418,9 @@ TEST_F(CashFlowAuditViewTest, FailedCompaniesStayInTheReportAsFailures)
     EXPECT_EQ(part<QWidget>("kpiRow")->findChildren<KPITile*>()[0]->captionText()->text(), QStringLiteral("取数失败 1"));
     EXPECT_FALSE(view.statusBar()->errorBanner()->isVisibleTo(&view)) << "the load itself did not fail";
     EXPECT_EQ(rowCodes(), (Codes{"300750.SZ", "600519.SH", "000858.SZ"})) << "the failure last";
-    auto* failure = row("000858.SZ")->findChild<FittedText*>(QStringLiteral("failure"));
-    ASSERT_NE(failure, nullptr);
-    EXPECT_TRUE(failure->text().startsWith(QStringLiteral("取数失败:"))) << failure->text().toStdString();
-    EXPECT_EQ(failure->color(), Tint(ThemeColor::danger));
+    const auto failure = failureOf(row("000858.SZ"));
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->color, Tint(ThemeColor::danger));
 
     QTest::mouseClick(row("000858.SZ"), Qt::LeftButton);
     EXPECT_EQ(part("bridgeCard")->titleText()->text(), QStringLiteral("利润—经营现金流桥 · 五粮液 "));
@@ -423,10 +433,10 @@ TEST_F(CashFlowAuditViewTest, FailedCompaniesStayInTheReportAsFailures)
     answerCashFlows({});
     view.loadButton()->click();
     settle();
-    EXPECT_NE(row("000858.SZ")->findChild<FittedText*>(QStringLiteral("failure")), nullptr);
+    EXPECT_TRUE(failureOf(row("000858.SZ")).has_value());
     view.reloadButton()->click();
     settle();
-    EXPECT_EQ(row("000858.SZ")->findChild<FittedText*>(QStringLiteral("failure")), nullptr);
+    EXPECT_FALSE(failureOf(row("000858.SZ")).has_value());
 }
 
 TEST_F(CashFlowAuditViewTest, EveryFetchFailingStillShowsTheReport)
