@@ -3,7 +3,6 @@
 #include "app/ScreenRegistry.h"
 #include "models/AppViewModel.h"
 #include "ui/AdaptiveGrid.h"
-#include "ui/Chip.h"
 #include "ui/FittedText.h"
 #include "ui/KPITile.h"
 #include "ui/LineLimitedText.h"
@@ -123,31 +122,29 @@ CandidateRow::CandidateRow(const TickerSearchItem& item, QWidget* parent)
 
 PeriodTableRow::PeriodTableRow(const P::PeriodRow& period, const QString& markerText,
                                std::function<void(std::int64_t)> onEnter, QWidget* parent)
-    : QWidget(parent), id_(period.id), label_(W::line(period.label, TextStyle::caption, ThemeColor::text, std::nullopt, Qt::AlignLeft, Digits::tabular)),
-      onEnter_(std::move(onEnter))
+    : PaintedCells(parent), id_(period.id), onEnter_(std::move(onEnter))
 {
+    static const QFont figures = TextStyles::font(TextStyle::caption, Digits::tabular);
+    static const QFont day = TextStyles::font(TextStyle::caption2, Digits::tabular);
     auto* layout = W::rowLayout(this, 8);
-    label_->setFixedWidth(70);
-    layout->addWidget(label_);
-    auto* day = W::line(period.day, TextStyle::caption2, ThemeColor::muted, std::nullopt, Qt::AlignLeft, Digits::tabular);
-    day->setFixedWidth(80);
-    layout->addWidget(day);
+    label_ = text(period.label, figures, ThemeColor::text, {70, true, Qt::AlignLeft, Digits::tabular});
+    layout->addItem(label_);
+    layout->addItem(text(period.day, day, ThemeColor::muted, {80, true, Qt::AlignLeft, Digits::tabular}));
     for (const P::Cell& cell : period.cells) {
-        auto* text = valueText(cell.text, cell.color, TextStyle::caption, Qt::AlignRight);
-        text->setFixedWidth(periodCellWidth);
-        layout->addWidget(text);
-        cells_.push_back(text);
+        const ValuePresentation shown = ValueText::present(cell.text, cell.color);
+        layout->addItem(text(shown.text, figures, shown.color, {periodCellWidth, true, Qt::AlignRight, Digits::tabular}));
     }
     if (period.incomplete) {
-        marker_ = new Chip(markerText, ThemeColor::accentSoft, ThemeColor::accentStrong);
-        layout->addWidget(marker_, 0, Qt::AlignVCenter);
+        Cell* marker = chip(markerText, ThemeColor::accentSoft, ThemeColor::accentStrong);
+        marker->setAlignment(Qt::AlignVCenter);
+        layout->addItem(marker);
     }
     layout->addStretch(1);
 }
 
 void PeriodTableRow::setHighlighted(bool highlighted)
 {
-    label_->setColor(highlighted ? ThemeColor::accentStrong : ThemeColor::text);
+    setColor(label_, highlighted ? ThemeColor::accentStrong : ThemeColor::text);
 }
 
 void PeriodTableRow::enterEvent(QEnterEvent* event)

@@ -5,6 +5,7 @@
 #include "models/AppLanguage.h"
 #include "models/FinancialHealthModel.h"
 #include "screens/health/FinancialHealthPresentation.h"
+#include "ui/PaintedCells.h"
 #include "ui/RowButton.h"
 #include "ui/ScreenPage.h"
 
@@ -70,16 +71,15 @@ private:
 };
 
 // One period of the period table; entering it with the pointer makes its period the hovered one.
-class PeriodTableRow : public QWidget {
+// One period's line of the period table, its cells painted in the table's columns: the period, its
+// report day, the figures and, for a period that lacks a statement, the marker chip.
+class PeriodTableRow : public PaintedCells {
     Q_OBJECT
 public:
     PeriodTableRow(const FinancialHealthPresentation::PeriodRow& row, const QString& markerText,
                    std::function<void(std::int64_t)> onEnter, QWidget* parent = nullptr);
 
     std::int64_t periodID() const { return id_; }
-    FittedText* periodLabel() const { return label_; }
-    const std::vector<ValueText*>& cells() const { return cells_; }
-    QWidget* marker() const { return marker_; } // null for a period with all three statements
     void setHighlighted(bool highlighted);
 
 protected:
@@ -87,9 +87,7 @@ protected:
 
 private:
     std::int64_t id_;
-    FittedText* label_;
-    std::vector<ValueText*> cells_;
-    QWidget* marker_ = nullptr;
+    Cell* label_;
     std::function<void(std::int64_t)> onEnter_;
 };
 

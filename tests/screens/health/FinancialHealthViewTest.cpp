@@ -110,6 +110,19 @@ std::vector<CashFlowStatement> cashFlowOf(const std::string& code)
     return list;
 }
 
+// A period line's painted cells: the period, its report day, the figures and the marker chip, if any.
+QString periodLabel(const PeriodTableRow* row) { return row->shownCells().front().text; }
+Tint periodLabelColor(const PeriodTableRow* row) { return row->shownCells().front().color; }
+QString periodFigure(const PeriodTableRow* row, std::size_t column) { return row->shownCells().at(2 + column).text; }
+
+std::optional<QString> markerOf(const PeriodTableRow* row)
+{
+    for (const PaintedCells::ShownCell& cell : row->shownCells())
+        if (cell.chip)
+            return cell.text;
+    return std::nullopt;
+}
+
 class FinancialHealthViewTest : public ::testing::Test, protected testing::ProvidedApp {
 protected:
     FinancialHealthViewTest()
@@ -191,10 +204,10 @@ TEST_F(FinancialHealthViewTest, FirstShowSearchesTheDefaultQueryAndShowsEveryCar
 
     EXPECT_EQ(part(view, "periodsCard")->titleText()->text(), QStringLiteral("8 期明细"));
     ASSERT_EQ(view.periodRows().size(), 5u);
-    EXPECT_EQ(view.periodRows()[0]->periodLabel()->text(), QStringLiteral("2024 Q3")) << "newest first";
-    EXPECT_EQ(view.periodRows()[0]->marker(), nullptr);
-    ASSERT_NE(view.periodRows()[3]->marker(), nullptr) << "2023 Q4 lacks its balance sheet";
-    EXPECT_EQ(view.periodRows()[3]->cells()[7]->text(), QStringLiteral("—"));
+    EXPECT_EQ(periodLabel(view.periodRows()[0]), QStringLiteral("2024 Q3")) << "newest first";
+    EXPECT_FALSE(markerOf(view.periodRows()[0]).has_value());
+    EXPECT_TRUE(markerOf(view.periodRows()[3]).has_value()) << "2023 Q4 lacks its balance sheet";
+    EXPECT_EQ(periodFigure(view.periodRows()[3], 7), QStringLiteral("—"));
 
     EXPECT_EQ(part(view, "indicatorsCard")->titleText()->text(), QStringLiteral("财务指标(同花顺口径) · 2024-3"));
     EXPECT_TRUE(view.reportBar()->isVisibleTo(&view));
@@ -356,8 +369,8 @@ TEST_F(FinancialHealthViewTest, SeriesControlsAndArrowKeys)
     EXPECT_EQ(view.seriesChart()->hovered(), periods.back().periodEndMs);
     EXPECT_TRUE(view.hoverReadout()->isVisibleTo(&view));
     EXPECT_EQ(view.hoverReadout()->text(), QStringLiteral("2024 Q3 · 披露日 2024-10-25"));
-    EXPECT_EQ(view.periodRows()[0]->periodLabel()->color(), Tint(ThemeColor::accentStrong));
-    EXPECT_EQ(view.periodRows()[1]->periodLabel()->color(), Tint(ThemeColor::text));
+    EXPECT_EQ(periodLabelColor(view.periodRows()[0]), Tint(ThemeColor::accentStrong));
+    EXPECT_EQ(periodLabelColor(view.periodRows()[1]), Tint(ThemeColor::text));
     QTest::keyClick(view.seriesChart(), Qt::Key_Right);
     EXPECT_EQ(model.hoveredPeriodID(), periods.back().periodEndMs) << "stays at the latest";
     QTest::keyClick(view.seriesChart(), Qt::Key_Left);
@@ -373,7 +386,7 @@ TEST_F(FinancialHealthViewTest, SeriesControlsAndArrowKeys)
     QApplication::sendEvent(oldest, &enter);
     EXPECT_EQ(model.hoveredPeriodID(), periods.front().periodEndMs);
     EXPECT_EQ(view.seriesChart()->hovered(), periods.front().periodEndMs);
-    EXPECT_EQ(oldest->periodLabel()->color(), Tint(ThemeColor::accentStrong));
+    EXPECT_EQ(periodLabelColor(oldest), Tint(ThemeColor::accentStrong));
 
     // A new load clears the hover; kind and mode stay.
     model.search();
@@ -428,7 +441,7 @@ TEST_F(FinancialHealthViewTest, LanguageSwitchRetitlesEverything)
     const auto header = part<QWidget>(view, "periodHeader")->findChildren<FittedText*>();
     ASSERT_EQ(header.size(), 10);
     EXPECT_EQ(header[6]->text(), QStringLiteral("Operating cash flow"));
-    EXPECT_EQ(view.periodRows()[3]->marker()->findChild<FittedText*>()->text(), QStringLiteral("Fetch failed"));
+    EXPECT_EQ(markerOf(view.periodRows()[3]), QStringLiteral("Fetch failed"));
 }
 
 } // namespace
