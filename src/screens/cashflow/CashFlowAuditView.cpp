@@ -7,6 +7,7 @@
 #include "ui/HorizontalScroller.h"
 #include "screens/cashflow/PoolTextField.h"
 #include "ui/AdaptiveGrid.h"
+#include "ui/CellFonts.h"
 #include "ui/FittedText.h"
 #include "ui/KPITile.h"
 #include "ui/LineLimitedText.h"
@@ -114,25 +115,10 @@ QWidget* screeningHeader(const L10nStrings& l10n)
     return header;
 }
 
-// The fonts of the painted table and audit lines, made once: a font is costly to make.
-struct CellFonts {
-    QFont name = TextStyles::font(TextStyle::callout);
-    QFont caption = TextStyles::font(TextStyle::caption);
-    QFont figures = TextStyles::font(TextStyle::caption, Digits::tabular);
-    QFont small = TextStyles::font(TextStyle::caption2);
-    QFont smallFigures = TextStyles::font(TextStyle::caption2, Digits::tabular);
-};
-
-const CellFonts& cellFonts()
-{
-    static const CellFonts fonts;
-    return fonts;
-}
-
 // The line's cells, laid out as the name column's two lines and a fitted text per further column.
 void fillScreeningCells(PaintedCells* cells, const P::ScreeningLine& entry)
 {
-    const CellFonts& fonts = cellFonts();
+    const CellFonts& fonts = CellFonts::shared();
     auto* layout = rowLayout(cells, columnSpacing);
     layout->setContentsMargins(0, 3, 0, 3);
     auto* names = new QVBoxLayout;
@@ -161,7 +147,7 @@ void fillScreeningCells(PaintedCells* cells, const P::ScreeningLine& entry)
 // and latest report day, each centred on the line.
 QWidget* companyAuditRow(const P::CompanyAuditLine& entry)
 {
-    const CellFonts& fonts = cellFonts();
+    const CellFonts& fonts = CellFonts::shared();
     auto* cells = new PaintedCells;
     auto* layout = rowLayout(cells, 8);
     const auto add = [&](PaintedCells::Cell* cell, int stretch = 0) {

@@ -3,6 +3,7 @@
 #include "app/ScreenRegistry.h"
 #include "models/AppViewModel.h"
 #include "ui/AdaptiveGrid.h"
+#include "ui/CellFonts.h"
 #include "ui/FittedText.h"
 #include "ui/KPITile.h"
 #include "ui/LineLimitedText.h"
@@ -124,15 +125,14 @@ PeriodTableRow::PeriodTableRow(const P::PeriodRow& period, const QString& marker
                                std::function<void(std::int64_t)> onEnter, QWidget* parent)
     : PaintedCells(parent), id_(period.id), onEnter_(std::move(onEnter))
 {
-    static const QFont figures = TextStyles::font(TextStyle::caption, Digits::tabular);
-    static const QFont day = TextStyles::font(TextStyle::caption2, Digits::tabular);
+    const CellFonts& fonts = CellFonts::shared();
     auto* layout = W::rowLayout(this, 8);
-    label_ = text(period.label, figures, ThemeColor::text, {70, true, Qt::AlignLeft, Digits::tabular});
+    label_ = text(period.label, fonts.figures, ThemeColor::text, {70, true, Qt::AlignLeft, Digits::tabular});
     layout->addItem(label_);
-    layout->addItem(text(period.day, day, ThemeColor::muted, {80, true, Qt::AlignLeft, Digits::tabular}));
+    layout->addItem(text(period.day, fonts.smallFigures, ThemeColor::muted, {80, true, Qt::AlignLeft, Digits::tabular}));
     for (const P::Cell& cell : period.cells) {
         const ValuePresentation shown = ValueText::present(cell.text, cell.color);
-        layout->addItem(text(shown.text, figures, shown.color, {periodCellWidth, true, Qt::AlignRight, Digits::tabular}));
+        layout->addItem(text(shown.text, fonts.figures, shown.color, {periodCellWidth, true, Qt::AlignRight, Digits::tabular}));
     }
     if (period.incomplete) {
         Cell* marker = chip(markerText, ThemeColor::accentSoft, ThemeColor::accentStrong);

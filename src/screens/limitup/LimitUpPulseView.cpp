@@ -5,6 +5,7 @@
 #include "models/LimitUpPulseModel.h"
 #include "screens/limitup/LimitUpPulsePresentation.h"
 #include "ui/AdaptiveGrid.h"
+#include "ui/CellFonts.h"
 #include "ui/CollapsibleList.h"
 #include "ui/ColumnPart.h"
 #include "ui/DateNavigator.h"
@@ -82,20 +83,6 @@ private:
     Tint color_ = ThemeColor::accent;
 };
 
-// The fonts of the list cells, made once and shared by the cells of every row.
-struct CellFonts {
-    QFont name = TextStyles::font(TextStyle::callout);
-    QFont themeName = TextStyles::font(TextStyle::callout, QFont::Medium);
-    QFont caption = TextStyles::font(TextStyle::caption);
-    QFont figures = TextStyles::font(TextStyle::caption, Digits::tabular);
-};
-
-const CellFonts& cellFonts()
-{
-    static const CellFonts fonts;
-    return fonts;
-}
-
 // A list row: its cells side by side at their own widths, 8 points apart, a stretch after them, all
 // painted by the row itself.
 class CellRow : public PaintedCells {
@@ -113,7 +100,7 @@ protected:
         return cell;
     }
 
-    Cell* nameCell(int width, const QFont& font = cellFonts().name)
+    Cell* nameCell(int width, const QFont& font = CellFonts::shared().name)
     {
         return add(text({}, font, ThemeColor::text, {.width = width}));
     }
@@ -122,7 +109,7 @@ protected:
     Cell* captionCell(std::optional<int> width = std::nullopt, Qt::Alignment alignment = Qt::AlignLeft,
                       Digits digits = Digits::proportional, Tint color = ThemeColor::muted)
     {
-        return add(text({}, digits == Digits::tabular ? cellFonts().figures : cellFonts().caption, color,
+        return add(text({}, digits == Digits::tabular ? CellFonts::shared().figures : CellFonts::shared().caption, color,
                         {width, digits != Digits::tabular, alignment, digits}));
     }
 
@@ -131,7 +118,7 @@ protected:
 
     Cell* changeCell()
     {
-        return add(text({}, cellFonts().figures, ThemeColor::text,
+        return add(text({}, CellFonts::shared().figures, ThemeColor::text,
                         {std::nullopt, true, Qt::AlignLeft, Digits::tabular}));
     }
 
@@ -159,7 +146,7 @@ public:
     }
 
 private:
-    Cell* name_ = nameCell(120, cellFonts().themeName);
+    Cell* name_ = nameCell(120, CellFonts::shared().strongName);
     Cell* count_ = countChip(Tint(ThemeColor::up, 0.15), ThemeColor::up);
     Cell* boards_ = countChip(ThemeColor::accentSoft, ThemeColor::text);
     Cell* members_ = captionCell();
