@@ -12,6 +12,7 @@
 #include "support/FakeDataProvider.h"
 #include "support/ManualExecutor.h"
 #include "support/TemporaryDirectory.h"
+#include "ui/FittedText.h"
 #include "ui/KPITile.h"
 #include "ui/LineLimitedText.h"
 #include "ui/ModuleStatusBar.h"
