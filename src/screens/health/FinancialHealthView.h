@@ -70,9 +70,9 @@ private:
     FittedText* board_;
 };
 
-// One period of the period table; entering it with the pointer makes its period the hovered one.
 // One period's line of the period table, its cells painted in the table's columns: the period, its
-// report day, the figures and, for a period that lacks a statement, the marker chip.
+// report day, the figures and, for a period that lacks a statement, the marker chip. Entering it with
+// the pointer makes its period the hovered one.
 class PeriodTableRow : public PaintedCells {
     Q_OBJECT
 public:
