@@ -1,7 +1,9 @@
 #include "data/DragonTigerRecords.h"
 
 #include "data/JsonDecoder.h"
+#include "data/ShanghaiDate.h"
 #include "data/ValueRange.h"
+
 namespace vantrel {
 
 DragonTigerConcept DragonTigerConcept::fromJson(const json::JsonNode& node)
@@ -32,15 +34,15 @@ DragonTigerStock DragonTigerStock::fromJson(const json::JsonNode& node)
         .change = ValueRanges::changePercent.read(node, "change"),
         .net_value = ValueRanges::signedAmount.read(node, "net_value"),
         .net_rate = ValueRanges::signedRate.read(node, "net_rate"),
-        .hot_rank = node.optional<std::int64_t>("hot_rank"),
+        .hot_rank = IntegerRanges::rank.read(node, "hot_rank"),
         .buy_value = ValueRanges::amount.read(node, "buy_value"),
         .sell_value = ValueRanges::amount.read(node, "sell_value"),
         .limit_reason = node.optional<std::string>("limit_reason"),
-        .range_days = node.optional<std::int64_t>("range_days"),
+        .range_days = IntegerRanges::days.read(node, "range_days"),
         .org_net_value = ValueRanges::signedAmount.read(node, "org_net_value"),
         .org_net_rate = ValueRanges::signedRate.read(node, "org_net_rate"),
-        .org_buy_num = node.optional<std::int64_t>("org_buy_num"),
-        .org_sell_num = node.optional<std::int64_t>("org_sell_num"),
+        .org_buy_num = IntegerRanges::count.read(node, "org_buy_num"),
+        .org_sell_num = IntegerRanges::count.read(node, "org_sell_num"),
         .amount = ValueRanges::amount.read(node, "amount"),
         .hot_money_net_value = ValueRanges::signedAmount.read(node, "hot_money_net_value"),
         .hot_money_net_rate = ValueRanges::signedRate.read(node, "hot_money_net_rate"),
@@ -58,14 +60,23 @@ HotMoneyGroup HotMoneyGroup::fromJson(const json::JsonNode& node)
     };
 }
 
+namespace {
+
+std::optional<std::string> tradeDay(const std::optional<std::string>& text)
+{
+    return text ? ShanghaiDate::canonicalDay(*text) : std::nullopt;
+}
+
+} // namespace
+
 DragonTigerData DragonTigerData::fromJson(const json::JsonNode& node)
 {
     return {
-        .timestamp = node.optional<std::int64_t>("timestamp"),
+        .timestamp = IntegerRanges::time.read(node, "timestamp"),
         .board_type = node.optional<std::string>("board_type"),
-        .trade_date = node.optional<std::string>("trade_date"),
-        .count = node.optional<std::int64_t>("count"),
-        .stock_count = node.optional<std::int64_t>("stock_count"),
+        .trade_date = tradeDay(node.optional<std::string>("trade_date")),
+        .count = IntegerRanges::count.read(node, "count"),
+        .stock_count = IntegerRanges::count.read(node, "stock_count"),
         .stock_items = node.listOrEmpty<DragonTigerStock>("stock_items"),
         .hot_money_items = node.listOrEmpty<HotMoneyGroup>("hot_money_items"),
     };

@@ -1,7 +1,8 @@
 #pragma once
 
 // The dragon-tiger list of one board and day: listed stocks, their seats' buying and selling, and
-// the hot-money seat groups. Amounts and rates are carried exactly as delivered.
+// the hot-money seat groups. Amounts and rates are carried as delivered; a figure or an integer
+// outside the range of its kind (ValueRanges, IntegerRanges) reads as absent.
 
 #include "data/JsonDecoderFwd.h"
 
@@ -67,7 +68,7 @@ struct HotMoneyGroup {
 struct DragonTigerData {
     std::optional<std::int64_t> timestamp{};
     std::optional<std::string> board_type{};
-    std::optional<std::string> trade_date{};
+    std::optional<std::string> trade_date{}; // "yyyy-MM-dd"; absent when the text names no day
     std::optional<std::int64_t> count{};
     std::optional<std::int64_t> stock_count{};
     std::vector<DragonTigerStock> stock_items{};

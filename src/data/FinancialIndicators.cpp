@@ -1,6 +1,7 @@
 #include "data/FinancialIndicators.h"
 
 #include "data/JsonDecoder.h"
+#include "data/ValueRange.h"
 
 namespace vantrel {
 
@@ -8,7 +9,7 @@ FinancialIndicator FinancialIndicator::fromJson(const json::JsonNode& node)
 {
     return {
         .index_id = node.required<std::string>("index_id"),
-        .value = node.optional<std::string>("value"),
+        .value = ValueRanges::signedAmount.readText(node, "value"),
     };
 }
 

@@ -72,7 +72,7 @@ FinancialStatement FinancialStatement::commonFromJson(const json::JsonNode& node
     common.thscode = node.required<std::string>("thscode");
     common.ticker = node.optional<std::string>("ticker");
     common.period = node.optional<std::string>("period");
-    common.fiscal_year = node.optional<std::int64_t>("fiscal_year");
+    common.fiscal_year = IntegerRanges::year.read(node, "fiscal_year");
     common.fiscal_period = node.optional<std::string>("fiscal_period");
     common.report_date_ms = dayTime(node, "report_date_ms", node.optional<std::int64_t>("report_date_ms"));
     common.period_end_ms = *dayTime(node, "period_end_ms", node.required<std::int64_t>("period_end_ms"));

@@ -1,31 +1,42 @@
 #include "data/HotListRecords.h"
 
 #include "data/JsonDecoder.h"
+#include "data/ShanghaiDate.h"
+#include "data/ValueRange.h"
 
 namespace vantrel {
 
-HotStockItem HotStockItem::fromJson(const json::JsonNode& node)
+std::optional<HotStockItem> HotStockItem::fromJson(const json::JsonNode& node)
 {
-    return {
+    HotStockItem item{
         .thscode = node.required<std::string>("thscode"),
         .ticker = node.optional<std::string>("ticker"),
         .name = node.required<std::string>("name"),
-        .rank = node.required<std::int64_t>("rank"),
-        .heat = node.optional<std::string>("heat"),
-        .rank_change = node.optional<std::int64_t>("rank_change"),
+        .heat = ValueRanges::amount.readText(node, "heat"),
+        .rank_change = IntegerRanges::rankChange.read(node, "rank_change"),
         .rank_trend = node.optional<std::string>("rank_trend"),
     };
+    const auto rank = IntegerRanges::rank.readRequired(node, "rank");
+    if (!rank)
+        return std::nullopt;
+    item.rank = *rank;
+    return item;
 }
 
-HotRankPoint HotRankPoint::fromJson(const json::JsonNode& node)
+std::optional<HotRankPoint> HotRankPoint::fromJson(const json::JsonNode& node)
 {
-    return {
+    HotRankPoint point{
         .thscode = node.required<std::string>("thscode"),
         .ticker = node.optional<std::string>("ticker"),
-        .date = node.required<std::string>("date"),
-        .date_ms = node.optional<std::int64_t>("date_ms"),
-        .rank = node.required<std::int64_t>("rank"),
     };
+    auto date = ShanghaiDate::canonicalDay(node.required<std::string>("date"));
+    point.date_ms = IntegerRanges::time.read(node, "date_ms");
+    const auto rank = IntegerRanges::rank.readRequired(node, "rank");
+    if (!date || !rank)
+        return std::nullopt;
+    point.date = std::move(*date);
+    point.rank = *rank;
+    return point;
 }
 
 AnomalyItem AnomalyItem::fromJson(const json::JsonNode& node)

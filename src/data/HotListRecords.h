@@ -22,19 +22,22 @@ struct HotStockItem {
     std::optional<std::string> rank_trend{};
 
     const std::string& id() const { return thscode; }
-    static HotStockItem fromJson(const json::JsonNode& node);
+    // None for a rank outside its range (IntegerRanges): a list leaves the row out. A heat or rank
+    // change outside its range reads as absent.
+    static std::optional<HotStockItem> fromJson(const json::JsonNode& node);
     bool operator==(const HotStockItem&) const = default;
 };
 
 struct HotRankPoint {
     std::string thscode{};
     std::optional<std::string> ticker{};
-    std::string date{};
+    std::string date{}; // "yyyy-MM-dd"
     std::optional<std::int64_t> date_ms{};
     std::int64_t rank = 0;
 
     const std::string& id() const { return date; }
-    static HotRankPoint fromJson(const json::JsonNode& node);
+    // None for a date that names no day or a rank outside its range: a list leaves the point out.
+    static std::optional<HotRankPoint> fromJson(const json::JsonNode& node);
     bool operator==(const HotRankPoint&) const = default;
 };
 

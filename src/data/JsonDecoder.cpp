@@ -1,5 +1,7 @@
 #include "data/JsonDecoder.h"
 
+#include "data/JsonNumber.h"
+
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -155,8 +157,24 @@ std::int64_t JsonNode::asInt64() const
     switch (value_.type()) {
     case element_type::INT64: return value_.get_int64().value_unsafe();
     case element_type::UINT64: throw corruptedError("数值超出整数范围");
-    case element_type::DOUBLE: throw corruptedError("数值 " + simdjson::to_string(value_) + " 不是整数");
+    case element_type::DOUBLE:
+        if (boundOfWideInteger(value_.get_double().value_unsafe()))
+            throw corruptedError("数值超出整数范围");
+        throw corruptedError("数值 " + simdjson::to_string(value_) + " 不是整数");
     default: throw typeError("整数");
+    }
+}
+
+std::int64_t JsonNode::asWideInt64() const
+{
+    using simdjson::dom::element_type;
+    switch (value_.type()) {
+    case element_type::UINT64: return std::numeric_limits<std::int64_t>::max();
+    case element_type::DOUBLE:
+        if (const auto bound = boundOfWideInteger(value_.get_double().value_unsafe()))
+            return *bound;
+        return asInt64();
+    default: return asInt64();
     }
 }
 
@@ -250,9 +268,16 @@ simdjson::dom::element parseWith(simdjson::dom::parser& parser, std::string_view
 {
     simdjson::dom::element root;
     const auto error = parser.parse(text.data(), text.size(), !padded).get(root);
-    if (error != simdjson::SUCCESS)
-        throw DecodeError::unparsable(error);
-    return root;
+    if (error == simdjson::SUCCESS)
+        return root;
+    // The parser refuses a whole document for one number it cannot hold; such a number is read as
+    // the series reader reads it, and costs at most its own value. The tree owns its strings, so the
+    // mended text may go once it is parsed.
+    if (error == simdjson::NUMBER_ERROR) {
+        if (const auto mended = withReadableNumbers(text); mended && parser.parse(*mended).get(root) == simdjson::SUCCESS)
+            return root;
+    }
+    throw DecodeError::unparsable(error);
 }
 
 namespace {

@@ -55,6 +55,12 @@ private:
     JsonFault fault_ = JsonFault::none;
 };
 
+// An integer member as the ranges of records read it: beyond 64 signed bits (however it is written)
+// it reads as the nearest 64-bit bound, which lies outside every range.
+struct WideInteger {
+    std::int64_t value = 0;
+};
+
 // One step of the path from the document root down to a value.
 struct PathStep {
     const PathStep* parent = nullptr;
@@ -114,6 +120,8 @@ public:
 
     // Exact-type readers. An integer reader refuses fractions and exponents; a double accepts integers.
     std::int64_t asInt64() const;
+    // As asInt64, but a whole number beyond 64 signed bits reads as the nearest bound (see WideInteger).
+    std::int64_t asWideInt64() const;
     double asDouble() const;
     bool asBool() const;
     std::string_view asStringView() const;
@@ -201,7 +209,7 @@ public:
     {
         if constexpr (std::is_same_v<T, bool>)
             return "布尔值";
-        else if constexpr (std::is_integral_v<T>)
+        else if constexpr (std::is_integral_v<T> || std::is_same_v<T, WideInteger>)
             return "整数";
         else if constexpr (std::is_floating_point_v<T>)
             return "数值";
@@ -295,6 +303,11 @@ struct Decoder {
 template <>
 struct Decoder<std::int64_t> {
     static std::int64_t from(const JsonNode& node) { return node.asInt64(); }
+};
+
+template <>
+struct Decoder<WideInteger> {
+    static WideInteger from(const JsonNode& node) { return {node.asWideInt64()}; }
 };
 
 template <>

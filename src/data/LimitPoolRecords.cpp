@@ -70,7 +70,7 @@ LimitUpItem LimitUpItem::fromJson(const json::JsonNode& node)
         .limit_up_time = node.optional<std::string>("limit_up_time"),
         .limit_up_reason = node.optional<std::string>("limit_up_reason"),
         .continue_day_text = node.optional<std::string>("continue_day_text"),
-        .continue_day_cnt = node.optional<std::int64_t>("continue_day_cnt"),
+        .continue_day_cnt = IntegerRanges::days.read(node, "continue_day_cnt"),
         .seal_money = ValueRanges::amount.read(node, "seal_money"),
         .max_seal_money = ValueRanges::amount.read(node, "max_seal_money"),
     };
@@ -98,22 +98,26 @@ LimitBreakItem LimitBreakItem::fromJson(const json::JsonNode& node)
         .name = node.required<std::string>("name"),
         .last_price = ValueRanges::price.read(node, "last_price"),
         .price_change_ratio_pct = ValueRanges::changePercent.read(node, "price_change_ratio_pct"),
-        .open_times = node.optional<std::int64_t>("open_times"),
+        .open_times = IntegerRanges::count.read(node, "open_times"),
         .turnover_ratio_pct = ValueRanges::rate.read(node, "turnover_ratio_pct"),
         .turnover = ValueRanges::amount.read(node, "turnover"),
     };
 }
 
-LadderStock LadderStock::fromJson(const json::JsonNode& node)
+std::optional<LadderStock> LadderStock::fromJson(const json::JsonNode& node)
 {
-    return {
+    LadderStock stock{
         .thscode = node.required<std::string>("thscode"),
         .ticker = node.optional<std::string>("ticker"),
         .name = node.required<std::string>("name"),
-        .board_num = node.required<std::int64_t>("board_num"),
-        .seal_nextday = node.optional<bool>("seal_nextday"),
-        .sign_level = node.optional<std::int64_t>("sign_level"),
     };
+    const auto boards = IntegerRanges::days.readRequired(node, "board_num");
+    stock.seal_nextday = node.optional<bool>("seal_nextday");
+    stock.sign_level = IntegerRanges::level.read(node, "sign_level");
+    if (!boards)
+        return std::nullopt;
+    stock.board_num = *boards;
+    return stock;
 }
 
 std::vector<LadderTier> LadderBoards::tiers() const
@@ -145,36 +149,43 @@ LadderBoards LadderBoards::fromJson(const json::JsonNode& node)
     };
 }
 
-LadderDay LadderDay::fromJson(const json::JsonNode& node)
+std::optional<LadderDay> LadderDay::fromJson(const json::JsonNode& node)
 {
-    return {
-        .date = node.required<std::string>("date"),
-        .boards = node.required<LadderBoards>("boards"),
-    };
+    auto date = ShanghaiDate::canonicalDay(node.required<std::string>("date"));
+    auto boards = node.required<LadderBoards>("boards");
+    if (!date)
+        return std::nullopt;
+    return LadderDay{.date = std::move(*date), .boards = std::move(boards)};
 }
 
 LadderWindow LadderWindow::fromJson(const json::JsonNode& node)
 {
-    return {
-        .length = node.optional<std::int64_t>("length"),
+    LadderWindow window{
+        .length = IntegerRanges::days.read(node, "length"),
         .date_list = node.optional<std::vector<std::string>>("date_list"),
     };
+    if (window.date_list) {
+        std::vector<std::string> days;
+        for (const std::string& text : *window.date_list) {
+            if (auto day = ShanghaiDate::canonicalDay(text))
+                days.push_back(std::move(*day));
+        }
+        window.date_list = std::move(days);
+    }
+    return window;
 }
 
 LadderData LadderData::fromJson(const json::JsonNode& node)
 {
     LadderData ladder{
-        .timestamp = node.optional<std::int64_t>("timestamp"),
+        .timestamp = IntegerRanges::time.read(node, "timestamp"),
         .window = node.optional<LadderWindow>("window"),
         .item = node.listOrEmpty<LadderDay>("item"),
     };
-    // The ladder is a series over days: a day that names no day of the calendar ("9999-12-31",
-    // "02e30105"), and a day listed again (also as "20240614" after "2024-06-14"), is left out.
-    std::set<ShanghaiDate::Instant> listed;
-    std::erase_if(ladder.item, [&](const LadderDay& day) {
-        const auto start = ShanghaiDate::date(day.date);
-        return !start || !listed.insert(*start).second;
-    });
+    // The ladder is a series over days: a day listed again (also as "20240614" after "2024-06-14")
+    // is left out.
+    std::set<std::string> listed;
+    std::erase_if(ladder.item, [&](const LadderDay& day) { return !listed.insert(day.date).second; });
     return ladder;
 }
 

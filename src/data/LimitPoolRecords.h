@@ -76,7 +76,8 @@ struct LadderStock {
     std::optional<std::int64_t> sign_level{};
 
     const std::string& id() const { return thscode; }
-    static LadderStock fromJson(const json::JsonNode& node);
+    // None for a board number outside its range (IntegerRanges::days): its tier leaves it out.
+    static std::optional<LadderStock> fromJson(const json::JsonNode& node);
     bool operator==(const LadderStock&) const = default;
 };
 
@@ -104,17 +105,18 @@ struct LadderBoards {
 };
 
 struct LadderDay {
-    std::string date{};
+    std::string date{}; // "yyyy-MM-dd"
     LadderBoards boards;
 
     const std::string& id() const { return date; }
-    static LadderDay fromJson(const json::JsonNode& node);
+    // None for a date that names no day ("9999-12-31", "02e30105"): the ladder leaves the day out.
+    static std::optional<LadderDay> fromJson(const json::JsonNode& node);
     bool operator==(const LadderDay&) const = default;
 };
 
 struct LadderWindow {
     std::optional<std::int64_t> length{};
-    std::optional<std::vector<std::string>> date_list{};
+    std::optional<std::vector<std::string>> date_list{}; // "yyyy-MM-dd", texts that name no day left out
 
     static LadderWindow fromJson(const json::JsonNode& node);
     bool operator==(const LadderWindow&) const = default;

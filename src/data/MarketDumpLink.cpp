@@ -1,6 +1,7 @@
 #include "data/MarketDumpLink.h"
 
 #include "data/JsonDecoder.h"
+#include "data/ValueRange.h"
 
 namespace vantrel {
 
@@ -9,7 +10,7 @@ MarketDumpLink MarketDumpLink::fromJson(const json::JsonNode& node)
     return {
         .presigned_url = node.required<std::string>("presigned_url"),
         .presigned_url_expires_at = node.optional<std::string>("presigned_url_expires_at"),
-        .expires_in_seconds = node.optional<std::int64_t>("expires_in_seconds"),
+        .expires_in_seconds = IntegerRanges::seconds.read(node, "expires_in_seconds"),
     };
 }
 

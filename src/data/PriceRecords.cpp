@@ -27,7 +27,7 @@ PriceSnapshotItem PriceSnapshotItem::fromJson(const json::JsonNode& node)
 SnapshotData SnapshotData::fromJson(const json::JsonNode& node)
 {
     return {
-        .timestamp = node.optional<std::int64_t>("timestamp"),
+        .timestamp = IntegerRanges::time.read(node, "timestamp"),
         .total = node.optional<std::int64_t>("total"),
         .item = node.listOrEmpty<PriceSnapshotItem>("item"),
     };
@@ -36,7 +36,7 @@ SnapshotData SnapshotData::fromJson(const json::JsonNode& node)
 std::optional<PriceBar> PriceBar::checked(PriceBar bar)
 {
     using namespace ValueRanges;
-    if (bar.close_price && !price.holds(*bar.close_price))
+    if (!IntegerRanges::time.holds(bar.date_ms) || (bar.close_price && !price.holds(*bar.close_price)))
         return std::nullopt;
     for (auto* value : {&bar.open_price, &bar.high_price, &bar.low_price})
         *value = price.kept(*value);
@@ -48,7 +48,7 @@ std::optional<PriceBar> PriceBar::checked(PriceBar bar)
 std::optional<PriceBar> PriceBar::fromJson(const json::JsonNode& node)
 {
     return checked({
-        .date_ms = node.required<std::int64_t>("date_ms"),
+        .date_ms = node.required<json::WideInteger>("date_ms").value,
         .open_price = node.optional<double>("open_price"),
         .high_price = node.optional<double>("high_price"),
         .low_price = node.optional<double>("low_price"),

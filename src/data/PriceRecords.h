@@ -54,8 +54,8 @@ struct PriceBar {
 
     // The bar as delivered with its figures checked against their ranges (ValueRanges): none when its
     // close lies outside, since a close no market can have makes the whole bar false and it would
-    // replace the cached bar of its day; any other figure outside reads as absent. A bar without a
-    // close is kept.
+    // replace the cached bar of its day, and none when no day holds its date_ms; any other figure
+    // outside reads as absent. A bar without a close is kept.
     static std::optional<PriceBar> checked(PriceBar bar);
     // Checked as above: a list leaves a refused bar out.
     static std::optional<PriceBar> fromJson(const json::JsonNode& node);

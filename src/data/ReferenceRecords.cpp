@@ -2,15 +2,18 @@
 
 #include "data/JsonDecoder.h"
 #include "data/JsonEncoder.h"
+#include "data/ShanghaiDate.h"
+#include "data/ValueRange.h"
 
 namespace vantrel {
 
-TradingDay TradingDay::fromJson(const json::JsonNode& node)
+std::optional<TradingDay> TradingDay::fromJson(const json::JsonNode& node)
 {
-    return {
-        .date_ms = node.required<std::int64_t>("date_ms"),
-        .date = node.required<std::string>("date"),
-    };
+    const auto dateMs = IntegerRanges::time.readRequired(node, "date_ms");
+    auto date = ShanghaiDate::canonicalDay(node.required<std::string>("date"));
+    if (!dateMs || !date)
+        return std::nullopt;
+    return TradingDay{.date_ms = *dateMs, .date = std::move(*date)};
 }
 
 TickerSearchItem TickerSearchItem::fromJson(const json::JsonNode& node)

@@ -14,9 +14,10 @@ namespace vantrel {
 
 struct TradingDay {
     std::int64_t date_ms = 0;
-    std::string date{};
+    std::string date{}; // "yyyy-MM-dd"
 
-    static TradingDay fromJson(const json::JsonNode& node);
+    // None for a day whose date names no day or whose date_ms no day holds: a list leaves it out.
+    static std::optional<TradingDay> fromJson(const json::JsonNode& node);
     bool operator==(const TradingDay&) const = default;
 };
 

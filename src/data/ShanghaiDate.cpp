@@ -131,10 +131,15 @@ std::optional<ShanghaiDate::Instant> ShanghaiDate::date(std::string_view text)
     return instantOfMs(shanghaiCalendar().startOfDayMs(insideMs));
 }
 
-std::string ShanghaiDate::normalizeDay(std::string_view text)
+std::optional<std::string> ShanghaiDate::canonicalDay(std::string_view text)
 {
     const auto day = date(text);
-    return day ? dayFormatter().format(*day) : std::string(text);
+    return day ? std::optional(dayFormatter().format(*day)) : std::nullopt;
+}
+
+std::string ShanghaiDate::normalizeDay(std::string_view text)
+{
+    return canonicalDay(text).value_or(std::string(text));
 }
 
 std::int64_t ShanghaiDate::startOfDayMs(Instant instant)

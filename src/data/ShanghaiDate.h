@@ -70,6 +70,9 @@ const DayFormatter& dayFormatter();
 // time began (1919-04-13, 1940-06-01, …) the first instant of the day, 01:00.
 std::optional<Instant> date(std::string_view text);
 
+// The day the text names (as date() reads it) as "yyyy-MM-dd"; none when it names no day.
+std::optional<std::string> canonicalDay(std::string_view text);
+
 // The day as "yyyy-MM-dd", or the text unchanged when it names no day.
 std::string normalizeDay(std::string_view text);
 

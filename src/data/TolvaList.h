@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/JsonDecoder.h"
+#include "data/ValueRange.h"
 
 #include <array>
 #include <cstdint>
@@ -19,7 +20,7 @@ struct TolvaList {
     static TolvaList fromJson(const json::JsonNode& node)
     {
         TolvaList list;
-        list.timestamp = node.optional<std::int64_t>("timestamp");
+        list.timestamp = IntegerRanges::time.read(node, "timestamp");
         list.item = node.listOrEmpty<T>("item");
         return list;
     }
@@ -55,7 +56,7 @@ struct TolvaPagedList {
     static TolvaPagedList fromJson(const json::JsonNode& node)
     {
         TolvaPagedList list;
-        list.timestamp = node.optional<std::int64_t>("timestamp");
+        list.timestamp = IntegerRanges::time.read(node, "timestamp");
         list.pagination = node.optional<TolvaPagination>("pagination");
         static constexpr std::array<std::string_view, 1> rowLists{"item"};
         json::RowGroup rows(node, rowLists);

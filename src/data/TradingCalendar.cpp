@@ -12,8 +12,9 @@ namespace vantrel {
 
 namespace {
 
-// The days as the calendar keeps them. Runs on the request's worker thread: normalising thousands
-// of days takes tens of milliseconds, which the main thread is spared.
+// The days as the calendar keeps them: each once, as "yyyy-MM-dd", and only texts that name a day,
+// so that a stepper never lands on a day the pages cannot show. Runs on the request's worker thread:
+// reading thousands of days takes tens of milliseconds, which the main thread is spared.
 TradingCalendar::Days fetchDays(const AShareDataProvider& data, std::stop_token stop)
 {
     std::vector<TradingDay> records;
@@ -24,9 +25,12 @@ TradingCalendar::Days fetchDays(const AShareDataProvider& data, std::stop_token 
     }
     TradingCalendar::Days days;
     days.reserve(records.size());
-    for (const TradingDay& record : records)
-        days.push_back(ShanghaiDate::normalizeDay(record.date));
-    std::stable_sort(days.begin(), days.end());
+    for (const TradingDay& record : records) {
+        if (auto day = ShanghaiDate::canonicalDay(record.date))
+            days.push_back(std::move(*day));
+    }
+    std::sort(days.begin(), days.end());
+    days.erase(std::unique(days.begin(), days.end()), days.end());
     return days;
 }
 

@@ -16,7 +16,7 @@ namespace vantrel {
 
 class AShareDataProvider;
 
-// The exchange trading days as "yyyy-MM-dd" texts in ascending text order, fetched through the
+// The exchange trading days as "yyyy-MM-dd" texts in ascending order, each once, fetched through the
 // data provider on first use and then kept for the life of the process. Lives on the main thread:
 // every member is called there, and completions and observers run there.
 //

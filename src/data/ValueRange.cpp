@@ -1,6 +1,8 @@
 #include "data/ValueRange.h"
 
 #include "data/JsonDecoder.h"
+#include "data/JsonNumber.h"
+#include "data/UnicodeText.h"
 
 namespace vantrel {
 
@@ -19,6 +21,31 @@ std::optional<double> ValueRange::kept(std::optional<double> value) const
 std::optional<double> ValueRange::read(const json::JsonNode& node, std::string_view key) const
 {
     return kept(node.optional<double>(key));
+}
+
+std::optional<std::string> ValueRange::readText(const json::JsonNode& node, std::string_view key) const
+{
+    auto text = node.optional<std::string>(key);
+    if (!text)
+        return std::nullopt;
+    const auto number = json::numberValue(UnicodeText::trimmedBlanks(*text));
+    return number && !holds(*number) ? std::nullopt : std::move(text);
+}
+
+std::optional<std::int64_t> IntegerRange::kept(std::optional<std::int64_t> value) const
+{
+    return value && holds(*value) ? value : std::nullopt;
+}
+
+std::optional<std::int64_t> IntegerRange::read(const json::JsonNode& node, std::string_view key) const
+{
+    const auto value = node.optional<json::WideInteger>(key);
+    return kept(value ? std::optional(value->value) : std::nullopt);
+}
+
+std::optional<std::int64_t> IntegerRange::readRequired(const json::JsonNode& node, std::string_view key) const
+{
+    return kept(node.required<json::WideInteger>(key).value);
 }
 
 } // namespace vantrel

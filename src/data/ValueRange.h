@@ -5,8 +5,11 @@
 // a negative close or volume) is.
 
 #include "data/JsonDecoderFwd.h"
+#include "data/ShanghaiDate.h"
 
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace vantrel {
@@ -22,6 +25,24 @@ struct ValueRange {
     std::optional<double> kept(std::optional<double> value) const;
     // An optional number member read as absent when it lies outside the range.
     std::optional<double> read(const json::JsonNode& node, std::string_view key) const;
+    // An optional member that is a number written as text, as delivered; absent when its number (once
+    // blanks around it are trimmed) lies outside the range. A text that is no number is kept.
+    std::optional<std::string> readText(const json::JsonNode& node, std::string_view key) const;
+};
+
+// The whole numbers a real record can carry, one range per kind; both bounds are included. An integer
+// beyond 64 bits lies outside every range.
+struct IntegerRange {
+    std::int64_t lowest;
+    std::int64_t highest;
+
+    constexpr bool holds(std::int64_t value) const { return value >= lowest && value <= highest; }
+    std::optional<std::int64_t> kept(std::optional<std::int64_t> value) const;
+    // An optional integer member read as absent when it lies outside the range.
+    std::optional<std::int64_t> read(const json::JsonNode& node, std::string_view key) const;
+    // A required integer member: none when it lies outside the range, so that its record leaves its
+    // row out. Absent or null fails as a required member does.
+    std::optional<std::int64_t> readRequired(const json::JsonNode& node, std::string_view key) const;
 };
 
 namespace ValueRanges {
@@ -45,5 +66,29 @@ inline constexpr ValueRange rate{0, true, 1e5};
 inline constexpr ValueRange signedRate{-1e5, false, 1e5};
 
 } // namespace ValueRanges
+
+namespace IntegerRanges {
+
+// Epoch milliseconds of a time the program can turn into a day.
+inline constexpr IntegerRange time{ShanghaiDate::earliestMs, ShanghaiDate::latestMs};
+// A year of a day the program can name: 1678 … 2261.
+inline constexpr IntegerRange year{1678, 2261};
+// A number of trading days, such as consecutive limit-up days or a listing window, or a board
+// height: at least one, and no more than the days from the first year to the last (213,300).
+inline constexpr IntegerRange days{1, 213'300};
+// A count of things of one trading day (stocks of a list, seats, times a limit broke open, a day's
+// pages): not negative and below ten million, far above the some 5,400 listed stocks and the
+// 14,400 seconds of a trading day.
+inline constexpr IntegerRange count{0, 9'999'999};
+// A place in a ranking: the first is 1.
+inline constexpr IntegerRange rank{1, 9'999'999};
+// How many places a rank moved, either way.
+inline constexpr IntegerRange rankChange{-9'999'999, 9'999'999};
+// A grade on a small scale (a ladder stock's signal level, delivered as 1 … 3): 0 … 100.
+inline constexpr IntegerRange level{0, 100};
+// A span of seconds: not negative and no longer than the program's day range.
+inline constexpr IntegerRange seconds{0, 18'429'206'400};
+
+} // namespace IntegerRanges
 
 } // namespace vantrel

@@ -1,5 +1,6 @@
 #include "research/SectorSeries.h"
 
+#include "data/JsonNumber.h"
 #include "research/PriceRecordsJson.h"
 
 #include <algorithm>
@@ -13,6 +14,15 @@ using simdjson::SUCCESS;
 
 // Each reader returns false for any value the decoding rules refuse, and for an object that holds a
 // key twice, as the document decoder refuses one.
+
+// The value of a number the reader's own parsing refuses (an exponent of twenty digits, a number
+// beyond the doubles), as the document decoder reads it; none for text that is no number.
+std::optional<double> refusedNumber(ondemand::value& value)
+{
+    std::string_view token = value.raw_json_token();
+    const auto end = token.find_last_not_of(" \t\n\r");
+    return json::numberValue(token.substr(0, end == std::string_view::npos ? 0 : end + 1));
+}
 
 // Reads through a value the file has no use for: text in it that is no JSON makes the file damaged.
 bool skipValue(ondemand::value value)
@@ -47,7 +57,7 @@ bool skipValue(ondemand::value value)
     }
     case ondemand::json_type::number: {
         ondemand::number number;
-        return value.get_number().get(number) == SUCCESS;
+        return value.get_number().get(number) == SUCCESS || refusedNumber(value);
     }
     case ondemand::json_type::string: {
         std::string_view text;
@@ -94,12 +104,32 @@ bool readOptionalDouble(ondemand::value value, std::optional<double>& out)
 {
     // A failed read leaves the value in place, so null is only looked for once a number is not there.
     double number = 0;
-    if (value.get_double().get(number) == SUCCESS) {
-        out = number;
-        return true;
+    if (const auto error = value.get_double().get(number); error == SUCCESS || error == simdjson::NUMBER_ERROR) {
+        const auto read = error == SUCCESS ? std::optional(number) : refusedNumber(value);
+        out = read;
+        return read.has_value();
     }
     bool isNull = false;
     return value.is_null().get(isNull) == SUCCESS && isNull;
+}
+
+// A bar's time: an integer beyond 64 bits, however written, reads as the nearest bound, which no day
+// holds (as the document decoder reads it).
+bool readTime(ondemand::value value, std::int64_t& out)
+{
+    if (value.get_int64().get(out) == SUCCESS)
+        return true;
+    double number = 0;
+    std::optional<double> read;
+    if (const auto error = value.get_double().get(number); error == SUCCESS)
+        read = number;
+    else if (error == simdjson::NUMBER_ERROR)
+        read = refusedNumber(value);
+    const auto bound = read ? json::boundOfWideInteger(*read) : std::nullopt;
+    if (!bound)
+        return false;
+    out = *bound;
+    return true;
 }
 
 // Where a bar key's value goes: 0 … 5 its optional numbers in declaration order, 6 the day.
@@ -147,7 +177,7 @@ bool readBar(ondemand::value value, PriceBar& bar)
         if (seen[static_cast<std::size_t>(key)])
             return false;
         seen[static_cast<std::size_t>(key)] = true;
-        const bool read = key == dateKey ? field.value().get_int64().get(bar.date_ms) == SUCCESS
+        const bool read = key == dateKey ? readTime(field.value(), bar.date_ms)
                                          : readOptionalDouble(field.value(), barNumber(bar, key));
         if (!read)
             return false;
@@ -168,7 +198,8 @@ bool readBars(ondemand::value value, std::vector<PriceBar>& bars)
         PriceBar bar;
         if (std::move(element).get(barValue) != SUCCESS || !readBar(barValue, bar))
             return false;
-        // A bar an older build kept with figures no market has is left out, as an answer's is.
+        // A bar an older build kept with figures no market has, or at a time no day holds, is left
+        // out, as an answer's is.
         if (auto checked = PriceBar::checked(std::move(bar)))
             bars.push_back(std::move(*checked));
     }

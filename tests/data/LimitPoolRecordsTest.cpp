@@ -99,9 +99,10 @@ TEST(LimitPoolRecords, LadderTiersAndAllKeepTierAndDeliveryOrder)
     EXPECT_EQ(ladder.timestamp, 5);
     ASSERT_TRUE(ladder.window);
     EXPECT_EQ(ladder.window->length, 10);
-    EXPECT_EQ(ladder.window->date_list, (std::vector<std::string>{"20240104", "20240105"}));
+    // Days are kept as "yyyy-MM-dd" whatever form they came in.
+    EXPECT_EQ(ladder.window->date_list, (std::vector<std::string>{"2024-01-04", "2024-01-05"}));
     ASSERT_EQ(ladder.item.size(), 2u);
-    EXPECT_EQ(ladder.item[0].id(), "20240105");
+    EXPECT_EQ(ladder.item[0].id(), "2024-01-05");
 
     const auto tiers = ladder.item[0].boards.tiers();
     ASSERT_EQ(tiers.size(), 6u);

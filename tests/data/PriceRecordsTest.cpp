@@ -73,7 +73,7 @@ TEST(PriceRecords, AnyBadValueFailsTheWholeAnswerWithItsPath)
 TEST(PriceRecords, ReferenceRecordsDecodeAndCompareByEveryField)
 {
     const auto day = json::decodeDocument<TradingDay>(R"({"date_ms":1704297600000,"date":"20240104"})");
-    EXPECT_EQ(day, (TradingDay{1704297600000, "20240104"}));
+    EXPECT_EQ(day, (TradingDay{1704297600000, "2024-01-04"}));
 
     const auto tickers = json::decodeDocument<std::vector<TickerSearchItem>>(
         R"([{"thscode":"600519.SH","name":"贵州茅台","asset_type":"a-share","ticker":"600519","exchange":"SSE","currency":"CNY"},

@@ -608,7 +608,7 @@ TEST_F(TolvaDataServiceTest, FullMarketRowsWithoutAStockCodeAreLeftOut)
 }
 
 // The ladder is a series over days: a day whose text names no day of the calendar, and a day listed
-// again in either of its forms, is left out; the others keep the order delivered.
+// again in either of its forms, is left out; the others keep the order delivered, as "yyyy-MM-dd".
 TEST_F(TolvaDataServiceTest, LadderDaysThatAreNoDaysAreLeftOut)
 {
     const std::string path = "/api/a-share/special-data/limit-up-ladder";
@@ -617,7 +617,7 @@ TEST_F(TolvaDataServiceTest, LadderDaysThatAreNoDaysAreLeftOut)
         std::vector<std::string> delivered;
         std::vector<std::string> kept;
     } rows[] = {
-        {"real days in both forms", {"2024-06-14", "20240613", "2024-06-12"}, {"2024-06-14", "20240613", "2024-06-12"}},
+        {"real days in both forms", {"2024-06-14", "20240613", "2024-06-12"}, {"2024-06-14", "2024-06-13", "2024-06-12"}},
         {"texts that name no day",
          {"9999-12-31", "2024-06-14", "02e30105", "2262-01-01", "1677-12-31", "2024-02-30", "", "2024-06-13", " 20240612",
           "2024/06/12", "latest"},
@@ -666,6 +666,239 @@ TEST_F(TolvaDataServiceTest, TimeSeriesComeBackStablySortedAndTheRankTrendAsSent
     const auto trend = data.hotRankTrend("a", "2024-01-01", "2024-01-03", {});
     ASSERT_EQ(trend.size(), 2u);
     EXPECT_EQ(trend[0].date, "2024-01-03");
+}
+
+
+// Every day kept from an answer is "yyyy-MM-dd": a list entry whose text names no day would be sorted
+// in among the days by its text (and stepped to), so it is left out; a record's own day that names
+// none reads as absent.
+TEST_F(TolvaDataServiceTest, DaysThatNameNoDayAreLeftOutAndTheOthersNormalised)
+{
+    const auto joined = [](const std::vector<std::string>& texts) {
+        std::string text;
+        for (const auto& piece : texts)
+            text += (text.empty() ? "" : " ") + piece;
+        return text;
+    };
+    const auto calendar = [&](const TolvaDataService& data) {
+        std::vector<std::string> days;
+        for (const auto& day : data.tradingDays({}))
+            days.push_back(day.date);
+        return joined(days);
+    };
+    const auto tradeDate = [](const TolvaDataService& data) {
+        return data.dragonTiger(DragonTigerBoard::all, std::nullopt, {}).trade_date.value_or("absent");
+    };
+    const auto rankDays = [&](const TolvaDataService& data) {
+        std::vector<std::string> days;
+        for (const auto& point : data.hotRankTrend("600519.SH", "2026-12-01", "2026-12-17", {}))
+            days.push_back(point.date);
+        return joined(days);
+    };
+    const auto barTimes = [&](const TolvaDataService& data) {
+        std::vector<std::string> times;
+        for (const auto& bar : data.indexHistorical("881121.TI", dayStart, dayStart, {}))
+            times.push_back(std::to_string(bar.date_ms));
+        return joined(times);
+    };
+    const auto ladderWindow = [&](const TolvaDataService& data) {
+        const auto window = data.limitUpLadder({}).window;
+        return window && window->date_list ? joined(*window->date_list) : "absent";
+    };
+    const auto ladderDays = [&](const TolvaDataService& data) {
+        std::vector<std::string> days;
+        for (const auto& day : data.limitUpLadder({}).item)
+            days.push_back(day.date);
+        return joined(days);
+    };
+    const auto calendarOf = [](const std::vector<std::string>& dates) {
+        std::vector<std::string> rows;
+        for (const auto& date : dates)
+            rows.push_back(R"({"date_ms":1,"date":")" + date + R"("})");
+        return items(rows);
+    };
+    const auto points = [](const std::vector<std::string>& dates) {
+        std::vector<std::string> rows;
+        for (const auto& date : dates)
+            rows.push_back(R"({"thscode":"600519.SH","date":")" + date + R"(","rank":3})");
+        return items(rows);
+    };
+    const auto barsAt = [](const std::vector<std::string>& times) {
+        std::vector<std::string> rows;
+        for (const auto& time : times)
+            rows.push_back(R"({"date_ms":)" + time + R"(,"close_price":10})");
+        return items(rows);
+    };
+    const std::string year2527 = "17745120000000", before1678 = "-9300000000000";
+    const struct Row {
+        const char* name;
+        std::string path;
+        std::string data;
+        std::function<std::string(const TolvaDataService&)> read;
+        std::string expected;
+    } rows[] = {
+        {"calendar days in both forms", "/api/a-share/calendar/trading-days", calendarOf({"2026-12-15", "20261216"}),
+         calendar, "2026-12-15 2026-12-16"},
+        {"calendar entries that name no day", "/api/a-share/calendar/trading-days",
+         calendarOf({"2026-12-15", "2026/12/16", "", "2026-12-32", "20261217", "latest"}), calendar,
+         "2026-12-15 2026-12-17"},
+        {"a calendar day at a time no day holds", "/api/a-share/calendar/trading-days",
+         items({R"({"date_ms":1,"date":"2026-12-15"})", R"({"date_ms":)" + year2527 + R"(,"date":"2026-12-16"})"}),
+         calendar, "2026-12-15"},
+        {"a trade date in eight digits", "/api/a-share/special-data/dragon-tiger-list", R"({"trade_date":"20261217"})",
+         tradeDate, "2026-12-17"},
+        {"a trade date that names no day", "/api/a-share/special-data/dragon-tiger-list",
+         R"({"trade_date":"2026/12/17","stock_items":[{"thscode":"a","name":"n"}]})", tradeDate, "absent"},
+        {"an empty trade date", "/api/a-share/special-data/dragon-tiger-list", R"({"trade_date":""})", tradeDate,
+         "absent"},
+        {"hot-rank points", "/api/a-share/special-data/hot-stock-rank-trend",
+         points({"2026-12-15", "2026/12/16", "20261216", "", "2026-12-17x"}), rankDays, "2026-12-15 2026-12-16"},
+        {"bars beyond the day range", "/api/a-share-index/prices/historical",
+         barsAt({year2527, "1765900800000", before1678}), barTimes, "1765900800000"},
+        {"a ladder window with empty days", "/api/a-share/special-data/limit-up-ladder",
+         R"({"window":{"length":3,"date_list":["", "20261216", "2026-12-17", "9999-12-31"]}})", ladderWindow,
+         "2026-12-16 2026-12-17"},
+        {"ladder days in both forms", "/api/a-share/special-data/limit-up-ladder",
+         items({R"({"date":"20261216","boards":{}})", R"({"date":"2026-12-17","boards":{}})"}), ladderDays,
+         "2026-12-16 2026-12-17"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        LoopbackServer rowServer;
+        rowServer.script(row.path, {ScriptedAnswer::envelope(row.data)});
+        EXPECT_EQ(row.read(serviceOn(rowServer)), row.expected);
+    }
+}
+
+// An integer no real record can have reads as absent when it is optional and leaves its row out when
+// it is required, as a figure does; beyond 64 bits it is out of every range.
+TEST_F(TolvaDataServiceTest, IntegersOutsideTheirRangeReadAsAbsentOrLeaveTheirRowOut)
+{
+    const auto number = [](std::optional<std::int64_t> value) { return value ? std::to_string(*value) : "absent"; };
+    const auto text = [](const std::optional<std::string>& value) { return value.value_or("absent"); };
+    const auto fiscalYear = [&](const TolvaDataService& data) {
+        const auto statements = data.incomeStatements("600519", FinancialPeriod::quarterly, 5, {});
+        return number(statements.at(0).fiscal_year) + " " + statements.at(0).periodLabel() + " " +
+            statements.at(0).indicatorReport().value_or("none");
+    };
+    const auto limitUp = [&](const TolvaDataService& data) {
+        return number(data.limitUpPool(std::nullopt, {}).at(0).continue_day_cnt);
+    };
+    const auto openTimes = [&](const TolvaDataService& data) {
+        return number(data.limitBreakPool(std::nullopt, {}).at(0).open_times);
+    };
+    const auto dragonTiger = [&](const TolvaDataService& data) {
+        const auto answer = data.dragonTiger(DragonTigerBoard::all, std::nullopt, {});
+        const auto& stock = answer.stock_items.at(0);
+        return stock.id() + " " + number(stock.hot_rank) + " " + number(stock.org_buy_num) + " " +
+            number(stock.org_sell_num) + " " + number(answer.count) + " " + number(answer.stock_count);
+    };
+    const auto hotList = [&](const TolvaDataService& data) {
+        std::string rows;
+        for (const auto& item : data.hotStocks(HotListPeriod::day, {}))
+            rows += (rows.empty() ? "" : " | ") + item.thscode + " " + std::to_string(item.rank) + " " +
+                number(item.rank_change) + " " + text(item.heat);
+        return rows;
+    };
+    const auto rankTrend = [&](const TolvaDataService& data) {
+        std::string ranks;
+        for (const auto& point : data.hotRankTrend("a", "2026-12-01", "2026-12-17", {}))
+            ranks += (ranks.empty() ? "" : " ") + std::to_string(point.rank);
+        return ranks;
+    };
+    const auto ladder = [&](const TolvaDataService& data) {
+        std::string stocks;
+        for (const auto& stock : data.limitUpLadder({}).item.at(0).boards.all())
+            stocks += (stocks.empty() ? "" : " | ") + stock.thscode + " " + std::to_string(stock.board_num) + " " +
+                number(stock.sign_level);
+        return stocks;
+    };
+    const auto expiry = [&](const TolvaDataService& data) {
+        return number(data.marketDumpLink(MarketDumpKind::dailyK10d, {}).expires_in_seconds);
+    };
+    const auto indicator = [&](const TolvaDataService& data) {
+        std::string values;
+        const auto answer = data.financialIndicators("600519", "2026-3", {});
+        for (const auto& value : answer.abilities.at(0).indicators)
+            values += (values.empty() ? "" : " | ") + text(value.value);
+        return values;
+    };
+    const auto statement = [](const std::string& fiscalYear) {
+        return items({R"({"thscode":"a","period_end_ms":1,"fiscal_period":"Q3","fiscal_year":)" + fiscalYear + "}"});
+    };
+    const auto poolRowWith = [](const std::string& member) {
+        return items({R"({"thscode":"a","name":"n",)" + member + "}"});
+    };
+    const auto hotRow = [](const std::string& code, const std::string& members) {
+        return R"({"thscode":")" + code + R"(","name":"n",)" + members + "}";
+    };
+    const auto ladderStock = [](const std::string& code, const std::string& members) {
+        return R"({"thscode":")" + code + R"(","name":"n",)" + members + "}";
+    };
+    const std::string incomePath = "/api/a-share/financials/income-statements";
+    const std::string limitUpPath = "/api/a-share/special-data/limit-up-pool";
+    const std::string breakPath = "/api/a-share/special-data/limit-break-pool";
+    const std::string dragonTigerPath = "/api/a-share/special-data/dragon-tiger-list";
+    const std::string hotPath = "/api/a-share/special-data/hot-stock-list";
+    const std::string trendPath = "/api/a-share/special-data/hot-stock-rank-trend";
+    const std::string ladderPath = "/api/a-share/special-data/limit-up-ladder";
+    const std::string dumpPath = "/api/dump/market-dumps/daily-k-10d/download-url";
+    const std::string indicatorPath = "/api/a-share/financials/indicators";
+    const struct Row {
+        const char* name;
+        std::string path;
+        std::string data;
+        std::function<std::string(const TolvaDataService&)> read;
+        std::string expected;
+    } rows[] = {
+        {"a real fiscal year", incomePath, statement("2024"), fiscalYear, "2024 2024 Q3 2024-3"},
+        {"a fiscal year of 8", incomePath, statement("8"), fiscalYear, "absent 1970-01-01 none"},
+        {"a fiscal year past the day range", incomePath, statement("2262"), fiscalYear, "absent 1970-01-01 none"},
+        {"a run of limit-up days", limitUpPath, poolRowWith(R"("continue_day_cnt":3)"), limitUp, "3"},
+        {"a run of no days", limitUpPath, poolRowWith(R"("continue_day_cnt":0)"), limitUp, "absent"},
+        {"a run of a billion days", limitUpPath, poolRowWith(R"("continue_day_cnt":1000000000)"), limitUp, "absent"},
+        {"a limit broken open twice", breakPath, poolRowWith(R"("open_times":2)"), openTimes, "2"},
+        {"a limit broken open -1 times", breakPath, poolRowWith(R"("open_times":-1)"), openTimes, "absent"},
+        {"real dragon-tiger integers", dragonTigerPath,
+         R"({"count":12,"stock_count":10,"stock_items":[{"thscode":"a","name":"n","range_days":3,"hot_rank":7,"org_buy_num":2,"org_sell_num":0}]})",
+         dragonTiger, "a#3 7 2 0 12 10"},
+        {"dragon-tiger integers out of range", dragonTigerPath,
+         R"({"count":-1,"stock_count":10000000,"stock_items":[{"thscode":"a","name":"n","range_days":0,"hot_rank":0,"org_buy_num":-2,"org_sell_num":9223372036854775807}]})",
+         dragonTiger, "a#1 absent absent absent absent absent"},
+        {"dragon-tiger integers beyond 64 bits", dragonTigerPath,
+         R"({"count":18446744073709551616,"stock_items":[{"thscode":"a","name":"n","range_days":9223372036854775808,"hot_rank":-99999999999999999999}]})",
+         dragonTiger, "a#1 absent absent absent absent absent"},
+        {"hot rows with ranks out of range", hotPath,
+         items({hotRow("a", R"("rank":0)"), hotRow("b", R"("rank":2,"rank_change":-3,"heat":"1234.5")"),
+                hotRow("c", R"("rank":-4)"), hotRow("d", R"("rank":18446744073709551616)"),
+                hotRow("e", R"("rank":5,"rank_change":10000000,"heat":"1e300")")}),
+         hotList, "b 2 -3 1234.5 | e 5 absent absent"},
+        {"heat texts", hotPath,
+         items({hotRow("a", R"("rank":1,"heat":"-5")"), hotRow("b", R"("rank":2,"heat":" 88 ")"),
+                hotRow("c", R"("rank":3,"heat":"n/a")"), hotRow("d", R"("rank":4,"heat":"1e400")")}),
+         hotList, "a 1 absent absent | b 2 absent  88  | c 3 absent n/a | d 4 absent absent"},
+        {"rank points out of range", trendPath,
+         items({R"({"thscode":"a","date":"2026-12-15","rank":0})", R"({"thscode":"a","date":"2026-12-16","rank":12})",
+                R"({"thscode":"a","date":"2026-12-17","rank":10000000})"}),
+         rankTrend, "12"},
+        {"ladder stocks out of range", ladderPath,
+         items({R"({"date":"2026-12-17","boards":{"two_board":[)" + ladderStock("a", R"("board_num":2,"sign_level":1)") +
+                "," + ladderStock("b", R"("board_num":0)") + "," + ladderStock("c", R"("board_num":3,"sign_level":101)") +
+                "],\"seven_over\":[" + ladderStock("d", R"("board_num":-7)") + "]}}"}),
+         ladder, "a 2 1 | c 3 absent"},
+        {"a link expiring in 15 minutes", dumpPath, R"({"presigned_url":"u","expires_in_seconds":900})", expiry, "900"},
+        {"a link expired before it came", dumpPath, R"({"presigned_url":"u","expires_in_seconds":-900})", expiry,
+         "absent"},
+        {"indicator values", indicatorPath,
+         R"({"abilities":[{"ability":"g","indicators":[{"index_id":"a","value":"-12.5"},{"index_id":"b","value":"1e300"},{"index_id":"c","value":"--"},{"index_id":"d","value":"-1e15"}]}]})",
+         indicator, "-12.5 | absent | -- | absent"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        LoopbackServer rowServer;
+        rowServer.script(row.path, {ScriptedAnswer::envelope(row.data)});
+        EXPECT_EQ(row.read(serviceOn(rowServer)), row.expected);
+    }
 }
 
 } // namespace

@@ -77,16 +77,20 @@ TEST(TradingCalendar, LooksUpDaysAroundTheArgument)
     EXPECT_THAT(calendar.window("2024-06-30", 0), IsEmpty());
 }
 
-TEST(TradingCalendar, NormalisesAndSortsTheDaysOffTheMainThread)
+// A text that names no day would sort in among the days (after them all, or between two) and a
+// stepper would land on it; a day given twice would be stepped to twice.
+TEST(TradingCalendar, NormalisesSortsAndKeepsOnlyDaysOnceOffTheMainThread)
 {
     CalendarFixture fixture;
     std::thread::id requestThread;
     fixture.provider->script.tradingDays.answerWith([&requestThread] {
         requestThread = std::this_thread::get_id();
-        return apiDays({"20240611", "n/a", "2024-06-06", "20240607", "2024-06-07"});
+        return apiDays({"20240611", "n/a", "2024-06-06", "20240607", "2024/06/10", "", "2024-06-07", "2024-06-31"});
     });
-    EXPECT_EQ(fixture.load(), (Days{"2024-06-06", "2024-06-07", "2024-06-07", "2024-06-11", "n/a"}));
-    EXPECT_EQ(fixture.calendar->days(), (Days{"2024-06-06", "2024-06-07", "2024-06-07", "2024-06-11", "n/a"}));
+    EXPECT_EQ(fixture.load(), (Days{"2024-06-06", "2024-06-07", "2024-06-11"}));
+    EXPECT_EQ(fixture.calendar->days(), (Days{"2024-06-06", "2024-06-07", "2024-06-11"}));
+    EXPECT_EQ(fixture.calendar->next("2024-06-07"), "2024-06-11");
+    EXPECT_EQ(fixture.calendar->next("2024-06-11"), std::nullopt);
     EXPECT_NE(requestThread, std::this_thread::get_id());
     EXPECT_EQ(fixture.notifications, 1);
 }

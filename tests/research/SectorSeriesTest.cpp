@@ -47,7 +47,9 @@ TEST(SectorSeries, BarsDecodeAsTheRecordDecoderDoes)
         {R"({"date_ms":"1717344000000"})", false},
         {R"({"date_ms":null})", false},
         {R"({"close_price":10})", false},
-        {R"({"date_ms":9223372036854775808})", false},
+        // A time beyond 64 bits is no day's: the bar is left out, the file is not refused.
+        {R"({"date_ms":9223372036854775808})", true},
+        {R"({"date_ms":17745120000000,"close_price":10})", true},
         {R"([])", false},
         {R"(null)", false},
         // A key twice is refused wherever it stands and whether or not the bar knows it.
