@@ -1,6 +1,7 @@
 #include "research/MarketBreadth.h"
 
 #include "data/JsonDecoder.h"
+#include "data/ShanghaiDate.h"
 #include "research/PriceRecordsJson.h"
 
 #include <algorithm>
@@ -190,9 +191,38 @@ MarketBreadth::BoardStat MarketBreadth::BoardStat::fromJson(const json::JsonNode
     };
 }
 
-MarketBreadth MarketBreadth::fromJson(const json::JsonNode& node)
+namespace {
+
+bool isWrittenDay(const std::string& date) { return ShanghaiDate::canonicalDay(date) == date; }
+
+// Whether compute() can give these counts.
+bool isComputable(const MarketBreadth& breadth)
 {
-    return {
+    using Count = std::int64_t;
+    const auto negative = [](int count) { return count < 0; };
+    if (std::ranges::any_of(std::array{breadth.total, breadth.up, breadth.down, breadth.flat, breadth.limitUpLike,
+                                       breadth.limitDownLike},
+                            negative))
+        return false;
+    if (Count{breadth.up} + breadth.down + breadth.flat > breadth.total || breadth.limitUpLike > breadth.up ||
+        breadth.limitDownLike > breadth.down)
+        return false;
+    if (!(breadth.top100TurnoverShare >= 0 && breadth.top100TurnoverShare <= 1))
+        return false;
+    Count inBuckets = 0;
+    for (const auto& bucket : breadth.buckets) {
+        if (bucket.count < 0)
+            return false;
+        inBuckets += bucket.count;
+    }
+    return inBuckets == breadth.total;
+}
+
+} // namespace
+
+std::optional<MarketBreadth> MarketBreadth::fromJson(const json::JsonNode& node)
+{
+    MarketBreadth breadth{
         .date = node.required<std::string>("date"),
         .total = node.required<int>("total"),
         .up = node.required<int>("up"),
@@ -210,6 +240,24 @@ MarketBreadth MarketBreadth::fromJson(const json::JsonNode& node)
         .topLosers = node.required<std::vector<PriceSnapshotItem>>("topLosers"),
         .topTurnover = node.required<std::vector<PriceSnapshotItem>>("topTurnover"),
     };
+    if (!isWrittenDay(breadth.date) || !isComputable(breadth))
+        return std::nullopt;
+    return breadth;
+}
+
+void mendHistory(std::vector<MarketBreadth>& history)
+{
+    // A stable order by day puts a day's records in file order, and the last of them is kept.
+    std::stable_sort(history.begin(), history.end(),
+                     [](const MarketBreadth& a, const MarketBreadth& b) { return a.date < b.date; });
+    const auto isOverwritten = [&](std::size_t i) { return i + 1 < history.size() && history[i + 1].date == history[i].date; };
+    std::vector<MarketBreadth> mended;
+    mended.reserve(history.size());
+    for (std::size_t i = 0; i < history.size(); ++i) {
+        if (!isOverwritten(i))
+            mended.push_back(std::move(history[i]));
+    }
+    history = std::move(mended);
 }
 
 void writeJson(JsonWriter& writer, const MarketBreadth::Bucket& bucket)

@@ -5,6 +5,7 @@
 #include "research/JsonWriter.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,9 +71,16 @@ struct MarketBreadth {
     // The board a stock code belongs to, by its six-digit part and suffix.
     static std::string_view board(std::string_view thscode);
 
-    static MarketBreadth fromJson(const json::JsonNode& node);
+    // None for a record that compute() never gives, so that a history leaves it out: a date that is
+    // not a day written "yyyy-MM-dd", a negative count, more stocks up, down and flat than counted,
+    // more limit-like moves than moves that way, a share outside 0 … 1, or buckets that do not add
+    // up to the total.
+    static std::optional<MarketBreadth> fromJson(const json::JsonNode& node);
     bool operator==(const MarketBreadth&) const = default;
 };
+
+// The records of a history as it is read back: one a day (the later of two in the file), by day.
+void mendHistory(std::vector<MarketBreadth>& history);
 
 void writeJson(JsonWriter& writer, const MarketBreadth::Bucket& bucket);
 void writeJson(JsonWriter& writer, const MarketBreadth::BoardStat& board);

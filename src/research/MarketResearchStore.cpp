@@ -1,8 +1,10 @@
 #include "research/MarketResearchStore.h"
 
+#include "data/AShareSymbol.h"
 #include "data/AtomicFile.h"
 #include "data/FileError.h"
 #include "data/JsonDecoder.h"
+#include "data/ShanghaiDate.h"
 #include "research/PriceRecordsJson.h"
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <exception>
 #include <stdexcept>
 #include <system_error>
+#include <unordered_set>
 
 namespace vantrel {
 namespace {
@@ -95,10 +98,17 @@ MarketResearchStore::MarketResearchStore(fs::path directory)
 {
 }
 
-MarketResearchStore::StoredSnapshot MarketResearchStore::StoredSnapshot::fromJson(const json::JsonNode& node)
+std::optional<MarketResearchStore::StoredSnapshot> MarketResearchStore::StoredSnapshot::fromJson(const json::JsonNode& node)
 {
-    return {.date = node.required<std::string>("date"),
-            .items = node.required<std::vector<PriceSnapshotItem>>("items")};
+    auto date = ShanghaiDate::canonicalDay(node.required<std::string>("date"));
+    auto items = node.required<std::vector<PriceSnapshotItem>>("items");
+    if (!date)
+        return std::nullopt;
+    std::unordered_set<std::string> listed;
+    std::erase_if(items, [&listed](const PriceSnapshotItem& item) {
+        return !AShareSymbol::isCanonical(item.thscode) || !listed.insert(item.thscode).second;
+    });
+    return StoredSnapshot{.date = std::move(*date), .items = std::move(items)};
 }
 
 void MarketResearchStore::createDirectory() const
@@ -133,7 +143,9 @@ std::optional<MarketResearchStore::StoredSnapshot> MarketResearchStore::loadSnap
 
 std::vector<MarketBreadth> MarketResearchStore::loadBreadthHistory() const
 {
-    return loadDocument<std::vector<MarketBreadth>>(directory_ / breadthFileName).value_or(std::vector<MarketBreadth>{});
+    auto history = loadDocument<std::vector<MarketBreadth>>(directory_ / breadthFileName).value_or(std::vector<MarketBreadth>{});
+    mendHistory(history);
+    return history;
 }
 
 MarketResearchStore::HistoryRead MarketResearchStore::readHistoryToAppend() const
@@ -144,6 +156,7 @@ MarketResearchStore::HistoryRead MarketResearchStore::readHistoryToAppend() cons
     if (const auto text = AtomicFile::read(file, documentFileLimit, &error)) {
         try {
             read.history = json::decodeDocument<std::vector<MarketBreadth>>(*text);
+            mendHistory(read.history);
         } catch (const json::DecodeError&) {
             read.damaged = true;
         }

@@ -51,7 +51,9 @@ public:
         std::string date{}; // "yyyy-MM-dd"
         std::vector<PriceSnapshotItem> items{};
 
-        static StoredSnapshot fromJson(const json::JsonNode& node);
+        // None for a date that names no day. As the market's own slices are, rows whose code is no
+        // stock code, and rows of a code given before, are left out.
+        static std::optional<StoredSnapshot> fromJson(const json::JsonNode& node);
         bool operator==(const StoredSnapshot&) const = default;
     };
 
@@ -84,12 +86,14 @@ public:
     std::optional<StoredSnapshot> loadSnapshot() const;
 
     // Replaces the record of the breadth's day (or adds it), keeps the history ascending by date and
-    // at most breadthHistoryLimit long. A history that is damaged (it does not decode, is too large,
+    // at most breadthHistoryLimit long. The history is read as loadBreadthHistory() reads it, so a
+    // record it leaves out is gone from the file written. A history that is damaged (it does not decode, is too large,
     // or is no regular file) is first moved aside as "breadth-history.json.bad" (or ".bad-2",
     // ".bad-3", … when taken), so that history the API cannot give again never vanishes; the path it
     // went to is returned. One that cannot be read at all (no permission) is left alone and the
     // append fails.
     std::optional<std::filesystem::path> appendBreadth(const MarketBreadth& breadth);
+    // The records that decode, one a day, ascending (see MarketBreadth::fromJson and mendHistory).
     std::vector<MarketBreadth> loadBreadthHistory() const;
 
     // Throws std::invalid_argument, before touching anything, for a tag that is no series tag.

@@ -2,6 +2,7 @@
 
 #include "data/JsonNumber.h"
 #include "research/PriceRecordsJson.h"
+#include "research/SectorSeriesUpdater.h"
 
 #include <algorithm>
 #include <bitset>
@@ -203,6 +204,11 @@ bool readBars(ondemand::value value, std::vector<PriceBar>& bars)
         if (auto checked = PriceBar::checked(std::move(bar)))
             bars.push_back(std::move(*checked));
     }
+    // A file written elsewhere may hold its bars out of order or one time twice: they are put as the
+    // merge of an update keeps them.
+    const auto outOfOrder = [](const PriceBar& a, const PriceBar& b) { return a.date_ms >= b.date_ms; };
+    if (std::adjacent_find(bars.begin(), bars.end(), outOfOrder) != bars.end())
+        bars = SeriesMerge::merge(bars, {}, bars.size());
     return true;
 }
 
