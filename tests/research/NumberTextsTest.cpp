@@ -76,8 +76,15 @@ TEST(NumberTexts, ReadAlikeInAnswersAndSeriesFilesAndCostAtMostTheirValue)
                       {ScriptedAnswer::envelope(R"({"item":)" + barsJson(row.bar) + "}")});
         const TolvaDataService data(TolvaClient(std::make_shared<CurlTransport>(), server.baseURL(),
                                                 [](std::stop_token) { return std::optional<std::string>("k"); }, 1));
-        const auto instant = testing::instantOfMs(0);
-        EXPECT_EQ(barsText(data.indexHistorical("881121.TI", instant, instant, {})), row.expected) << "answer";
+        const auto answered = [&data]() -> std::string {
+            const auto instant = testing::instantOfMs(0);
+            try {
+                return barsText(data.indexHistorical("881121.TI", instant, instant, {}));
+            } catch (const std::exception& failure) {
+                return std::string("refused: ") + failure.what();
+            }
+        };
+        EXPECT_EQ(answered(), row.expected) << "answer";
 
         AtomicFile::replace(store.directory() / "series-industry.json",
                             R"([{"thscode":"881121.TI","name":"a","bars":)" + barsJson(row.bar) +
