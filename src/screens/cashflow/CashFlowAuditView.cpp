@@ -25,6 +25,7 @@
 #include "ui/ThemedLabel.h"
 #include "ui/UiText.h"
 #include "ui/ValueTexts.h"
+#include "ui/WheelPassThrough.h"
 #include "ui/charts/BarCharts.h"
 #include "ui/charts/PeriodBarChart.h"
 #include "ui/charts/WaterfallChart.h"
@@ -200,6 +201,7 @@ CashFlowAuditView::CashFlowAuditView(AppViewModel& viewModel, CashFlowAuditModel
     datePicker_ = new QDateEdit;
     datePicker_->setCalendarPopup(true);
     datePicker_->setDisplayFormat(dayPattern);
+    passWheelToPage(datePicker_);
     TextStyles::apply(datePicker_, TextStyle::caption, Digits::tabular);
     datePicker_->setFixedWidth(QFontMetrics(datePicker_->font()).horizontalAdvance(QStringLiteral("8888-88-88")) + 40);
     reload_ = new SmallButton(QStringLiteral("arrow.clockwise"));
