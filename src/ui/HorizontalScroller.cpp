@@ -29,19 +29,18 @@ bool turnsSideways(const QWheelEvent& event)
     return std::abs(turn.x()) > std::abs(turn.y());
 }
 
-// A sideways turn scrolls the bar; Shift with the vertical wheel scrolls it as that turn would. The
-// strip takes either, at its ends too, so that it never reaches the page as a vertical turn.
+// A sideways turn scrolls the bar by its steps; Shift with the vertical wheel scrolls it as that turn
+// would (Shift itself would make the bar jump by pages). The strip takes either, at its ends too, so
+// that it never reaches the page as a vertical turn.
 void scrollSideways(QScrollBar* bar, QWheelEvent* event)
 {
-    if (turnsSideways(*event)) {
-        QCoreApplication::sendEvent(bar, event);
-    } else {
-        QWheelEvent sideways(event->position(), event->globalPosition(), event->pixelDelta().transposed(),
-                             event->angleDelta().transposed(), event->buttons(),
-                             event->modifiers() & ~Qt::ShiftModifier, event->phase(), event->inverted(),
-                             event->source(), event->pointingDevice());
-        QCoreApplication::sendEvent(bar, &sideways);
-    }
+    const bool sideways = turnsSideways(*event);
+    QWheelEvent turn(event->position(), event->globalPosition(),
+                     sideways ? event->pixelDelta() : event->pixelDelta().transposed(),
+                     sideways ? event->angleDelta() : event->angleDelta().transposed(), event->buttons(),
+                     event->modifiers() & ~Qt::ShiftModifier, event->phase(), event->inverted(), event->source(),
+                     event->pointingDevice());
+    QCoreApplication::sendEvent(bar, &turn);
     event->accept();
 }
 

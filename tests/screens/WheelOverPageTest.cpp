@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -198,9 +199,12 @@ TEST_F(WheelOverPageTest, TurnsUnderAStillPointerScrollThePageAsFarAsOverItsBar)
 
 TEST_F(WheelOverPageTest, ASidewaysTurnOrShiftWithTheWheelScrollsTheTableAlone)
 {
-    const std::vector<std::pair<const char*, WheelTurn>> turns = {
-        {"button 7", testing::wheelRight}, {"Shift with the wheel", testing::shiftWheelDown},
-        {"touchpad sideways", testing::touchpadRight}};
+    // The turn, and whether it moves the table by one step of button 7.
+    const std::vector<std::tuple<const char*, WheelTurn, bool>> turns = {
+        {"button 7", testing::wheelRight, true},
+        {"Shift with the wheel", testing::shiftWheelDown, true},
+        {"Shift with button 7", {testing::wheelRight.angle, {}, Qt::ShiftModifier}, true},
+        {"touchpad sideways", testing::touchpadRight, false}};
     for (const TableCase& table : tableCases()) {
         for (const QSize size : windowSizes) {
             SCOPED_TRACE(described(table.name, size));
@@ -210,12 +214,17 @@ TEST_F(WheelOverPageTest, ASidewaysTurnOrShiftWithTheWheelScrollsTheTableAlone)
             if (sideways->maximum() == 0)
                 continue; // the whole table fits
             QWidget* line = firstLine(screen, *strip);
-            for (const auto& [name, turn] : turns) {
+            std::optional<int> step;
+            for (const auto& [name, turn, byStep] : turns) {
                 SCOPED_TRACE(name);
                 sideways->setValue(0);
                 const int page = pageOffset(screen);
                 testing::turnWheel(*strip->viewport(), overLine(*strip, *line), turn);
                 EXPECT_GT(sideways->value(), 0);
+                if (!step)
+                    step = sideways->value();
+                if (byStep)
+                    EXPECT_EQ(sideways->value(), *step) << "a step, not a page";
                 EXPECT_EQ(pageOffset(screen), page);
                 const int scrolled = sideways->value();
                 testing::turnWheel(*strip->viewport(), overLine(*strip, *line), testing::wheelLeft);
