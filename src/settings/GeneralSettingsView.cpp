@@ -8,6 +8,7 @@
 #include "ui/Theme.h"
 #include "ui/ThemedLabel.h"
 #include "ui/UiText.h"
+#include "ui/WheelPassThrough.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -85,8 +86,10 @@ GeneralSettingsView::GeneralSettingsView(AppViewModel& viewModel, QWidget* paren
     Theme::onAppearanceChanged(this, [this] { tintRings(*languages_); });
     connect(languages_, &QButtonGroup::idClicked, this, &GeneralSettingsView::chooseLanguage);
 
-    for (QComboBox* picker : {sectorScope_, watchDays_})
+    for (QComboBox* picker : {sectorScope_, watchDays_}) {
         picker->setSizeAdjustPolicy(QComboBox::AdjustToContents); // the captions change with the language
+        passWheelToPage(picker);
+    }
     for (const char* tag : sectorScopeTags)
         sectorScope_->addItem(QString(), QString::fromLatin1(tag));
     for (const std::int64_t days : AppSettings::watchDayOptions)

@@ -2,16 +2,38 @@
 
 #include <QScrollArea>
 
+class QBoxLayout;
+class QHelpEvent;
+
 namespace vantrel {
 
 // A scroll area that scrolls sideways only, its indicator always shown unless told otherwise (the room
 // for it is kept either way): as tall as its content, as wide as it is given, the content never
 // narrower than it needs.
+//
+// It lives on a page that scrolls vertically: a vertical wheel turn (or touchpad swipe) over it goes on
+// to the page, and only a sideways turn, or Shift with the wheel, scrolls the strip.
+//
+// A table in it can keep its leading column in view: the content's first `width` points (the column
+// and the gap after it) stay at the strip's leading edge while the rest scrolls under them. The column
+// is made of pinned painted cells (CellFit::pinned) and pinned widgets (addPinned); what lies under it
+// is neither painted nor hovered. A caption that the column or the strip's edge cuts shows its whole
+// text on hover.
 class HorizontalScroller : public QScrollArea {
     Q_OBJECT
 public:
     explicit HorizontalScroller(QWidget* content, QWidget* parent = nullptr,
                                 Qt::ScrollBarPolicy indicator = Qt::ScrollBarAlwaysOn);
+
+    void pinLeadingColumn(int width);
+
+    // Adds `widget` to a line of the content as a part of the pinned column.
+    static void addPinned(QBoxLayout* line, QWidget* widget);
+    // How far right the pinned column of the strip around `inside` stands in its content: the sideways
+    // scroll, or 0 where nothing is pinned.
+    static int pinOffset(const QWidget* inside);
+    // What the pinned column covers, in `inside`'s coordinates; empty while it covers nothing.
+    static QRect pinnedBand(const QWidget* inside);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -19,6 +41,17 @@ public:
 protected:
     // The content's new layout changes the height the area asks for.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    static const HorizontalScroller* around(const QWidget* inside);
+    void repin();
+    void scheduleRepin();
+    bool showCutText(const QHelpEvent& help);
+
+    int pinnedWidth_ = 0;
+    bool repinScheduled_ = false;
 };
 
 } // namespace vantrel

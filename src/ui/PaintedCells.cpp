@@ -2,6 +2,7 @@
 
 #include "ui/FittedText.h"
 #include "ui/Glyphs.h"
+#include "ui/HorizontalScroller.h"
 #include "ui/Shapes.h"
 #include "ui/TextAdvance.h"
 
@@ -139,7 +140,14 @@ Qt::Orientations PaintedCells::Cell::expandingDirections() const
 
 void PaintedCells::Cell::setGeometry(const QRect& rect)
 {
-    // Where a widget item would put its widget in `rect`.
+    laidOut_ = rect;
+    place(fit_.pinned ? HorizontalScroller::pinOffset(owner_) : 0);
+}
+
+void PaintedCells::Cell::place(int offset)
+{
+    // Where a widget item would put its widget in the box.
+    const QRect rect = laidOut_.translated(offset, 0);
     QSize s = rect.size().boundedTo(maximumSize());
     const Qt::Alignment align = alignment();
     const QSize preferred = sizeHint();
@@ -283,12 +291,31 @@ std::vector<PaintedCells::ShownCell> PaintedCells::shownCells() const
     return shown;
 }
 
+void PaintedCells::followPin()
+{
+    const int offset = HorizontalScroller::pinOffset(this);
+    for (Cell* cell : cells_) {
+        if (cell->fit_.pinned)
+            cell->place(offset);
+    }
+}
+
 void PaintedCells::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
+    const QRect pinned = HorizontalScroller::pinnedBand(this);
     for (const Cell* cell : cells_) {
-        if (cell->placed_.intersects(event->rect()))
+        if (!cell->placed_.intersects(event->rect()))
+            continue;
+        if (cell->fit_.pinned || !cell->placed_.intersects(pinned)) {
             cell->paint(painter);
+        } else if (!pinned.contains(cell->placed_)) {
+            // Scrolling under the pinned column.
+            painter.save();
+            painter.setClipRegion(QRegion(rect()) - pinned);
+            cell->paint(painter);
+            painter.restore();
+        }
     }
 }
 
@@ -296,8 +323,10 @@ bool PaintedCells::event(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
+        const bool underPinned = HorizontalScroller::pinnedBand(this).contains(help->pos());
         for (const Cell* cell : cells_) {
-            if (cell->placed_.contains(help->pos()) && cell->isShortened() && !cell->text_.isEmpty()) {
+            if (cell->placed_.contains(help->pos()) && (cell->fit_.pinned || !underPinned) && cell->isShortened()
+                && !cell->text_.isEmpty()) {
                 QToolTip::showText(help->globalPos(), cell->text_, this, cell->placed_);
                 return true;
             }

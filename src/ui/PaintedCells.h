@@ -15,13 +15,15 @@
 namespace vantrel {
 
 // How a painted text cell is fitted: like a FittedText of that width (if given), cut or never cut, its
-// font first scaled down to `minimumScale` of its size where the width is too small.
+// font first scaled down to `minimumScale` of its size where the width is too small. A pinned cell is
+// part of the leading column that a HorizontalScroller keeps in view.
 struct CellFit {
     std::optional<int> width;
     bool cuttable = true;
     Qt::Alignment alignment = Qt::AlignLeft;
     Digits digits = Digits::proportional;
     qreal minimumScale = 1.0;
+    bool pinned = false;
 };
 
 // A widget that paints texts, chips and glyphs where its layout places them, each placed and drawn as
@@ -54,6 +56,9 @@ public:
     void setColor(Cell* cell, Tint color);
 
     std::vector<ShownCell> shownCells() const;
+
+    // Moves the pinned cells to where the strip's sideways scroll keeps them.
+    void followPin();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -88,6 +93,8 @@ private:
     QSize widgetMinimum() const;
     QSize widgetMaximum() const;
     QSizePolicy policy() const;
+    // Places the cell in the box its layout gave it, `offset` further right.
+    void place(int offset);
     // How the text is drawn in its box: the font and what is left of the text.
     struct Fit {
         int width = 0;
@@ -115,6 +122,7 @@ private:
     mutable std::optional<int> lineHeight_;
     mutable std::optional<Fit> fitted_;
     mutable std::optional<ShapedLine> line_;
+    QRect laidOut_;
     QRect placed_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "ui/TextStyles.h"
 #include "ui/ThemedLabel.h"
+#include "ui/WheelPassThrough.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -15,6 +16,7 @@ TitledPicker::TitledPicker(QString title, std::vector<Option> options, QWidget* 
     TextStyles::apply(combo_, TextStyle::callout);
     combo_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     combo_->setFixedHeight(22); // the small control size of the header's buttons
+    passWheelToPage(combo_);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);

@@ -25,6 +25,7 @@
 #include "ui/ThemedLabel.h"
 #include "ui/UiText.h"
 #include "ui/ValueTexts.h"
+#include "ui/WheelPassThrough.h"
 #include "ui/charts/BarCharts.h"
 #include "ui/charts/PeriodBarChart.h"
 #include "ui/charts/WaterfallChart.h"
@@ -103,7 +104,8 @@ QWidget* screeningHeader(const L10nStrings& l10n)
     auto* header = new QWidget;
     header->setObjectName(QStringLiteral("screeningHeader"));
     auto* layout = rowLayout(header, columnSpacing);
-    layout->addWidget(wrapping(captions[0], TextStyle::caption2, ThemeColor::muted, nameColumn, Qt::AlignLeft));
+    HorizontalScroller::addPinned(layout, wrapping(captions[0], TextStyle::caption2, ThemeColor::muted, nameColumn,
+                                                   Qt::AlignLeft));
     layout->addWidget(wrapping(captions[1], TextStyle::caption2, ThemeColor::muted, periodColumn, Qt::AlignLeft));
     for (int i = 2; i < 9; ++i) {
         auto* caption = line(captions[i], TextStyle::caption2, ThemeColor::muted, metricColumn, Qt::AlignRight);
@@ -124,9 +126,9 @@ void fillScreeningCells(PaintedCells* cells, const P::ScreeningLine& entry)
     auto* names = new QVBoxLayout;
     names->setSpacing(0);
     names->addItem(cells->text(entry.name, fonts.name, entry.isSelected ? ThemeColor::accentStrong : ThemeColor::text,
-                               {.width = nameColumn}));
-    names->addItem(
-        cells->text(entry.code, fonts.smallFigures, ThemeColor::muted, {nameColumn, true, Qt::AlignLeft, Digits::tabular}));
+                               {.width = nameColumn, .pinned = true}));
+    names->addItem(cells->text(entry.code, fonts.smallFigures, ThemeColor::muted,
+                               {.width = nameColumn, .digits = Digits::tabular, .pinned = true}));
     layout->addLayout(names);
     if (entry.failure) {
         layout->addItem(cells->text(*entry.failure, fonts.caption, ThemeColor::danger));
@@ -200,6 +202,7 @@ CashFlowAuditView::CashFlowAuditView(AppViewModel& viewModel, CashFlowAuditModel
     datePicker_ = new QDateEdit;
     datePicker_->setCalendarPopup(true);
     datePicker_->setDisplayFormat(dayPattern);
+    passWheelToPage(datePicker_);
     TextStyles::apply(datePicker_, TextStyle::caption, Digits::tabular);
     datePicker_->setFixedWidth(QFontMetrics(datePicker_->font()).horizontalAdvance(QStringLiteral("8888-88-88")) + 40);
     reload_ = new SmallButton(QStringLiteral("arrow.clockwise"));
@@ -419,6 +422,8 @@ QWidget* CashFlowAuditView::screeningCard(const L10nStrings& l10n)
     table_->setObjectName(QStringLiteral("screeningTable"));
     columnLayout(table_, 4);
     tableScroller_ = new HorizontalScroller(table_);
+    tableScroller_->setObjectName(QStringLiteral("screeningScroll"));
+    tableScroller_->pinLeadingColumn(nameColumn + columnSpacing); // the company stays in view
     card->body()->addWidget(tableScroller_);
     return card;
 }

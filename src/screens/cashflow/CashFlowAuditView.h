@@ -20,6 +20,7 @@ namespace vantrel {
 
 class AppViewModel;
 class CashFlowAuditModel;
+class HorizontalScroller;
 class ModuleHeader;
 class ModuleStatusBar;
 class PaintedCells;
@@ -128,7 +129,7 @@ private:
     QWidget* block_ = nullptr;
     SegmentedControl* sortPicker_ = nullptr;
     QWidget* table_ = nullptr;
-    QWidget* tableScroller_ = nullptr;
+    HorizontalScroller* tableScroller_ = nullptr;
     QWidget* selectionRow_ = nullptr;
 
     // What the block shows, so that a publish that changes none of it leaves the block alone.

@@ -5,6 +5,7 @@
 #include "ui/AdaptiveGrid.h"
 #include "ui/CellFonts.h"
 #include "ui/FittedText.h"
+#include "ui/HorizontalScroller.h"
 #include "ui/KPITile.h"
 #include "ui/LineLimitedText.h"
 #include "ui/ModelLink.h"
@@ -27,8 +28,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -44,7 +43,9 @@ namespace {
 constexpr int pageSpacing = 16;
 constexpr int maximumPageWidth = 1200;
 constexpr int pageContentWidth = maximumPageWidth - 48;
+constexpr int periodLabelWidth = 70;
 constexpr int periodCellWidth = 84;
+constexpr int periodColumnSpacing = 8;
 
 ValueText* valueText(const std::optional<QString>& text, Tint color, TextStyle style, Qt::Alignment alignment,
                      QFont::Weight weight = QFont::Normal)
@@ -126,8 +127,9 @@ PeriodTableRow::PeriodTableRow(const P::PeriodRow& period, const QString& marker
     : PaintedCells(parent), id_(period.id), onEnter_(std::move(onEnter))
 {
     const CellFonts& fonts = CellFonts::shared();
-    auto* layout = W::rowLayout(this, 8);
-    label_ = text(period.label, fonts.figures, ThemeColor::text, {70, true, Qt::AlignLeft, Digits::tabular});
+    auto* layout = W::rowLayout(this, periodColumnSpacing);
+    label_ = text(period.label, fonts.figures, ThemeColor::text,
+                  {.width = periodLabelWidth, .digits = Digits::tabular, .pinned = true});
     layout->addItem(label_);
     layout->addItem(text(period.day, fonts.smallFigures, ThemeColor::muted, {80, true, Qt::AlignLeft, Digits::tabular}));
     for (const P::Cell& cell : period.cells) {
@@ -406,14 +408,17 @@ SectionCard* FinancialHealthView::periodsCard(const FinancialHealthReport& repor
 
     auto* header = new QWidget;
     header->setObjectName(QStringLiteral("periodHeader"));
-    auto* captions = W::rowLayout(header, 8);
+    auto* captions = W::rowLayout(header, periodColumnSpacing);
     const QStringList columns = P::periodColumns(l10n);
     for (int index = 0; index < columns.size(); ++index) {
         auto* caption = W::line(columns[index], TextStyle::caption2, ThemeColor::muted);
         caption->setMinimumScale(0.75); // the long English captions keep to one line
-        caption->setFixedWidth(index == 0 ? 70 : index == 1 ? 80 : periodCellWidth);
+        caption->setFixedWidth(index == 0 ? periodLabelWidth : index == 1 ? 80 : periodCellWidth);
         caption->setAlignment((index < 2 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
-        captions->addWidget(caption);
+        if (index == 0)
+            HorizontalScroller::addPinned(captions, caption);
+        else
+            captions->addWidget(caption);
     }
     captions->addStretch(1);
     stack->addWidget(header);
@@ -424,17 +429,10 @@ SectionCard* FinancialHealthView::periodsCard(const FinancialHealthReport& repor
         periodRows_.push_back(entry);
     }
 
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("periodScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setWidget(table);
-    table->setAutoFillBackground(false); // the card's surface shows through
     table->setMinimumWidth(table->sizeHint().width());
-    scroll->setFixedHeight(table->sizeHint().height() + scroll->horizontalScrollBar()->sizeHint().height());
+    auto* scroll = new HorizontalScroller(table, nullptr, Qt::ScrollBarAsNeeded);
+    scroll->setObjectName(QStringLiteral("periodScroll"));
+    scroll->pinLeadingColumn(periodLabelWidth + periodColumnSpacing); // the period stays in view
     card->body()->addWidget(scroll);
     return card;
 }
