@@ -11,10 +11,14 @@
 #include "data/CurlTransport.h"
 #include "models/AppViewModel.h"
 #include "models/HeatRadarModel.h"
+#include "screens/heatradar/HeatRadarPointRow.h"
 #include "support-qt/AppFixtures.h"
+#include "support-qt/ChartReading.h"
 #include "support-qt/QtTestHelpers.h"
 #include "ui/CollapsibleList.h"
 #include "ui/SectionCard.h"
+#include "ui/charts/BarCharts.h"
+#include "ui/charts/LineCharts.h"
 #include "ui/charts/RadarCanvas.h"
 
 #include <QApplication>
@@ -129,6 +133,31 @@ TEST_F(HeatRadarChartsEndToEndTest, EveryDrawnDotNamesItselfOnHoverAndNoNameStan
         const auto hot = testing::namedCard(screen()->reportBlock(), "hotCard")->findChild<CollapsibleListView*>();
         ASSERT_NE(hot, nullptr);
         EXPECT_EQ(hot->itemCount(), static_cast<int>(placed.size())) << "the hot list keeps every stock";
+        app.mainWindow().hide();
+    }
+}
+
+TEST_F(HeatRadarChartsEndToEndTest, TheRankHistoryLabelsItsNewestDayAndNoTwoTagsReadAlike)
+{
+    for (const QSize window : windowSizes) {
+        SCOPED_TRACE(window.width());
+        openModuleFromTheSidebar(window);
+        ASSERT_TRUE(settle());
+        auto* tags = testing::namedCard(screen()->reportBlock(), "tagCard")->findChild<VerticalBars*>();
+        ASSERT_NE(tags, nullptr);
+        for (const std::string& fault : testing::alikeLabelFaults(*tags))
+            ADD_FAILURE() << "anomaly tags: " << fault;
+
+        auto* first = testing::namedCard(screen()->reportBlock(), "hotCard")->findChild<HeatRadarPointRow*>();
+        ASSERT_NE(first, nullptr);
+        if (model().selectedCode() == std::nullopt)
+            QTest::mouseClick(first, Qt::LeftButton);
+        ASSERT_TRUE(settle());
+        ASSERT_NE(screen()->trendChart(), nullptr);
+        ASSERT_GT(screen()->trendChart()->points().size(), 10u);
+        QApplication::processEvents();
+        for (const std::string& fault : testing::newestDayFaults(*screen()->trendChart()))
+            ADD_FAILURE() << "rank history: " << fault;
         app.mainWindow().hide();
     }
 }
