@@ -505,8 +505,8 @@ std::vector<std::string> labelFaults(QWidget& chart, const std::vector<std::pair
     return faults;
 }
 
-// The radar's names and the bubbles' labels: clear of each other, of every dot or bubble and of the
-// radar's rank marks, inside their card.
+// The radar's names and the bubbles' labels: clear of each other, of every drawn dot or bubble and of
+// the radar's rank marks, inside their card.
 std::vector<std::string> markLabelFaults(QWidget& view)
 {
     std::vector<std::string> faults;
@@ -520,7 +520,8 @@ std::vector<std::string> markLabelFaults(QWidget& view)
         std::vector<LabelObstacle> marks;
         const auto dots = radar->dots();
         for (std::size_t i = 0; i < dots.size(); ++i)
-            marks.push_back(LabelObstacle::circle(dots[i].centre, dots[i].diameter + (radar->placed()[i].point.resonance ? 8 : 0)));
+            if (dots[i].drawn)
+                marks.push_back(LabelObstacle::circle(dots[i].centre, dots[i].diameter + (radar->placed()[i].point.resonance ? 8 : 0)));
         for (const QRectF& rank : radar->rankMarkBoxes())
             marks.push_back({rank, false});
         const auto boxes = radar->labelBoxes();

@@ -75,21 +75,29 @@ QStringList balancedLines(const QString& text, const CategoryLabelRow::Measure& 
     return best;
 }
 
-// The line cut at a grapheme boundary and ended with "…" so that it fits `room`.
-QString shortened(const QString& line, double room, const CategoryLabelRow::Measure& width)
+// How many grapheme clusters a shortened line keeps at least, so that it still reads as its category.
+constexpr int kLeastKept = 4;
+
+// The line cut at a grapheme boundary and ended with "…" so that it fits `room`, yet keeping at least its
+// first `leastKept` clusters; a line of no more clusters stays whole.
+QString shortened(const QString& line, double room, int leastKept, const CategoryLabelRow::Measure& width)
 {
     const QString ellipsis(QChar(0x2026));
-    std::vector<int> ends = graphemeEnds(line);
-    for (auto end = ends.rbegin(); end != ends.rend(); ++end) {
+    const std::vector<int> ends = graphemeEnds(line);
+    if (static_cast<int>(ends.size()) < leastKept) {
+        return line;
+    }
+    const int shortest = leastKept > 0 ? ends[static_cast<size_t>(leastKept - 1)] : 0;
+    for (auto end = ends.rbegin(); end != ends.rend() && *end > shortest; ++end) {
         const QString candidate = line.left(*end).trimmed() + ellipsis;
         if (width(candidate) <= room) {
             return candidate;
         }
     }
-    return ellipsis;
+    return line.left(shortest).trimmed() + ellipsis;
 }
 
-CategoryLabelRow::Label fitted(const QString& text, double room, const CategoryLabelRow::Measure& width)
+CategoryLabelRow::Label fitted(const QString& text, double room, int leastKept, const CategoryLabelRow::Measure& width)
 {
     if (width(text) <= room) {
         return {{text}, false};
@@ -97,12 +105,60 @@ CategoryLabelRow::Label fitted(const QString& text, double room, const CategoryL
     CategoryLabelRow::Label label{balancedLines(text, width), false};
     for (QString& line : label.lines) {
         if (width(line) > room) {
-            line = shortened(line, room, width);
-            label.shortened = true;
+            const QString whole = line;
+            line = shortened(whole, room, leastKept, width);
+            label.shortened = label.shortened || line != whole;
         }
     }
     return label;
 }
+
+// Every label fitted to `room`, each shortened label keeping clusters enough that no two different
+// categories read alike.
+std::vector<CategoryLabelRow::Label> fittedApart(const std::vector<QString>& texts, double room,
+                                                 const CategoryLabelRow::Measure& width)
+{
+    std::vector<int> leastKept(texts.size(), kLeastKept);
+    for (;;) {
+        std::vector<CategoryLabelRow::Label> labels;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            labels.push_back(fitted(texts[i], room, leastKept[i], width));
+        }
+        bool alike = false;
+        for (size_t i = 0; i < labels.size(); ++i) {
+            for (size_t k = i + 1; k < labels.size(); ++k) {
+                if (labels[i].lines == labels[k].lines && texts[i] != texts[k]) {
+                    for (const size_t index : {i, k}) {
+                        if (labels[index].shortened) {
+                            ++leastKept[index];
+                            alike = true;
+                        }
+                    }
+                }
+            }
+        }
+        if (!alike) {
+            return labels;
+        }
+    }
+}
+
+// Whether the labels of each staggered row, `rows` columns apart, keep `gap` clear of each other.
+bool clearInRows(const std::vector<CategoryLabelRow::Label>& labels, const std::vector<double>& centres, size_t rows,
+                 double gap, const CategoryLabelRow::Measure& width)
+{
+    for (size_t i = 0; i + rows < labels.size(); ++i) {
+        const double left = centres[i] + widest(labels[i].lines, width) / 2.0;
+        const double right = centres[i + rows] - widest(labels[i + rows].lines, width) / 2.0;
+        if (left + gap > right) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Labels taken in turns onto this many rows at most, each row's neighbours then further apart.
+constexpr size_t kMostStaggeredRows = 3;
 
 }  // namespace
 
@@ -117,16 +173,28 @@ CategoryLabelRow CategoryLabelRow::fit(const std::vector<QString>& texts, const 
     for (size_t i = 0; i < count; ++i) {
         labelSlots.push_back({centres[i], width(texts[i])});
     }
-    const bool oneLine = CategoryAxis::nonOverlapping(labelSlots, gap).size() == count;
-    const double pitch = count > 1 ? (centres[count - 1] - centres[0]) / static_cast<double>(count - 1) : 0.0;
-    row.room = std::max(pitch - gap, 0.0);
-    for (size_t i = 0; i < count; ++i) {
-        row.labels.push_back(oneLine ? Label{{texts[i]}, false} : fitted(texts[i], row.room, width));
-    }
-    if (oneLine) {
-        for (const AxisLabelSlot& slot : labelSlots) {
-            row.room = std::max(row.room, slot.width);
+    if (CategoryAxis::nonOverlapping(labelSlots, gap).size() == count) {
+        for (size_t i = 0; i < count; ++i) {
+            row.labels.push_back({{texts[i]}, false});
+            row.room = std::max(row.room, labelSlots[i].width);
         }
+        return row;
+    }
+    const double pitch = count > 1 ? (centres[count - 1] - centres[0]) / static_cast<double>(count - 1) : 0.0;
+    size_t rows = 1;
+    for (;; ++rows) {
+        row.room = std::max(static_cast<double>(rows) * pitch - gap, 0.0);
+        row.labels = fittedApart(row.texts, row.room, width);
+        if (rows == kMostStaggeredRows || rows >= count || clearInRows(row.labels, row.centres, rows, gap, width)) {
+            break;
+        }
+    }
+    int linesEach = 1;
+    for (const Label& label : row.labels) {
+        linesEach = std::max(linesEach, static_cast<int>(label.lines.size()));
+    }
+    for (size_t i = 0; i < count; ++i) {
+        row.labels[i].firstLine = static_cast<int>(i % rows) * linesEach;
     }
     return row;
 }
@@ -135,19 +203,23 @@ int CategoryLabelRow::lineCount() const
 {
     int lines = 0;
     for (const Label& label : labels) {
-        lines = std::max(lines, static_cast<int>(label.lines.size()));
+        lines = std::max(lines, label.firstLine + static_cast<int>(label.lines.size()));
     }
     return lines;
 }
 
 std::optional<QString> CategoryLabelRow::shortenedAt(double x) const
 {
+    std::optional<size_t> nearest;
     for (size_t i = 0; i < labels.size(); ++i) {
-        if (labels[i].shortened && std::abs(x - centres[i]) <= room / 2.0) {
-            return texts[i];
+        if (!nearest || std::abs(x - centres[i]) < std::abs(x - centres[*nearest])) {
+            nearest = i;
         }
     }
-    return std::nullopt;
+    if (!nearest || !labels[*nearest].shortened || std::abs(x - centres[*nearest]) > room / 2.0) {
+        return std::nullopt;
+    }
+    return texts[*nearest];
 }
 
 namespace CategoryAxis {
@@ -184,22 +256,34 @@ QString lineTickLabel(const QString& text)
 std::vector<int> nonOverlapping(const std::vector<AxisLabelSlot>& labelSlots, double gap)
 {
     const int count = static_cast<int>(labelSlots.size());
+    if (count == 0) {
+        return {};
+    }
+    const auto clear = [&](int left, int right) {
+        const AxisLabelSlot& a = labelSlots[static_cast<size_t>(left)];
+        const AxisLabelSlot& b = labelSlots[static_cast<size_t>(right)];
+        return a.centre + a.width / 2.0 + gap <= b.centre - b.width / 2.0;
+    };
+    const int last = count - 1;
     for (int stride = 1; stride < count; ++stride) {
-        bool fits = true;
-        for (int index = 0; index + stride < count && fits; index += stride) {
-            const AxisLabelSlot& left = labelSlots[static_cast<size_t>(index)];
-            const AxisLabelSlot& right = labelSlots[static_cast<size_t>(index + stride)];
-            fits = left.centre + left.width / 2.0 + gap <= right.centre - right.width / 2.0;
+        std::vector<int> shown;
+        for (int index = 0; index < last; index += stride) {
+            shown.push_back(index);
+        }
+        // The last label stays; the inner ones in its way give way to it.
+        while (shown.size() > 1 && !clear(shown.back(), last)) {
+            shown.pop_back();
+        }
+        bool fits = clear(shown.back(), last);
+        for (size_t i = 1; i < shown.size() && fits; ++i) {
+            fits = clear(shown[i - 1], shown[i]);
         }
         if (fits) {
-            std::vector<int> shown;
-            for (int index = 0; index < count; index += stride) {
-                shown.push_back(index);
-            }
+            shown.push_back(last);
             return shown;
         }
     }
-    return count > 0 ? std::vector<int>{0} : std::vector<int>{};
+    return {last};
 }
 
 }  // namespace CategoryAxis

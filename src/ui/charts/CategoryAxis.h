@@ -32,17 +32,20 @@ struct AxisLabelSlot {
 
 // The category labels under a bar chart's columns, every column keeping its own: a label that does not
 // fit the room between its neighbours is broken onto two lines where a token ends, and one too long for
-// two lines, or with no such place, is shortened, its whole text then shown on hover.
+// two lines, or with no such place, is shortened, its whole text then shown on hover. A shortened line
+// keeps at least its first four characters, and more where two categories would otherwise read alike;
+// where labels so kept still crowd each other they stand in turns on two or three staggered rows.
 struct CategoryLabelRow {
     struct Label {
         QStringList lines;  // one or two
         bool shortened = false;
+        int firstLine = 0;  // the row's line that its first line stands on
     };
 
     std::vector<double> centres;
     std::vector<QString> texts;
     std::vector<Label> labels;
-    double room = 0.0;  // the width each label may take, centred on its column
+    double room = 0.0;  // the width each label may take, centred on its column, its staggered row's share
 
     using Measure = std::function<double(const QString&)>;
     // Where every label fits on one line beside its neighbours, `gap` apart, each stays on one line.
@@ -65,8 +68,9 @@ std::vector<QString> lineTicks(const std::vector<QString>& xs);
 // The axis text of a line chart's tick: its last five characters (grapheme clusters).
 QString lineTickLabel(const QString& text);
 
-// Indexes into `labelSlots` of the labels to show so that none overlaps its neighbour by less than `gap`:
-// every k-th label for the smallest k that fits, starting with the first.
+// Indexes into `labelSlots` of the labels to show so that each stays `gap` clear of its neighbours: every
+// label where they all fit; else the first, every k-th after it for the smallest k that fits, and the last,
+// the inner labels in the last one's way left out; the last alone where even the first does not fit beside it.
 std::vector<int> nonOverlapping(const std::vector<AxisLabelSlot>& labelSlots, double gap);
 
 }  // namespace CategoryAxis

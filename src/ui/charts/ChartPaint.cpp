@@ -232,8 +232,9 @@ void categoryLabelRow(QPainter& painter, const CategoryLabelRow& row, double top
     for (int line = 0; line < row.lineCount(); ++line) {
         std::vector<CategoryLabel> labels;
         for (size_t i = 0; i < row.labels.size(); ++i) {
-            if (line < row.labels[i].lines.size()) {
-                labels.push_back({row.centres[i], row.labels[i].lines[line], color(i)});
+            const CategoryLabelRow::Label& label = row.labels[i];
+            if (line >= label.firstLine && line - label.firstLine < label.lines.size()) {
+                labels.push_back({row.centres[i], label.lines[line - label.firstLine], color(i)});
             }
         }
         // Each line is fitted to its column already.

@@ -35,7 +35,7 @@ public:
     {
     }
 
-    std::optional<QRectF> place(const QRectF& home)
+    std::optional<QRectF> place(const QRectF& home, const std::function<bool(const QRectF&)>& fits)
     {
         std::optional<QRectF> best;
         double bestDistance = 0.0;
@@ -49,6 +49,8 @@ public:
                     continue;
                 const std::vector<QRectF> inTheWay = blockers(box);
                 if (inTheWay.empty() && bounds_.contains(box)) {
+                    if (!fits(box))
+                        continue;
                     best = box;
                     bestDistance = distance;
                     continue;
@@ -119,15 +121,17 @@ QPointF textBottom(const QRectF& box)
 }
 
 std::vector<std::optional<QRectF>> place(const std::vector<ChartLabel>& labels,
-                                         const std::vector<LabelObstacle>& obstacles, QRectF bounds, double reach)
+                                         const std::vector<LabelObstacle>& obstacles, QRectF bounds, double reach,
+                                         const LabelFit& fits)
 {
     Placer placer(obstacles, bounds, reach);
     std::vector<std::optional<QRectF>> placed;
     placed.reserve(labels.size());
-    for (const ChartLabel& label : labels) {
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const ChartLabel& label = labels[i];
         const QRectF home(label.anchor.x() - label.size.width() / 2.0, label.anchor.y() - label.size.height(),
                           label.size.width(), label.size.height());
-        placed.push_back(placer.place(home));
+        placed.push_back(placer.place(home, [&](const QRectF& box) { return !fits || fits(i, box); }));
     }
     return placed;
 }

@@ -4,6 +4,8 @@
 #include <QRectF>
 #include <QSizeF>
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -36,12 +38,16 @@ ChartLabel above(QPointF top, QSizeF textSize);
 // Where a placed label's text is drawn: the bottom centre of its text inside its box.
 QPointF textBottom(const QRectF& box);
 
+// Whether label `index` may stand in `box`, beside what it names.
+using LabelFit = std::function<bool(std::size_t index, const QRectF& box)>;
+
 // The box each label is drawn in, taken in the order given: at its own place where that lies inside
-// `bounds` and covers neither an obstacle nor a label placed before it; else moved into `bounds` or just
-// clear of what is in the way, to the free place inside `bounds` nearest its own within `reach`; where
-// there is none the label is left out.
+// `bounds`, covers neither an obstacle nor a label placed before it and `fits`; else moved into `bounds` or
+// just clear of what is in the way, to the nearest such place within `reach`; where there is none the
+// label is left out.
 std::vector<std::optional<QRectF>> place(const std::vector<ChartLabel>& labels,
-                                         const std::vector<LabelObstacle>& obstacles, QRectF bounds, double reach);
+                                         const std::vector<LabelObstacle>& obstacles, QRectF bounds, double reach,
+                                         const LabelFit& fits = {});
 
 }  // namespace LabelPlacement
 

@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kNamePixels = 9;
 constexpr int kSpokes = 6;
-constexpr double kMarkWidth = 2.0;
+constexpr double kMarkWidth = RadarGeometry::kMarkWidth;
 
 QFont nameFont()
 {
@@ -30,12 +30,6 @@ QFont nameFont()
 QFont markFont()
 {
     return TextStyles::font(TextStyle::caption2);
-}
-
-// The widest mark of a dot: the accent ring when it has one, else the selection outline, each with its stroke.
-double markDiameter(const RadarPoint& point, const RadarDotGeometry& dot)
-{
-    return (point.resonance ? dot.diameter + 8.0 : dot.diameter) + kMarkWidth;
 }
 
 // The rank marks with their centres: "#1" just above the centre, "#30" above the outer ring.
@@ -100,17 +94,8 @@ const std::vector<std::optional<QRectF>>& RadarCanvas::labelPlaces() const
 {
     if (labels_)
         return *labels_;
-    const std::vector<RadarDotGeometry> geometry = dots();
-    std::vector<LabelObstacle> obstacles;
-    std::vector<ChartLabel> names;
-    for (std::size_t i = 0; i < placed_.size(); ++i) {
-        const double mark = markDiameter(placed_[i].point, geometry[i]);
-        obstacles.push_back(LabelObstacle::circle(geometry[i].centre, mark));
-        names.push_back(LabelPlacement::above(geometry[i].centre - QPointF(0, mark / 2.0), nameSizes_[i]));
-    }
-    for (const QRectF& box : rankMarkBoxes())
-        obstacles.push_back({box, false});
-    labels_ = LabelPlacement::place(names, obstacles, QRectF(rect()), 2.0 * ChartText::lineHeight(nameFont()));
+    labels_ = RadarGeometry::nameBoxes(placed_, dots(), nameSizes_, rankMarkBoxes(), QSizeF(size()),
+                                       2.0 * ChartText::lineHeight(nameFont()));
     return *labels_;
 }
 
@@ -136,13 +121,7 @@ void RadarCanvas::updateDots(std::initializer_list<std::optional<QString>> thsco
 
 std::vector<RadarDotGeometry> RadarCanvas::dots() const
 {
-    const RadarGeometry::Frame frame = RadarGeometry::frameFor(QSizeF(size()));
-    std::vector<RadarDotGeometry> result;
-    result.reserve(placed_.size());
-    for (size_t i = 0; i < placed_.size(); ++i) {
-        result.push_back(RadarGeometry::dot(frame, placed_[i], nameSizes_[i]));
-    }
-    return result;
+    return RadarGeometry::dots(placed_, nameSizes_, QSizeF(size()));
 }
 
 QString RadarCanvas::helpText(const RadarPoint& point)
@@ -209,7 +188,7 @@ void RadarCanvas::paintEvent(QPaintEvent* event)
         const RadarPoint& point = placed_[i].point;
         const RadarDotGeometry& dot = geometry[i];
         // A repaint of a few dots leaves the others, whose names would be shaped for nothing.
-        if (!event->region().intersects(paintedBounds(i, dot)))
+        if (!dot.drawn || !event->region().intersects(paintedBounds(i, dot)))
             continue;
         if (point.resonance) {
             ChartPaint::ring(painter, dot.centre, dot.diameter + 8.0, kMarkWidth, accent);

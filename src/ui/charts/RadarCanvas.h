@@ -15,9 +15,10 @@ namespace vantrel {
 
 // The hot-list radar: every stock with a hot rank is a dot on a spiral from rank 1 just above the centre
 // outwards, fifteen ranks a turn; its size follows its heat, its colour its rank trend, an accent ring
-// marks a stock on both lists and an outline the selected one. Names stand above their dots, over every
-// dot, by rank where they find room clear of the dots, the rank marks and each other inside the chart;
-// a dot without its name has it in its hover text. A click asks for that stock to be selected, or for
+// marks a stock on both lists and an outline the selected one. Only a dot whose marks lie wholly inside
+// the chart is drawn. Names stand above their dots, over every dot, by rank where they find room clear of
+// the dots, the rank marks and each other inside the chart, each nearer its own dot than any other; a
+// dot without its name has it in its hover text. A click asks for that stock to be selected, or for
 // no selection when it is the selected one; the chart keeps no selection itself.
 class RadarCanvas : public QWidget {
     Q_OBJECT
@@ -30,7 +31,7 @@ public:
     const std::optional<QString>& selected() const { return selected_; }
 
     const std::vector<RadarPlacedPoint>& placed() const { return placed_; }
-    // The dots at the current size, in drawing order.
+    // The dots at the current size, in drawing order, those that lie partly outside it not drawn.
     std::vector<RadarDotGeometry> dots() const;
     // The names drawn, by placed index, with their boxes (the text and a little room around it).
     std::vector<std::pair<std::size_t, QRectF>> labelBoxes() const;

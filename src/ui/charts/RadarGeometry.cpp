@@ -1,5 +1,7 @@
 #include "ui/charts/RadarGeometry.h"
 
+#include "ui/charts/LabelPlacement.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -81,10 +83,33 @@ RadarDotGeometry dot(const Frame& frame, const RadarPlacedPoint& placed, QSizeF 
     return geometry;
 }
 
+double markDiameter(const RadarPlacedPoint& placed, const RadarDotGeometry& dot)
+{
+    return (placed.point.resonance ? dot.diameter + 8.0 : dot.diameter) + kMarkWidth;
+}
+
+std::vector<RadarDotGeometry> dots(const std::vector<RadarPlacedPoint>& placed, const std::vector<QSizeF>& nameSizes,
+                                   QSizeF box)
+{
+    const Frame frame = frameFor(box);
+    const QRectF chart(QPointF(0, 0), box);
+    std::vector<RadarDotGeometry> result;
+    result.reserve(placed.size());
+    for (size_t i = 0; i < placed.size(); ++i) {
+        RadarDotGeometry geometry = dot(frame, placed[i], i < nameSizes.size() ? nameSizes[i] : QSizeF());
+        const double half = markDiameter(placed[i], geometry) / 2.0;
+        geometry.drawn = chart.contains(QRectF(geometry.centre - QPointF(half, half), QSizeF(2.0 * half, 2.0 * half)));
+        result.push_back(geometry);
+    }
+    return result;
+}
+
 std::optional<int> dotAt(const std::vector<RadarDotGeometry>& dots, QPointF position)
 {
     for (int i = static_cast<int>(dots.size()) - 1; i >= 0; --i) {
         const RadarDotGeometry& dot = dots[static_cast<size_t>(i)];
+        if (!dot.drawn)
+            continue;
         const QPointF offset = position - dot.centre;
         const double radius = dot.hitDiameter / 2.0;
         if (offset.x() * offset.x() + offset.y() * offset.y() <= radius * radius) {
@@ -92,6 +117,57 @@ std::optional<int> dotAt(const std::vector<RadarDotGeometry>& dots, QPointF posi
         }
     }
     return std::nullopt;
+}
+
+bool nearestDrawnIs(const std::vector<RadarDotGeometry>& dots, std::size_t own, QPointF position)
+{
+    const auto distance = [&](const RadarDotGeometry& dot) {
+        const QPointF offset = position - dot.centre;
+        return offset.x() * offset.x() + offset.y() * offset.y();
+    };
+    const double ownDistance = distance(dots[own]);
+    for (size_t i = 0; i < dots.size(); ++i)
+        if (i != own && dots[i].drawn && distance(dots[i]) <= ownDistance)
+            return false;
+    return dots[own].drawn;
+}
+
+bool touches(const QRectF& name, QPointF centre, double markDiameter)
+{
+    const double dx = centre.x() - std::clamp(centre.x(), name.left(), name.right());
+    const double dy = centre.y() - std::clamp(centre.y(), name.top(), name.bottom());
+    const double reach = markDiameter / 2.0 + kNameGap;
+    return dx * dx + dy * dy <= reach * reach;
+}
+
+std::vector<std::optional<QRectF>> nameBoxes(const std::vector<RadarPlacedPoint>& placed,
+                                             const std::vector<RadarDotGeometry>& dots,
+                                             const std::vector<QSizeF>& nameSizes, const std::vector<QRectF>& obstacles,
+                                             QSizeF box, double reach)
+{
+    std::vector<LabelObstacle> inTheWay;
+    std::vector<ChartLabel> names;
+    std::vector<size_t> named;
+    for (size_t i = 0; i < placed.size(); ++i) {
+        if (!dots[i].drawn)
+            continue;
+        const double mark = markDiameter(placed[i], dots[i]);
+        inTheWay.push_back(LabelObstacle::circle(dots[i].centre, mark));
+        names.push_back(LabelPlacement::above(dots[i].centre - QPointF(0, mark / 2.0), nameSizes[i]));
+        named.push_back(i);
+    }
+    for (const QRectF& obstacle : obstacles)
+        inTheWay.push_back({obstacle, false});
+    const auto boxes = LabelPlacement::place(names, inTheWay, QRectF(QPointF(0, 0), box), reach,
+                                             [&](std::size_t index, const QRectF& name) {
+                                                 const size_t own = named[index];
+                                                 return touches(name, dots[own].centre, markDiameter(placed[own], dots[own]))
+                                                        && nearestDrawnIs(dots, own, name.center());
+                                             });
+    std::vector<std::optional<QRectF>> result(placed.size());
+    for (size_t k = 0; k < named.size(); ++k)
+        result[named[k]] = boxes[k];
+    return result;
 }
 
 ThemeColor trendColor(const QString& trend)

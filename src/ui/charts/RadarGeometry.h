@@ -3,6 +3,7 @@
 #include "ui/Theme.h"
 
 #include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 
@@ -31,17 +32,22 @@ struct RadarPlacedPoint {
     double size = 0.0;
 };
 
-// The drawn dot of one placed point, in the chart's coordinates.
+// The dot of one placed point, in the chart's coordinates.
 struct RadarDotGeometry {
     QPointF centre;
     double diameter = 0.0;
     double hitDiameter = 0.0;  // the tap circle, inscribed in the dot, its ring and its name together
+    bool drawn = true;         // its widest mark lies wholly inside the chart
 };
 
 namespace RadarGeometry {
 
 constexpr int kRanksPerTurn = 15;
 constexpr double kMargin = 24.0;
+// The line width of the accent ring and of the selection outline.
+constexpr double kMarkWidth = 2.0;
+// The most room between a name and its dot's widest mark.
+constexpr double kNameGap = 3.0;
 
 // Points with a hot rank, by rank (stable), on a spiral of fifteen ranks a turn that starts just above
 // the centre and reaches 0.96 of the outer ring at rank 30. A rank below 1 is placed as rank 1, and a heat
@@ -59,8 +65,26 @@ QPointF dotCentre(const Frame& frame, const RadarPlacedPoint& placed);
 double dotDiameter(double size);
 // The dot with its ring (when on both lists) and its name of `nameSize` below it.
 RadarDotGeometry dot(const Frame& frame, const RadarPlacedPoint& placed, QSizeF nameSize);
-// The topmost dot (the last drawn) whose tap circle holds `position`.
+// The widest mark of a dot with its stroke: the accent ring when it has one, else the selection outline.
+double markDiameter(const RadarPlacedPoint& placed, const RadarDotGeometry& dot);
+// Every placed point's dot in a chart of `box`, drawn only where its widest mark lies wholly inside it.
+std::vector<RadarDotGeometry> dots(const std::vector<RadarPlacedPoint>& placed, const std::vector<QSizeF>& nameSizes,
+                                   QSizeF box);
+// The topmost drawn dot (the last drawn) whose tap circle holds `position`.
 std::optional<int> dotAt(const std::vector<RadarDotGeometry>& dots, QPointF position);
+// Whether a name's box stands next to a dot: no further than `kNameGap` from its widest mark.
+bool touches(const QRectF& name, QPointF centre, double markDiameter);
+// Whether dot `own` is the drawn dot nearest to `position`, nearer than every other.
+bool nearestDrawnIs(const std::vector<RadarDotGeometry>& dots, std::size_t own, QPointF position);
+
+// Each drawn dot's name box (its text of `nameSizes` with a little room), by rank: above its dot where it
+// finds room clear of the drawn dots, of `obstacles` and of each other inside `box`, moved at most `reach`,
+// and only where it touches its own dot and that dot is the one nearest to its centre; none for a name
+// left out.
+std::vector<std::optional<QRectF>> nameBoxes(const std::vector<RadarPlacedPoint>& placed,
+                                             const std::vector<RadarDotGeometry>& dots,
+                                             const std::vector<QSizeF>& nameSizes, const std::vector<QRectF>& obstacles,
+                                             QSizeF box, double reach);
 
 // Exactly "up" is the rise colour, exactly "down" the fall colour, anything else muted.
 ThemeColor trendColor(const QString& trend);

@@ -16,6 +16,7 @@
 #include "models/LimitUpPulseModel.h"
 #include "support-qt/QtTestHelpers.h"
 #include "support-qt/AppFixtures.h"
+#include "support-qt/ChartReading.h"
 #include "ui/DateNavigator.h"
 #include "ui/FittedText.h"
 #include "ui/KPITile.h"
@@ -175,6 +176,25 @@ TEST_F(LimitUpPulseEndToEndTest, PagesThatRepeatPageOneFailTheLoadAndKeepTheRepo
     });
     EXPECT_EQ(card("limitUpPool")->titleText()->text(), poolTitle);
     screenshot(QStringLiteral("limitup-repeated-rows"));
+}
+
+// The ladder's charts (height, count and rate) label the newest day, at both common window sizes.
+TEST_F(LimitUpPulseEndToEndTest, TheLadderChartsLabelTheirNewestDay)
+{
+    openModuleFromTheSidebar();
+    ASSERT_TRUE(settle());
+    for (const QSize window : {QSize(960, 664), QSize(1240, 824)}) {
+        app.mainWindow().resize(window);
+        QApplication::processEvents();
+        const auto charts = card("ladderCard")->findChildren<LineSeries*>();
+        ASSERT_EQ(charts.size(), 3);
+        EXPECT_EQ(charts[0]->points().size() + charts[1]->points().size() + charts[2]->points().size(), 29u)
+            << "the fake market's ladder covers ten days, the rate all but the newest";
+        for (LineSeries* chart : charts) {
+            for (const std::string& fault : testing::newestDayFaults(*chart))
+                ADD_FAILURE() << window.width() << ": " << fault;
+        }
+    }
 }
 
 // Seal money no market can have reads as absent; the largest a real pool could show still leaves the

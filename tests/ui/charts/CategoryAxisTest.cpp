@@ -75,21 +75,42 @@ TEST(CategoryAxis, LineTickLabelsKeepTheLastFiveCharacters)
     }
 }
 
-TEST(CategoryAxis, NonOverlappingLabelsUseTheSmallestStrideThatFits)
+TEST(CategoryAxis, NonOverlappingLabelsThinTheInnerOnesAndKeepTheFirstAndTheLast)
 {
-    std::vector<AxisLabelSlot> labelSlots;
-    for (int i = 0; i < 7; ++i) {
-        labelSlots.push_back({i * 20.0 + 10.0, 30.0});
+    const auto spaced = [](std::vector<double> centres, double width) {
+        std::vector<AxisLabelSlot> labelSlots;
+        for (const double centre : centres) {
+            labelSlots.push_back({centre, width});
+        }
+        return labelSlots;
+    };
+    struct Row {
+        const char* what;
+        std::vector<AxisLabelSlot> labelSlots;
+        double gap;
+        std::vector<int> expected;
+    };
+    const std::vector<Row> rows{
+        {"seven that all fit", spaced({10, 30, 50, 70, 90, 110, 130}, 12), 4, {0, 1, 2, 3, 4, 5, 6}},
+        {"every other one", spaced({10, 30, 50, 70, 90, 110, 130}, 30), 4, {0, 2, 4, 6}},
+        {"every third one", spaced({10, 30, 50, 70, 90, 110, 130}, 30), 11, {0, 3, 6}},
+        // The ticks of ten days (0, 2, 4, 6, 8, 9): the eighth day gives way to the newest.
+        {"ten days", spaced({0, 60, 120, 180, 240, 270}, 40), 6, {0, 1, 2, 3, 5}},
+        // The ticks of thirty days (0, 7, 14, 21, 28, 29), ten points a day.
+        {"thirty days", spaced({0, 70, 140, 210, 280, 290}, 40), 6, {0, 1, 2, 3, 5}},
+        {"ten days, narrow", spaced({0, 30, 60, 90, 120, 135}, 40), 6, {0, 2, 5}},
+        {"ten days, narrower", spaced({0, 15, 30, 45, 60, 68}, 40), 6, {0, 5}},
+        {"only one fits", spaced({0, 10}, 500), 4, {1}},
+        {"one", spaced({5}, 500), 4, {0}},
+        {"none", {}, 4, {}},
+    };
+    for (const Row& row : rows) {
+        const std::vector<int> shown = CategoryAxis::nonOverlapping(row.labelSlots, row.gap);
+        EXPECT_EQ(shown, row.expected) << row.what;
+        if (!row.labelSlots.empty()) {
+            EXPECT_EQ(shown.back(), static_cast<int>(row.labelSlots.size()) - 1) << row.what << ": the last is shown";
+        }
     }
-    EXPECT_EQ(CategoryAxis::nonOverlapping(labelSlots, 4), (std::vector<int>{0, 2, 4, 6}));
-    EXPECT_EQ(CategoryAxis::nonOverlapping(labelSlots, 11), (std::vector<int>{0, 3, 6}));
-
-    for (AxisLabelSlot& slot : labelSlots) {
-        slot.width = 12;
-    }
-    EXPECT_EQ(CategoryAxis::nonOverlapping(labelSlots, 4), (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
-    EXPECT_EQ(CategoryAxis::nonOverlapping({{0, 500}, {10, 500}}, 4), (std::vector<int>{0}));
-    EXPECT_TRUE(CategoryAxis::nonOverlapping({}, 4).empty());
 }
 
 // Ten points a character.
@@ -115,16 +136,18 @@ TEST(CategoryLabelRow, EveryColumnKeepsItsLabelOnOneLineTwoLinesOrShortened)
          {false, false, false}},
         // A range breaks after its "~", never inside a figure.
         {{"-7~-5", "-5~-3", "-3~-1"}, {{"-7~", "-5"}, {"-5~", "-3"}, {"-3~", "-1"}}, {false, false, false}},
-        // No place to break at: one line, shortened, rather than "≤-" over "7%"; a code breaks after a "_".
-        {{QString::fromUtf8("≤-7%abc"), "act_cash_flow", "B"}, {{QString::fromUtf8("≤-7…")}, {QString::fromUtf8("act…"), "flow"}, {"B"}},
-         {true, true, false}},
+        // No place to break at: one line, shortened to its first four characters, rather than "≤-" over
+        // "7%"; a code breaks after a "_".
+        {{QString::fromUtf8("≤-7%abc"), "A", "act_cash_flow"},
+         {{QString::fromUtf8("≤-7%…")}, {"A"}, {QString::fromUtf8("act_…"), "flow"}},
+         {true, false, true}},
         // A word break where one fits, its blank dropped.
         {{"Net cash", "OK", "Fee"}, {{"Net", "cash"}, {"OK"}, {"Fee"}}, {false, false, false}},
-        {{"Top 100 turnover", "A", "B"}, {{"Top…", "tur…"}, {"A"}, {"B"}}, {true, false, false}},
+        {{"Top 100 turnover", "A", "B"}, {{"Top…", "turn…"}, {"A"}, {"B"}}, {true, false, false}},
         // Words too long even on two lines are shortened at a word break, never cut in two.
-        {{"Free cash flow", "A", "B"}, {{"Fre…", "flow"}, {"A"}, {"B"}}, {true, false, false}},
+        {{"Free cash flow", "A", "B"}, {{"Free…", "flow"}, {"A"}, {"B"}}, {true, false, false}},
         // A single word is never cut in two: shortened on one line, whole on hover.
-        {{"Accruals", "A", "B"}, {{QString::fromUtf8("Acc…")}, {"A"}, {"B"}}, {true, false, false}},
+        {{"Accruals", "A", "B"}, {{QString::fromUtf8("Accr…")}, {"A"}, {"B"}}, {true, false, false}},
     };
     for (const Row& row : rows) {
         const auto fitted = CategoryLabelRow::fit(row.texts, {25, 75, 125}, 6, tenEach);
@@ -132,22 +155,88 @@ TEST(CategoryLabelRow, EveryColumnKeepsItsLabelOnOneLineTwoLinesOrShortened)
         for (size_t i = 0; i < row.texts.size(); ++i) {
             EXPECT_EQ(fitted.labels[i].lines, row.lines[i]) << row.texts[i].toStdString();
             EXPECT_EQ(fitted.labels[i].shortened, row.shortened[i]) << row.texts[i].toStdString();
-            for (const QString& line : fitted.labels[i].lines)
-                if (row.lines[i].size() > 1)
-                    EXPECT_LE(tenEach(line), 44) << line.toStdString();
+            EXPECT_EQ(fitted.labels[i].firstLine, 0) << row.texts[i].toStdString();
+            for (const QString& line : fitted.labels[i].lines) {
+                if (row.lines[i].size() > 1) {
+                    EXPECT_LE(tenEach(line), 50) << line.toStdString();
+                }
+            }
         }
     }
 }
 
+// Labels whose first four characters do not fit their columns stand in turns on staggered rows, each
+// then clear of its row's neighbours; no label is cut below four characters or so far that two read alike.
+TEST(CategoryLabelRow, CrowdedLabelsStaggerAndNeverReadAlike)
+{
+    const auto columns = [](int count, double pitch) {
+        std::vector<double> centres;
+        for (int i = 0; i < count; ++i) {
+            centres.push_back(pitch / 2 + i * pitch);
+        }
+        return centres;
+    };
+    const auto words = [](std::initializer_list<const char*> texts) {
+        std::vector<QString> result;
+        for (const char* text : texts) {
+            result.push_back(QString::fromUtf8(text));
+        }
+        return result;
+    };
+    struct Row {
+        const char* what;
+        std::vector<QString> texts;
+        std::vector<double> centres;
+        int rows;  // the staggered rows the labels take
+    };
+    const std::vector<Row> rows{
+        {"eight tags of four characters, 30 apart",
+         words({"急速拉升", "快速跳水", "大单买入", "大单卖出", "封涨停板", "打开涨停", "60日新高", "放量异动"}),
+         columns(8, 30), 2},
+        {"eight tags, 20 apart",
+         words({"急速拉升", "快速跳水", "大单买入", "大单卖出", "封涨停板", "打开涨停", "60日新高", "放量异动"}),
+         columns(8, 20), 3},
+        {"two words alike in their first eight letters", words({"AccrualsX", "AccrualsY", "B"}), columns(3, 50), 2},
+        {"room for four letters", words({"Accruals", "Accounts", "Access"}), columns(3, 56), 1},
+    };
+    for (const Row& row : rows) {
+        const auto fitted = CategoryLabelRow::fit(row.texts, row.centres, 6, tenEach);
+        ASSERT_EQ(fitted.labels.size(), row.texts.size()) << row.what;
+        int linesEach = 0;
+        for (const auto& label : fitted.labels)
+            linesEach = std::max(linesEach, static_cast<int>(label.lines.size()));
+        EXPECT_EQ(fitted.lineCount(), row.rows * linesEach) << row.what;
+        for (size_t i = 0; i < fitted.labels.size(); ++i) {
+            const auto& label = fitted.labels[i];
+            EXPECT_EQ(label.firstLine, static_cast<int>(i) % row.rows * linesEach) << row.what << " " << i;
+            for (const QString& line : label.lines) {
+                const QString kept = QString(line).remove(QChar(0x2026));
+                EXPECT_GE(kept.size(), std::min<qsizetype>(4, row.texts[i].size())) << row.what << ": " << line.toStdString();
+            }
+            for (size_t k = i + 1; k < fitted.labels.size(); ++k) {
+                EXPECT_NE(label.lines, fitted.labels[k].lines) << row.what << ": " << label.lines.join('|').toStdString();
+                if (fitted.labels[k].firstLine == label.firstLine) {
+                    EXPECT_LE(row.centres[i] + tenEach(label.lines.front()) / 2 + 6,
+                              row.centres[k] - tenEach(fitted.labels[k].lines.front()) / 2)
+                        << row.what << ": " << i << " and " << k << " on one row";
+                }
+            }
+        }
+    }
+    const auto tags = CategoryLabelRow::fit(rows[0].texts, rows[0].centres, 6, tenEach);
+    for (size_t i = 0; i < tags.labels.size(); ++i)
+        EXPECT_EQ(tags.labels[i].lines, QStringList{rows[0].texts[i]}) << "each tag whole";
+}
+
 TEST(CategoryLabelRow, OnlyAShortenedLabelAnswersHoverWithItsWholeText)
 {
-    const auto fitted = CategoryLabelRow::fit({"Top 100 turnover", "Net cash", "B"}, {25, 75, 125}, 6, tenEach);
+    const auto fitted = CategoryLabelRow::fit({"Top 100 turnover", "B", "Net cash"}, {25, 75, 125}, 6, tenEach);
     EXPECT_EQ(fitted.lineCount(), 2);
     EXPECT_EQ(fitted.shortenedAt(25), QString("Top 100 turnover"));
     EXPECT_EQ(fitted.shortenedAt(46), QString("Top 100 turnover"));
     EXPECT_EQ(fitted.shortenedAt(50), std::nullopt) << "between the columns' rooms";
-    EXPECT_EQ(fitted.shortenedAt(75), std::nullopt) << "whole on two lines";
-    EXPECT_EQ(fitted.shortenedAt(125), std::nullopt);
+    EXPECT_EQ(fitted.shortenedAt(75), std::nullopt);
+    EXPECT_EQ(fitted.shortenedAt(125), std::nullopt) << "whole on two lines";
 
     EXPECT_EQ(CategoryLabelRow::fit({}, {}, 6, tenEach).lineCount(), 0);
     EXPECT_EQ(CategoryLabelRow::fit({"A very long single label"}, {100}, 6, tenEach).lineCount(), 1)

@@ -1,5 +1,7 @@
 #include "ui/charts/RadarGeometry.h"
 
+#include "ui/charts/ChartText.h"
+
 #include "ChartTestPrinters.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +115,76 @@ TEST(RadarGeometry, TapsHitTheTopmostDotInsideItsCircle)
     EXPECT_EQ(RadarGeometry::dotAt(dots, QPointF(45, 50)), 0);
     EXPECT_EQ(RadarGeometry::dotAt(dots, QPointF(50, 62)), std::nullopt);
     EXPECT_EQ(RadarGeometry::dotAt({}, QPointF(0, 0)), std::nullopt);
+}
+
+// A hot list of 100 stocks as the market gives it: names of four to six characters, heat falling with
+// rank, a few on both lists.
+std::vector<RadarPoint> hundredStocks()
+{
+    const QStringList heads{"博昌", "金润", "鸿辰", "东达", "嘉德", "北宇", "南阳", "博腾", "嘉腾", "ST通宇", "鸿誉", "宏航"};
+    const QStringList tails{"材料", "药业", "传媒", "实业", "智能", "控股", "食品", "光电", "电子", "精密", "建设"};
+    const QStringList trends{"up", "down", "unknown"};
+    std::vector<RadarPoint> points;
+    for (int rank = 1; rank <= 100; ++rank) {
+        const QString name = heads[rank % heads.size()] + tails[(rank * 7) % tails.size()];
+        points.push_back(RadarPoint{QString::number(600000 + rank), name, rank, 200000.0 / (rank * rank) + rank % 9,
+                                    trends[rank % trends.size()], rank % 6 == 0, std::nullopt});
+    }
+    return points;
+}
+
+double squaredDistance(QPointF a, QPointF b)
+{
+    const QPointF offset = a - b;
+    return offset.x() * offset.x() + offset.y() * offset.y();
+}
+
+TEST(RadarGeometry, OnlyWholeDotsAreDrawnAndEachNameStandsNearestItsOwn)
+{
+    const auto placed = RadarGeometry::placed(hundredStocks());
+    std::vector<QSizeF> nameSizes;
+    for (const auto& entry : placed)
+        nameSizes.push_back(ChartText::size(ChartText::system(9), entry.point.name));
+    for (const double width : {620.0, 760.0, 990.0, 1240.0}) {
+        const QSizeF box(width, 440);
+        // The "#1" mark just above the centre.
+        const std::vector<QRectF> rankMarks{QRectF(width / 2 - 8, 220 - 19.6 - 7, 16, 14)};
+        const QRectF chart(QPointF(0, 0), box);
+        const auto dots = RadarGeometry::dots(placed, nameSizes, box);
+        const auto names = RadarGeometry::nameBoxes(placed, dots, nameSizes, rankMarks, box, 24);
+        int drawn = 0;
+        int named = 0;
+        for (std::size_t i = 0; i < dots.size(); ++i) {
+            const double mark = RadarGeometry::markDiameter(placed[i], dots[i]);
+            const QRectF disc(dots[i].centre - QPointF(mark / 2, mark / 2), QSizeF(mark, mark));
+            EXPECT_EQ(dots[i].drawn, chart.contains(disc)) << "rank " << i + 1 << " at " << width;
+            drawn += dots[i].drawn ? 1 : 0;
+            if (!dots[i].drawn) {
+                EXPECT_FALSE(names[i].has_value()) << "no name without its dot: rank " << i + 1 << " at " << width;
+                const auto tapped = RadarGeometry::dotAt(dots, dots[i].centre);
+                EXPECT_TRUE(!tapped || dots[static_cast<std::size_t>(*tapped)].drawn) << "rank " << i + 1;
+                continue;
+            }
+            if (!names[i])
+                continue;
+            ++named;
+            EXPECT_TRUE(chart.contains(*names[i])) << "rank " << i + 1 << " at " << width;
+            EXPECT_TRUE(RadarGeometry::touches(*names[i], dots[i].centre, mark)) << "rank " << i + 1 << " at " << width;
+            for (std::size_t k = 0; k < dots.size(); ++k) {
+                if (k != i && dots[k].drawn) {
+                    EXPECT_LT(squaredDistance(names[i]->center(), dots[i].centre),
+                              squaredDistance(names[i]->center(), dots[k].centre))
+                        << "the name of rank " << i + 1 << " nearer rank " << k + 1 << " at " << width;
+                }
+                if (k > i && names[k])
+                    EXPECT_FALSE(names[i]->intersects(*names[k])) << "ranks " << i + 1 << ", " << k + 1;
+            }
+        }
+        EXPECT_LT(drawn, 100) << "the spiral runs past the chart at " << width;
+        EXPECT_GT(drawn, 30) << width;
+        EXPECT_GT(named, drawn / 3) << width;
+        EXPECT_TRUE(names[0].has_value()) << "the hottest stock's name at " << width;
+    }
 }
 
 TEST(RadarGeometry, OnlyExactTrendWordsTakeTheRiseOrFallColour)

@@ -151,7 +151,8 @@ TEST_F(RadarCanvasTest, NamesStandAboveTheirDotsClearOfEveryDotTheRankMarksAndEa
     const auto dots = chart->dots();
     std::vector<LabelObstacle> marks;
     for (std::size_t i = 0; i < dots.size(); ++i)
-        marks.push_back(LabelObstacle::circle(dots[i].centre, dots[i].diameter + (chart->placed()[i].point.resonance ? 8 : 0)));
+        if (dots[i].drawn)
+            marks.push_back(LabelObstacle::circle(dots[i].centre, dots[i].diameter + (chart->placed()[i].point.resonance ? 8 : 0)));
     for (const QRectF& rank : chart->rankMarkBoxes())
         marks.push_back({rank, false});
     const auto boxes = chart->labelBoxes();
@@ -171,7 +172,7 @@ TEST_F(RadarCanvasTest, NamesStandAboveTheirDotsClearOfEveryDotTheRankMarksAndEa
     // A name left out reads in its dot's hover text.
     for (std::size_t i = 0; i < dots.size(); ++i) {
         const bool named = std::any_of(boxes.begin(), boxes.end(), [&](const auto& box) { return box.first == i; });
-        if (!named && QRectF(chart->rect()).contains(dots[i].centre)) {
+        if (!named && dots[i].drawn) {
             EXPECT_TRUE(chart->helpTextAt(dots[i].centre)->startsWith(chart->placed()[i].point.name)) << i;
         }
     }
