@@ -141,7 +141,8 @@ MarketTrendView::MarketTrendView(AppViewModel& viewModel, MarketTrendModel& mode
     cancel_ = new SmallButton;
     connect(cancel_, &QAbstractButton::clicked, this, [this] { model_.cancel(); });
     header_ = ScreenWidgets::header(page_, viewModel_, AgentModule::marketTrend,
-                                    {scopePicker_, refresh_, rebuild_, cancel_});
+                                    {scopePicker_, refresh_, rebuild_});
+    header_->addReservedTrailing(cancel_);
     page_->addWidget(ScreenWidgets::settingsSaveLine(viewModel_, SettingsMember::sectorTag));
 
     historyNotice_ = new NoticeBanner;
