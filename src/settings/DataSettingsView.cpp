@@ -63,7 +63,7 @@ DataSettingsView::DataSettingsView(AppViewModel& viewModel, KeyVault vault, QWid
     keyFailure_->setWrapping(true);
     keySection_->addRow(keyFailure_);
     testResult_->setWrapping(true);
-    keySection_->addRow(testResult_);
+    keySection_->addReservedRow(testResult_);
 
     auto* cacheSection = new FormSection;
     auto* cache = new QHBoxLayout;

@@ -3,6 +3,7 @@
 #include "ui/ThemedLabel.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -56,6 +57,20 @@ void FormSection::addRow(QWidget* row)
     }
     row->setContentsMargins(0, rowPadding, 0, rowPadding);
     rows_->addWidget(row);
+}
+
+void FormSection::addReservedRow(QWidget* row)
+{
+    const auto retained = [](QWidget* widget) {
+        QSizePolicy policy = widget->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        widget->setSizePolicy(policy);
+    };
+    addRow(row);
+    retained(row);
+    if (QWidget* divider = dividers_.value(row))
+        retained(divider);
+    row->setMinimumHeight(QFontMetrics(row->font()).height() + 2 * rowPadding);
 }
 
 bool FormSection::eventFilter(QObject* watched, QEvent* event)

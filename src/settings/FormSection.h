@@ -25,6 +25,9 @@ public:
     // Appends a row (a widget or a layout) below a divider, which shows and hides with the row.
     void addRow(QWidget* row);
     void addRow(QLayout* row);
+    // Appends a row shown only at times (a result line): hidden, it keeps its place, at least one line
+    // of its font high, so that the rows below never move when it comes and goes.
+    void addReservedRow(QWidget* row);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,6 +1,7 @@
 #include "ui/Chip.h"
 
 #include "ui/FittedText.h"
+#include "ui/TextAdvance.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -30,6 +31,11 @@ Chip::Chip(QString text, Tint color, Tint foreground, QWidget* parent)
 int Chip::standardHeight()
 {
     return static_cast<int>(std::ceil(QFontMetricsF(TextStyles::font(TextStyle::caption)).height())) + 2 * kPaddingY;
+}
+
+int Chip::widthFor(const QString& text)
+{
+    return static_cast<int>(std::ceil(TextAdvance::of(TextStyles::font(TextStyle::caption), text))) + 2 * kPaddingX;
 }
 
 void Chip::setText(const QString& text)

@@ -17,6 +17,8 @@ public:
     // The height of every chip: its line of text and the padding above and below it. A row that holds
     // chips in some of its lines gives the others this height too.
     static int standardHeight();
+    // The width of a chip that shows `text` whole.
+    static int widthFor(const QString& text);
 
     void setText(const QString& text);
     void setColors(Tint color, Tint foreground);

@@ -69,13 +69,6 @@ void FittedText::setCuttable(bool cuttable)
     updateGeometry();
 }
 
-void FittedText::setKeptTail(qsizetype characters)
-{
-    keptTail_ = std::max<qsizetype>(characters, 0);
-    updateGeometry();
-    fitChanged();
-}
-
 QFont FittedText::drawingFont() const
 {
     QFont drawn = font();
@@ -118,12 +111,7 @@ QFont FittedText::scaledToFit(int width, bool& fits) const
 
 QString FittedText::cutToFit(const QFont& font, int width) const
 {
-    const QFontMetricsF metrics(font);
-    if (keptTail_ <= 0 || keptTail_ >= text_.size())
-        return metrics.elidedText(text_, Qt::ElideRight, width);
-    const QString tail = text_.right(keptTail_);
-    const qreal room = std::max<qreal>(0, width - metrics.horizontalAdvance(tail));
-    return metrics.elidedText(text_.left(text_.size() - keptTail_), Qt::ElideRight, room) + tail;
+    return QFontMetricsF(font).elidedText(text_, Qt::ElideRight, width);
 }
 
 const FittedText::Fit& FittedText::fitAt(int width) const
@@ -160,11 +148,6 @@ QSize FittedText::minimumSizeHint() const
 {
     if (!cuttable_)
         return sizeHint();
-    if (keptTail_ > 0 && keptTail_ < text_.size()) {
-        const QFontMetricsF metrics(drawingFont());
-        const qreal least = metrics.horizontalAdvance(QChar(0x2026) + text_.right(keptTail_));
-        return {static_cast<int>(std::ceil(least)), sizeHint().height()};
-    }
     return {0, sizeHint().height()};
 }
 

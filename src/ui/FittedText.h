@@ -35,8 +35,6 @@ public:
     void setAlignment(Qt::Alignment alignment);
     // A figure that is never cut: the layout gives it at least the width of its whole text.
     void setCuttable(bool cuttable);
-    // The last `characters` of the text (a count after a name) are never cut; only what comes before.
-    void setKeptTail(qsizetype characters);
 
     // The font the text is drawn in at a given width, and what remains of the text there.
     QFont fittedFont(int width) const;
@@ -75,7 +73,6 @@ private:
     Digits digits_ = Digits::proportional;
     qreal minimumScale_ = 1.0;
     bool cuttable_ = true;
-    qsizetype keptTail_ = 0;
     Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignVCenter;
     // Layouts ask for the size hint many times a pass, and every paint needs the fit at the width it
     // has; measuring a text shapes it again, so both are kept until the text, font or rules change.

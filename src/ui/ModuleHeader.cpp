@@ -72,4 +72,12 @@ void ModuleHeader::addTrailing(QWidget* control)
     trailing_->addWidget(control, 0, Qt::AlignVCenter);
 }
 
+void ModuleHeader::addReservedTrailing(QWidget* control)
+{
+    QSizePolicy policy = control->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    control->setSizePolicy(policy);
+    addTrailing(control);
+}
+
 } // namespace vantrel

@@ -41,6 +41,9 @@ public:
     void retranslate(const Texts& texts);
     // Appends a control to the trailing end (after the spacer), in the order added.
     void addTrailing(QWidget* control);
+    // Appends a control shown only at times (the cancel of a running load): its place is kept while it
+    // is hidden, so that the controls before it never move under the pointer when it comes and goes.
+    void addReservedTrailing(QWidget* control);
 
     PlainButton* backButton() const { return back_; }
     GlyphView* icon() const { return icon_; }

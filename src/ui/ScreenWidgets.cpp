@@ -2,7 +2,6 @@
 
 #include "models/AppViewModel.h"
 #include "ui/AdaptiveGrid.h"
-#include "ui/Chip.h"
 #include "ui/FittedText.h"
 #include "ui/ModelLink.h"
 #include "ui/ModuleHeader.h"
@@ -203,22 +202,6 @@ QWidget* stackingPair(QWidget* left, QWidget* right, int expectedWidth, std::opt
 {
     const int column = leastColumn.value_or(std::max(left->minimumSizeHint().width(), right->minimumSizeHint().width()));
     return new AdaptiveGrid({left, right}, column, rowSpacing, expectedWidth, 2);
-}
-
-QWidget* chipFlow(const std::vector<Chip*>& chips, int expectedWidth)
-{
-    constexpr int chipGap = 6;
-    std::vector<QWidget*> cells;
-    int least = 1;
-    for (Chip* chip : chips) {
-        least = std::max(least, chip->sizeHint().width());
-        auto* cell = new QWidget;
-        QHBoxLayout* row = rowLayout(cell, 0);
-        row->addWidget(chip, 0, Qt::AlignVCenter);
-        row->addStretch(1);
-        cells.push_back(cell);
-    }
-    return new AdaptiveGrid(std::move(cells), least, chipGap, expectedWidth);
 }
 
 ThemedLabel* label(const QString& text, TextStyle style, Tint color, QFont::Weight weight, Digits digits)

@@ -21,7 +21,6 @@ class QWidget;
 namespace vantrel {
 
 class AppViewModel;
-class Chip;
 class FittedText;
 class ModuleHeader;
 class ModuleModel;
@@ -84,11 +83,6 @@ QWidget* pair(QWidget* left, QWidget* right);
 // whose right card changes with a selection gives the `leastColumn` it stands abreast from whichever
 // card it holds, so that whether it stacks depends on the width alone.
 QWidget* stackingPair(QWidget* left, QWidget* right, int expectedWidth, std::optional<int> leastColumn = std::nullopt);
-
-// Chips in as many equal columns as the width holds, each as wide as the widest chip needs, each at its
-// own width at the leading edge of its column: every chip reads whole, the rest flowing onto further
-// lines. `expectedWidth` as for the stacking pair.
-QWidget* chipFlow(const std::vector<Chip*>& chips, int expectedWidth);
 
 ThemedLabel* label(const QString& text, TextStyle style, Tint color);
 ThemedLabel* label(const QString& text, TextStyle style, Tint color, QFont::Weight weight,

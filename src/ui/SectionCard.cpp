@@ -4,6 +4,8 @@
 
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vantrel {
 
 SectionCard::SectionCard(QString title, std::optional<QString> subtitle, QWidget* parent)
@@ -38,6 +40,18 @@ void SectionCard::setSubtitle(std::optional<QString> subtitle)
 {
     subtitle_->setText(subtitle.value_or(QString()));
     subtitle_->setVisible(subtitle.has_value());
+}
+
+void SectionCard::keepHeight()
+{
+    // A card no layout has placed yet has no height of its own to keep.
+    if (testAttribute(Qt::WA_Resized))
+        setMinimumHeight(std::max(minimumHeight(), height()));
+}
+
+void SectionCard::releaseHeight()
+{
+    setMinimumHeight(0);
 }
 
 } // namespace vantrel

@@ -22,6 +22,12 @@ public:
     void setSubtitle(std::optional<QString> subtitle);
     QVBoxLayout* body() const { return body_; }
 
+    // While its content is an empty state or a spinner standing where content was (a cleared selection,
+    // the next load), the card keeps the height it stands at, so that nothing below it moves under the
+    // pointer; released, it takes its content's height again.
+    void keepHeight();
+    void releaseHeight();
+
     ThemedLabel* titleText() const { return title_; }
     ThemedLabel* subtitleText() const { return subtitle_; }
 

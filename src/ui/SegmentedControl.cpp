@@ -1,5 +1,6 @@
 #include "ui/SegmentedControl.h"
 
+#include "ui/SegmentLook.h"
 #include "ui/TextStyles.h"
 
 #include <QHBoxLayout>
@@ -26,23 +27,21 @@ Segment::Segment(const QString& caption, QWidget* parent) : QAbstractButton(pare
 
 QSize Segment::sizeHint() const
 {
-    return {QFontMetrics(font()).horizontalAdvance(text()) + 2 * segmentPadding, segmentHeight};
+    return {QFontMetrics(SegmentLook::measuringFont(font())).horizontalAdvance(text()) + 2 * segmentPadding, segmentHeight};
 }
 
 void Segment::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    const SegmentLook look = SegmentLook::of(font(), ThemeColor::muted, isChecked(), isEnabled(), isDown());
     if (isChecked()) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(Theme::color(ThemeColor::elevated));
+        painter.setBrush(look.fill);
         painter.drawRoundedRect(QRectF(rect()), 5, 5);
     }
-    QColor color = Theme::color(!isEnabled() ? ThemeColor::disabled : isChecked() ? ThemeColor::text : ThemeColor::muted);
-    if (isDown())
-        color.setAlphaF(color.alphaF() * 0.55f);
-    painter.setPen(color);
-    painter.setFont(font());
+    painter.setPen(look.caption);
+    painter.setFont(look.font);
     painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
 }
 

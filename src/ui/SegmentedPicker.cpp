@@ -1,5 +1,6 @@
 #include "ui/SegmentedPicker.h"
 
+#include "ui/SegmentLook.h"
 #include "ui/TextStyles.h"
 #include "ui/Theme.h"
 
@@ -28,7 +29,8 @@ public:
 
     QSize sizeHint() const override
     {
-        return {QFontMetrics(font()).horizontalAdvance(text()) + 2 * pickerSegmentPadding, pickerHeight - 2};
+        return {QFontMetrics(SegmentLook::measuringFont(font())).horizontalAdvance(text()) + 2 * pickerSegmentPadding,
+                pickerHeight - 2};
     }
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -37,18 +39,14 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
+        const SegmentLook look = SegmentLook::of(font(), ThemeColor::text, isChecked(), isEnabled(), isDown());
         if (isChecked()) {
             QPainterPath path;
             path.addRoundedRect(QRectF(rect()), radius - 1, radius - 1);
-            painter.fillPath(path, Theme::color(ThemeColor::elevated));
-            painter.setPen(Theme::color(Tint(ThemeColor::border)));
-            painter.drawPath(path);
+            painter.fillPath(path, look.fill);
         }
-        QColor color = Theme::color(isEnabled() ? ThemeColor::text : ThemeColor::disabled);
-        if (isDown())
-            color.setAlphaF(color.alphaF() * 0.55f);
-        painter.setPen(color);
-        painter.setFont(font());
+        painter.setPen(look.caption);
+        painter.setFont(look.font);
         painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
     }
     // A click reports the pick; the checked state follows the owner's model, not the click.

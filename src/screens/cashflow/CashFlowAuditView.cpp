@@ -208,7 +208,8 @@ CashFlowAuditView::CashFlowAuditView(AppViewModel& viewModel, CashFlowAuditModel
     reload_ = new SmallButton(QStringLiteral("arrow.clockwise"));
     cancel_ = new SmallButton;
     header_ = ScreenWidgets::header(page_, viewModel_, AgentModule::cashFlowAudit,
-                                    {dateLabel_, datePicker_, reload_, cancel_});
+                                    {dateLabel_, datePicker_, reload_});
+    header_->addReservedTrailing(cancel_);
     connect(datePicker_, &QDateEdit::dateChanged, this, &CashFlowAuditView::pickDay);
     connect(reload_, &QAbstractButton::clicked, this, [this] { model_.load(true); });
     connect(cancel_, &QAbstractButton::clicked, this, [this] { model_.cancel(); });

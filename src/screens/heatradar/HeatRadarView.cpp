@@ -322,11 +322,17 @@ SectionCard* HeatRadarView::buildTrendCard()
 
 void HeatRadarView::refreshTrend(const L10nStrings& l10n)
 {
+    TrendShown shown{model_.isLoadingTrend(), model_.rankTrend(), viewModel_.settings().language};
+    const P::TrendContent content = P::trendContent(shown.isLoading, shown.points);
+    // Measured before the title or the body changes it.
+    if (content == P::TrendContent::chart)
+        trendCard_->releaseHeight();
+    else
+        trendCard_->keepHeight();
     trendCard_->setTitle(P::trendTitle(model_.trendDays(), l10n));
     trendCard_->setSubtitle(P::trendSubtitle(model_.report(), model_.selectedCode()));
     trendPicker_->setCurrentIndex(trendIndex(model_.trendDays()));
 
-    TrendShown shown{model_.isLoadingTrend(), model_.rankTrend(), viewModel_.settings().language};
     if (trendShown_ == shown)
         return;
     delete trendBody_;
@@ -334,7 +340,7 @@ void HeatRadarView::refreshTrend(const L10nStrings& l10n)
     trendSummary_ = nullptr;
     trendLoading_ = nullptr;
     trendNoData_ = nullptr;
-    switch (P::trendContent(shown.isLoading, shown.points)) {
+    switch (content) {
     case P::TrendContent::loading:
         trendBody_ = trendLoading_ = new Spinner;
         break;
@@ -348,7 +354,11 @@ void HeatRadarView::refreshTrend(const L10nStrings& l10n)
         trendBody_ = vstack({trendChart_, trendSummary_}, 10);
         break;
     }
-    trendCard_->body()->addWidget(trendBody_, 0, trendLoading_ ? Qt::AlignLeft : Qt::Alignment());
+    // An empty state takes what height the card keeps below it, at its top.
+    if (trendChart_)
+        trendCard_->body()->addWidget(trendBody_);
+    else
+        trendCard_->body()->addWidget(trendBody_, 1, Qt::AlignLeft | Qt::AlignTop);
     trendBody_->show();
     trendShown_ = std::move(shown);
 }

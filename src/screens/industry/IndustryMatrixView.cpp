@@ -69,7 +69,8 @@ IndustryMatrixView::IndustryMatrixView(AppViewModel& viewModel, IndustryMatrixMo
     connect(refresh_, &QAbstractButton::clicked, this, [this] { model_.refresh(false); });
     connect(rebuild_, &QAbstractButton::clicked, this, [this] { model_.refresh(true); });
     connect(cancel_, &QAbstractButton::clicked, this, [this] { model_.cancel(); });
-    header_ = ScreenWidgets::header(page_, viewModel_, AgentModule::industryMatrix, {refresh_, rebuild_, cancel_});
+    header_ = ScreenWidgets::header(page_, viewModel_, AgentModule::industryMatrix, {refresh_, rebuild_});
+    header_->addReservedTrailing(cancel_);
 
     status_ = ScreenWidgets::statusBar(page_, model_, l10n);
 

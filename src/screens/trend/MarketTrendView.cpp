@@ -141,7 +141,8 @@ MarketTrendView::MarketTrendView(AppViewModel& viewModel, MarketTrendModel& mode
     cancel_ = new SmallButton;
     connect(cancel_, &QAbstractButton::clicked, this, [this] { model_.cancel(); });
     header_ = ScreenWidgets::header(page_, viewModel_, AgentModule::marketTrend,
-                                    {scopePicker_, refresh_, rebuild_, cancel_});
+                                    {scopePicker_, refresh_, rebuild_});
+    header_->addReservedTrailing(cancel_);
     page_->addWidget(ScreenWidgets::settingsSaveLine(viewModel_, SettingsMember::sectorTag));
 
     historyNotice_ = new NoticeBanner;
@@ -445,7 +446,8 @@ QWidget* MarketTrendView::sectorList(const QString& title, const std::vector<Sec
                     score, spark(figures, 70, 20),
                     change(figures.ret20Percent, TextStyle::caption, 60),
                     change(figures.ret60Percent, TextStyle::caption, 60),
-                    label(figures.alignment.text, TextStyle::caption2, figures.alignment.color)},
+                    // Shortened, whole on hover, where the two cards stand side by side on a narrow page.
+                    line(figures.alignment.text, TextStyle::caption2, figures.alignment.color)},
                    8, Qt::AlignVCenter, true),
             "sectorLine"));
     }

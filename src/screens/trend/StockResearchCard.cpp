@@ -4,6 +4,7 @@
 #include "models/MarketTrendModel.h"
 #include "ui/AdaptiveGrid.h"
 #include "ui/Chip.h"
+#include "ui/ChipRow.h"
 #include "ui/FittedText.h"
 #include "ui/KPITile.h"
 #include "ui/ModelLink.h"
@@ -154,19 +155,12 @@ void StockResearchCard::rebuildFactorRow(const std::optional<std::vector<QString
     factorLead_ = nullptr;
     if (!chips)
         return;
-    factorRow_ = new QWidget;
-    factorRow_->setObjectName(QStringLiteral("factorRow"));
-    QHBoxLayout* layout = ScreenWidgets::rowLayout(factorRow_, 6);
     factorLead_ = new ThemedLabel(uiText(viewModel_.interfaceTexts().factorToolName), TextStyle::caption, ThemeColor::muted);
-    // The name says what the figure is: each chip reads whole, the chips flowing onto further lines.
     std::vector<Chip*> shown;
-    for (const QString& text : *chips) {
-        auto* chip = new Chip(text, ThemeColor::accentSoft, ThemeColor::text);
-        chip->label()->setKeptTail(text.size() - text.lastIndexOf(QStringLiteral(" IC "))); // the figure
-        shown.push_back(chip);
-    }
-    layout->addWidget(factorLead_, 0, Qt::AlignTop);
-    layout->addWidget(ScreenWidgets::chipFlow(shown, expectedGridWidth), 1);
+    for (const QString& text : *chips)
+        shown.push_back(new Chip(text, ThemeColor::accentSoft, ThemeColor::text));
+    factorRow_ = new ChipRow(factorLead_, std::move(shown));
+    factorRow_->setObjectName(QStringLiteral("factorRow"));
     resultsLayout_->insertWidget(resultsLayout_->indexOf(reportBar_), factorRow_);
     factorRow_->show();
 }

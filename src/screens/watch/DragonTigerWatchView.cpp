@@ -5,6 +5,7 @@
 #include "models/DragonTigerWatchModel.h"
 #include "ui/AdaptiveGrid.h"
 #include "ui/Chip.h"
+#include "ui/ChipRow.h"
 #include "ui/CollapsibleList.h"
 #include "ui/FittedText.h"
 #include "ui/KPITile.h"
@@ -380,14 +381,10 @@ SectionCard* DragonTigerWatchView::playerDetail(const DragonTigerWatchReport& re
     QVBoxLayout* body = result->body();
     body->addWidget(tileRow(P::playerTiles(player, l10n)));
     body->addWidget(label(uiText(l10n.playerPreference), TextStyle::caption, ThemeColor::muted));
-    // A chip wider than the card keeps its count.
     std::vector<Chip*> shown;
-    for (const QString& text : P::conceptChips(player)) {
-        auto* chip = new Chip(text, ThemeColor::accentSoft, ThemeColor::text);
-        chip->label()->setKeptTail(text.size() - text.lastIndexOf(QStringLiteral(" \u00D7"))); // the count
-        shown.push_back(chip);
-    }
-    QWidget* chips = ScreenWidgets::chipFlow(shown, maximumPageWidth / 2);
+    for (const QString& text : P::conceptChips(player))
+        shown.push_back(new Chip(text, ThemeColor::accentSoft, ThemeColor::text));
+    auto* chips = new ChipRow(nullptr, std::move(shown));
     chips->setObjectName(QStringLiteral("conceptChips"));
     body->addWidget(chips);
     body->addWidget(label(uiText(l10n.playerStocks), TextStyle::caption, ThemeColor::muted));
