@@ -162,11 +162,6 @@ QSize HorizontalScroller::sizeHint() const
     return {content.width(), content.height() + horizontalScrollBar()->sizeHint().height()};
 }
 
-QSize HorizontalScroller::minimumSizeHint() const
-{
-    return {0, sizeHint().height()};
-}
-
 bool HorizontalScroller::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == horizontalScrollBar() && event->type() == QEvent::Wheel) {
@@ -182,6 +177,11 @@ bool HorizontalScroller::eventFilter(QObject* watched, QEvent* event)
         scheduleRepin();
     }
     return QScrollArea::eventFilter(watched, event);
+}
+
+QSize HorizontalScroller::minimumSizeHint() const
+{
+    return {0, sizeHint().height()};
 }
 
 bool HorizontalScroller::viewportEvent(QEvent* event)

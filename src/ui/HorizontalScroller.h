@@ -39,7 +39,8 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
-    // The content's new layout changes the height the area asks for.
+    // The content's new layout changes the height the area asks for, and what the pinned column hides;
+    // a turn over the scroll bar goes where a turn over the strip goes.
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
