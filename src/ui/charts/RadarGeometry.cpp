@@ -132,12 +132,24 @@ bool nearestDrawnIs(const std::vector<RadarDotGeometry>& dots, std::size_t own, 
     return dots[own].drawn;
 }
 
-bool touches(const QRectF& name, QPointF centre, double markDiameter)
+double markClearance(const QRectF& name, QPointF centre, double markDiameter)
 {
     const double dx = centre.x() - std::clamp(centre.x(), name.left(), name.right());
     const double dy = centre.y() - std::clamp(centre.y(), name.top(), name.bottom());
-    const double reach = markDiameter / 2.0 + kNameGap;
-    return dx * dx + dy * dy <= reach * reach;
+    return std::hypot(dx, dy) - markDiameter / 2.0;
+}
+
+bool standsBy(const std::vector<RadarPlacedPoint>& placed, const std::vector<RadarDotGeometry>& dots, std::size_t own,
+              const QRectF& name)
+{
+    const double clearance = markClearance(name, dots[own].centre, markDiameter(placed[own], dots[own]));
+    if (clearance > kNameGap || !nearestDrawnIs(dots, own, name.center()))
+        return false;
+    for (size_t i = 0; i < dots.size(); ++i)
+        if (i != own && dots[i].drawn &&
+            markClearance(name, dots[i].centre, markDiameter(placed[i], dots[i])) <= clearance)
+            return false;
+    return true;
 }
 
 std::vector<std::optional<QRectF>> nameBoxes(const std::vector<RadarPlacedPoint>& placed,
@@ -160,9 +172,7 @@ std::vector<std::optional<QRectF>> nameBoxes(const std::vector<RadarPlacedPoint>
         inTheWay.push_back({obstacle, false});
     const auto boxes = LabelPlacement::place(names, inTheWay, QRectF(QPointF(0, 0), box), reach,
                                              [&](std::size_t index, const QRectF& name) {
-                                                 const size_t own = named[index];
-                                                 return touches(name, dots[own].centre, markDiameter(placed[own], dots[own]))
-                                                        && nearestDrawnIs(dots, own, name.center());
+                                                 return standsBy(placed, dots, named[index], name);
                                              });
     std::vector<std::optional<QRectF>> result(placed.size());
     for (size_t k = 0; k < named.size(); ++k)

@@ -72,15 +72,18 @@ std::vector<RadarDotGeometry> dots(const std::vector<RadarPlacedPoint>& placed, 
                                    QSizeF box);
 // The topmost drawn dot (the last drawn) whose tap circle holds `position`.
 std::optional<int> dotAt(const std::vector<RadarDotGeometry>& dots, QPointF position);
-// Whether a name's box stands next to a dot: no further than `kNameGap` from its widest mark.
-bool touches(const QRectF& name, QPointF centre, double markDiameter);
+// How far a name's box lies from a dot's widest mark of `markDiameter` around `centre`.
+double markClearance(const QRectF& name, QPointF centre, double markDiameter);
 // Whether dot `own` is the drawn dot nearest to `position`, nearer than every other.
 bool nearestDrawnIs(const std::vector<RadarDotGeometry>& dots, std::size_t own, QPointF position);
+// Whether a name's box reads as dot `own`'s: at most `kNameGap` from its mark, its centre nearest that
+// dot, and every other drawn dot's mark further from it than that dot's.
+bool standsBy(const std::vector<RadarPlacedPoint>& placed, const std::vector<RadarDotGeometry>& dots, std::size_t own,
+              const QRectF& name);
 
 // Each drawn dot's name box (its text of `nameSizes` with a little room), by rank: above its dot where it
 // finds room clear of the drawn dots, of `obstacles` and of each other inside `box`, moved at most `reach`,
-// and only where it touches its own dot and that dot is the one nearest to its centre; none for a name
-// left out.
+// and only where it stands by its own dot (`standsBy`); none for a name left out.
 std::vector<std::optional<QRectF>> nameBoxes(const std::vector<RadarPlacedPoint>& placed,
                                              const std::vector<RadarDotGeometry>& dots,
                                              const std::vector<QSizeF>& nameSizes, const std::vector<QRectF>& obstacles,

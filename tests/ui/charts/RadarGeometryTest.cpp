@@ -139,7 +139,7 @@ double squaredDistance(QPointF a, QPointF b)
     return offset.x() * offset.x() + offset.y() * offset.y();
 }
 
-TEST(RadarGeometry, OnlyWholeDotsAreDrawnAndEachNameStandsNearestItsOwn)
+TEST(RadarGeometry, OnlyWholeDotsAreDrawnAndEachNameStandsByItsOwn)
 {
     const auto placed = RadarGeometry::placed(hundredStocks());
     std::vector<QSizeF> nameSizes;
@@ -169,12 +169,17 @@ TEST(RadarGeometry, OnlyWholeDotsAreDrawnAndEachNameStandsNearestItsOwn)
                 continue;
             ++named;
             EXPECT_TRUE(chart.contains(*names[i])) << "rank " << i + 1 << " at " << width;
-            EXPECT_TRUE(RadarGeometry::touches(*names[i], dots[i].centre, mark)) << "rank " << i + 1 << " at " << width;
+            const double clearance = RadarGeometry::markClearance(*names[i], dots[i].centre, mark);
+            EXPECT_LE(clearance, RadarGeometry::kNameGap) << "next to its dot: rank " << i + 1 << " at " << width;
             for (std::size_t k = 0; k < dots.size(); ++k) {
                 if (k != i && dots[k].drawn) {
                     EXPECT_LT(squaredDistance(names[i]->center(), dots[i].centre),
                               squaredDistance(names[i]->center(), dots[k].centre))
                         << "the name of rank " << i + 1 << " nearer rank " << k + 1 << " at " << width;
+                    EXPECT_GT(RadarGeometry::markClearance(*names[i], dots[k].centre,
+                                                           RadarGeometry::markDiameter(placed[k], dots[k])),
+                              clearance)
+                        << "the name of rank " << i + 1 << " beside rank " << k + 1 << " at " << width;
                 }
                 if (k > i && names[k])
                     EXPECT_FALSE(names[i]->intersects(*names[k])) << "ranks " << i + 1 << ", " << k + 1;
