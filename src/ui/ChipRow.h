@@ -19,6 +19,9 @@ public:
     // `lead` may be null: the chips then start at the leading edge.
     ChipRow(QWidget* lead, std::vector<Chip*> chips, QWidget* parent = nullptr);
 
+    // The chips given, in their order, whether shown or left out; not the count of those left out.
+    const std::vector<Chip*>& chips() const { return chips_; }
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

@@ -13,6 +13,7 @@
 #include "support-qt/ServedWindow.h"
 #include "ui/ModuleHeader.h"
 #include "ui/SectionCard.h"
+#include "ui/SegmentedControl.h"
 #include "ui/SmallButton.h"
 
 #include <QApplication>
@@ -134,12 +135,14 @@ TEST_F(SteadyControlsTest, TheRadarHistoryKeepsItsHeightWhenTheSelectionClears)
     ASSERT_TRUE(settle([&] { return idle() && view->trendChart(); }));
     const int cardHeight = view->trendCard()->height();
     const int rowTop = top(firstRow());
+    const int pickerTop = top(view->trendPicker());
 
     QTest::mouseClick(firstRow(), Qt::LeftButton);
     ASSERT_TRUE(settle([&] { return idle() && view->trendNoData(); }));
     EXPECT_EQ(model.selectedCode(), std::nullopt);
     EXPECT_EQ(view->trendCard()->height(), cardHeight);
     EXPECT_EQ(top(firstRow()), rowTop) << "the lists stay where they were";
+    EXPECT_EQ(top(view->trendPicker()), pickerTop) << "the card's own picker too";
 
     QTest::mouseClick(firstRow(), Qt::LeftButton);
     EXPECT_NE(view->trendLoading(), nullptr);

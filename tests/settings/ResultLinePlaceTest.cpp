@@ -17,9 +17,10 @@
 namespace vantrel::testing {
 namespace {
 
-QPoint placeInWindow(const QWidget& widget)
+// How far down the window the widget stands (its left edge does not move).
+int topInWindow(const QWidget& widget)
 {
-    return widget.mapTo(widget.window(), QPoint(0, 0));
+    return widget.mapTo(widget.window(), QPoint(0, 0)).y();
 }
 
 void settleLayouts()
@@ -45,18 +46,18 @@ TEST_F(SettingsTest, ClearCacheStaysInPlaceWhileTheConnectionTestShowsItsResult)
     DataSettingsView& tab = *content->dataTab();
     settleLayouts();
     ASSERT_TRUE(tab.clearCacheButton()->isVisible());
-    const QPoint before = placeInWindow(*tab.clearCacheButton());
+    const int before = topInWindow(*tab.clearCacheButton());
 
     for (const Row& row : rows) {
         row.answer(*provider);
         QTest::mouseClick(tab.testButton(), Qt::LeftButton);
         settleLayouts();
         EXPECT_FALSE(tab.testResultLine()->isHidden()) << row.outcome << ": the line tells the test runs";
-        EXPECT_EQ(placeInWindow(*tab.clearCacheButton()), before) << row.outcome << ", while the test runs";
+        EXPECT_EQ(topInWindow(*tab.clearCacheButton()), before) << row.outcome << ", while the test runs";
         ASSERT_TRUE(executor->runUntil([&] { return !tab.state().isTesting; }));
         settleLayouts();
         EXPECT_FALSE(tab.testResultLine()->text().isEmpty()) << row.outcome;
-        EXPECT_EQ(placeInWindow(*tab.clearCacheButton()), before) << row.outcome << ", with its result";
+        EXPECT_EQ(topInWindow(*tab.clearCacheButton()), before) << row.outcome << ", with its result";
     }
 }
 

@@ -324,8 +324,8 @@ void HeatRadarView::refreshTrend(const L10nStrings& l10n)
 {
     TrendShown shown{model_.isLoadingTrend(), model_.rankTrend(), viewModel_.settings().language};
     const P::TrendContent content = P::trendContent(shown.isLoading, shown.points);
-    // Measured before the title or the body changes it.
-    if (content == P::TrendContent::chart)
+    // Measured before the subtitle or the body changes it; a cleared selection may come before its history.
+    if (content == P::TrendContent::chart && model_.selectedCode())
         trendCard_->releaseHeight();
     else
         trendCard_->keepHeight();

@@ -12,6 +12,7 @@
 #include "support/TemporaryDirectory.h"
 #include "ui/AdaptiveGrid.h"
 #include "ui/Chip.h"
+#include "ui/ChipRow.h"
 #include "ui/CollapsibleList.h"
 #include "ui/FittedText.h"
 #include "ui/KPITile.h"
@@ -373,7 +374,7 @@ TEST_F(DragonTigerWatchViewTest, ASeatLineSwapsTheRepeatListingsForItsDetail)
     EXPECT_EQ(detail->titleText()->text(), QStringLiteral("章盟主"));
     EXPECT_EQ(detail->subtitleText()->text(), QStringLiteral("2024-05-09 \u00B7 2024-05-10"));
     QStringList chips;
-    for (auto* chip : detail->findChild<QWidget*>(QStringLiteral("conceptChips"))->findChildren<Chip*>())
+    for (auto* chip : detail->findChild<ChipRow*>(QStringLiteral("conceptChips"))->chips())
         chips << chip->label()->text();
     // Equal counts: the later name in text order first.
     EXPECT_EQ(chips, (QStringList{QStringLiteral("芯片 ×1"), QStringLiteral("算力 ×1"), QStringLiteral("汽车零部件 ×1"),
