@@ -267,12 +267,12 @@ void CashFlowAuditView::discardViewState()
 
 void CashFlowAuditView::applyPool()
 {
-    // A text without any code keeps the applied pool, and the field keeps the text for mending.
+    // A text without any code keeps the applied pool (the notice says so); either way the field then
+    // shows the stored pool, which is what the title counts.
     appliedInput_ = P::readPool(poolField_->text().toStdString());
-    if (!appliedInput_->codes.empty()) {
+    if (!appliedInput_->codes.empty())
         viewModel_.setCashFlowPool(appliedInput_->codes);
-        poolField_->setText(P::poolText(model_.pool()));
-    }
+    poolField_->setText(P::poolText(model_.pool()));
     refreshPoolNotice(viewModel_.interfaceTexts());
     model_.load(false);
 }

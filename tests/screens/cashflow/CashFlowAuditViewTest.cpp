@@ -161,11 +161,15 @@ protected:
         return nullptr;
     }
 
-    void submitPool(const QString& text)
+    // Types the text and applies it with Return in the field, or with a click on Apply.
+    void submitPool(const QString& text, bool byButton = false)
     {
         view.poolField()->setText(text);
         view.poolField()->setFocus();
-        QTest::keyClick(view.poolField(), Qt::Key_Return);
+        if (byButton)
+            QTest::mouseClick(view.applyButton(), Qt::LeftButton);
+        else
+            QTest::keyClick(view.poolField(), Qt::Key_Return);
         settle();
     }
 
@@ -255,6 +259,7 @@ TEST_F(CashFlowAuditViewTest, ApplyStoresTheCleanedPoolAndTellsWhatItLeftOut)
     }
     const Codes twenty(twentyFive.begin(), twentyFive.begin() + 20);
     const Codes saved = {"600519.SH", "000858.SZ", "300750.SZ"};
+    const QString savedText = "600519.SH, 000858.SZ, 300750.SZ";
     const QString noCode = "没有找到有效的 A 股代码(六位数字,可带 SH、SZ 或 BJ),观察池保持不变";
     const struct {
         QString text;
@@ -262,10 +267,10 @@ TEST_F(CashFlowAuditViewTest, ApplyStoresTheCleanedPoolAndTellsWhatItLeftOut)
         QString field;   // after Apply
         QString notice;  // empty: no notice
     } rows[] = {
-        {"", saved, "", noCode},
-        {"  \t ", saved, "  \t ", noCode},
-        {"garbage, 12345, 1234567 #$%", saved, "garbage, 12345, 1234567 #$%", noCode},
-        {"700000 712345", saved, "700000 712345", noCode}, // codes of no exchange
+        {"", saved, savedText, noCode},
+        {"  \t ", saved, savedText, noCode},
+        {"garbage, 12345, 1234567 #$%", saved, savedText, noCode},
+        {"700000 712345", saved, savedText, noCode}, // codes of no exchange
         {many.join(u' '), twenty, CashFlowAuditPresentation::poolText(twenty), "已应用 20 只 · 超出 20 只上限,去掉 5 只"},
         {"sh600519, 600519 600519.SH 000001 000001", {"600519.SH", "000001.SZ"}, "600519.SH, 000001.SZ",
          "已应用 2 只 · 去掉重复代码 3 个"},
@@ -275,23 +280,24 @@ TEST_F(CashFlowAuditViewTest, ApplyStoresTheCleanedPoolAndTellsWhatItLeftOut)
         // The exchange before and after the digits: one code when both agree, none when they differ.
         {"SH600519.SH", {"600519.SH"}, "600519.SH", ""},
         {"SH600519.SH 000858", {"600519.SH", "000858.SZ"}, "600519.SH, 000858.SZ", ""},
-        {"SZ600519.SH", saved, "SZ600519.SH", noCode},
+        {"SZ600519.SH", saved, savedText, noCode},
         {"SZ600519.SH, 000858", {"000858.SZ"}, "000858.SZ", ""},
     };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.text.toStdString());
-        app.setCashFlowPool(saved);
-        submitPool(row.text);
-        EXPECT_EQ(model.pool(), row.pool);
-        EXPECT_EQ(app.settings().cashFlowPool, row.pool);
-        EXPECT_EQ(SettingsStore(temporary.path()).loadSettings().cashFlowPool, row.pool) << "as saved in the file";
-        EXPECT_EQ(view.poolField()->text(), row.field);
-        EXPECT_EQ(view.poolCard()->titleText()->text(), QStringLiteral("观察池 · %1/20").arg(row.pool.size()));
-        EXPECT_EQ(view.poolNotice()->isHidden(), row.notice.isEmpty());
-        if (!row.notice.isEmpty()) {
-            EXPECT_EQ(view.poolNotice()->text(), row.notice);
+    for (const auto& row : rows)
+        for (const bool byButton : {false, true}) {
+            SCOPED_TRACE(row.text.toStdString() + (byButton ? " applied with the button" : " submitted"));
+            app.setCashFlowPool(saved);
+            submitPool(row.text, byButton);
+            EXPECT_EQ(model.pool(), row.pool);
+            EXPECT_EQ(app.settings().cashFlowPool, row.pool);
+            EXPECT_EQ(SettingsStore(temporary.path()).loadSettings().cashFlowPool, row.pool) << "as saved in the file";
+            EXPECT_EQ(view.poolField()->text(), row.field);
+            EXPECT_EQ(view.poolCard()->titleText()->text(), QStringLiteral("观察池 · %1/20").arg(row.pool.size()));
+            EXPECT_EQ(view.poolNotice()->isHidden(), row.notice.isEmpty());
+            if (!row.notice.isEmpty()) {
+                EXPECT_EQ(view.poolNotice()->text(), row.notice);
+            }
         }
-    }
 
     submitPool("garbage");
     saveScreenshotsOfPoolCard("pool-no-code");
