@@ -7,6 +7,7 @@
 #include "ui/HorizontalScroller.h"
 #include "screens/cashflow/PoolTextField.h"
 #include "ui/AdaptiveGrid.h"
+#include "ui/CalendarPopup.h"
 #include "ui/CellFonts.h"
 #include "ui/FittedText.h"
 #include "ui/KPITile.h"
@@ -199,6 +200,7 @@ CashFlowAuditView::CashFlowAuditView(AppViewModel& viewModel, CashFlowAuditModel
     dateLabel_ = new ThemedLabel(TextStyle::caption, ThemeColor::muted);
     datePicker_ = new QDateEdit;
     datePicker_->setCalendarPopup(true);
+    CalendarPopup::follow(datePicker_, viewModel_);
     datePicker_->setDisplayFormat(dayPattern);
     TextStyles::apply(datePicker_, TextStyle::caption, Digits::tabular);
     datePicker_->setFixedWidth(QFontMetrics(datePicker_->font()).horizontalAdvance(QStringLiteral("8888-88-88")) + 40);
