@@ -4,9 +4,11 @@
 #include "app/RootView.h"
 #include "models/AppViewModel.h"
 #include "ui/ModelLink.h"
+#include "ui/UiText.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QMenuBar>
 
 namespace vantrel {
@@ -26,12 +28,25 @@ QAction* addApplicationCommand(QWidget& window, const QKeySequence& shortcut, st
 
 MainWindow::MainWindow(AppViewModel& viewModel, std::function<void()> openSettings, QWidget* parent)
     : QMainWindow(parent),
+      viewModel_(viewModel),
       root_(new RootView(viewModel, openSettings, this)),
-      moduleMenu_(new ModuleCommandMenu(viewModel, this))
+      moduleMenu_(new ModuleCommandMenu(viewModel, this)),
+      viewMenu_(new QMenu(this)),
+      sidebarToggle_(viewMenu_->addAction(QString()))
 {
     root_->setMinimumSize(minimumContentSize);
     setCentralWidget(root_);
     menuBar()->addMenu(moduleMenu_);
+    menuBar()->addMenu(viewMenu_);
+    sidebarToggle_->setShortcut(QKeySequence(Qt::Key_F9));
+    connect(sidebarToggle_, &QAction::triggered, this, [this] {
+        root_->setSidebarShown(!root_->isSidebarShown());
+        relabelSidebarAction(viewModel_.interfaceTexts());
+    });
+    followLanguage(this, viewModel, [this](const L10nStrings& texts) {
+        viewMenu_->setTitle(ModuleCommandMenu::menuText(uiText(texts.viewMenu)));
+        relabelSidebarAction(texts);
+    });
 
     settings_ = addApplicationCommand(*this, QKeySequence(Qt::CTRL | Qt::Key_Comma), std::move(openSettings));
     addApplicationCommand(*this, QKeySequence(Qt::CTRL | Qt::Key_Q), [] { QApplication::closeAllWindows(); });
@@ -40,6 +55,11 @@ MainWindow::MainWindow(AppViewModel& viewModel, std::function<void()> openSettin
     const auto retitle = [this, &viewModel] { setWindowTitle(RootView::title(viewModel)); };
     retitle();
     followModel(this, viewModel, retitle);
+}
+
+void MainWindow::relabelSidebarAction(const L10nStrings& texts)
+{
+    sidebarToggle_->setText(ModuleCommandMenu::menuText(uiText(root_->isSidebarShown() ? texts.hideSidebar : texts.showSidebar)));
 }
 
 } // namespace vantrel

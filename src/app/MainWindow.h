@@ -2,17 +2,21 @@
 
 #include <QMainWindow>
 
+class QMenu;
+
 #include <functional>
 
 namespace vantrel {
 
 class AppViewModel;
+struct L10nStrings;
 class ModuleCommandMenu;
 class RootView;
 
-// The main window: the root view under a menu bar with the module menu, titled after the selected
-// module. Its content opens at 1240 × 800 and cannot be made smaller than 960 × 640. Ctrl+, opens the
-// settings and Ctrl+Q quits, from whichever window of the application is in front.
+// The main window: the root view under a menu bar with the module menu and the view menu, titled after
+// the selected module. Its content opens at 1240 × 800 and cannot be made smaller than 960 × 640. Ctrl+,
+// opens the settings and Ctrl+Q quits, from whichever window of the application is in front; the view
+// menu's one entry hides and shows the sidebar (F9, as on the Linux desktops).
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -24,10 +28,17 @@ public:
     RootView* root() const { return root_; }
     ModuleCommandMenu* moduleMenu() const { return moduleMenu_; }
     QAction* settingsAction() const { return settings_; }
+    QMenu* viewMenu() const { return viewMenu_; }
+    QAction* sidebarAction() const { return sidebarToggle_; }
 
 private:
+    void relabelSidebarAction(const L10nStrings& texts);
+
+    AppViewModel& viewModel_;
     RootView* root_;
     ModuleCommandMenu* moduleMenu_;
+    QMenu* viewMenu_;
+    QAction* sidebarToggle_;
     QAction* settings_;
 };
 

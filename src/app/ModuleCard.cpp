@@ -1,6 +1,7 @@
 #include "app/ModuleCard.h"
 
 #include "ui/Glyphs.h"
+#include "ui/HoverText.h"
 #include "ui/ModuleTable.h"
 #include "ui/RoundedPanel.h"
 #include "ui/Shapes.h"
@@ -31,6 +32,7 @@ ModuleCard::ModuleCard(AgentModule module, const L10nStrings& texts, QWidget* pa
     // The panel draws the card; clicks go through it to the button.
     auto* panel = new RoundedPanel(ThemeColor::surface, Tint(ThemeColor::border), cornerRadius, this);
     panel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    HoverText::reachContent(this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(panel);

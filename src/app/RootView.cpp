@@ -51,10 +51,19 @@ RootView::RootView(AppViewModel& viewModel, std::function<void()> openSettings, 
     splitter_->setChildrenCollapsible(false);
     splitter_->addWidget(sidebar_);
     splitter_->addWidget(modules_);
-    splitter_->setCollapsible(0, true);
     splitter_->setStretchFactor(0, 0);
     splitter_->setStretchFactor(1, 1);
     Theme::onAppearanceChanged(this, [this] { update(); });
+}
+
+bool RootView::isSidebarShown() const
+{
+    return !sidebar_->isHidden();
+}
+
+void RootView::setSidebarShown(bool shown)
+{
+    sidebar_->setVisible(shown);
 }
 
 QString RootView::title(const AppViewModel& viewModel)

@@ -13,8 +13,9 @@ class ModulesView;
 class SidebarView;
 
 // The whole content of the main window: the sidebar beside the module area in a split view. The
-// sidebar opens 250 wide and can be dragged between 200 and 340, or dragged shut and open again;
-// the module area takes the rest. Neither width nor visibility is kept.
+// sidebar opens 250 wide and can be dragged between 200 and 340, never shut: it is hidden and shown
+// again as a whole (the window's menu entry); the module area takes the rest. Neither width nor
+// visibility is kept.
 class RootView : public QWidget {
     Q_OBJECT
 public:
@@ -30,6 +31,9 @@ public:
     SidebarView* sidebar() const { return sidebar_; }
     ModulesView* modules() const { return modules_; }
     QSplitter* splitter() const { return splitter_; }
+
+    bool isSidebarShown() const;
+    void setSidebarShown(bool shown);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

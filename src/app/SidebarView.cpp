@@ -4,6 +4,7 @@
 #include "ui/BrandMark.h"
 #include "ui/FittedText.h"
 #include "ui/Glyphs.h"
+#include "ui/HoverText.h"
 #include "ui/ModelLink.h"
 #include "ui/ModuleTable.h"
 #include "ui/PlainButton.h"
@@ -15,7 +16,9 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPainter>
+#include <QHelpEvent>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace vantrel {
@@ -53,26 +56,48 @@ public:
     {
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
-        const QRectF row = QRectF(option.rect).adjusted(rowInset, rowGap / 2.0, -rowInset, -rowGap / 2.0);
+        const QRectF row = highlightRect(option);
         if (option.state & QStyle::State_Selected)
             painter->fillPath(continuousRoundedRect(row, rowCornerRadius), Theme::color(ThemeColor::elevated));
         const QColor text = Theme::color(ThemeColor::text);
         const AgentModule module = allAgentModules[static_cast<std::size_t>(index.data(moduleRole).toInt())];
         const QRectF glyph(row.left() + rowPadding, row.center().y() - rowGlyphSize / 2.0, rowGlyphSize, rowGlyphSize);
         Glyphs::paint(*painter, moduleIcon(module), glyph, text);
-        const QRectF title = row.adjusted(rowPadding + rowGlyphSize + rowSpacing, 0, -rowPadding, 0);
-        const QFont font = TextStyles::font(TextStyle::callout);
-        painter->setFont(font);
+        painter->setFont(titleFont());
         painter->setPen(text);
-        const QString shown = QFontMetricsF(font).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, title.width());
-        painter->drawText(title, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+        painter->drawText(titleRect(row), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shownTitle(option, index));
         painter->restore();
+    }
+
+    // A title shortened to the column shows whole on hover.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override
+    {
+        const QString title = index.data(Qt::DisplayRole).toString();
+        if (event->type() == QEvent::ToolTip && shownTitle(option, index) != title) {
+            QToolTip::showText(event->globalPos(), title, view->viewport(), option.rect);
+            return true;
+        }
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
     }
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
     {
-        const int line = std::max(QFontMetrics(TextStyles::font(TextStyle::callout)).height(), rowGlyphSize);
+        const int line = std::max(QFontMetrics(titleFont()).height(), rowGlyphSize);
         return {0, line + 2 * rowVerticalPadding + rowGap};
+    }
+
+private:
+    static QRectF highlightRect(const QStyleOptionViewItem& option)
+    {
+        return QRectF(option.rect).adjusted(rowInset, rowGap / 2.0, -rowInset, -rowGap / 2.0);
+    }
+    static QRectF titleRect(const QRectF& row) { return row.adjusted(rowPadding + rowGlyphSize + rowSpacing, 0, -rowPadding, 0); }
+    static QFont titleFont() { return TextStyles::font(TextStyle::callout); }
+    static QString shownTitle(const QStyleOptionViewItem& option, const QModelIndex& index)
+    {
+        return QFontMetricsF(titleFont()).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
+                                                     titleRect(highlightRect(option)).width());
     }
 };
 
@@ -114,6 +139,7 @@ QWidget* SidebarView::buildBrandHeader()
     row->addLayout(texts, 1);
     for (QWidget* child : {static_cast<QWidget*>(mark), static_cast<QWidget*>(brandTitle_), static_cast<QWidget*>(tagline_)})
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
+    HoverText::reachContent(button);
 
     connect(button, &QAbstractButton::clicked, this, [this] { viewModel_.setSelectedModule(std::nullopt); });
     brandHeader_ = button;

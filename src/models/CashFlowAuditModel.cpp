@@ -48,10 +48,16 @@ void fetchStatements(const AShareDataProvider& data, CashFlowAuditAnalyzer::Inpu
     input.cashFlow = cashFlow.get();
 }
 
-// One company: its name, then its statements. A failed statement request makes it a failed company
-// carrying the error's own text; only a stop fails the fetch.
-CashFlowAuditAnalyzer::Input fetchCompany(const AShareDataProvider& data, const std::string& code,
-                                          const std::stop_token& stop)
+// A fetched company, and why its statements could not be had: worded on the main thread, in the words
+// the status line uses.
+struct FetchedCompany {
+    CashFlowAuditAnalyzer::Input input;
+    std::exception_ptr failure;
+};
+
+// One company: its name, then its statements. A failed statement request makes it a failed company;
+// only a stop fails the fetch.
+FetchedCompany fetchCompany(const AShareDataProvider& data, const std::string& code, const std::stop_token& stop)
 {
     CashFlowAuditAnalyzer::Input input{.thscode = code, .name = companyName(data, code, stop)};
     try {
@@ -60,9 +66,9 @@ CashFlowAuditAnalyzer::Input fetchCompany(const AShareDataProvider& data, const 
         throwIfCancelled(stop);
         if (isCancellation(std::current_exception()))
             throw;
-        return {.thscode = code, .name = input.name, .error = describeErrorPlainly(std::current_exception())};
+        return {{.thscode = code, .name = input.name}, std::current_exception()};
     }
-    return input;
+    return {std::move(input), nullptr};
 }
 
 } // namespace
@@ -117,7 +123,16 @@ void CashFlowAuditModel::load(bool force)
             load.throwIfCancelled();
             return fetched;
         },
-        [this, codes](std::vector<CashFlowAuditAnalyzer::Input> fetched) { publish(codes, std::move(fetched)); });
+        [this, codes](std::vector<FetchedCompany> fetched) {
+            std::vector<CashFlowAuditAnalyzer::Input> inputs;
+            inputs.reserve(fetched.size());
+            for (FetchedCompany& company : fetched) {
+                if (company.failure)
+                    company.input.error = describe()(company.failure);
+                inputs.push_back(std::move(company.input));
+            }
+            publish(codes, std::move(inputs));
+        });
 }
 
 void CashFlowAuditModel::publish(const std::vector<std::string>& codes,

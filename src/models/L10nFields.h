@@ -68,6 +68,9 @@
     X(refresh, "刷新", "Reload") \
     X(modulesSubtitle, "数据来自同花顺金融数据 API,分析在本地完成;每个模块的报告可一键复制 · 仅供研究参考,不构成投资建议", "Data from the Tonghuashun financial data API, analyzed locally; every module report can be copied in one click · Research only, not investment advice") \
     X(backToModules, "返回模块列表", "Back to modules") \
+    X(viewMenu, "查看", "View") \
+    X(hideSidebar, "隐藏侧边栏", "Hide Sidebar") \
+    X(showSidebar, "显示侧边栏", "Show Sidebar") \
     X(loading, "正在拉取数据…", "Fetching data…") \
     X(copyError, "复制完整错误信息", "Copy the full error message") \
     X(disclaimer, "仅供研究参考,不构成投资建议", "For research only, not investment advice") \

@@ -1,5 +1,7 @@
 #include "ui/RowButton.h"
 
+#include "ui/HoverText.h"
+
 #include <QHBoxLayout>
 
 namespace vantrel {
@@ -11,6 +13,7 @@ RowButton::RowButton(QWidget* content, QWidget* parent) : QAbstractButton(parent
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     // The content's own widgets never take a click: the press and release reach the button.
     content_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    HoverText::reachContent(this);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(content_);

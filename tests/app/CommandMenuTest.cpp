@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 
@@ -41,7 +42,10 @@ TEST_F(ShellTest, TheModuleMenuListsTheModulesInOrderWithTheirShortcutsInBothLan
 {
     start();
     const ModuleCommandMenu& menu = *window().moduleMenu();
-    ASSERT_EQ(window().menuBar()->actions().size(), 1) << "the module menu is the only menu";
+    const QList<QAction*> menus = window().menuBar()->actions();
+    ASSERT_EQ(menus.size(), 2) << "the module menu, then the view menu";
+    EXPECT_EQ(menus[0], menu.menuAction());
+    EXPECT_EQ(menus[1], window().viewMenu()->menuAction());
     const QList<QAction*> items = menu.actions();
     ASSERT_EQ(items.size(), 10);
 

@@ -8,11 +8,13 @@
 
 #include "ShellFixture.h"
 #include "support-qt/AppFixtures.h"
+#include "support-qt/QtTestHelpers.h"
 #include "ui/NoticeBanner.h"
 #include "ui/SmallButton.h"
 #include "ui/ThemedLabel.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
 #include <QTest>
@@ -142,33 +144,80 @@ void dragSidebarEdgeTo(QSplitter& splitter, int x)
     QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(x - handle->x(), 0));
 }
 
-TEST_F(ShellTest, TheSidebarResizesWithinItsLimitsAndCanBeDraggedShutAndOpen)
+TEST_F(ShellTest, TheSidebarResizesWithinItsLimitsAndIsNeverDraggedShut)
 {
     start();
     viewModel().setSelectedModule(AgentModule::heatRadar);
     showWindow();
     RootView& root = *window().root();
     QSplitter& splitter = *root.splitter();
-    const QString title = window().windowTitle();
 
     struct Row {
         int dragTo;
         int width;
     };
-    for (const Row row : {Row{300, 300}, Row{600, 340}, Row{210, 210}, Row{160, 200}}) {
+    for (const Row row : {Row{300, 300}, Row{600, 340}, Row{210, 210}, Row{160, 200}, Row{10, 200}, Row{260, 260}}) {
         SCOPED_TRACE(row.dragTo);
         dragSidebarEdgeTo(splitter, row.dragTo);
         EXPECT_EQ(root.sidebar()->width(), row.width);
+        EXPECT_EQ(splitter.sizes().front(), row.width);
+        EXPECT_TRUE(root.sidebar()->isVisible());
     }
+}
 
-    dragSidebarEdgeTo(splitter, 10);
-    EXPECT_EQ(splitter.sizes().front(), 0) << "dragged shut";
-    EXPECT_EQ(window().windowTitle(), title);
-    EXPECT_TRUE(root.modules()->isVisible());
-    EXPECT_NE(root.modules()->screen(), nullptr);
+// The menu bar's view menu, found by its title as the user reads it.
+QMenu* menuTitled(QMainWindow& window, const QString& title)
+{
+    for (QAction* entry : window.menuBar()->actions())
+        if (entry->text() == title)
+            return entry->menu();
+    return nullptr;
+}
 
-    dragSidebarEdgeTo(splitter, 260);
-    EXPECT_EQ(root.sidebar()->width(), 260) << "and open again";
+TEST_F(ShellTest, TheViewMenuHidesAndShowsTheSidebarInBothLanguages)
+{
+    start();
+    viewModel().setSelectedModule(AgentModule::heatRadar);
+    showWindow();
+    RootView& root = *window().root();
+    dragSidebarEdgeTo(*root.splitter(), 280);
+    const struct {
+        AppLanguage language;
+        QString menu;
+        QString hide;
+        QString show;
+    } rows[] = {{AppLanguage::zh, "查看", "隐藏侧边栏", "显示侧边栏"}, {AppLanguage::en, "View", "Hide Sidebar", "Show Sidebar"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.menu.toStdString());
+        setLanguage(row.language);
+        const QString title = window().windowTitle();
+        QMenu* menu = menuTitled(window(), row.menu);
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->actions().size(), 1);
+        QAction* entry = menu->actions().front();
+        EXPECT_EQ(entry->text(), row.hide);
+        EXPECT_EQ(entry->shortcut(), QKeySequence(Qt::Key_F9));
+
+        // Chosen from the open menu: the module area takes the whole window, the title stays.
+        menu->popup(window().mapToGlobal(QPoint(0, 0)));
+        ASSERT_TRUE(testing::waitUntil([&] { return menu->isVisible(); }));
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+        QApplication::processEvents();
+        EXPECT_FALSE(root.sidebar()->isVisible());
+        EXPECT_EQ(root.modules()->width(), root.width());
+        EXPECT_EQ(window().windowTitle(), title);
+        EXPECT_EQ(entry->text(), row.show);
+
+        // F9 brings it back at the width it had.
+        // The offscreen platform leaves the closed menu the active window: the user's window is in front again.
+        window().activateWindow();
+        ASSERT_TRUE(testing::waitUntil([&] { return QApplication::activeWindow() == &window(); }));
+        QTest::keyClick(&window(), Qt::Key_F9);
+        QApplication::processEvents();
+        EXPECT_TRUE(root.sidebar()->isVisible());
+        EXPECT_EQ(root.sidebar()->width(), 280);
+        EXPECT_EQ(entry->text(), row.hide);
+    }
 }
 
 TEST_F(ShellTest, TheSettingsWindowIsOneWindowBuiltWhenFirstOpened)

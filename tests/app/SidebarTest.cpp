@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QListWidget>
+#include <QSplitter>
 #include <QTest>
 
 namespace vantrel {
@@ -134,6 +135,30 @@ TEST_F(SidebarTest, LongLinesStayOnOneLine)
         EXPECT_EQ(line->height(), line->sizeHint().height()) << "one line high";
         EXPECT_TRUE(line->shownText(line->width()).endsWith(QChar(0x2026))) << "cut with an ellipsis";
     }
+}
+
+// At the narrowest sidebar, in English: the tagline inside the brand header (a button whose content
+// takes no pointer), the data-source line and a module name cut short all show whole where the pointer rests.
+TEST_F(SidebarTest, EveryShortenedTextShowsWholeWhereThePointerRests)
+{
+    start();
+    setLanguage(AppLanguage::en);
+    showWindow();
+    QSplitter& splitter = *window().root()->splitter();
+    splitter.setSizes({RootView::sidebarMinimumWidth, splitter.width()});
+    QApplication::processEvents();
+    ASSERT_EQ(sidebar().width(), RootView::sidebarMinimumWidth);
+    for (FittedText* line : {sidebar().tagline(), sidebar().dataSourceLine()}) {
+        SCOPED_TRACE(line->text().toStdString());
+        ASSERT_TRUE(line->isShortened());
+        EXPECT_EQ(testing::windowHoverText(*line, line->rect().center()), line->text());
+    }
+    QListWidgetItem* watch = list().item(static_cast<int>(AgentModule::dragonTigerWatch));
+    const QRect row = list().visualItemRect(watch);
+    EXPECT_EQ(testing::windowHoverText(*list().viewport(), row.center()), QStringLiteral("Institution & Hot-Money Watch"));
+    // A line shown whole brings up no tip of its own: the brand title under the pointer gives the header's help.
+    EXPECT_EQ(testing::windowHoverText(*sidebar().brandTitle(), sidebar().brandTitle()->rect().center()),
+              QStringLiteral("Back to modules"));
 }
 
 TEST_F(SidebarTest, TheSettingsButtonOpensTheOneSettingsWindow)

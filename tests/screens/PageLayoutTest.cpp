@@ -587,13 +587,55 @@ std::vector<std::string> tokenCuts(const QString& text, const QStringList& lines
     return cuts;
 }
 
+// What the pointer resting on the middle of `rect` in the widget brings up in the window, every scroller
+// around the widget scrolled first to bring the rectangle in sight.
+QString hoverInSight(QWidget& widget, QRect rect)
+{
+    for (QWidget* up = widget.parentWidget(); up; up = up->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(up)) {
+            const QPoint middle = widget.mapTo(area->widget(), rect.center());
+            area->ensureVisible(middle.x(), middle.y(), rect.width() / 2 + 1, rect.height() / 2 + 1);
+        }
+    return testing::windowHoverText(widget, rect.center());
+}
+
+// Where every scroller of the view stands, to be put back after the hovers have scrolled them.
+class ScrollPositions {
+public:
+    explicit ScrollPositions(QWidget& view)
+    {
+        for (QScrollArea* area : view.findChildren<QScrollArea*>())
+            kept_.push_back({area, area->horizontalScrollBar()->value(), area->verticalScrollBar()->value()});
+    }
+    ~ScrollPositions()
+    {
+        for (const Kept& kept : kept_)
+            if (kept.area) {
+                kept.area->horizontalScrollBar()->setValue(kept.x);
+                kept.area->verticalScrollBar()->setValue(kept.y);
+            }
+    }
+    ScrollPositions(const ScrollPositions&) = delete;
+    ScrollPositions& operator=(const ScrollPositions&) = delete;
+
+private:
+    struct Kept {
+        QPointer<QScrollArea> area;
+        int x;
+        int y;
+    };
+    std::vector<Kept> kept_;
+};
+
 // Texts a user cannot read whole: a wrapped text, bar label or category label broken inside a token; a
-// shortened text whose whole text does not show on hover; an endpoint line wider than its card.
+// shortened text whose whole text does not show when the pointer rests on it in the window; an endpoint
+// line wider than its card.
 std::vector<std::string> readingFaults(QWidget& view, QScrollArea& page)
 {
     std::vector<std::string> faults;
     const auto add = [&](std::vector<std::string> found) { faults.insert(faults.end(), found.begin(), found.end()); };
-    const auto hoverShows = [](QWidget& widget, const QString& text) { return testing::hoverText(widget) == text; };
+    const ScrollPositions kept(view);
+    const auto hoverShows = [](QWidget& widget, const QString& text) { return hoverInSight(widget, widget.rect()) == text; };
     // Qt's tooltip label is a child of the widget it shows for, and goes when the next tooltip shows.
     std::vector<QPointer<QWidget>> widgets;
     for (QWidget* widget : page.widget()->findChildren<QWidget*>())
@@ -614,7 +656,7 @@ std::vector<std::string> readingFaults(QWidget& view, QScrollArea& page)
         if (auto* cells = qobject_cast<PaintedCells*>(widget))
             for (const PaintedCells::ShownCell& cell : cells->shownCells())
                 if (cell.shown != cell.text && cell.rect.width() > 0
-                    && testing::hoverText(*cells, cell.rect.center()) != cell.text)
+                    && hoverInSight(*cells, cell.rect) != cell.text)
                     faults.push_back("\"" + cell.text.toStdString() + "\" shows \"" + cell.shown.toStdString()
                                      + "\" with no hover text");
         if (auto* bars = qobject_cast<HorizontalBars*>(widget))

@@ -85,20 +85,41 @@ QString hoverText(QWidget& widget)
     return hoverText(widget, widget.rect().center());
 }
 
-QString hoverText(QWidget& widget, QPoint at)
+namespace {
+
+// Hidden at once: QToolTip::hideText() leaves the label up for a moment, with its old text.
+void hideTooltip()
 {
-    const auto hideTooltip = [] {
-        // Hidden at once: QToolTip::hideText() leaves the label up for a moment, with its old text.
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (window->inherits("QTipLabel"))
-                window->hide();
-    };
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->inherits("QTipLabel"))
+            window->hide();
+}
+
+QString tooltipOf(QWidget& receiver, QPoint at)
+{
     hideTooltip();
-    QHelpEvent help(QEvent::ToolTip, at, widget.mapToGlobal(at));
-    QApplication::sendEvent(&widget, &help);
+    QHelpEvent help(QEvent::ToolTip, at, receiver.mapToGlobal(at));
+    QApplication::sendEvent(&receiver, &help);
     const QString shown = QToolTip::isVisible() ? QToolTip::text() : QString();
     hideTooltip();
     return shown;
+}
+
+} // namespace
+
+QString hoverText(QWidget& widget, QPoint at)
+{
+    return tooltipOf(widget, at);
+}
+
+QString windowHoverText(QWidget& widget, QPoint at)
+{
+    QWidget* window = widget.window();
+    const QPoint inWindow = widget.mapTo(window, at);
+    QWidget* under = window->childAt(inWindow);
+    if (!under)
+        under = window;
+    return tooltipOf(*under, under->mapFrom(window, inWindow));
 }
 
 QColor textColor(const QWidget& widget)

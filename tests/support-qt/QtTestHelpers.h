@@ -70,6 +70,10 @@ QColor textColor(const QWidget& widget);
 QString hoverText(QWidget& widget);
 // The same, hovering at `at` in the widget.
 QString hoverText(QWidget& widget, QPoint at);
+// What the pointer resting at `at` in the widget brings up in its window, as Qt delivers it: the help
+// event goes to the window's widget under that point (a widget that takes no mouse events never gets it),
+// and on from there to the parents. Empty when no tooltip shows; the tooltip is gone after.
+QString windowHoverText(QWidget& widget, QPoint at);
 
 // Runs the event loop until `condition` holds or the timeout passes; returns whether it held.
 // (Qt Test's QTRY_ macros report to Qt Test, not to GoogleTest, so tests use this instead.)

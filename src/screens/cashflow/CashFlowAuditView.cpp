@@ -7,6 +7,7 @@
 #include "ui/HorizontalScroller.h"
 #include "screens/cashflow/PoolTextField.h"
 #include "ui/AdaptiveGrid.h"
+#include "ui/CalendarPopup.h"
 #include "ui/CellFonts.h"
 #include "ui/FittedText.h"
 #include "ui/KPITile.h"
@@ -201,6 +202,7 @@ CashFlowAuditView::CashFlowAuditView(AppViewModel& viewModel, CashFlowAuditModel
     dateLabel_ = new ThemedLabel(TextStyle::caption, ThemeColor::muted);
     datePicker_ = new QDateEdit;
     datePicker_->setCalendarPopup(true);
+    CalendarPopup::follow(datePicker_, viewModel_);
     datePicker_->setDisplayFormat(dayPattern);
     passWheelToPage(datePicker_);
     TextStyles::apply(datePicker_, TextStyle::caption, Digits::tabular);
@@ -271,12 +273,12 @@ void CashFlowAuditView::discardViewState()
 
 void CashFlowAuditView::applyPool()
 {
-    // A text without any code keeps the applied pool, and the field keeps the text for mending.
+    // A text without any code keeps the applied pool (the notice says so); either way the field then
+    // shows the stored pool, which is what the title counts.
     appliedInput_ = P::readPool(poolField_->text().toStdString());
-    if (!appliedInput_->codes.empty()) {
+    if (!appliedInput_->codes.empty())
         viewModel_.setCashFlowPool(appliedInput_->codes);
-        poolField_->setText(P::poolText(model_.pool()));
-    }
+    poolField_->setText(P::poolText(model_.pool()));
     refreshPoolNotice(viewModel_.interfaceTexts());
     model_.load(false);
 }

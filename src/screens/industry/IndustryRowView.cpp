@@ -3,6 +3,7 @@
 #include "screens/industry/IndustryMatrixPresentation.h"
 #include "ui/Chip.h"
 #include "ui/FittedText.h"
+#include "ui/HoverText.h"
 #include "ui/ScreenWidgets.h"
 #include "ui/UiName.h"
 #include "ui/UiText.h"
@@ -51,6 +52,7 @@ IndustryRowView::IndustryRowView(const IndustryStrengthReport::Row& row, bool is
     // The parts only draw; the line takes every click and hover.
     for (QWidget* part : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         part->setAttribute(Qt::WA_TransparentForMouseEvents);
+    HoverText::reachContent(this);
     setSelected(isSelected);
 }
 

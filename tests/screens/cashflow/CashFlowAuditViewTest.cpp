@@ -1,6 +1,7 @@
 #include "screens/cashflow/CashFlowAuditView.h"
 
 #include "analyzers/FinancialStatementFixtures.h"
+#include "data/NetworkFailure.h"
 #include "data/TolvaError.h"
 #include "models/AppSettings.h"
 #include "models/AppViewModel.h"
@@ -9,6 +10,7 @@
 #include "screens/cashflow/CashFlowAuditPresentation.h"
 #include "screens/cashflow/PoolTextField.h"
 #include "support-qt/AppFixtures.h"
+#include "support-qt/QtTestHelpers.h"
 #include "support/FakeDataProvider.h"
 #include "support/ManualExecutor.h"
 #include "support/TemporaryDirectory.h"
@@ -28,7 +30,10 @@
 #include "ui/charts/WaterfallChart.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QDateEdit>
+#include <QTableView>
+#include <QToolButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -88,12 +93,12 @@ protected:
         view.setClock([] { return shanghaiTime(2025, 7, 2, 10); });
     }
 
-    // Cash-flow statements for every code but those in `failing`, whose requests fail.
-    void answerCashFlows(Codes failing)
+    // Cash-flow statements for every code but those in `failing`, whose requests fail with `failure`.
+    void answerCashFlows(Codes failing, const TolvaError& failure = TolvaError::http(500))
     {
-        provider->script.cashFlowStatements.answerWith([failing](const std::string& code, FinancialPeriod, int) {
+        provider->script.cashFlowStatements.answerWith([failing, failure](const std::string& code, FinancialPeriod, int) {
             if (std::find(failing.begin(), failing.end(), code) != failing.end())
-                throw TolvaError::http(500);
+                throw failure;
             return fiveYears<CashFlowStatement>([&code](const PeriodKey& key) {
                 return cashFlow(key, {.act_cash_flow_net = operatingCashFlowOf(code), .pay_fixed_assets_etc_cash = 30});
             });
@@ -161,11 +166,15 @@ protected:
         return nullptr;
     }
 
-    void submitPool(const QString& text)
+    // Types the text and applies it with Return in the field, or with a click on Apply.
+    void submitPool(const QString& text, bool byButton = false)
     {
         view.poolField()->setText(text);
         view.poolField()->setFocus();
-        QTest::keyClick(view.poolField(), Qt::Key_Return);
+        if (byButton)
+            QTest::mouseClick(view.applyButton(), Qt::LeftButton);
+        else
+            QTest::keyClick(view.poolField(), Qt::Key_Return);
         settle();
     }
 
@@ -255,6 +264,7 @@ TEST_F(CashFlowAuditViewTest, ApplyStoresTheCleanedPoolAndTellsWhatItLeftOut)
     }
     const Codes twenty(twentyFive.begin(), twentyFive.begin() + 20);
     const Codes saved = {"600519.SH", "000858.SZ", "300750.SZ"};
+    const QString savedText = "600519.SH, 000858.SZ, 300750.SZ";
     const QString noCode = "没有找到有效的 A 股代码(六位数字,可带 SH、SZ 或 BJ),观察池保持不变";
     const struct {
         QString text;
@@ -262,10 +272,10 @@ TEST_F(CashFlowAuditViewTest, ApplyStoresTheCleanedPoolAndTellsWhatItLeftOut)
         QString field;   // after Apply
         QString notice;  // empty: no notice
     } rows[] = {
-        {"", saved, "", noCode},
-        {"  \t ", saved, "  \t ", noCode},
-        {"garbage, 12345, 1234567 #$%", saved, "garbage, 12345, 1234567 #$%", noCode},
-        {"700000 712345", saved, "700000 712345", noCode}, // codes of no exchange
+        {"", saved, savedText, noCode},
+        {"  \t ", saved, savedText, noCode},
+        {"garbage, 12345, 1234567 #$%", saved, savedText, noCode},
+        {"700000 712345", saved, savedText, noCode}, // codes of no exchange
         {many.join(u' '), twenty, CashFlowAuditPresentation::poolText(twenty), "已应用 20 只 · 超出 20 只上限,去掉 5 只"},
         {"sh600519, 600519 600519.SH 000001 000001", {"600519.SH", "000001.SZ"}, "600519.SH, 000001.SZ",
          "已应用 2 只 · 去掉重复代码 3 个"},
@@ -275,23 +285,24 @@ TEST_F(CashFlowAuditViewTest, ApplyStoresTheCleanedPoolAndTellsWhatItLeftOut)
         // The exchange before and after the digits: one code when both agree, none when they differ.
         {"SH600519.SH", {"600519.SH"}, "600519.SH", ""},
         {"SH600519.SH 000858", {"600519.SH", "000858.SZ"}, "600519.SH, 000858.SZ", ""},
-        {"SZ600519.SH", saved, "SZ600519.SH", noCode},
+        {"SZ600519.SH", saved, savedText, noCode},
         {"SZ600519.SH, 000858", {"000858.SZ"}, "000858.SZ", ""},
     };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.text.toStdString());
-        app.setCashFlowPool(saved);
-        submitPool(row.text);
-        EXPECT_EQ(model.pool(), row.pool);
-        EXPECT_EQ(app.settings().cashFlowPool, row.pool);
-        EXPECT_EQ(SettingsStore(temporary.path()).loadSettings().cashFlowPool, row.pool) << "as saved in the file";
-        EXPECT_EQ(view.poolField()->text(), row.field);
-        EXPECT_EQ(view.poolCard()->titleText()->text(), QStringLiteral("观察池 · %1/20").arg(row.pool.size()));
-        EXPECT_EQ(view.poolNotice()->isHidden(), row.notice.isEmpty());
-        if (!row.notice.isEmpty()) {
-            EXPECT_EQ(view.poolNotice()->text(), row.notice);
+    for (const auto& row : rows)
+        for (const bool byButton : {false, true}) {
+            SCOPED_TRACE(row.text.toStdString() + (byButton ? " applied with the button" : " submitted"));
+            app.setCashFlowPool(saved);
+            submitPool(row.text, byButton);
+            EXPECT_EQ(model.pool(), row.pool);
+            EXPECT_EQ(app.settings().cashFlowPool, row.pool);
+            EXPECT_EQ(SettingsStore(temporary.path()).loadSettings().cashFlowPool, row.pool) << "as saved in the file";
+            EXPECT_EQ(view.poolField()->text(), row.field);
+            EXPECT_EQ(view.poolCard()->titleText()->text(), QStringLiteral("观察池 · %1/20").arg(row.pool.size()));
+            EXPECT_EQ(view.poolNotice()->isHidden(), row.notice.isEmpty());
+            if (!row.notice.isEmpty()) {
+                EXPECT_EQ(view.poolNotice()->text(), row.notice);
+            }
         }
-    }
 
     submitPool("garbage");
     saveScreenshotsOfPoolCard("pool-no-code");
@@ -438,6 +449,105 @@ TEST_F(CashFlowAuditViewTest, FailedCompaniesStayInTheReportAsFailures)
     view.reloadButton()->click();
     settle();
     EXPECT_FALSE(failureOf(row("000858.SZ")).has_value());
+}
+
+// A refused connection as curl tells it: the table and the completeness list word it as the status line does.
+TEST_F(CashFlowAuditViewTest, AFailedCompanyIsToldInTheStatusLinesWords)
+{
+    const TolvaError refused = TolvaError::network(
+        {.cause = NetworkFailure::Cause::cannotConnect,
+         .text = "Failed to connect to 127.0.0.1 port 38991 after 0 ms: Couldn't connect to server",
+         .curlCode = 7,
+         .host = "127.0.0.1",
+         .port = 38991});
+    answerCashFlows({"000858.SZ"}, refused);
+    showAndSettle();
+    const auto failureLine = [this] {
+        for (auto* line : part<QWidget>("companyLines")->findChildren<PaintedCells*>()) {
+            const auto cells = line->shownCells();
+            if (cells.size() == 2 && cells[0].text == QStringLiteral("五粮液"))
+                return cells[1].text;
+        }
+        return QString();
+    };
+    const struct {
+        AppLanguage language;
+        QString worded;
+        QString row;
+    } rows[] = {
+        {AppLanguage::zh, "网络请求失败:无法连接 127.0.0.1 的 38991 端口", "取数失败:网络请求失败:无法连接 127.0.0.1 的 38991 端口"},
+        {AppLanguage::en, "Network request failed: cannot connect to 127.0.0.1 on port 38991",
+         "Fetch failed:Network request failed: cannot connect to 127.0.0.1 on port 38991"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.worded.toStdString());
+        setLanguage(row.language);
+        view.reloadButton()->click(); // fetched again, failing again
+        settle();
+        QApplication::processEvents();
+        EXPECT_EQ(QString::fromStdString(app.interfaceTexts().describe(std::make_exception_ptr(refused))), row.worded)
+            << "as the status line words it";
+        const auto cells = this->row("000858.SZ")->cells()->shownCells();
+        ASSERT_EQ(cells.size(), 3U);
+        EXPECT_EQ(cells[2].text, row.row);
+        EXPECT_EQ(failureLine(), row.worded);
+    }
+}
+
+// The locale a widget with none of its own takes, as the system would set it, while the object lives.
+class ScopedSystemLocale {
+public:
+    explicit ScopedSystemLocale(const QLocale& locale) { QLocale::setDefault(locale); }
+    ~ScopedSystemLocale() { QLocale::setDefault(before_); }
+    ScopedSystemLocale(const ScopedSystemLocale&) = delete;
+    ScopedSystemLocale& operator=(const ScopedSystemLocale&) = delete;
+
+private:
+    QLocale before_;
+};
+
+TEST_F(CashFlowAuditViewTest, TheDayPopUpReadsInTheInterfaceLanguageInTheScreensColoursInsideTheWindow)
+{
+    view.resize(620, 700);
+    view.move(0, 0);
+    showAndSettle();
+    QDateEdit* field = view.datePicker();
+    const struct {
+        AppLanguage language;
+        QLocale system;
+        QString month;
+        QString monday;
+    } rows[] = {
+        {AppLanguage::zh, QLocale(QLocale::English, QLocale::UnitedStates), "七月", "周一"},
+        {AppLanguage::en, QLocale(QLocale::Chinese, QLocale::China), "July", "Mon"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.month.toStdString());
+        const ScopedSystemLocale system(row.system);
+        setLanguage(row.language);
+        // The arrow at the field's trailing end opens it.
+        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() - 6, field->height() / 2));
+        QCalendarWidget* calendar = field->calendarWidget();
+        QWidget* popup = calendar->window();
+        ASSERT_TRUE(waitUntil([&] { return popup->isVisible(); }));
+        const QRect window(view.mapToGlobal(QPoint(0, 0)), view.size());
+        EXPECT_TRUE(window.contains(popup->geometry()))
+            << "the pop-up at " << popup->x() << "," << popup->y() << " " << popup->width() << "x" << popup->height();
+
+        EXPECT_EQ(calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"))->text(), row.month);
+        const QAbstractItemModel& days = *calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"))->model();
+        QStringList header;
+        for (int column = 0; column < days.columnCount(); ++column)
+            header << days.index(0, column).data().toString();
+        EXPECT_TRUE(header.contains(row.monday)) << header.join(u' ').toStdString();
+        // Weekends as every other day: no number and no day name in red, which reads as rising here.
+        for (int line = 0; line < days.rowCount(); ++line)
+            for (int column = 0; column < days.columnCount(); ++column) {
+                const QColor color = days.index(line, column).data(Qt::ForegroundRole).value<QBrush>().color();
+                EXPECT_NE(color, QColor(Qt::red)) << days.index(line, column).data().toString().toStdString();
+            }
+        popup->hide();
+    }
 }
 
 TEST_F(CashFlowAuditViewTest, EveryFetchFailingStillShowsTheReport)

@@ -1,0 +1,73 @@
+#include "ui/CalendarPopup.h"
+
+#include "models/AppViewModel.h"
+#include "ui/ModelLink.h"
+
+#include <QCalendarWidget>
+#include <QDateEdit>
+#include <QEvent>
+#include <QLocale>
+#include <QTextCharFormat>
+
+#include <algorithm>
+
+namespace vantrel::CalendarPopup {
+namespace {
+
+QLocale localeOf(AppLanguage language)
+{
+    return language == AppLanguage::en ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                       : QLocale(QLocale::Chinese, QLocale::China);
+}
+
+// Moves the pop-up, placed by Qt under the field within the screen, to lie inside the field's window:
+// drawn back from the window's trailing edge, and above the field when there is no room below.
+class InsideWindow : public QObject {
+public:
+    InsideWindow(QDateEdit* field, QWidget* popup) : QObject(popup), field_(field), popup_(popup)
+    {
+        popup->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == popup_ && event->type() == QEvent::Show)
+            popup_->move(placed());
+        return false;
+    }
+
+private:
+    QPoint placed() const
+    {
+        const QWidget* window = field_->window();
+        const QRect inside(window->mapToGlobal(QPoint(0, 0)), window->size());
+        const QRect fieldRect(field_->mapToGlobal(QPoint(0, 0)), field_->size());
+        const QSize size = popup_->size();
+        QPoint at = popup_->pos();
+        at.setX(std::max(inside.left(), std::min(at.x(), inside.right() + 1 - size.width())));
+        if (at.y() + size.height() > inside.bottom() + 1)
+            at.setY(fieldRect.top() - size.height());
+        at.setY(std::max(inside.top(), std::min(at.y(), inside.bottom() + 1 - size.height())));
+        return at;
+    }
+
+    QDateEdit* field_;
+    QWidget* popup_;
+};
+
+} // namespace
+
+void follow(QDateEdit* field, AppViewModel& viewModel)
+{
+    QCalendarWidget* calendar = field->calendarWidget();
+    // An empty format leaves the day in the palette's text colour, light or dark.
+    for (const Qt::DayOfWeek day : {Qt::Saturday, Qt::Sunday})
+        calendar->setWeekdayTextFormat(day, QTextCharFormat());
+    new InsideWindow(field, calendar->window());
+    followLanguage(calendar, viewModel, [calendar, &viewModel](const L10nStrings&) {
+        calendar->setLocale(localeOf(viewModel.settings().language));
+    });
+}
+
+} // namespace vantrel::CalendarPopup
