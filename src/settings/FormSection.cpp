@@ -1,5 +1,6 @@
 #include "settings/FormSection.h"
 
+#include "ui/KeptPlace.h"
 #include "ui/ThemedLabel.h"
 
 #include <QEvent>
@@ -61,15 +62,10 @@ void FormSection::addRow(QWidget* row)
 
 void FormSection::addReservedRow(QWidget* row)
 {
-    const auto retained = [](QWidget* widget) {
-        QSizePolicy policy = widget->sizePolicy();
-        policy.setRetainSizeWhenHidden(true);
-        widget->setSizePolicy(policy);
-    };
     addRow(row);
-    retained(row);
+    keepPlaceWhenHidden(row);
     if (QWidget* divider = dividers_.value(row))
-        retained(divider);
+        keepPlaceWhenHidden(divider);
     row->setMinimumHeight(QFontMetrics(row->font()).height() + 2 * rowPadding);
 }
 

@@ -2,6 +2,7 @@
 
 #include "models/AppViewModel.h"
 #include "ui/Glyphs.h"
+#include "ui/KeptPlace.h"
 #include "ui/ModelLink.h"
 #include "ui/ModuleTable.h"
 #include "ui/PlainButton.h"
@@ -74,9 +75,7 @@ void ModuleHeader::addTrailing(QWidget* control)
 
 void ModuleHeader::addReservedTrailing(QWidget* control)
 {
-    QSizePolicy policy = control->sizePolicy();
-    policy.setRetainSizeWhenHidden(true);
-    control->setSizePolicy(policy);
+    keepPlaceWhenHidden(control);
     addTrailing(control);
 }
 

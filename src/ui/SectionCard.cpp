@@ -1,5 +1,6 @@
 #include "ui/SectionCard.h"
 
+#include "ui/KeptPlace.h"
 #include "ui/ThemedLabel.h"
 
 #include <QVBoxLayout>
@@ -42,19 +43,6 @@ void SectionCard::setSubtitle(std::optional<QString> subtitle)
     subtitle_->setVisible(subtitle.has_value());
 }
 
-namespace {
-
-// Whether the widget keeps its place, as high as it stands, while it is hidden.
-void keepPlaceWhenHidden(QWidget* widget, bool kept)
-{
-    QSizePolicy policy = widget->sizePolicy();
-    policy.setRetainSizeWhenHidden(kept);
-    widget->setSizePolicy(policy);
-    widget->setMinimumHeight(kept ? widget->height() : 0);
-}
-
-} // namespace
-
 void SectionCard::keepHeight()
 {
     // A card no layout has placed yet has no height of its own to keep.
@@ -62,14 +50,17 @@ void SectionCard::keepHeight()
         return;
     setMinimumHeight(std::max(minimumHeight(), height()));
     // The subtitle that named what went keeps its line, so that the content below it stays in place.
-    if (subtitle_->isVisible() && subtitle_->minimumHeight() == 0)
-        keepPlaceWhenHidden(subtitle_, true);
+    if (subtitle_->isVisible() && subtitle_->minimumHeight() == 0) {
+        keepPlaceWhenHidden(subtitle_);
+        subtitle_->setMinimumHeight(subtitle_->height());
+    }
 }
 
 void SectionCard::releaseHeight()
 {
     setMinimumHeight(0);
     keepPlaceWhenHidden(subtitle_, false);
+    subtitle_->setMinimumHeight(0);
 }
 
 } // namespace vantrel
