@@ -79,10 +79,13 @@ protected:
                                 seriesOf("881103.TI", "林业", testing::linearCloses(30, 100, 0.2))},
                                "industry");
         if (withSnapshot) {
-            store().saveSnapshot("2024-05-17", {quote("600000.SH", 10, 9.98, 5.234e9), quote("300750.SZ", 20, -3.5, 12'345'678),
-                                                quote("688001.SH", 30, 0, 9'999)});
-            store().appendBreadth(testing::breadthDay("2024-05-16", 100, 40));
-            store().appendBreadth(testing::breadthDay("2024-05-17", 100, 60));
+            const std::vector<PriceSnapshotItem> snapshot{quote("600000.SH", 10, 9.98, 5.234e9),
+                                                          quote("300750.SZ", 20, -3.5, 12'345'678),
+                                                          quote("688001.SH", 30, 0, 9'999)};
+            store().saveSnapshot("2024-05-17", snapshot);
+            // The history holds what refreshes computed: a record no computation gives is not read back.
+            store().appendBreadth(MarketBreadth::compute("2024-05-16", snapshot));
+            store().appendBreadth(MarketBreadth::compute("2024-05-17", snapshot));
         }
     }
 
