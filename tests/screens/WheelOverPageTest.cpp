@@ -17,11 +17,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
-#include <QHelpEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QScrollBar>
-#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -264,17 +262,6 @@ TEST_F(WheelOverPageTest, TheLeadingColumnKeepsItsPixelsWhileTheRestScrollsUnder
     }
 }
 
-// What a hover at `at` in the window shows, delivered to the widget under it as Qt delivers it.
-QString hoverAt(QWidget& window, QPoint at)
-{
-    QWidget* under = window.childAt(at);
-    QHelpEvent help(QEvent::ToolTip, under->mapFrom(&window, at), window.mapToGlobal(at));
-    QApplication::sendEvent(under, &help);
-    const QString shown = QToolTip::isVisible() ? QToolTip::text() : QString();
-    QToolTip::hideText();
-    return shown;
-}
-
 QString captionText(const QWidget* caption)
 {
     if (const auto* fitted = qobject_cast<const FittedText*>(caption))
@@ -303,7 +290,7 @@ TEST_F(WheelOverPageTest, ACaptionCutByTheStripsEdgeOrTheLeadingColumnShowsWhole
             strip->horizontalScrollBar()->setValue(last->geometry().center().x() - strip->viewport()->width());
             QApplication::processEvents();
             ASSERT_GT(inWindow(last).right(), view.right());
-            EXPECT_EQ(hoverAt(window, QPoint(view.right() - 2, inWindow(last).center().y())), captionText(last))
+            EXPECT_EQ(testing::windowHoverText(window, QPoint(view.right() - 2, inWindow(last).center().y())), captionText(last))
                 << "the caption at the strip's edge";
 
             strip->horizontalScrollBar()->setValue(30);
@@ -312,7 +299,7 @@ TEST_F(WheelOverPageTest, ACaptionCutByTheStripsEdgeOrTheLeadingColumnShowsWhole
             const int pinnedRight = inWindow(header->layout()->itemAt(0)->widget()).right()
                                     + header->layout()->spacing();
             ASSERT_GT(inWindow(second).right(), pinnedRight + 2);
-            EXPECT_EQ(hoverAt(window, QPoint(pinnedRight + 2, inWindow(second).center().y())), captionText(second))
+            EXPECT_EQ(testing::windowHoverText(window, QPoint(pinnedRight + 2, inWindow(second).center().y())), captionText(second))
                 << "the caption going under the first column";
         }
     }
