@@ -3,6 +3,7 @@
 #include "models/AppViewModel.h"
 #include "ui/BrandMark.h"
 #include "ui/FittedText.h"
+#include "ui/FocusMark.h"
 #include "ui/Glyphs.h"
 #include "ui/ModelLink.h"
 #include "ui/ModuleTable.h"
@@ -44,7 +45,8 @@ protected:
 };
 
 // Draws a module row: a rounded elevated background when selected, the glyph and the title in the
-// text colour. No focus, hover or pressed look.
+// text colour, and the focus mark around the current row while the keyboard focused the list. No hover
+// or pressed look.
 class ModuleRowDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -66,6 +68,8 @@ public:
         painter->setPen(text);
         const QString shown = QFontMetricsF(font).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, title.width());
         painter->drawText(title, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+        if ((option.state & QStyle::State_HasFocus) && FocusMark::isMarked(option.widget))
+            FocusMark::paint(*painter, row);
         painter->restore();
     }
 
@@ -97,7 +101,7 @@ SidebarView::SidebarView(AppViewModel& viewModel, std::function<void()> openSett
 QWidget* SidebarView::buildBrandHeader()
 {
     auto* button = new BrandHeaderButton(this);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus);
     auto* row = new QHBoxLayout(button);
     row->setContentsMargins(16, 14, 16, 6);
     row->setSpacing(9);
@@ -140,6 +144,7 @@ QWidget* SidebarView::buildModuleList()
     list_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list_->setUniformItemSizes(true);
     list_->setItemDelegate(new ModuleRowDelegate(list_));
+    FocusMark::drawnByControl(list_);
     for (const AgentModule module : allAgentModules) {
         auto* item = new QListWidgetItem(list_);
         item->setData(moduleRole, static_cast<int>(module));
@@ -175,6 +180,7 @@ void SidebarView::retranslate(const L10nStrings& texts)
     brandHeader_->setToolTip(uiText(texts.backToModules));
     brandHeader_->setAccessibleName(uiText(texts.backToModules));
     sectionHeader_->setText(uiText(texts.modulesHeader));
+    list_->setAccessibleName(uiText(texts.modulesHeader));
     for (int row = 0; row < list_->count(); ++row) {
         QListWidgetItem* item = list_->item(row);
         item->setText(moduleName(allAgentModules[static_cast<std::size_t>(item->data(moduleRole).toInt())], texts));

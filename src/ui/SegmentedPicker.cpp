@@ -1,5 +1,6 @@
 #include "ui/SegmentedPicker.h"
 
+#include "ui/ButtonKeys.h"
 #include "ui/TextStyles.h"
 #include "ui/Theme.h"
 
@@ -50,6 +51,11 @@ protected:
         painter.setPen(color);
         painter.setFont(font());
         painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (!moveAlongRow(*this, *event))
+            QAbstractButton::keyPressEvent(event);
     }
     // A click reports the pick; the checked state follows the owner's model, not the click.
     void nextCheckState() override {}

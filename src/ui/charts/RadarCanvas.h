@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/charts/ChartHover.h"
+#include "ui/charts/ChartKeys.h"
 #include "ui/charts/RadarGeometry.h"
 
 #include <QRectF>
@@ -18,7 +19,8 @@ namespace vantrel {
 // marks a stock on both lists and an outline the selected one. Names stand above their dots, over every
 // dot, by rank where they find room clear of the dots, the rank marks and each other inside the chart;
 // a dot without its name has it in its hover text. A click asks for that stock to be selected, or for
-// no selection when it is the selected one; the chart keeps no selection itself.
+// no selection when it is the selected one; the chart keeps no selection itself. From the keyboard, the
+// arrows step through the dots by rank and Space or Enter presses the one reached.
 class RadarCanvas : public QWidget {
     Q_OBJECT
 public:
@@ -28,6 +30,7 @@ public:
     void setPoints(std::vector<RadarPoint> points);
     void setSelected(std::optional<QString> selected);
     const std::optional<QString>& selected() const { return selected_; }
+    ChartKeys& keys() { return keys_; }
 
     const std::vector<RadarPlacedPoint>& placed() const { return placed_; }
     // The dots at the current size, in drawing order.
@@ -69,6 +72,7 @@ private:
     mutable std::optional<std::vector<std::optional<QRectF>>> labels_;
     std::optional<QString> selected_;
     ChartTap tap_;
+    ChartKeys keys_;
 };
 
 }  // namespace vantrel
