@@ -21,6 +21,7 @@
 #include "support-qt/AppFixtures.h"
 #include "support-qt/QtTestHelpers.h"
 #include "ui/SmallButton.h"
+#include "ui/ThemedLabel.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -238,16 +239,13 @@ TEST_F(KeyboardWalkTest, EachTabShowsTheMarkOnAShownControlAndAMousePressLeavesN
             // The screen reader's name for it.
             EXPECT_FALSE(accessibleName(focused).isEmpty()) << "no name: " << named(focused);
         }
-        // A press of the mouse on the page takes the mark away.
+        // A press of the mouse beside the control, on a text that takes no focus, takes the mark away.
         QWidget* focused = QApplication::focusWidget();
-        QWidget* page = screen()->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly)->viewport();
-        QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(4, 4));
+        const QImage marked = focused->grab().toImage();
+        QTest::mouseClick(window().root()->sidebar()->sectionHeader(), Qt::LeftButton);
         QApplication::processEvents();
-        if (QApplication::focusWidget() == focused) {
-            const QImage after = focused->grab().toImage();
-            focused->clearFocus();
-            EXPECT_EQ(after, focused->grab().toImage()) << "mark left on " << named(focused);
-        }
+        ASSERT_EQ(QApplication::focusWidget(), focused);
+        EXPECT_NE(focused->grab().toImage(), marked) << "mark left on " << named(focused);
     }
 }
 
