@@ -29,8 +29,6 @@ std::vector<QWidget*> childrenInLines(const QWidget& parent)
         }
     std::stable_sort(children.begin(), children.end(),
                      [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
-    std::vector<QWidget*> ordered;
-    ordered.reserve(children.size());
     for (std::size_t start = 0; start < children.size();) {
         int bottom = children[start]->geometry().bottom();
         std::size_t end = start + 1;
@@ -39,11 +37,9 @@ std::vector<QWidget*> childrenInLines(const QWidget& parent)
         std::stable_sort(children.begin() + static_cast<std::ptrdiff_t>(start),
                          children.begin() + static_cast<std::ptrdiff_t>(end),
                          [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
-        ordered.insert(ordered.end(), children.begin() + static_cast<std::ptrdiff_t>(start),
-                       children.begin() + static_cast<std::ptrdiff_t>(end));
         start = end;
     }
-    return ordered;
+    return children;
 }
 
 void collect(const QWidget& parent, const QWidget* extra, std::vector<QWidget*>& found)

@@ -32,7 +32,6 @@ public:
     void setTitle(const QString& title);
     // Forgets the item reached: the chart's items changed.
     void reset();
-    std::optional<int> current() const { return current_; }
 
     // From the chart's event(): true when the event was a key that the chart's items take.
     bool handle(QEvent* event);
