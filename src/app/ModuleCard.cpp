@@ -22,7 +22,7 @@ constexpr qreal cornerRadius = 8;
 ModuleCard::ModuleCard(AgentModule module, const L10nStrings& texts, QWidget* parent)
     : QAbstractButton(parent), module_(module)
 {
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
     setMinimumHeight(minimumHeight);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);

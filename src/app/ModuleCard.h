@@ -12,7 +12,7 @@ struct L10nStrings;
 
 // One module's card on the module grid: its glyph, its name and its description (wrapped onto as many
 // lines as it needs, never cut), on a rounded surface at least 150 high. The whole rounded card is the
-// button; it has no hover, pressed or focus look of its own.
+// button; it has no hover or pressed look of its own, only the keyboard's focus mark.
 class ModuleCard : public QAbstractButton {
     Q_OBJECT
 public:

@@ -5,11 +5,14 @@
 #include "models/AppViewModel.h"
 #include "ui/ModelLink.h"
 #include "ui/NoticeBanner.h"
+#include "ui/ReadingOrder.h"
 #include "ui/ScreenPage.h"
 #include "ui/Theme.h"
 #include "ui/UiText.h"
 
+#include <QApplication>
 #include <QPainter>
+#include <QLayout>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -84,9 +87,16 @@ void ModulesView::showScreen(std::optional<AgentModule> selected)
         // registered since is built.
         screen_ = kept ? kept.data() : new QWidget;
     }
+    // The focus inside the page that leaves goes to the first control of the one that comes, not on
+    // along the leaving page's controls as they hide.
+    QWidget* leaving = left ? left.data() : grid_;
+    QWidget* focused = QApplication::focusWidget();
+    const bool focusLeaves = focused && leaving->isAncestorOf(focused);
+    if (focusLeaves)
+        focused->clearFocus();
     // Only the page that leaves and the one that comes are touched: the stacked layout's way, which
     // turns the updates of the whole area off and on, would walk every kept screen on each switch.
-    (left ? left.data() : grid_)->hide();
+    leaving->hide();
     if (screen_) {
         if (area_->indexOf(screen_) < 0)
             area_->addWidget(screen_, 1);
@@ -95,6 +105,8 @@ void ModulesView::showScreen(std::optional<AgentModule> selected)
         grid_->verticalScrollBar()->setValue(0);
         grid_->show();
     }
+    if (focusLeaves || !QApplication::focusWidget())
+        focusFirstControl(screen_ ? screen_.data() : grid_);
     if (!left)
         return;
     if (auto* page = qobject_cast<ScreenPage*>(left.data())) {
@@ -104,6 +116,23 @@ void ModulesView::showScreen(std::optional<AgentModule> selected)
         area_->removeWidget(left);
         left->deleteLater();
     }
+}
+
+void ModulesView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The window's focus starts on the first control of the page on show.
+    if (!window()->focusWidget())
+        focusFirstControl(screen_ ? screen_.data() : grid_);
+}
+
+void ModulesView::focusFirstControl(QWidget* page)
+{
+    if (QLayout* layout = page->layout())
+        layout->activate();
+    const std::vector<QWidget*> controls = ReadingOrder::controls(*page);
+    if (!controls.empty())
+        controls.front()->setFocus(Qt::OtherFocusReason);
 }
 
 void ModulesView::paintEvent(QPaintEvent*)

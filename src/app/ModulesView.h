@@ -25,7 +25,8 @@ class NoticeBanner;
 // positions, unfolded lists, unsaved input), so that coming back shows it as a newly built screen
 // over the same models would; the module models keep their reports either way. Any other change the
 // application model publishes (the same module selected again, a settings change) leaves the screen
-// as it is.
+// as it is. A keyboard focus that was in the page that leaves, or nowhere, goes to the first control
+// of the page that comes.
 //
 // Above either, until each is closed: the notice of a "deployment.json" that could not be used, of
 // a "settings.json" that could not be used at start, and of settings that cannot be saved.
@@ -43,11 +44,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void showSelection();
     void showScreen(std::optional<AgentModule> selected);
     void showNotices();
+    // Gives the keyboard focus to the page's first control in reading order.
+    void focusFirstControl(QWidget* page);
 
     AppViewModel& viewModel_;
     NoticeBanner* deploymentNotice_;

@@ -4,6 +4,7 @@
 #include "app/SidebarView.h"
 #include "models/AppViewModel.h"
 #include "ui/ModuleTable.h"
+#include "ui/ReadingOrder.h"
 #include "ui/Theme.h"
 #include "ui/UiText.h"
 
@@ -72,6 +73,11 @@ QString RootView::title(const AppViewModel& viewModel)
     if (const auto& module = viewModel.selectedModule())
         return moduleName(*module, texts);
     return uiText(texts.appName);
+}
+
+bool RootView::focusNextPrevChild(bool next)
+{
+    return ReadingOrder::moveFocus(*this, next) || QWidget::focusNextPrevChild(next);
 }
 
 void RootView::paintEvent(QPaintEvent*)

@@ -15,7 +15,8 @@ class SidebarView;
 // The whole content of the main window: the sidebar beside the module area in a split view. The
 // sidebar opens 250 wide and can be dragged between 200 and 340, never shut: it is hidden and shown
 // again as a whole (the window's menu entry); the module area takes the rest. Neither width nor
-// visibility is kept.
+// visibility is kept. Tab and Shift+Tab walk its controls in reading order: the sidebar's, then the
+// module area's.
 class RootView : public QWidget {
     Q_OBJECT
 public:
@@ -37,6 +38,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QSplitter* splitter_;

@@ -3,6 +3,7 @@
 #include "models/AppViewModel.h"
 #include "ui/BrandMark.h"
 #include "ui/FittedText.h"
+#include "ui/FocusMark.h"
 #include "ui/Glyphs.h"
 #include "ui/HoverText.h"
 #include "ui/ModelLink.h"
@@ -47,7 +48,8 @@ protected:
 };
 
 // Draws a module row: a rounded elevated background when selected, the glyph and the title in the
-// text colour. No focus, hover or pressed look.
+// text colour, and the focus mark around the current row while the keyboard focused the list. No hover
+// or pressed look.
 class ModuleRowDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -66,6 +68,8 @@ public:
         painter->setFont(titleFont());
         painter->setPen(text);
         painter->drawText(titleRect(row), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shownTitle(option, index));
+        if ((option.state & QStyle::State_HasFocus) && FocusMark::isMarked(option.widget))
+            FocusMark::paint(*painter, row);
         painter->restore();
     }
 
@@ -122,7 +126,7 @@ SidebarView::SidebarView(AppViewModel& viewModel, std::function<void()> openSett
 QWidget* SidebarView::buildBrandHeader()
 {
     auto* button = new BrandHeaderButton(this);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus);
     auto* row = new QHBoxLayout(button);
     row->setContentsMargins(16, 14, 16, 6);
     row->setSpacing(9);
@@ -166,6 +170,7 @@ QWidget* SidebarView::buildModuleList()
     list_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list_->setUniformItemSizes(true);
     list_->setItemDelegate(new ModuleRowDelegate(list_));
+    FocusMark::drawnByControl(list_);
     for (const AgentModule module : allAgentModules) {
         auto* item = new QListWidgetItem(list_);
         item->setData(moduleRole, static_cast<int>(module));
@@ -201,6 +206,7 @@ void SidebarView::retranslate(const L10nStrings& texts)
     brandHeader_->setToolTip(uiText(texts.backToModules));
     brandHeader_->setAccessibleName(uiText(texts.backToModules));
     sectionHeader_->setText(uiText(texts.modulesHeader));
+    list_->setAccessibleName(uiText(texts.modulesHeader));
     for (int row = 0; row < list_->count(); ++row) {
         QListWidgetItem* item = list_->item(row);
         item->setText(moduleName(allAgentModules[static_cast<std::size_t>(item->data(moduleRole).toInt())], texts));

@@ -27,6 +27,14 @@ double handleOpacity(const QStyleOptionSlider& bar)
 
 FlatScrollBarStyle::FlatScrollBarStyle(QStyle* base) : QProxyStyle(base) {}
 
+void FlatScrollBarStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                       const QWidget* widget) const
+{
+    if (element == PE_FrameFocusRect)
+        return;
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
 void FlatScrollBarStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                                             QPainter* painter, const QWidget* widget) const
 {

@@ -4,11 +4,12 @@
 
 namespace vantrel {
 
-// The application's style over Fusion, with one change: a scroll bar is drawn flat, a rounded handle
+// The application's style over Fusion, with two changes: a scroll bar is drawn flat, a rounded handle
 // in the text colour lightly tinted over whatever lies behind it, and the two arrows, at the places
 // and sizes Fusion gives them; a bar with nothing to scroll shows nothing. Fusion fills the whole
 // groove and handle with gradients, which costs milliseconds on every repaint of a long page's bar
-// (each time the page's height changes).
+// (each time the page's height changes). And Fusion's own dotted focus frame is left out: the
+// application's focus mark is the one mark of the focused control.
 class FlatScrollBarStyle : public QProxyStyle {
     Q_OBJECT
 public:
@@ -17,6 +18,8 @@ public:
 
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                             const QWidget* widget = nullptr) const override;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget = nullptr) const override;
 };
 
 } // namespace vantrel

@@ -1,5 +1,6 @@
 #include "ui/PlainButton.h"
 
+#include "ui/AccessibleNames.h"
 #include "ui/Glyphs.h"
 
 #include <QPainter>
@@ -30,6 +31,12 @@ void PlainButton::setGlyph(const QString& glyph)
 {
     glyph_ = glyph;
     update();
+}
+
+bool PlainButton::event(QEvent* event)
+{
+    AccessibleNames::followToolTip(*this, *event);
+    return QAbstractButton::event(event);
 }
 
 QSize PlainButton::sizeHint() const

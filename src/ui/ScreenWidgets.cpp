@@ -7,15 +7,19 @@
 #include "ui/ModuleHeader.h"
 #include "ui/ModuleStatusBar.h"
 #include "ui/ProvenanceCard.h"
+#include "ui/ReadingOrder.h"
 #include "ui/ReportBar.h"
 #include "ui/SectionCard.h"
 #include "ui/ThemedLabel.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -45,6 +49,8 @@ namespace {
 // a search button) hands the keyboard focus on to the next control that takes no text, so that the
 // next key typed goes into no field, or else to the page; the page stays where the user left it
 // instead of scrolling that control into view. Focus moved by the keyboard still brings it into view.
+// A control that goes with a card the page makes anew (a row pressed from the keyboard selects, and
+// its list is rebuilt) hands the focus on to its counterpart in the new card, once that is there.
 class PageScrollArea : public QScrollArea {
 public:
     using QScrollArea::QScrollArea;
@@ -55,14 +61,44 @@ protected:
         QWidget* leaving = window()->focusWidget();
         if (!leaving || (leaving->isEnabled() && leaving->isVisible()))
             return QScrollArea::focusNextPrevChild(next);
-        if (QWidget* taker = nextTextlessControl(leaving, next))
+        QPointer<QWidget> taker = nextTextlessControl(leaving, next);
+        if (taker)
             taker->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         else
             setFocus(Qt::OtherFocusReason);
+        if (!leaving->isVisible() && isAncestorOf(leaving)) {
+            // A control that took the focus from a gone one and goes too keeps the first one's place.
+            if (!gonePlace_ || holder_ != leaving)
+                gonePlace_ = ReadingOrder::placeOf(*leaving, *this);
+            holder_ = taker ? taker.data() : static_cast<QWidget*>(this);
+            turnsLeft_ = turnsToRebuild;
+            QTimer::singleShot(0, this, [this] { focusCounterpart(); });
+        }
         return true;
     }
 
 private:
+    // A card made anew is put together over a few turns of the event loop.
+    static constexpr int turnsToRebuild = 8;
+
+    // Gives the focus to the control that stands where the gone one stood once it is there, unless the
+    // user has moved the focus on from the control that holds it meanwhile.
+    void focusCounterpart()
+    {
+        if (!gonePlace_)
+            return;
+        if (QApplication::focusWidget() != holder_) {
+            gonePlace_.reset();
+        } else if (QWidget* same = ReadingOrder::controlAt(*this, *gonePlace_)) {
+            gonePlace_.reset();
+            same->setFocus(Qt::OtherFocusReason);
+        } else if (--turnsLeft_ > 0) {
+            QTimer::singleShot(0, this, [this] { focusCounterpart(); });
+        } else {
+            gonePlace_.reset();
+        }
+    }
+
     // The control after (or before) `from` in the focus chain, on this page, that takes the focus from
     // the keyboard and no typed text.
     QWidget* nextTextlessControl(QWidget* from, bool next) const
@@ -79,6 +115,10 @@ private:
     {
         return next ? widget->nextInFocusChain() : widget->previousInFocusChain();
     }
+
+    std::optional<ReadingOrder::Place> gonePlace_;
+    QPointer<QWidget> holder_;
+    int turnsLeft_ = 0;
 };
 
 } // namespace

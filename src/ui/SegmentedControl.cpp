@@ -1,5 +1,6 @@
 #include "ui/SegmentedControl.h"
 
+#include "ui/ButtonKeys.h"
 #include "ui/SegmentLook.h"
 #include "ui/TextStyles.h"
 
@@ -28,6 +29,12 @@ Segment::Segment(const QString& caption, QWidget* parent) : QAbstractButton(pare
 QSize Segment::sizeHint() const
 {
     return {QFontMetrics(SegmentLook::measuringFont(font())).horizontalAdvance(text()) + 2 * segmentPadding, segmentHeight};
+}
+
+void Segment::keyPressEvent(QKeyEvent* event)
+{
+    if (!moveAlongRow(*this, *event))
+        QAbstractButton::keyPressEvent(event);
 }
 
 void Segment::paintEvent(QPaintEvent*)

@@ -1,5 +1,6 @@
 #include "ui/SegmentedPicker.h"
 
+#include "ui/ButtonKeys.h"
 #include "ui/SegmentLook.h"
 #include "ui/TextStyles.h"
 #include "ui/Theme.h"
@@ -48,6 +49,11 @@ protected:
         painter.setPen(look.caption);
         painter.setFont(look.font);
         painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (!moveAlongRow(*this, *event))
+            QAbstractButton::keyPressEvent(event);
     }
     // A click reports the pick; the checked state follows the owner's model, not the click.
     void nextCheckState() override {}

@@ -1,5 +1,6 @@
 #include "ui/SmallButton.h"
 
+#include "ui/AccessibleNames.h"
 #include "ui/Glyphs.h"
 #include "ui/TextStyles.h"
 
@@ -25,6 +26,12 @@ void SmallButton::setGlyph(const QString& glyph)
         return;
     glyph_ = glyph;
     applyIcon();
+}
+
+bool SmallButton::event(QEvent* event)
+{
+    AccessibleNames::followToolTip(*this, *event);
+    return QPushButton::event(event);
 }
 
 QSize SmallButton::sizeHint() const

@@ -1,6 +1,8 @@
 #include "ui/UiSetup.h"
 
+#include "ui/ButtonKeys.h"
 #include "ui/FlatScrollBarStyle.h"
+#include "ui/FocusMark.h"
 #include "ui/SystemAppearance.h"
 #include "ui/TextStyles.h"
 #include "ui/Theme.h"
@@ -17,6 +19,8 @@ void installUiDefaults(QApplication& application, AppearanceSource source)
         QApplication::setStyle(new FlatScrollBarStyle(fusion));
     QApplication::setFont(TextStyles::applicationFont());
     QApplication::setPalette(Theme::palette(Theme::appearance()));
+    FocusMark::install(application);
+    ButtonKeys::install(application);
     if (source == AppearanceSource::desktop)
         new SystemAppearance(desktopPalette, QDBusConnection::sessionBus(), &application);
 }

@@ -10,8 +10,9 @@ enum class AppearanceSource {
 };
 
 // Gives the application the look every view assumes: the Fusion style (which draws with the palette)
-// with flat scroll bars, the interface font and the theme's palette; with `desktop`, also starts
-// following the desktop's colour scheme. Call once, right after the QApplication is created.
+// with flat scroll bars, the interface font and the theme's palette, the keyboard's focus mark and
+// Enter pressing buttons; with `desktop`, also starts following the desktop's colour scheme. Call once,
+// right after the QApplication is created.
 void installUiDefaults(QApplication& application, AppearanceSource source);
 
 } // namespace vantrel

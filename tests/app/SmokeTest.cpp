@@ -228,7 +228,7 @@ TEST_F(SmokeTest, ASecretServiceThatNeverAnswersHoldsUpNeitherTheRequestsNorTheE
 // virtual display, driven through its accessibility tree as assistive technology would: each of the
 // eight modules is opened from the module grid in turn (the two research screens refreshed once,
 // since they show only the local cache until then) and reaches its report (the copy button turns
-// on) without an error banner.
+// on) without an error banner; the watch screen's rows are there by name.
 TEST_F(SmokeTest, OpensEveryModuleOnTheDefaultSettingsAndEachReachesItsReport)
 {
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
@@ -316,6 +316,9 @@ TEST_F(SmokeTest, OpensEveryModuleOnTheDefaultSettingsAndEachReachesItsReport)
         EXPECT_TRUE(testing::waitUntil([&] { return tree.find(button, copyReport).enabled; }, std::chrono::seconds(120)))
             << shownNames();
         EXPECT_EQ(shownErrors(), "");
+        // A pressable row is named by its name and its first figure.
+        if (module == AgentModule::dragonTigerWatch)
+            EXPECT_FALSE(tree.find(button, QStringLiteral("博昌材料 +5.36亿")).path.isEmpty()) << shownNames();
         ASSERT_TRUE(press(QString::fromStdString(texts.backToModules))) << shownNames();
     }
 

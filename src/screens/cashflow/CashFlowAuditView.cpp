@@ -6,6 +6,7 @@
 #include "screens/cashflow/CashFlowAuditPresentation.h"
 #include "ui/HorizontalScroller.h"
 #include "screens/cashflow/PoolTextField.h"
+#include "ui/AccessibleNames.h"
 #include "ui/AdaptiveGrid.h"
 #include "ui/CalendarPopup.h"
 #include "ui/CellFonts.h"
@@ -179,6 +180,10 @@ ScreeningRow::ScreeningRow(const P::ScreeningLine& entry, QWidget* parent)
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     fillScreeningCells(cells_, entry);
+    const QString figure = entry.failure ? *entry.failure
+                           : entry.cells.empty() ? entry.periodLabel
+                                                 : ValueText::present(entry.cells.front().text, entry.cells.front().color).text;
+    setAccessibleName(AccessibleNames::row({entry.name, figure}));
     // The cells take no press of their own: a click anywhere on the line reaches the button.
     rowLayout(this, 0)->addWidget(cells_);
 }
@@ -304,6 +309,7 @@ void CashFlowAuditView::pickDay(const QDate& day)
 void CashFlowAuditView::retranslate(const L10nStrings& l10n)
 {
     dateLabel_->setText(uiText(l10n.asOfLabel));
+    datePicker_->setAccessibleName(uiText(l10n.asOfLabel));
     dateLabel_->setToolTip(uiText(l10n.asOfHint));
     datePicker_->setToolTip(uiText(l10n.asOfHint));
     reload_->setToolTip(uiText(l10n.refresh));
@@ -311,6 +317,7 @@ void CashFlowAuditView::retranslate(const L10nStrings& l10n)
     cancel_->updateGeometry();
     poolCard_->setSubtitle(uiText(l10n.watchPoolHint));
     poolField_->setPlaceholderText(uiText(l10n.aShareSymbolHint));
+    poolField_->setAccessibleName(uiText(l10n.aShareSymbolHint));
     apply_->setText(uiText(l10n.applyPool));
     apply_->updateGeometry();
     loadPool_->setText(uiText(l10n.loadPool));

@@ -2,6 +2,7 @@
 
 #include "app/ScreenRegistry.h"
 #include "models/AppViewModel.h"
+#include "ui/AccessibleNames.h"
 #include "ui/AdaptiveGrid.h"
 #include "ui/CellFonts.h"
 #include "ui/FittedText.h"
@@ -115,6 +116,7 @@ CandidateRow::CandidateRow(const TickerSearchItem& item, QWidget* parent)
       code_(W::line(uiText(item.thscode), TextStyle::caption, ThemeColor::muted, std::nullopt, Qt::AlignLeft, Digits::tabular)),
       board_(W::line(P::boardLabel(item.thscode), TextStyle::caption2, ThemeColor::muted))
 {
+    setAccessibleName(AccessibleNames::row({uiText(item.name.value_or("")), uiText(item.thscode)}));
     auto* layout = W::rowLayout(content(), 8);
     layout->addWidget(name_, 0, Qt::AlignVCenter);
     layout->addWidget(code_, 0, Qt::AlignVCenter);
@@ -209,6 +211,11 @@ bool FinancialHealthView::eventFilter(QObject* watched, QEvent* event)
             stepHovered(key == Qt::Key_Left ? -1 : 1);
             return true;
         }
+        // Esc puts away the readout the arrows brought up.
+        if (key == Qt::Key_Escape && model_.hoveredPeriodID()) {
+            model_.setHoveredPeriodID(std::nullopt);
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -228,6 +235,7 @@ void FinancialHealthView::stepHovered(int step)
 void FinancialHealthView::retranslate(const L10nStrings& l10n)
 {
     query_->setPlaceholderText(uiText(l10n.searchPlaceholder));
+    query_->setAccessibleName(uiText(l10n.searchPlaceholder));
     search_->setText(uiText(l10n.searchAction));
     search_->updateGeometry();
     status_->retranslate(ModuleStatusBar::texts(l10n));
@@ -393,6 +401,8 @@ void FinancialHealthView::refreshHover(const FinancialHealthReport& report, cons
     const auto readout = P::hoverReadout(report, hovered, l10n);
     readout_->setText(readout.value_or(QString()));
     readout_->setVisible(readout.has_value());
+    // A screen reader reads the period the arrows reached as the readout shows it.
+    chart_->setAccessibleName(readout.value_or(P::seriesTitle(model_.seriesKind(), model_.showSingleQuarter(), l10n)));
     for (PeriodTableRow* period : periodRows_)
         period->setHighlighted(hovered == period->periodID());
 }

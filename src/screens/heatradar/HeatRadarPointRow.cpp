@@ -1,6 +1,7 @@
 #include "screens/heatradar/HeatRadarPointRow.h"
 
 #include "screens/heatradar/HeatRadarPresentation.h"
+#include "ui/AccessibleNames.h"
 #include "ui/Chip.h"
 #include "ui/FittedText.h"
 #include "ui/ScreenWidgets.h"
@@ -47,6 +48,7 @@ HeatRadarPointRow::HeatRadarPointRow(const HeatRadarReport::RadarPoint& point, s
     }
     row->addStretch(1);
     row->addWidget(heat_, 0, Qt::AlignVCenter);
+    setAccessibleName(AccessibleNames::row({uiName(point.name), P::heatText(point.heat)}));
     // A line with a tag is no taller than one without.
     content()->setMinimumHeight(Chip::standardHeight());
     // Short of room, only the name gives way: the figures and the tag stay whole.

@@ -213,6 +213,7 @@ void HeatRadarView::rebuildBlock()
 void HeatRadarView::retitleBlock(const HeatRadarReport& report, const L10nStrings& l10n)
 {
     cards_.radar->setTitle(uiText(l10n.heatRadarName));
+    radar_->keys().setTitle(uiText(l10n.heatRadarName));
     cards_.radar->setSubtitle(uiText(l10n.radarHint));
     cards_.resonance->setTitle(uiText(l10n.resonance));
     cards_.resonance->setSubtitle(uiText(l10n.resonanceHint));
@@ -404,8 +405,10 @@ SectionCard* HeatRadarView::anomaliesCard(const HeatRadarReport& report, const L
         first->setSpacing(6);
         auto* name = line(uiName(item.stock_name), TextStyle::callout, ThemeColor::text);
         name->setFont(TextStyles::font(TextStyle::callout, QFont::Medium));
-        // A nameless item starts with its tag, not with an empty slot and its spacing.
-        name->setVisible(!item.stock_name.empty());
+        // A nameless item starts with its tag, not with an empty slot and its spacing. (Only hidden: shown
+        // before the row has a parent, the name would open a window of its own and take the focus.)
+        if (item.stock_name.empty())
+            name->hide();
         first->addWidget(name, 0, Qt::AlignVCenter);
         first->addWidget(tagChip(uiText(item.tag_name)), 0, Qt::AlignVCenter);
         for (const std::string& keyword : P::rowKeywords(item))

@@ -1,6 +1,7 @@
 #include "screens/industry/IndustryRowView.h"
 
 #include "screens/industry/IndustryMatrixPresentation.h"
+#include "ui/AccessibleNames.h"
 #include "ui/Chip.h"
 #include "ui/FittedText.h"
 #include "ui/HoverText.h"
@@ -20,10 +21,11 @@ IndustryRowView::IndustryRowView(const IndustryStrengthReport::Row& row, bool is
                                  QWidget* parent)
     : QAbstractButton(parent), code_(row.thscode)
 {
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setToolTip(P::rowHelp(row, l10n));
+    setAccessibleName(AccessibleNames::row({uiName(row.name), QString::number(row.score)}));
 
     rank_ = line(P::rankText(row.rank), TextStyle::caption, ThemeColor::muted, 34, Qt::AlignLeft, Digits::tabular);
     name_ = line(uiName(row.name), TextStyle::callout, ThemeColor::text, 96);

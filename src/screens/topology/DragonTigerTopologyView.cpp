@@ -208,6 +208,7 @@ QWidget* DragonTigerTopologyView::canvasCard(const FlowGraph& graph, const L10nS
     result->setObjectName(QStringLiteral("canvasCard"));
     canvas_ = new TopologyCanvas(P::canvasGraph(graph), std::nullopt, P::canvasStockLimit);
     canvas_->setFixedHeight(P::canvasHeight(graph));
+    canvas_->keys().setTitle(uiText(l10n.dragonTigerTopologyName));
     connect(canvas_, &TopologyCanvas::selectionRequested, this, [this](std::optional<QString> id) {
         model_.setSelectedNodeID(id ? std::optional<std::string>(id->toStdString()) : std::nullopt);
     });

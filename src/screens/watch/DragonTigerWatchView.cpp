@@ -3,6 +3,7 @@
 #include "app/ScreenRegistry.h"
 #include "models/AppViewModel.h"
 #include "models/DragonTigerWatchModel.h"
+#include "ui/AccessibleNames.h"
 #include "ui/AdaptiveGrid.h"
 #include "ui/Chip.h"
 #include "ui/ChipRow.h"
@@ -336,6 +337,7 @@ QWidget* DragonTigerWatchView::stockLine(const StockRecord& stock, double (*valu
     layout->addWidget(line(P::stockCause(stock), TextStyle::caption, ThemeColor::muted), 1, Qt::AlignVCenter);
     auto* row = new RowButton(content);
     row->setObjectName(QStringLiteral("stockLine"));
+    row->setAccessibleName(AccessibleNames::row({uiName(stock.name), MoneyText::present(value(stock), true).text}));
     connect(row, &QAbstractButton::clicked, this, [this, code = stock.thscode] {
         model_.setSelectedStock(P::afterTap(model_.selectedStock(), code));
     });
@@ -368,6 +370,7 @@ QWidget* DragonTigerWatchView::playerLine(const PlayerRecord& player, const L10n
     layout->addWidget(line(P::playerConcepts(player), TextStyle::caption, ThemeColor::muted), 1, Qt::AlignVCenter);
     auto* row = new RowButton(content);
     row->setObjectName(QStringLiteral("playerLine"));
+    row->setAccessibleName(AccessibleNames::row({uiName(player.name), MoneyText::present(player.netTotal, true).text}));
     connect(row, &QAbstractButton::clicked, this, [this, name = player.name] {
         model_.setSelectedPlayer(P::afterTap(model_.selectedPlayer(), name));
     });

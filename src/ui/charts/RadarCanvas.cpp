@@ -42,7 +42,17 @@ std::vector<std::pair<QString, QPointF>> rankMarks(const RadarGeometry::Frame& f
 }  // namespace
 
 RadarCanvas::RadarCanvas(std::vector<RadarPoint> points, std::optional<QString> selected, QWidget* parent)
-    : QWidget(parent), selected_(std::move(selected))
+    : QWidget(parent), selected_(std::move(selected)),
+      keys_(*this, {[this] { return static_cast<int>(placed_.size()); },
+                    [this](int index) {
+                        const RadarDotGeometry dot = dots()[static_cast<size_t>(index)];
+                        const double half = dot.diameter / 2.0;
+                        return QRectF(dot.centre.x() - half, dot.centre.y() - half, dot.diameter, dot.diameter);
+                    },
+                    [this](int index) { return helpText(placed_[static_cast<size_t>(index)].point); },
+                    [this](int index) {
+                        emit selectionRequested(tappedSelection(selected_, placed_[static_cast<size_t>(index)].point.thscode));
+                    }})
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     Theme::onAppearanceChanged(this, [this] { update(); });
@@ -58,6 +68,7 @@ void RadarCanvas::setPoints(std::vector<RadarPoint> points)
         nameSizes_.push_back(ChartText::size(font, entry.point.name));
     }
     labels_.reset();
+    keys_.reset();
     update();
 }
 
@@ -206,6 +217,7 @@ void RadarCanvas::paintEvent(QPaintEvent* event)
         ChartPaint::textAbove(painter, LabelPlacement::textBottom(box), point.name, font,
                               selected_ == point.thscode ? text : muted);
     }
+    keys_.paintMark(painter);
 }
 
 void RadarCanvas::resizeEvent(QResizeEvent* event)
@@ -228,7 +240,8 @@ void RadarCanvas::mouseReleaseEvent(QMouseEvent* event)
 
 bool RadarCanvas::event(QEvent* event)
 {
-    return answerItemToolTip(this, event, [this](QPointF position) { return helpTextAt(position); }) || QWidget::event(event);
+    return keys_.handle(event) || answerItemToolTip(this, event, [this](QPointF position) { return helpTextAt(position); })
+           || QWidget::event(event);
 }
 
 }  // namespace vantrel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/charts/ChartHover.h"
+#include "ui/charts/ChartKeys.h"
 #include "ui/charts/RadarGeometry.h"
 
 #include <QRectF>
@@ -19,7 +20,8 @@ namespace vantrel {
 // the chart is drawn. Names stand above their dots, over every dot, by rank where they find room clear of
 // the dots, the rank marks and each other inside the chart, each nearer its own dot than any other; a
 // dot without its name has it in its hover text. A click asks for that stock to be selected, or for
-// no selection when it is the selected one; the chart keeps no selection itself.
+// no selection when it is the selected one; the chart keeps no selection itself. From the keyboard, the
+// arrows step through the dots by rank and Space or Enter presses the one reached.
 class RadarCanvas : public QWidget {
     Q_OBJECT
 public:
@@ -29,6 +31,7 @@ public:
     void setPoints(std::vector<RadarPoint> points);
     void setSelected(std::optional<QString> selected);
     const std::optional<QString>& selected() const { return selected_; }
+    ChartKeys& keys() { return keys_; }
 
     const std::vector<RadarPlacedPoint>& placed() const { return placed_; }
     // The dots at the current size, in drawing order, those that lie partly outside it not drawn.
@@ -70,6 +73,7 @@ private:
     mutable std::optional<std::vector<std::optional<QRectF>>> labels_;
     std::optional<QString> selected_;
     ChartTap tap_;
+    ChartKeys keys_;
 };
 
 }  // namespace vantrel

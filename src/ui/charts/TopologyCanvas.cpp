@@ -88,7 +88,18 @@ QSizeF oneLineSize(const QStaticText& name, const QStaticText& money)
 }  // namespace
 
 TopologyCanvas::TopologyCanvas(Graph graph, std::optional<QString> selected, int maxStocks, QWidget* parent)
-    : QWidget(parent), selected_(std::move(selected)), maxStocks_(maxStocks)
+    : QWidget(parent), selected_(std::move(selected)), maxStocks_(maxStocks),
+      keys_(*this, {[this] { return static_cast<int>(scene().nodes.size()); },
+                    [this](int index) {
+                        const ShownNode& shown = scene().nodes[static_cast<size_t>(index)];
+                        const QPointF centre = shown.row.dotCentre;
+                        return QRectF(centre.x() - shown.radius, centre.y() - shown.radius, 2 * shown.radius,
+                                      2 * shown.radius);
+                    },
+                    [this](int index) { return helpText(*scene().nodes[static_cast<size_t>(index)].node); },
+                    [this](int index) {
+                        emit selectionRequested(tappedSelection(selected_, scene().nodes[static_cast<size_t>(index)].node->id));
+                    }})
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     Theme::onAppearanceChanged(this, [this] {
@@ -106,6 +117,7 @@ void TopologyCanvas::setGraph(Graph graph)
     texts_.assign(graph_.nodes.size(), std::nullopt);
     // Made once for all: a font is costly to make, and there are only two label weights.
     fonts_ = {labelFont(TopologyGraph::NodeKind::stock), labelFont(TopologyGraph::NodeKind::player), amountFont()};
+    keys_.reset();
     invalidate();
 }
 
@@ -387,6 +399,7 @@ void TopologyCanvas::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     ChartPaint::imageInStrips(painter, picture(painter.device()->devicePixelRatioF()));
+    keys_.paintMark(painter);
 }
 
 void TopologyCanvas::mousePressEvent(QMouseEvent* event)
@@ -412,7 +425,8 @@ void TopologyCanvas::resizeEvent(QResizeEvent*)
 
 bool TopologyCanvas::event(QEvent* event)
 {
-    return answerItemToolTip(this, event, [this](QPointF position) { return helpTextAt(position); }) || QWidget::event(event);
+    return keys_.handle(event) || answerItemToolTip(this, event, [this](QPointF position) { return helpTextAt(position); })
+           || QWidget::event(event);
 }
 
 }  // namespace vantrel

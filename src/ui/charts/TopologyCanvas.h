@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/charts/ChartHover.h"
+#include "ui/charts/ChartKeys.h"
 #include "ui/charts/EdgeRaster.h"
 #include "ui/charts/TopologyGeometry.h"
 
@@ -21,7 +22,8 @@ namespace vantrel {
 // One day's fund-flow graph in three columns: seats on the left, stocks in the middle, concepts on the
 // right, joined by S-shaped flows red for buying and green for selling. A click on a node asks for it to
 // be selected (its neighbours and the flows among them stay bright, the rest fades), or for no selection
-// when it is the selected one; the chart keeps no selection itself.
+// when it is the selected one; the chart keeps no selection itself. From the keyboard, the arrows step
+// through the shown nodes and Space or Enter presses the one reached.
 //
 // Where the flows run is worked out on a worker thread whenever the graph, the stock limit or the size
 // changes (a new day's 1,500 flows would hold the main thread for more than a frame): until it arrives
@@ -51,6 +53,7 @@ public:
     void setSelected(std::optional<QString> selected);
     const std::optional<QString>& selected() const { return selected_; }
     void setMaxStocks(int maxStocks);
+    ChartKeys& keys() { return keys_; }
 
     TopologyLayout currentLayout() const;
     // The shown nodes in the graph's order (a later one covers an earlier one); the node pointers stay
@@ -167,6 +170,7 @@ private:
     std::optional<EdgeWork> edgeWork_;
     std::uint64_t edgeWorks_ = 0;
     ChartTap tap_;
+    ChartKeys keys_;
 };
 
 }  // namespace vantrel

@@ -1,0 +1,115 @@
+#include "ui/ReadingOrder.h"
+
+#include <QApplication>
+#include <QScrollArea>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace vantrel::ReadingOrder {
+namespace {
+
+// A scroll area holds the focus only while no control inside it does: it is no control of its own.
+bool takesTab(const QWidget& widget)
+{
+    return (widget.focusPolicy() & Qt::TabFocus) && !widget.focusProxy() && widget.isEnabled() && widget.isVisible()
+           && !qobject_cast<const QScrollArea*>(&widget);
+}
+
+// The shown children of `parent` in lines: a child whose top lies above the bottom of the line so far
+// joins it; each line runs from left to right.
+std::vector<QWidget*> childrenInLines(const QWidget& parent)
+{
+    std::vector<QWidget*> children;
+    for (QObject* object : parent.children())
+        if (object->isWidgetType()) {
+            auto* child = static_cast<QWidget*>(object);
+            if (!child->isHidden() && !child->isWindow())
+                children.push_back(child);
+        }
+    std::stable_sort(children.begin(), children.end(),
+                     [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
+    for (std::size_t start = 0; start < children.size();) {
+        int bottom = children[start]->geometry().bottom();
+        std::size_t end = start + 1;
+        for (; end < children.size() && children[end]->y() < bottom; ++end)
+            bottom = std::max(bottom, children[end]->geometry().bottom());
+        std::stable_sort(children.begin() + static_cast<std::ptrdiff_t>(start),
+                         children.begin() + static_cast<std::ptrdiff_t>(end),
+                         [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+        start = end;
+    }
+    return children;
+}
+
+void collect(const QWidget& parent, const QWidget* extra, std::vector<QWidget*>& found)
+{
+    for (QWidget* child : childrenInLines(parent)) {
+        if (child == extra || takesTab(*child))
+            found.push_back(child);
+        collect(*child, extra, found);
+    }
+}
+
+// Scrolls each scroll area around `control`, the innermost first, so that it shows the control.
+void bringIntoView(QWidget& control)
+{
+    for (QWidget* up = control.parentWidget(); up; up = up->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(up))
+            area->ensureWidgetVisible(&control);
+}
+
+} // namespace
+
+std::vector<QWidget*> controls(const QWidget& scope, const QWidget* extra)
+{
+    std::vector<QWidget*> found;
+    collect(scope, extra, found);
+    return found;
+}
+
+bool moveFocus(const QWidget& scope, bool next)
+{
+    QWidget* focused = QApplication::focusWidget();
+    const QWidget* from = focused && scope.isAncestorOf(focused) ? focused : nullptr;
+    const std::vector<QWidget*> order = controls(scope, from);
+    const auto count = static_cast<std::ptrdiff_t>(order.size());
+    // From a control no longer shown, or from outside, the walk starts at the first (or last) control.
+    const auto found = std::find(order.begin(), order.end(), from);
+    const std::ptrdiff_t at = from && found != order.end() ? found - order.begin() : (next ? -1 : count);
+    for (std::ptrdiff_t step = 1; step <= count; ++step) {
+        const std::ptrdiff_t index = ((next ? at + step : at - step) % count + count) % count;
+        QWidget* candidate = order[static_cast<std::size_t>(index)];
+        if (candidate != from && takesTab(*candidate)) {
+            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            bringIntoView(*candidate);
+            return true;
+        }
+    }
+    return false;
+}
+
+Place placeOf(const QWidget& control, const QWidget& scope)
+{
+    return {control.metaObject()->className(), control.objectName(), control.accessibleName(),
+            control.mapTo(&scope, QPoint(0, 0))};
+}
+
+QWidget* controlAt(const QWidget& scope, const Place& place)
+{
+    QWidget* nearest = nullptr;
+    int nearestDistance = 0;
+    for (QWidget* candidate : controls(scope)) {
+        if (candidate->metaObject()->className() != place.kind || candidate->objectName() != place.objectName
+            || candidate->accessibleName() != place.accessibleName)
+            continue;
+        const int distance = (candidate->mapTo(&scope, QPoint(0, 0)) - place.at).manhattanLength();
+        if (!nearest || distance < nearestDistance) {
+            nearest = candidate;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
+}
+
+} // namespace vantrel::ReadingOrder

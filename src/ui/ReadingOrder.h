@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QPoint>
+#include <QString>
+
+#include <vector>
+
+class QWidget;
+
+namespace vantrel::ReadingOrder {
+
+// The controls inside `scope` that Tab reaches, in reading order: at each level of the widget tree the
+// children shown in lines from top to bottom, each line from left to right, and each child's own
+// controls before those of the next child. So a header's controls come first, a row of cards from
+// left to right, and a card's rows in their order. `extra` is placed among them where it stands,
+// whether or not it takes the focus.
+std::vector<QWidget*> controls(const QWidget& scope, const QWidget* extra = nullptr);
+
+// Moves the keyboard focus to the control after (or before) the focused one in the reading order of
+// `scope`, round from the last to the first, and scrolls it into view; false when `scope` has no
+// control.
+bool moveFocus(const QWidget& scope, bool next);
+
+// Where a control stood in `scope` and what it was: a page that rebuilds a card around the focused
+// control (a row pressed from the keyboard selects, and the card is made anew) gives the focus to the
+// new control that stands for the same thing.
+struct Place {
+    QByteArray kind; // the control's class
+    QString objectName;
+    QString accessibleName;
+    QPoint at; // its top left corner in the scope
+};
+
+Place placeOf(const QWidget& control, const QWidget& scope);
+// The shown control of `scope` of the same kind and names as `place`, the nearest to where it stood;
+// null when there is none.
+QWidget* controlAt(const QWidget& scope, const Place& place);
+
+} // namespace vantrel::ReadingOrder

@@ -1,0 +1,418 @@
+// The whole application over the fake market on loopback, worked with the keyboard only: key events
+// sent to the focused widget, as a user's keys arrive, on every module screen at 1240 × 824.
+#include "app/MainWindow.h"
+#include "app/ModuleCommandMenu.h"
+#include "app/ModulesView.h"
+#include "app/QtMainExecutor.h"
+#include "app/RootView.h"
+#include "app/SidebarView.h"
+#include "app/VantrelApp.h"
+#include "data/CurlTransport.h"
+#include "models/AppViewModel.h"
+#include "models/CashFlowAuditModel.h"
+#include "models/DragonTigerTopologyModel.h"
+#include "models/DragonTigerWatchModel.h"
+#include "models/FinancialHealthModel.h"
+#include "models/HeatRadarModel.h"
+#include "models/IndustryMatrixModel.h"
+#include "models/LimitUpPulseModel.h"
+#include "models/MarketTrendModel.h"
+#include "screens/industry/IndustryMatrixView.h"
+#include "support-qt/AppFixtures.h"
+#include "support-qt/QtTestHelpers.h"
+#include "ui/SmallButton.h"
+#include "ui/ThemedLabel.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QDateEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTest>
+#include <QToolTip>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vantrel {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Screen {
+    AgentModule module;
+    std::function<bool(const AppViewModel&)> busy;
+};
+
+const std::vector<Screen>& screens()
+{
+    static const std::vector<Screen> all = {
+        {AgentModule::limitUpPulse, [](const AppViewModel& app) { return app.limitUpPulse().isLoading(); }},
+        {AgentModule::dragonTigerTopology, [](const AppViewModel& app) { return app.dragonTigerTopology().isLoading(); }},
+        {AgentModule::heatRadar,
+         [](const AppViewModel& app) { return app.heatRadar().isLoading() || app.heatRadar().isLoadingTrend(); }},
+        {AgentModule::marketTrend,
+         [](const AppViewModel& app) { return app.marketTrend().isLoading() || app.marketTrend().isLoadingStock(); }},
+        {AgentModule::dragonTigerWatch, [](const AppViewModel& app) { return app.dragonTigerWatch().isLoading(); }},
+        {AgentModule::industryMatrix,
+         [](const AppViewModel& app) {
+             return app.industryMatrix().isLoading() || app.industryMatrix().isLoadingEvidence();
+         }},
+        {AgentModule::cashFlowAudit, [](const AppViewModel& app) { return app.cashFlowAudit().isLoading(); }},
+        {AgentModule::financialHealth, [](const AppViewModel& app) { return app.financialHealth().isLoading(); }},
+    };
+    return all;
+}
+
+std::string named(const QWidget* widget)
+{
+    if (!widget)
+        return "(none)";
+    std::string text = widget->metaObject()->className();
+    if (!widget->objectName().isEmpty())
+        text += " " + widget->objectName().toStdString();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget); button && !button->text().isEmpty())
+        text += " \"" + button->text().toStdString() + "\"";
+    return text;
+}
+
+QString accessibleName(QWidget* widget)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+    return face ? face->text(QAccessible::Name) : QString();
+}
+
+// Whether the widget looks otherwise with the focus than without it: the focus mark is painted.
+bool showsMark(QWidget* widget)
+{
+    const QImage marked = widget->grab().toImage();
+    widget->clearFocus();
+    const QImage unmarked = widget->grab().toImage();
+    widget->setFocus(Qt::TabFocusReason);
+    return marked != unmarked;
+}
+
+class KeyboardWalkTest : public ::testing::Test, protected testing::ServedDeployment {
+protected:
+    KeyboardWalkTest() : ServedDeployment({.apiKey = "test-key"}) {}
+
+    void SetUp() override
+    {
+        window().resize(1240, 824);
+        window().show();
+        window().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    }
+
+    void TearDown() override { QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    MainWindow& window() { return app.mainWindow(); }
+    QWidget* screen() const { return app.mainWindow().root()->modules()->screen(); }
+
+    // Opens the module with its shortcut, as a user would, and waits for its loads.
+    void open(const Screen& shown)
+    {
+        const QKeySequence shortcut = window().moduleMenu()->moduleAction(shown.module)->shortcut();
+        QTest::keySequence(&window(), shortcut);
+        settle(shown);
+    }
+
+    void settle(const Screen& shown)
+    {
+        EXPECT_TRUE(testing::waitUntil([&] { return !shown.busy(app.viewModel()); }, 60s));
+        for (int pass = 0; pass < 4; ++pass)
+            QApplication::processEvents();
+    }
+
+    // Presses the key on the focused widget and lets what it started run.
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        QTest::keyClick(focused, key, modifiers);
+        QApplication::processEvents();
+    }
+
+    // The focused widgets Tab (or Shift+Tab) reaches from the focused one until the focus comes back round
+    // to where it started, the start first.
+    std::vector<QPointer<QWidget>> walk(bool forward)
+    {
+        std::vector<QPointer<QWidget>> reached{QApplication::focusWidget()};
+        for (int step = 0; step < 600; ++step) {
+            press(forward ? Qt::Key_Tab : Qt::Key_Backtab);
+            QWidget* focused = QApplication::focusWidget();
+            EXPECT_NE(focused, nullptr) << "the focus went from " << named(reached.back())
+                                        << (reached.back() && reached.back()->isVisible() ? " (shown)" : " (gone)");
+            if (focused == reached.front() || !focused)
+                break;
+            reached.push_back(focused);
+        }
+        return reached;
+    }
+
+    VantrelApp app{std::make_unique<AppViewModel>(temporary.path(), std::make_shared<QtMainExecutor>(),
+                                                  std::make_shared<CurlTransport>())};
+};
+
+// Every control inside `scope` that the mouse can press or type into.
+std::vector<QWidget*> pressable(const QWidget& scope)
+{
+    std::vector<QWidget*> found;
+    for (QWidget* widget : scope.findChildren<QWidget*>()) {
+        if (!widget->isVisible() || !widget->isEnabled() || widget->testAttribute(Qt::WA_TransparentForMouseEvents)
+            || widget->focusProxy())
+            continue;
+        if (qobject_cast<QAbstractButton*>(widget) || (widget->focusPolicy() & Qt::TabFocus)) {
+            if (!qobject_cast<QScrollArea*>(widget))
+                found.push_back(widget);
+        }
+    }
+    return found;
+}
+
+QRect inPage(const QWidget* widget, const QWidget* page)
+{
+    return QRect(widget->mapTo(page, QPoint(0, 0)), widget->size());
+}
+
+TEST_F(KeyboardWalkTest, TabWalksEveryScreenInReadingOrderToEveryPressableControl)
+{
+    for (const Screen& shown : screens()) {
+        SCOPED_TRACE(std::string(rawValue(shown.module)));
+        open(shown);
+        ASSERT_NE(screen(), nullptr);
+        // Opening the module leaves the focus on its screen's first control.
+        QWidget* first = QApplication::focusWidget();
+        ASSERT_NE(first, nullptr);
+        EXPECT_TRUE(screen()->isAncestorOf(first) && first->isVisible()) << named(first);
+
+        const std::vector<QPointer<QWidget>> forward = walk(true);
+        const auto* area = screen()->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(area, nullptr);
+        const QWidget* page = area->widget();
+        std::vector<QWidget*> onScreen;
+        for (const QPointer<QWidget>& widget : forward)
+            if (widget && screen()->isAncestorOf(widget)) {
+                EXPECT_TRUE(page->isAncestorOf(widget)) << named(widget) << " beside the page";
+                if (page->isAncestorOf(widget))
+                    onScreen.push_back(widget);
+            }
+        for (std::size_t i = 1; i < onScreen.size(); ++i) {
+            const QRect before = inPage(onScreen[i - 1], page);
+            const QRect after = inPage(onScreen[i], page);
+            // Lower down, or in the line (or the card) to the right.
+            EXPECT_TRUE(after.top() >= before.top() - 4 || after.left() >= before.right() - 4)
+                << named(onScreen[i - 1]) << " at " << before.x() << "," << before.y() << " then " << named(onScreen[i])
+                << " at " << after.x() << "," << after.y();
+        }
+        const std::set<QWidget*> reached(forward.begin(), forward.end());
+        EXPECT_TRUE(std::all_of(forward.begin(), forward.end(), [](const QPointer<QWidget>& widget) { return widget; }))
+            << "a control went while the walk went on";
+        for (QWidget* control : pressable(*window().root()))
+            EXPECT_TRUE(reached.count(control)) << "never reached: " << named(control);
+
+        // Shift+Tab walks the same controls backwards.
+        std::vector<QPointer<QWidget>> backward = walk(false);
+        std::reverse(backward.begin() + 1, backward.end());
+        EXPECT_EQ(backward, forward);
+    }
+}
+
+TEST_F(KeyboardWalkTest, EachTabShowsTheMarkOnAShownControlAndAMousePressLeavesNone)
+{
+    for (const Screen& shown : screens()) {
+        SCOPED_TRACE(std::string(rawValue(shown.module)));
+        open(shown);
+        for (int step = 0; step < 40; ++step) {
+            press(Qt::Key_Tab);
+            QWidget* focused = QApplication::focusWidget();
+            ASSERT_NE(focused, nullptr);
+            ASSERT_TRUE(focused->isVisible()) << named(focused);
+            EXPECT_TRUE(showsMark(focused)) << "no mark on " << named(focused);
+            // The screen reader's name for it.
+            EXPECT_FALSE(accessibleName(focused).isEmpty()) << "no name: " << named(focused);
+        }
+        // A press of the mouse beside the control, on a text that takes no focus, takes the mark away.
+        QWidget* focused = QApplication::focusWidget();
+        const QImage marked = focused->grab().toImage();
+        QTest::mouseClick(window().root()->sidebar()->sectionHeader(), Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), focused);
+        EXPECT_NE(focused->grab().toImage(), marked) << "mark left on " << named(focused);
+    }
+}
+
+// Tabs on from the focused widget until `wanted` holds for the focused one; false when the walk comes
+// back round first.
+bool tabUntil(const std::function<bool(QWidget*)>& wanted)
+{
+    QWidget* start = QApplication::focusWidget();
+    for (int step = 0; step < 600; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        QWidget* focused = QApplication::focusWidget();
+        if (!focused || focused == start)
+            return false;
+        if (wanted(focused))
+            return true;
+    }
+    return false;
+}
+
+bool isNamed(const QWidget* widget, const char* name)
+{
+    return widget->objectName() == QLatin1String(name);
+}
+
+TEST_F(KeyboardWalkTest, SpaceAndEnterPressTheFocusedRowAsAClickWould)
+{
+    open(screens()[4]); // the dragon-tiger watch: its players' and its stocks' rows
+    auto& watch = app.viewModel().dragonTigerWatch();
+    struct Rows {
+        const char* name;
+        std::function<std::optional<std::string>()> selected;
+        std::function<void()> clear;
+    };
+    const Rows kinds[] = {
+        {"playerLine", [&] { return watch.selectedPlayer(); }, [&] { watch.setSelectedPlayer(std::nullopt); }},
+        {"stockLine", [&] { return watch.selectedStock(); }, [&] { watch.setSelectedStock(std::nullopt); }},
+    };
+    for (const Rows& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        kind.clear();
+        ASSERT_TRUE(tabUntil([&](QWidget* focused) { return isNamed(focused, kind.name); }));
+        const QString rowName = accessibleName(QApplication::focusWidget());
+        const auto onTheRow = [&] {
+            QWidget* focused = QApplication::focusWidget();
+            return focused && isNamed(focused, kind.name) && accessibleName(focused) == rowName;
+        };
+        press(Qt::Key_Space);
+        const auto chosen = kind.selected();
+        ASSERT_TRUE(chosen.has_value());
+        // The list is made anew around the selection; the focus, and its mark, stay on the row.
+        ASSERT_TRUE(testing::waitUntil(onTheRow)) << named(QApplication::focusWidget());
+        EXPECT_TRUE(showsMark(QApplication::focusWidget()));
+        // A second press takes the selection back, as a second click does, and a click makes it again.
+        press(Qt::Key_Return);
+        EXPECT_FALSE(kind.selected().has_value());
+        ASSERT_TRUE(testing::waitUntil(onTheRow));
+        QTest::mouseClick(QApplication::focusWidget(), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(kind.selected(), chosen);
+    }
+
+    open(screens()[5]); // the industry matrix: Space on its refresh button, then on one of its rows
+    SmallButton* refresh = qobject_cast<IndustryMatrixView*>(screen())->refreshButton();
+    ASSERT_TRUE(tabUntil([&](QWidget* focused) { return focused == refresh; }));
+    press(Qt::Key_Space);
+    settle(screens()[5]);
+    auto& industry = app.viewModel().industryMatrix();
+    const auto before = industry.selectedCode();
+    ASSERT_TRUE(tabUntil([](QWidget* focused) { return focused->inherits("vantrel::IndustryRowView"); }));
+    press(Qt::Key_Space);
+    EXPECT_NE(industry.selectedCode(), before);
+}
+
+TEST_F(KeyboardWalkTest, UpAndDownInTheSidebarOpenTheNextModuleAndEnterOpensACard)
+{
+    open(screens()[0]);
+    ASSERT_TRUE(tabUntil([](QWidget* focused) { return focused->inherits("QListWidget"); }));
+    press(Qt::Key_Down);
+    EXPECT_EQ(app.viewModel().selectedModule(), AgentModule::dragonTigerTopology);
+    press(Qt::Key_Up);
+    EXPECT_EQ(app.viewModel().selectedModule(), AgentModule::limitUpPulse);
+
+    // Back to the module grid with Space on the brand header, then Enter on a card.
+    QWidget* brand = window().root()->sidebar()->brandHeader();
+    ASSERT_TRUE(tabUntil([&](QWidget* focused) { return focused == brand; }));
+    press(Qt::Key_Space);
+    ASSERT_FALSE(app.viewModel().selectedModule().has_value());
+    ASSERT_TRUE(tabUntil([](QWidget* focused) { return focused->inherits("vantrel::ModuleCard"); }));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(app.viewModel().selectedModule().has_value());
+    // The focus is on the opened screen's first control, not on the card it left.
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(screen()->isAncestorOf(focused) && focused->isVisible()) << named(focused);
+}
+
+TEST_F(KeyboardWalkTest, ArrowsStepThroughAChartsPointsAndSpacePressesTheOneReached)
+{
+    struct Case {
+        const Screen& screen;
+        const char* chart;
+        std::function<std::optional<std::string>(const AppViewModel&)> selection;
+    };
+    const Case cases[] = {
+        {screens()[1], "vantrel::TopologyCanvas",
+         [](const AppViewModel& app) { return app.dragonTigerTopology().selectedNodeID(); }},
+        {screens()[2], "vantrel::RadarCanvas", [](const AppViewModel& app) { return app.heatRadar().selectedCode(); }},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.chart);
+        open(row.screen);
+        ASSERT_TRUE(tabUntil([&](QWidget* focused) { return focused->inherits(row.chart); }));
+        QWidget* chart = QApplication::focusWidget();
+        const QString title = accessibleName(chart);
+        EXPECT_FALSE(title.isEmpty());
+        const QImage before = chart->grab().toImage();
+        press(Qt::Key_Right);
+        press(Qt::Key_Right);
+        // The point reached is named as its tooltip shows it, and the mark has moved onto it.
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_NE(accessibleName(chart), title);
+        EXPECT_TRUE(QToolTip::text().contains(accessibleName(chart).toHtmlEscaped()))
+            << QToolTip::text().toStdString() << " / " << accessibleName(chart).toStdString();
+        EXPECT_NE(chart->grab().toImage(), before);
+        press(Qt::Key_Escape);
+        EXPECT_TRUE(testing::waitUntil([] { return !QToolTip::isVisible(); }));
+        const auto selectedBefore = row.selection(app.viewModel());
+        press(Qt::Key_Space);
+        EXPECT_NE(row.selection(app.viewModel()), selectedBefore);
+        EXPECT_TRUE(row.selection(app.viewModel()).has_value());
+    }
+}
+
+TEST_F(KeyboardWalkTest, ArrowsMoveTheFocusAlongASegmentedControl)
+{
+    open(screens()[7]); // the financial health screen's series picker
+    ASSERT_TRUE(tabUntil([](QWidget* focused) { return focused->inherits("vantrel::Segment"); }));
+    QWidget* first = QApplication::focusWidget();
+    press(Qt::Key_Right);
+    QWidget* second = QApplication::focusWidget();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->parentWidget(), first->parentWidget());
+    EXPECT_GT(second->x(), first->x());
+    press(Qt::Key_Left);
+    EXPECT_EQ(QApplication::focusWidget(), first);
+    // At the first segment Left stays inside the control.
+    press(Qt::Key_Left);
+    EXPECT_EQ(QApplication::focusWidget(), first);
+}
+
+TEST_F(KeyboardWalkTest, EscClosesTheDatePopUpAndGivesTheFocusBackToItsField)
+{
+    open(screens()[6]); // the cash-flow audit
+    auto* field = screen()->findChild<QDateEdit*>();
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(tabUntil([&](QWidget* focused) { return focused == field || field->isAncestorOf(focused); }));
+    // Opened with the mouse on its arrow; the focus stays with the field, which the keyboard reached.
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() - 6, field->height() / 2));
+    ASSERT_TRUE(testing::waitUntil([] { return QApplication::activePopupWidget() != nullptr; }));
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(testing::waitUntil([] { return QApplication::activePopupWidget() == nullptr; }));
+    // The window's focus is the field's again. (The offscreen platform gives the window no activation
+    // back from a closed pop-up, so the window's own focus is what a desktop would restore.)
+    QWidget* focused = window().focusWidget();
+    EXPECT_TRUE(focused == field || field->isAncestorOf(focused)) << named(focused);
+}
+
+} // namespace
+} // namespace vantrel
