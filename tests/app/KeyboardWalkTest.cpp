@@ -21,6 +21,7 @@
 #include "support-qt/AppFixtures.h"
 #include "support-qt/QtTestHelpers.h"
 #include "ui/SmallButton.h"
+#include "ui/charts/RadarCanvas.h"
 #include "ui/ThemedLabel.h"
 
 #include <QAbstractButton>
@@ -378,6 +379,26 @@ TEST_F(KeyboardWalkTest, ArrowsStepThroughAChartsPointsAndSpacePressesTheOneReac
         EXPECT_NE(row.selection(app.viewModel()), selectedBefore);
         EXPECT_TRUE(row.selection(app.viewModel()).has_value());
     }
+}
+
+TEST_F(KeyboardWalkTest, TheRadarsArrowsReachOnlyTheDotsItDraws)
+{
+    open(screens()[2]);
+    ASSERT_TRUE(tabUntil([](QWidget* focused) { return focused->inherits("vantrel::RadarCanvas"); }));
+    auto* radar = qobject_cast<RadarCanvas*>(QApplication::focusWidget());
+    std::set<std::string> drawn;
+    const std::vector<RadarDotGeometry> dots = radar->dots();
+    for (std::size_t i = 0; i < dots.size(); ++i) {
+        if (dots[i].drawn)
+            drawn.insert(RadarCanvas::helpText(radar->placed()[i].point).toStdString());
+    }
+    ASSERT_LT(drawn.size(), radar->placed().size()) << "the fixture leaves some dots outside the chart";
+    std::set<std::string> reached;
+    for (std::size_t step = 0; step < radar->placed().size(); ++step) {
+        press(Qt::Key_Right);
+        reached.insert(accessibleName(radar).toStdString());
+    }
+    EXPECT_EQ(reached, drawn);
 }
 
 TEST_F(KeyboardWalkTest, ArrowsMoveTheFocusAlongASegmentedControl)

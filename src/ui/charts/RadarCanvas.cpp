@@ -43,15 +43,16 @@ std::vector<std::pair<QString, QPointF>> rankMarks(const RadarGeometry::Frame& f
 
 RadarCanvas::RadarCanvas(std::vector<RadarPoint> points, std::optional<QString> selected, QWidget* parent)
     : QWidget(parent), selected_(std::move(selected)),
-      keys_(*this, {[this] { return static_cast<int>(placed_.size()); },
+      keys_(*this, {[this] { return static_cast<int>(drawnDots().size()); },
                     [this](int index) {
-                        const RadarDotGeometry dot = dots()[static_cast<size_t>(index)];
+                        const RadarDotGeometry dot = dots()[drawnDots()[static_cast<size_t>(index)]];
                         const double half = dot.diameter / 2.0;
                         return QRectF(dot.centre.x() - half, dot.centre.y() - half, dot.diameter, dot.diameter);
                     },
-                    [this](int index) { return helpText(placed_[static_cast<size_t>(index)].point); },
+                    [this](int index) { return helpText(placed_[drawnDots()[static_cast<size_t>(index)]].point); },
                     [this](int index) {
-                        emit selectionRequested(tappedSelection(selected_, placed_[static_cast<size_t>(index)].point.thscode));
+                        const RadarPoint& point = placed_[drawnDots()[static_cast<size_t>(index)]].point;
+                        emit selectionRequested(tappedSelection(selected_, point.thscode));
                     }})
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -133,6 +134,17 @@ void RadarCanvas::updateDots(std::initializer_list<std::optional<QString>> thsco
 std::vector<RadarDotGeometry> RadarCanvas::dots() const
 {
     return RadarGeometry::dots(placed_, nameSizes_, QSizeF(size()));
+}
+
+std::vector<std::size_t> RadarCanvas::drawnDots() const
+{
+    const std::vector<RadarDotGeometry> geometry = dots();
+    std::vector<std::size_t> drawn;
+    for (std::size_t i = 0; i < geometry.size(); ++i) {
+        if (geometry[i].drawn)
+            drawn.push_back(i);
+    }
+    return drawn;
 }
 
 QString RadarCanvas::helpText(const RadarPoint& point)

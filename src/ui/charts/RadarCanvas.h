@@ -59,6 +59,8 @@ protected:
 
 private:
     std::optional<int> dotAt(QPointF position) const;
+    // The placed indexes of the dots drawn at the current size, by rank: the ones the arrows step through.
+    std::vector<std::size_t> drawnDots() const;
     // What dot `index` paints at `dot`: its disc with either ring, and its name where it has one.
     QRect paintedBounds(std::size_t index, const RadarDotGeometry& dot) const;
     // Each placed point's name box, none where its name found no room.
