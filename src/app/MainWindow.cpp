@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenuBar>
+#include <QMouseEvent>
 
 namespace vantrel {
 namespace {
@@ -26,6 +27,7 @@ QAction* addApplicationCommand(QWidget& window, const QKeySequence& shortcut, st
 
 MainWindow::MainWindow(AppViewModel& viewModel, std::function<void()> openSettings, QWidget* parent)
     : QMainWindow(parent),
+      viewModel_(viewModel),
       root_(new RootView(viewModel, openSettings, this)),
       moduleMenu_(new ModuleCommandMenu(viewModel, this))
 {
@@ -40,6 +42,19 @@ MainWindow::MainWindow(AppViewModel& viewModel, std::function<void()> openSettin
     const auto retitle = [this, &viewModel] { setWindowTitle(RootView::title(viewModel)); };
     retitle();
     followModel(this, viewModel, retitle);
+    // Seen before the widget under the pointer, which may take every button's press for itself.
+    qApp->installEventFilter(this);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    if (press && static_cast<QMouseEvent*>(event)->button() == Qt::BackButton && watched->isWidgetType()
+        && static_cast<QWidget*>(watched)->window() == this) {
+        viewModel_.setSelectedModule(std::nullopt);
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 } // namespace vantrel

@@ -4,6 +4,7 @@
 #include "ui/BrandMark.h"
 #include "ui/FittedText.h"
 #include "ui/Glyphs.h"
+#include "ui/HoverText.h"
 #include "ui/ModelLink.h"
 #include "ui/ModuleTable.h"
 #include "ui/PlainButton.h"
@@ -13,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QListWidget>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -32,15 +34,32 @@ constexpr int rowGlyphSize = 15;
 constexpr int rowGap = 2;
 constexpr qreal rowCornerRadius = 8;
 
-// A button that is only its children: the whole rectangle is the click target.
+// A button that is only its children: the whole rectangle is the click target. Its tooltip names what
+// a click does, except over a shortened tagline, which shows its whole text there.
 class BrandHeaderButton : public QAbstractButton {
 public:
     using QAbstractButton::QAbstractButton;
     QSize sizeHint() const override { return layout()->sizeHint(); }
     QSize minimumSizeHint() const override { return layout()->minimumSize(); }
+    void setTagline(const FittedText* tagline) { tagline_ = tagline; }
 
 protected:
     void paintEvent(QPaintEvent*) override {}
+
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::ToolTip && overShortenedTagline(static_cast<QHelpEvent*>(event)->pos()))
+            return HoverText::answer(event, this, tagline_->text());
+        return QAbstractButton::event(event);
+    }
+
+private:
+    bool overShortenedTagline(QPoint at) const
+    {
+        return tagline_ && tagline_->geometry().contains(at) && tagline_->isShortened();
+    }
+
+    const FittedText* tagline_ = nullptr;
 };
 
 // Draws a module row: a rounded elevated background when selected, the glyph and the title in the
@@ -112,6 +131,7 @@ QWidget* SidebarView::buildBrandHeader()
     texts->addWidget(brandTitle_);
     texts->addWidget(tagline_);
     row->addLayout(texts, 1);
+    button->setTagline(tagline_);
     for (QWidget* child : {static_cast<QWidget*>(mark), static_cast<QWidget*>(brandTitle_), static_cast<QWidget*>(tagline_)})
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
 

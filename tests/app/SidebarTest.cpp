@@ -136,6 +136,18 @@ TEST_F(SidebarTest, LongLinesStayOnOneLine)
     }
 }
 
+TEST_F(SidebarTest, TheCutTaglineShowsWholeOnHoverAndTheRestOfTheHeaderTellsWhereItLeads)
+{
+    start();
+    setLanguage(AppLanguage::en);
+    showWindow();
+    QAbstractButton& header = *sidebar().brandHeader();
+    const FittedText& tagline = *sidebar().tagline();
+    ASSERT_TRUE(tagline.isShortened());
+    EXPECT_EQ(testing::hoverText(header, tagline.geometry().center()), tagline.text());
+    EXPECT_EQ(testing::hoverText(header, sidebar().brandTitle()->geometry().center()), QStringLiteral("Back to modules"));
+}
+
 TEST_F(SidebarTest, TheSettingsButtonOpensTheOneSettingsWindow)
 {
     start();

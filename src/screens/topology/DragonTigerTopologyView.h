@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+class QShortcut;
 class QVBoxLayout;
 
 namespace vantrel {
@@ -18,6 +19,7 @@ class DateNavigator;
 class DragonTigerTopologyModel;
 class ModuleHeader;
 class ModuleStatusBar;
+class PageReveal;
 class ReportBar;
 class SectionCard;
 class SmallButton;
@@ -69,6 +71,8 @@ private:
     QVBoxLayout* page_;
     QWidget* block_ = nullptr;
     TopologyCanvas* canvas_ = nullptr;
+    QShortcut* clearSelection_;
+    PageReveal* reveal_;
     QVBoxLayout* selectionSlot_ = nullptr;
     SectionCard* selectionCard_ = nullptr;
     CollapsibleListView* edgeList_ = nullptr;

@@ -11,11 +11,13 @@
 #include "ui/ModelLink.h"
 #include "ui/ModuleHeader.h"
 #include "ui/ModuleStatusBar.h"
+#include "ui/PageReveal.h"
 #include "ui/ReportBar.h"
 #include "ui/RowButton.h"
 #include "ui/ScreenWidgets.h"
 #include "ui/SectionCard.h"
 #include "ui/SmallButton.h"
+#include "ui/StockMenu.h"
 #include "ui/ThemedLabel.h"
 #include "ui/TitledPicker.h"
 #include "ui/UiName.h"
@@ -123,10 +125,11 @@ Tint nameColor(bool selected)
 } // namespace
 
 DragonTigerWatchView::DragonTigerWatchView(AppViewModel& viewModel, DragonTigerWatchModel& model, QWidget* parent)
-    : ScreenPage(parent), viewModel_(viewModel), model_(model), shownDays_(model.days())
+    : ScreenPage(parent), viewModel_(viewModel), model_(model), reveal_(new PageReveal(this)), shownDays_(model.days())
 {
     const L10nStrings& l10n = viewModel_.interfaceTexts();
     page_ = ScreenWidgets::scrollingPage(this, maximumPageWidth, pageSpacing);
+    new StockMenu(this, viewModel_);
 
     picker_ = new TitledPicker(uiText(l10n.watchWindow), windowOptions(l10n));
     picker_->setCurrentValue(model_.days());
@@ -335,8 +338,10 @@ QWidget* DragonTigerWatchView::stockLine(const StockRecord& stock, double (*valu
     layout->addWidget(line(P::stockCause(stock), TextStyle::caption, ThemeColor::muted), 1, Qt::AlignVCenter);
     auto* row = new RowButton(content);
     row->setObjectName(QStringLiteral("stockLine"));
+    StockMenu::offer(row, stockIdentity(stock.thscode, stock.name));
     connect(row, &QAbstractButton::clicked, this, [this, code = stock.thscode] {
         model_.setSelectedStock(P::afterTap(model_.selectedStock(), code));
+        reveal_->afterClick([this]() -> QWidget* { return stockDetail_.widget(); });
     });
     return row;
 }
@@ -369,6 +374,9 @@ QWidget* DragonTigerWatchView::playerLine(const PlayerRecord& player, const L10n
     row->setObjectName(QStringLiteral("playerLine"));
     connect(row, &QAbstractButton::clicked, this, [this, name = player.name] {
         model_.setSelectedPlayer(P::afterTap(model_.selectedPlayer(), name));
+        reveal_->afterClick([this]() -> QWidget* {
+            return seats_.widget() ? seats_.widget()->findChild<SectionCard*>(QStringLiteral("playerDetailCard")) : nullptr;
+        });
     });
     return row;
 }

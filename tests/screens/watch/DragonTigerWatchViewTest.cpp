@@ -6,6 +6,7 @@
 #include "models/DragonTigerWatchModel.h"
 #include "models/SettingsStore.h"
 #include "support-qt/AppFixtures.h"
+#include "support-qt/PageScroll.h"
 #include "support-qt/QtTestHelpers.h"
 #include "support/FakeDataProvider.h"
 #include "support/ManualExecutor.h"
@@ -31,6 +32,7 @@
 #include <QComboBox>
 #include <QLayout>
 #include <QScrollArea>
+#include <QTest>
 
 #include <algorithm>
 #include <cstdio>
@@ -351,6 +353,22 @@ TEST_F(DragonTigerWatchViewTest, AStockLineSelectsTheStockEverywhereAndOpensItsD
     EXPECT_TRUE(card(view, "stockDetailCard")->findChildren<QWidget*>(QStringLiteral("dailyLine")).isEmpty());
     model.setSelectedStock(std::string("688888.SH"));
     EXPECT_EQ(card(view, "stockDetailCard"), nullptr) << "a code the report does not hold shows nothing";
+}
+
+TEST_F(DragonTigerWatchViewTest, TheDetailAClickOpensBelowTheFoldComesIntoView)
+{
+    DragonTigerWatchView view(app, model);
+    view.resize(1240, 664);
+    view.show();
+    settle();
+    QApplication::processEvents();
+    RowButton* line = lineNamed(card(view, "orgBuysCard"), QStringLiteral("甲股份"));
+    ASSERT_TRUE(testing::topShows(view, *line));
+    QTest::mouseClick(line, Qt::LeftButton);
+    SectionCard* detail = card(view, "stockDetailCard");
+    ASSERT_NE(detail, nullptr);
+    ASSERT_TRUE(testing::pageAtRest(view));
+    EXPECT_TRUE(testing::topShows(view, *detail));
 }
 
 TEST_F(DragonTigerWatchViewTest, ASeatLineSwapsTheRepeatListingsForItsDetail)
