@@ -32,6 +32,7 @@
 #include <QComboBox>
 #include <QLayout>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <algorithm>
@@ -358,17 +359,22 @@ TEST_F(DragonTigerWatchViewTest, AStockLineSelectsTheStockEverywhereAndOpensItsD
 TEST_F(DragonTigerWatchViewTest, TheDetailAClickOpensBelowTheFoldComesIntoView)
 {
     DragonTigerWatchView view(app, model);
-    view.resize(1240, 664);
+    view.resize(1240, 420);
     view.show();
     settle();
     QApplication::processEvents();
+    // The line at the top of the window, the seats' row below it filling the rest.
     RowButton* line = lineNamed(card(view, "orgBuysCard"), QStringLiteral("甲股份"));
+    QScrollArea* page = testing::pageOf(view);
+    page->verticalScrollBar()->setValue(line->mapTo(page->widget(), QPoint(0, 0)).y() - 10);
+    const int before = testing::pagePosition(view);
     ASSERT_TRUE(testing::topShows(view, *line));
     QTest::mouseClick(line, Qt::LeftButton);
     SectionCard* detail = card(view, "stockDetailCard");
     ASSERT_NE(detail, nullptr);
     ASSERT_TRUE(testing::pageAtRest(view));
     EXPECT_TRUE(testing::topShows(view, *detail));
+    EXPECT_GT(testing::pagePosition(view), before) << "the page went down to it";
 }
 
 TEST_F(DragonTigerWatchViewTest, ASeatLineSwapsTheRepeatListingsForItsDetail)
