@@ -48,10 +48,8 @@ int PageReveal::target(int position, int viewport, int top, int height)
     const int bottom = top + height;
     if (top >= position && (bottom <= position + viewport || top <= position + edgeMargin))
         return position; // wholly in view, or its top shows with the page full of it
-    if (top < position)
-        return top - edgeMargin;
-    // Down as far as the card's end needs, never past its top.
-    return std::min(top - edgeMargin, bottom + edgeMargin - viewport);
+    // Its top near the page's upper edge: a card still loading grows downwards into the room below.
+    return top - edgeMargin;
 }
 
 void PageReveal::expect()

@@ -14,9 +14,9 @@ class QWidget;
 namespace vantrel {
 
 // Brings into view what a click opened or filled elsewhere on the page: the page scrolls, briefly
-// animated, until the card's top shows with as much of the card below it as the page can show. A card
-// already in view leaves the page where it is, and so does a page the user has scrolled since the click
-// or a click made since (the user has gone on to something else).
+// animated, until the card's top stands near the page's upper edge. A card already in view leaves the
+// page where it is, and so does a page the user has scrolled since the click or a click made since
+// (the user has gone on to something else).
 class PageReveal : public QObject {
     Q_OBJECT
 public:
@@ -34,8 +34,8 @@ public:
     void afterClick(std::function<QWidget*()> card);
 
     // The page's position that shows a card at `top`, `height` tall, on a page `viewport` high scrolled to
-    // `position`: `position` itself for a card in view, else the nearest one that shows the card's top
-    // and as much of it as fits.
+    // `position`: `position` itself for a card in view, else the one with the card's top near the upper
+    // edge.
     static int target(int position, int viewport, int top, int height);
 
 protected:

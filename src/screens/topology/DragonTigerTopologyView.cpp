@@ -14,7 +14,6 @@
 #include "ui/ModelLink.h"
 #include "ui/ModuleHeader.h"
 #include "ui/ModuleStatusBar.h"
-#include "ui/PageReveal.h"
 #include "ui/ReportBar.h"
 #include "ui/ScreenWidgets.h"
 #include "ui/SectionCard.h"
@@ -94,7 +93,7 @@ SectionCard* barsCard(const QString& title, std::vector<BarItem> items)
 } // namespace
 
 DragonTigerTopologyView::DragonTigerTopologyView(AppViewModel& viewModel, DragonTigerTopologyModel& model, QWidget* parent)
-    : ScreenPage(parent), viewModel_(viewModel), model_(model), reveal_(new PageReveal(this))
+    : ScreenPage(parent), viewModel_(viewModel), model_(model)
 {
     const L10nStrings& l10n = viewModel_.interfaceTexts();
     page_ = scrollingPage(this, maximumPageWidth, pageSpacing);
@@ -217,7 +216,6 @@ QWidget* DragonTigerTopologyView::canvasCard(const FlowGraph& graph, const L10nS
     canvas_->setFixedHeight(P::canvasHeight(graph));
     connect(canvas_, &TopologyCanvas::selectionRequested, this, [this](std::optional<QString> id) {
         model_.setSelectedNodeID(id ? std::optional<std::string>(id->toStdString()) : std::nullopt);
-        reveal_->afterClick([this] { return selectionCard_; });
     });
     StockMenu::offer(canvas_, [canvas = canvas_](QPoint at) -> std::optional<StockIdentity> {
         const TopologyCanvas::Node* node = canvas->nodeUnder(at);

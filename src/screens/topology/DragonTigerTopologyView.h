@@ -19,7 +19,6 @@ class DateNavigator;
 class DragonTigerTopologyModel;
 class ModuleHeader;
 class ModuleStatusBar;
-class PageReveal;
 class ReportBar;
 class SectionCard;
 class SmallButton;
@@ -72,7 +71,6 @@ private:
     QWidget* block_ = nullptr;
     TopologyCanvas* canvas_ = nullptr;
     QShortcut* clearSelection_;
-    PageReveal* reveal_;
     QVBoxLayout* selectionSlot_ = nullptr;
     SectionCard* selectionCard_ = nullptr;
     CollapsibleListView* edgeList_ = nullptr;
