@@ -306,8 +306,8 @@ TEST_F(DataSettingsTest, ClearingTheCacheAsksFirstNamingWhatGoesWithCancelAsTheD
         {AppLanguage::zh, "清空本地研究缓存(1.5 MB)?其中 3 个交易日的市场宽度历史是每天从当天快照累积的,无法重新获取。",
          "取消", "清空"},
         {AppLanguage::en,
-         "Clear the local research cache (1.5 MB)? The market breadth history of 3 trading days in it was built day "
-         "by day from each day's snapshot and cannot be fetched again.",
+         "Clear the local research cache (1.5 MB)? Its market breadth history (trading days: 3) was built day by day "
+         "from each day's snapshot and cannot be fetched again.",
          "Cancel", "Clear"},
     };
     for (const auto& row : rows) {
