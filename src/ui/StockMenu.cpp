@@ -107,6 +107,22 @@ StockMenu::StockMenu(QWidget* screen, const AppViewModel& viewModel)
     auto* copy = new QShortcut(QKeySequence::Copy, screen);
     copy->setContext(Qt::WindowShortcut);
     connect(copy, &QShortcut::activated, this, &StockMenu::copyCurrent);
+    // Every press and release of the application, seen before the widgets that take them.
+    qApp->installEventFilter(this);
+}
+
+bool StockMenu::eventFilter(QObject* watched, QEvent* event)
+{
+    // A press goes on to each parent of the widget pressed until one takes it: it counts once.
+    if (event->type() == QEvent::MouseButtonPress && !pressing_) {
+        pressing_ = true;
+        pressedStock_ = false;
+    } else if (event->type() == QEvent::MouseButtonRelease && pressing_) {
+        pressing_ = false;
+        if (!pressedStock_)
+            current_.reset(); // a click beside every stock (on a text to select, say) leaves none to copy
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void StockMenu::offer(QWidget* widget, StockIdentity stock)

@@ -28,7 +28,7 @@ StockIdentity stockIdentity(const std::string& code, const std::string& name);
 
 // The stock menu of a screen. A right-click on a widget offered as showing a stock opens 复制代码 /
 // 复制名称; Ctrl+C copies the code of the stock row that has the keyboard focus, else of the one the
-// user last clicked or right-clicked. Where the screen gives an open action, a click on a stock row
+// user last pressed on, if the last press was on a stock. Where the screen gives an open action, a click on a stock row
 // runs it (the market trend screen fills its research field). Texts selectable on the screen keep
 // their own menu and their own Ctrl+C.
 class StockMenu : public QObject {
@@ -52,16 +52,25 @@ public:
     // The menu of the screen that holds `widget`, null for a widget on no such screen.
     static StockMenu* of(const QWidget* widget);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     friend class StockWidgets;
     void showMenu(const StockIdentity& stock, QPoint globalPosition);
-    void choose(const StockIdentity& stock) { current_ = stock; }
+    void choose(const StockIdentity& stock)
+    {
+        current_ = stock;
+        pressedStock_ = true;
+    }
     void open(const StockIdentity& stock) const;
     void copyCurrent();
 
     const AppViewModel& viewModel_;
     TextClipboard* clipboard_;
     std::optional<StockIdentity> current_;
+    bool pressing_ = false;     // between a press and its release
+    bool pressedStock_ = false; // that press was on a stock
     std::function<void(const StockIdentity&)> open_;
     QMenu* menu_ = nullptr;
 };

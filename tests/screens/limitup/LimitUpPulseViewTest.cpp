@@ -24,6 +24,7 @@
 #include "ui/ThemedLabel.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QMenu>
 #include <QTest>
 
@@ -309,6 +310,11 @@ TEST_F(LimitUpPulseViewTest, ARightClickOnAStockRowCopiesItsCodeOrNameAndCtrlCIt
     QTest::mouseClick(leader, Qt::LeftButton);
     QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(testing::clipboardText(), "丙.SZ") << "Ctrl+C copies the code of the row clicked last";
+
+    QTest::mouseClick(view.reportBar(), Qt::LeftButton);
+    QApplication::clipboard()->setText(QStringLiteral("mine"));
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(testing::clipboardText(), "mine") << "after a press beside every stock there is none to copy";
 }
 
 } // namespace
