@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 
 namespace vantrel {
 namespace {
@@ -55,6 +56,19 @@ MainWindow::MainWindow(AppViewModel& viewModel, std::function<void()> openSettin
     const auto retitle = [this, &viewModel] { setWindowTitle(RootView::title(viewModel)); };
     retitle();
     followModel(this, viewModel, retitle);
+    // Seen before the widget under the pointer, which may take every button's press for itself.
+    qApp->installEventFilter(this);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    if (press && static_cast<QMouseEvent*>(event)->button() == Qt::BackButton && watched->isWidgetType()
+        && static_cast<QWidget*>(watched)->window() == this) {
+        viewModel_.setSelectedModule(std::nullopt);
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::relabelSidebarAction(const L10nStrings& texts)

@@ -15,9 +15,9 @@
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QListWidget>
 #include <QPainter>
-#include <QHelpEvent>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 #include <QVBoxLayout>

@@ -153,9 +153,15 @@ void FinancialHealthModel::search()
         [this](Outcome outcome) { publish(std::move(outcome)); });
 }
 
+void FinancialHealthModel::dismissCandidates()
+{
+    assign(candidates_, std::vector<TickerSearchItem>{});
+}
+
 void FinancialHealthModel::choose(const TickerSearchItem& item)
 {
     assign(candidates_, std::vector<TickerSearchItem>{});
+    assign(query_, item.thscode);
     run([data = data(), item](const LoadContext& load) -> Outcome { return {loadStock(*data, load, item)}; },
         [this](Outcome outcome) { publish(std::move(outcome)); });
 }

@@ -72,8 +72,10 @@ public:
     // No A-share match fails with API error 3001. Does nothing for a blank query.
     void search();
 
-    // Clears the candidates and loads the chosen one.
+    // Clears the candidates, puts the chosen code in the query and loads it.
     void choose(const TickerSearchItem& item);
+    // Clears the candidates; nothing loads.
+    void dismissCandidates();
 
 private:
     struct Outcome;

@@ -18,6 +18,8 @@
     X(save, "保存", "Save") \
     X(settingsHelp, "设置 Ctrl+,", "Settings Ctrl+,") \
     X(copied, "已复制", "Copied") \
+    X(copyCode, "复制代码", "Copy code") \
+    X(copyName, "复制名称", "Copy name") \
     X(aShareSymbolHint, "如 600519、000001、300750", "e.g. 600519, 000001, 300750") \
     X(settingsGeneral, "通用", "General") \
     X(settingsData, "数据源", "Data Source") \
@@ -65,6 +67,9 @@
     X(deploymentDamaged, "内容不是有效的部署设置", "it holds no valid deployment settings") \
     X(researchCacheFormat, "本地研究缓存 %@", "Local research cache %@") \
     X(clearCache, "清空缓存", "Clear cache") \
+    X(clearCacheQuestionFormat, "清空本地研究缓存(%@)?快照与 K 线会在下次刷新时重新下载。", "Clear the local research cache (%@)? Snapshots and K-lines are downloaded again at the next refresh.") \
+    X(clearCacheHistoryQuestionFormat, "清空本地研究缓存(%@)?其中 %d 个交易日的市场宽度历史是每天从当天快照累积的,无法重新获取。", "Clear the local research cache (%@)? Its market breadth history (trading days: %d) was built day by day from each day's snapshot and cannot be fetched again.") \
+    X(clearCacheConfirm, "清空", "Clear") \
     X(refresh, "刷新", "Reload") \
     X(modulesSubtitle, "数据来自同花顺金融数据 API,分析在本地完成;每个模块的报告可一键复制 · 仅供研究参考,不构成投资建议", "Data from the Tonghuashun financial data API, analyzed locally; every module report can be copied in one click · Research only, not investment advice") \
     X(backToModules, "返回模块列表", "Back to modules") \

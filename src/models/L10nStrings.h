@@ -42,7 +42,7 @@ private:
     std::variant<std::int64_t, std::string_view> value_;
 };
 
-// The interface texts of one language: 396 text fields, read by name. The Chinese texts are the
+// The interface texts of one language: 401 text fields, read by name. The Chinese texts are the
 // fields' initial values; en() sets every field to its English text.
 struct L10nStrings {
 #define VANTREL_L10N_DECLARE(field, chinese, english) std::string field = chinese;
@@ -98,7 +98,7 @@ private:
     std::string describeFile(const FileError& error) const;
 };
 
-static_assert(L10nStrings::fieldCount == 399, "the interface table has 399 texts");
+static_assert(L10nStrings::fieldCount == 404, "the interface table has 404 texts");
 static_assert(sizeof(L10nStrings) == L10nStrings::fieldCount * sizeof(std::string), "every field is a table row");
 
 } // namespace vantrel

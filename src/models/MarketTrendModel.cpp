@@ -122,6 +122,11 @@ void MarketTrendModel::measureCache()
     assign(cacheBytes_, store()->diskUsage());
 }
 
+std::size_t MarketTrendModel::cachedBreadthDays() const
+{
+    return store()->loadBreadthHistory().size();
+}
+
 void MarketTrendModel::loadFromCache()
 {
     readReport(false);

@@ -45,6 +45,9 @@ public:
     const std::optional<MarketTrendReport>& report() const { return report_; }
     // The summed size of the files directly inside the cache folder.
     std::int64_t cacheBytes() const { return cacheBytes_; }
+    // The days of breadth history the cache holds, read from its file now: history that no download
+    // can give again.
+    std::size_t cachedBreadthDays() const;
 
     // The sector scope, "industry" or "cn_concept"; any other tag is ignored. Loads nothing.
     const std::string& sectorTag() const { return sectorTag_; }

@@ -14,6 +14,8 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace vantrel {
@@ -88,7 +90,7 @@ DataSettingsView::DataSettingsView(AppViewModel& viewModel, KeyVault vault, QWid
     connect(save_, &QPushButton::clicked, this, &DataSettingsView::saveKey);
     connect(restore_, &QPushButton::clicked, this, &DataSettingsView::restoreBuiltInKey);
     connect(test_, &QPushButton::clicked, this, &DataSettingsView::testConnection);
-    connect(clearCache_, &QPushButton::clicked, this, [this] { viewModel_.clearResearchCache(); });
+    connect(clearCache_, &QPushButton::clicked, this, &DataSettingsView::askToClearCache);
 
     followModel(this, viewModel_, [this] { refresh(); });
     followModel(this, viewModel_.marketTrend(), [this] { refreshCacheSize(); });
@@ -216,6 +218,29 @@ void DataSettingsView::refreshCacheSize()
     clearFailure_->setVisible(failure.has_value());
     if (failure)
         clearFailure_->setText(uiText(*failure));
+}
+
+void DataSettingsView::askToClearCache()
+{
+    const L10nStrings& texts = viewModel_.interfaceTexts();
+    const MarketTrendModel& trend = viewModel_.marketTrend();
+    const std::string size = ByteCountFormat::fileSize(trend.cacheBytes());
+    const std::size_t days = trend.cachedBreadthDays();
+    const std::string question = days > 0 ? L10nStrings::fill(texts.clearCacheHistoryQuestionFormat, {size, days})
+                                          : L10nStrings::fill(texts.clearCacheQuestionFormat, {size});
+    // Window-modal and answered through a signal: no event loop of its own runs inside the click.
+    auto* box = new QMessageBox(QMessageBox::Warning, uiText(texts.clearCache), uiText(question),
+                                QMessageBox::NoButton, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton* clear = box->addButton(uiText(texts.clearCacheConfirm), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box->addButton(uiText(texts.cancel), QMessageBox::RejectRole);
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+    connect(box, &QMessageBox::buttonClicked, this, [this, clear](QAbstractButton* pressed) {
+        if (pressed == clear)
+            viewModel_.clearResearchCache();
+    });
+    box->open();
 }
 
 void DataSettingsView::saveKey()

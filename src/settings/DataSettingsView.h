@@ -46,10 +46,10 @@ struct DataSettingsState {
 // The data tab: the user's own market-data API key (saved to or removed from the keychain; the key
 // in force is named as read back from the keychain after each change and whenever the tab is shown,
 // never shown itself, and a change the keychain refused is told), the connection test, and the
-// research cache's size with the button that empties it (a clearing that failed is told with its
-// reason). Every action takes effect at once. The keychain and the test's request are only ever
-// waited for off the main thread: the tab shows at once and tells what it is waiting for. Hiding the
-// settings window stops a running test.
+// research cache's size with the button that empties it once the user confirms (a clearing that
+// failed is told with its reason). Every other action takes effect at once. The keychain and the
+// test's request are only ever waited for off the main thread: the tab shows at once and tells what
+// it is waiting for. Hiding the settings window stops a running test.
 class DataSettingsView : public QWidget {
     Q_OBJECT
 public:
@@ -80,6 +80,8 @@ private:
     void refresh();
     void refreshKeyStatus(const L10nStrings& texts);
     void refreshCacheSize();
+    // Empties the research cache once the user has confirmed what goes, the breadth history above all.
+    void askToClearCache();
     void readKeyStatus();
     void showKeyStatus(StoredKey stored);
     void saveKey();

@@ -9,12 +9,14 @@
 #include "ShellFixture.h"
 #include "support-qt/AppFixtures.h"
 #include "support-qt/QtTestHelpers.h"
+#include "ui/FittedText.h"
 #include "ui/NoticeBanner.h"
 #include "ui/SmallButton.h"
 #include "ui/ThemedLabel.h"
 
 #include <QApplication>
 #include <QMenu>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QSplitter>
 #include <QTest>
@@ -110,6 +112,29 @@ TEST_F(ShellTest, TheTitleNamesTheSelectedModuleInTheInterfaceLanguage)
     EXPECT_EQ(viewModel().selectedModule(), AgentModule::cashFlowAudit);
     viewModel().setSelectedModule(std::nullopt);
     EXPECT_EQ(window().windowTitle(), QStringLiteral("Vantrel"));
+}
+
+TEST_F(ShellTest, TheMouseBackButtonReturnsToTheGridFromWhereverItIsPressed)
+{
+    start();
+    showWindow();
+    // Over a module screen, over the sidebar's list (which takes every press of its own) and over the
+    // sidebar's foot: each a press of the back button (X11's button 8).
+    const std::vector<std::function<QWidget*()>> targets = {
+        [this] { return static_cast<QWidget*>(window().root()->modules()); },
+        [this] { return window().root()->sidebar()->moduleList()->viewport(); },
+        [this] { return static_cast<QWidget*>(window().root()->sidebar()->dataSourceLine()); },
+    };
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        SCOPED_TRACE(i);
+        viewModel().setSelectedModule(AgentModule::heatRadar);
+        QApplication::processEvents();
+        QWidget* target = targets[i]();
+        QTest::mouseClick(target, Qt::BackButton, {}, target->rect().center());
+        EXPECT_EQ(viewModel().selectedModule(), std::nullopt);
+    }
+    QTest::mouseClick(window().root()->modules(), Qt::BackButton);
+    EXPECT_EQ(viewModel().selectedModule(), std::nullopt) << "on the grid it stays there";
 }
 
 TEST_F(ShellTest, AnEnglishStartIsEnglishFromTheFirstFrame)

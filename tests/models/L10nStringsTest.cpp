@@ -29,9 +29,9 @@ std::string placeholders(std::string_view text)
 TEST(L10nStrings, TableHasEveryFieldOnceInDeclarationOrder)
 {
     const auto& fields = L10nStrings::fields();
-    ASSERT_EQ(fields.size(), 399u);
+    ASSERT_EQ(fields.size(), 404u);
     EXPECT_EQ(fields.front().name, "appName");
-    EXPECT_EQ(fields[229].name, "tolvaMissingKey");
+    EXPECT_EQ(fields[234].name, "tolvaMissingKey");
     EXPECT_EQ(fields.back().name, "statementsComplete");
     std::set<std::string_view> names;
     std::set<const std::string*> members; // distinct members have distinct addresses
@@ -65,6 +65,7 @@ TEST(L10nStrings, BothLanguagesFillEveryFieldWithTheSamePlaceholders)
         {"networkCannotConnectFormat", "@d"}, {"networkHostNotFoundFormat", "@"}, {"networkTimedOutFormat", "@"},
         {"networkResetFormat", "@"},     {"networkCutShortFormat", "d"},   {"networkCertificateUntrustedFormat", "@"},
         {"networkCertificateExpiredFormat", "@"}, {"networkCertificateWrongHostFormat", "@"},
+        {"clearCacheQuestionFormat", "@"}, {"clearCacheHistoryQuestionFormat", "@d"},
     };
     for (const auto& field : L10nStrings::fields()) {
         SCOPED_TRACE(field.name);

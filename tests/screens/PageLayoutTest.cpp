@@ -19,6 +19,7 @@
 #include "screens/trend/StockResearchCard.h"
 #include "screens/watch/DragonTigerWatchView.h"
 #include "support-qt/AppFixtures.h"
+#include "support-qt/PageScroll.h"
 #include "support-qt/QtTestHelpers.h"
 #include "ui/Chip.h"
 #include "ui/CollapsibleList.h"
@@ -163,6 +164,8 @@ protected:
         if (screen.fill) {
             screen.fill(app, *view);
             settle(screen);
+            // What the fill's clicks opened has come into view.
+            EXPECT_TRUE(testing::pageAtRest(*view)) << screen.name;
         }
         return view;
     }

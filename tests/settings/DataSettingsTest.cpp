@@ -2,12 +2,16 @@
 
 #include "data/TolvaError.h"
 #include "models/MarketTrendModel.h"
+#include "research/MarketResearchStore.h"
 #include "settings/DataSettingsView.h"
 #include "settings/FormSection.h"
 #include "ui/SmallButton.h"
 #include "ui/ThemedLabel.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -32,6 +36,38 @@ protected:
     {
         std::filesystem::create_directories(folder / "research");
         std::ofstream(folder / "research" / "snapshot.json") << std::string(bytes, 'x');
+    }
+
+    // The cache's breadth history of `days` days, from 2024-06-10 on.
+    void fillHistory(int days)
+    {
+        MarketResearchStore store(folder / "research");
+        for (int day = 0; day < days; ++day)
+            store.appendBreadth(MarketBreadth::compute("2024-06-1" + std::to_string(day), {}));
+    }
+
+    // The question the clear button put up, null when none is open.
+    static QMessageBox* openQuestion() { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }
+
+    static QPushButton* buttonTitled(QMessageBox& box, const QString& title)
+    {
+        for (QAbstractButton* button : box.buttons())
+            if (button->text() == title)
+                return qobject_cast<QPushButton*>(button);
+        return nullptr;
+    }
+
+    // Presses the clear button and answers its question with the button of that title.
+    void clearCacheAnswering(const QString& answer)
+    {
+        QTest::mouseClick(tab().clearCacheButton(), Qt::LeftButton);
+        QMessageBox* box = openQuestion();
+        ASSERT_NE(box, nullptr);
+        QPushButton* button = buttonTitled(*box, answer);
+        ASSERT_NE(button, nullptr) << answer.toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+        QApplication::processEvents(); // the closed box goes
+        EXPECT_EQ(openQuestion(), nullptr);
     }
 };
 
@@ -250,11 +286,67 @@ TEST_F(DataSettingsTest, ShowsAndClearsTheResearchCache)
 {
     fillCache(1'500'000);
     EXPECT_EQ(tab().cacheSize()->text(), "本地研究缓存 1.5 MB");
-    QTest::mouseClick(tab().clearCacheButton(), Qt::LeftButton);
+    clearCacheAnswering("清空");
     EXPECT_FALSE(std::filesystem::exists(folder / "research"));
     EXPECT_EQ(tab().cacheSize()->text(), "本地研究缓存 Zero KB");
-    QTest::mouseClick(tab().clearCacheButton(), Qt::LeftButton);
+    clearCacheAnswering("清空");
     EXPECT_EQ(tab().cacheSize()->text(), "本地研究缓存 Zero KB");
+}
+
+TEST_F(DataSettingsTest, ClearingTheCacheAsksFirstNamingWhatGoesWithCancelAsTheDefault)
+{
+    fillCache(1'500'000);
+    fillHistory(3);
+    const struct {
+        AppLanguage language;
+        QString question;
+        QString cancel;
+        QString confirm;
+    } rows[] = {
+        {AppLanguage::zh, "清空本地研究缓存(1.5 MB)?其中 3 个交易日的市场宽度历史是每天从当天快照累积的,无法重新获取。",
+         "取消", "清空"},
+        {AppLanguage::en,
+         "Clear the local research cache (1.5 MB)? Its market breadth history (trading days: 3) was built day by day "
+         "from each day's snapshot and cannot be fetched again.",
+         "Cancel", "Clear"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.cancel.toStdString());
+        setLanguage(row.language);
+        QTest::mouseClick(tab().clearCacheButton(), Qt::LeftButton);
+        QMessageBox* box = openQuestion();
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(std::filesystem::exists(folder / "research" / "snapshot.json")) << "nothing goes before the answer";
+        EXPECT_EQ(box->text(), row.question) << box->text().toStdString();
+        ASSERT_NE(box->defaultButton(), nullptr);
+        EXPECT_EQ(box->defaultButton()->text(), row.cancel);
+        EXPECT_NE(buttonTitled(*box, row.confirm), nullptr);
+        QTest::keyClick(box, Qt::Key_Return); // the default answer
+        QApplication::processEvents();
+        EXPECT_EQ(openQuestion(), nullptr);
+        EXPECT_TRUE(std::filesystem::exists(folder / "research" / "snapshot.json"));
+        EXPECT_EQ(viewModel().marketTrend().cachedBreadthDays(), 3u);
+    }
+
+    QTest::mouseClick(tab().clearCacheButton(), Qt::LeftButton);
+    ASSERT_NE(openQuestion(), nullptr);
+    QTest::keyClick(openQuestion(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(std::filesystem::exists(folder / "research" / "snapshot.json"));
+
+    clearCacheAnswering("Clear");
+    EXPECT_FALSE(std::filesystem::exists(folder / "research"));
+    EXPECT_EQ(tab().cacheSize()->text(), "Local research cache Zero KB");
+}
+
+TEST_F(DataSettingsTest, AClearingAskedWithoutHistoryNamesOnlyTheSize)
+{
+    fillCache(1'500'000);
+    QTest::mouseClick(tab().clearCacheButton(), Qt::LeftButton);
+    QMessageBox* box = openQuestion();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), "清空本地研究缓存(1.5 MB)?快照与 K 线会在下次刷新时重新下载。") << box->text().toStdString();
+    box->reject();
 }
 
 TEST_F(DataSettingsTest, AClearingThatFailsIsToldWithItsReasonAndLeavesTheUsersFile)
@@ -272,7 +364,7 @@ TEST_F(DataSettingsTest, AClearingThatFailsIsToldWithItsReasonAndLeavesTheUsersF
     };
     for (const auto& row : rows) {
         setLanguage(row.language);
-        QTest::mouseClick(tab().clearCacheButton(), Qt::LeftButton);
+        clearCacheAnswering(row.language == AppLanguage::zh ? "清空" : "Clear");
         EXPECT_FALSE(tab().clearFailureLine()->isHidden());
         EXPECT_EQ(tab().clearFailureLine()->text().toStdString(), row.told);
         std::ifstream kept(folder / "research");
@@ -280,7 +372,7 @@ TEST_F(DataSettingsTest, AClearingThatFailsIsToldWithItsReasonAndLeavesTheUsersF
     }
 
     std::filesystem::remove(folder / "research");
-    QTest::mouseClick(tab().clearCacheButton(), Qt::LeftButton);
+    clearCacheAnswering("Clear");
     EXPECT_TRUE(tab().clearFailureLine()->isHidden());
 }
 

@@ -23,6 +23,7 @@
 #include "ui/SectionCard.h"
 #include "ui/SegmentedControl.h"
 #include "ui/SmallButton.h"
+#include "ui/StockMenu.h"
 #include "ui/TextStyles.h"
 #include "ui/ThemedLabel.h"
 #include "ui/UiText.h"
@@ -203,6 +204,7 @@ CashFlowAuditView::CashFlowAuditView(AppViewModel& viewModel, CashFlowAuditModel
 {
     const L10nStrings& l10n = viewModel_.interfaceTexts();
     page_ = ScreenWidgets::scrollingPage(this, maximumPageWidth, pageSpacing);
+    new StockMenu(this, viewModel_);
 
     dateLabel_ = new ThemedLabel(TextStyle::caption, ThemeColor::muted);
     datePicker_ = new QDateEdit;
@@ -452,6 +454,7 @@ void CashFlowAuditView::fillTable(const CashFlowAuditReport& report, const L10nS
     layout->addWidget(screeningHeader(l10n));
     for (const P::ScreeningLine& entry : P::screeningLines(report, key, model_.selectedCompany(), l10n)) {
         auto* row = new ScreeningRow(entry);
+        StockMenu::offer(row, StockIdentity{uiText(entry.thscode), entry.name});
         connect(row, &QAbstractButton::clicked, this, [this, code = entry.thscode] { model_.setSelectedCode(code); });
         layout->addWidget(row);
         row->show(); // at once, so that the table's height counts it now
@@ -521,8 +524,11 @@ QWidget* CashFlowAuditView::fieldAuditCard(const CashFlowAuditReport& report, co
     companies->setObjectName(QStringLiteral("companyLines"));
     companies->setFixedWidth(360);
     auto* list = columnLayout(companies, 4);
-    for (const auto& company : report.companies)
-        list->addWidget(companyAuditRow(P::companyAuditLine(company, l10n)));
+    for (const auto& company : report.companies) {
+        QWidget* line = companyAuditRow(P::companyAuditLine(company, l10n));
+        StockMenu::offer(line, stockIdentity(company.thscode, company.name));
+        list->addWidget(line);
+    }
     list->addStretch(1);
     layout->addWidget(companies, 0, Qt::AlignTop);
     card->body()->addWidget(content);

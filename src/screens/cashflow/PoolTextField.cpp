@@ -26,8 +26,11 @@ PoolTextField::PoolTextField(QWidget* parent) : QPlainTextEdit(parent)
 
 void PoolTextField::setText(const QString& text)
 {
-    if (text != toPlainText())
-        setPlainText(text);
+    if (text == toPlainText())
+        return;
+    setPlainText(text);
+    // Typing goes on after the text, as after the Return that applied it.
+    moveCursor(QTextCursor::End);
 }
 
 void PoolTextField::keyPressEvent(QKeyEvent* event)

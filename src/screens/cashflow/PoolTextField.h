@@ -16,6 +16,7 @@ public:
     explicit PoolTextField(QWidget* parent = nullptr);
 
     QString text() const { return toPlainText(); }
+    // A new text puts the cursor at its end; the same text leaves the cursor where it is.
     void setText(const QString& text);
     // The lines the field is tall now, 1 to maximumLines.
     int shownLines() const { return shownLines_; }

@@ -5,6 +5,7 @@
 #include "ui/AccessibleNames.h"
 #include "ui/AdaptiveGrid.h"
 #include "ui/CellFonts.h"
+#include "ui/EscapeKey.h"
 #include "ui/FittedText.h"
 #include "ui/HorizontalScroller.h"
 #include "ui/KPITile.h"
@@ -20,6 +21,7 @@
 #include "ui/SegmentedControl.h"
 #include "ui/ToggleSwitch.h"
 #include "ui/SmallButton.h"
+#include "ui/StockMenu.h"
 #include "ui/TextStyles.h"
 #include "ui/ThemedLabel.h"
 #include "ui/UiText.h"
@@ -162,6 +164,7 @@ FinancialHealthView::FinancialHealthView(AppViewModel& viewModel, FinancialHealt
 {
     const L10nStrings& l10n = viewModel_.interfaceTexts();
     page_ = ScreenWidgets::scrollingPage(this, maximumPageWidth, pageSpacing);
+    new StockMenu(this, viewModel_);
 
     query_ = new QLineEdit;
     query_->setFixedWidth(240);
@@ -179,6 +182,7 @@ FinancialHealthView::FinancialHealthView(AppViewModel& viewModel, FinancialHealt
     header_ = ScreenWidgets::header(page_, viewModel_, AgentModule::financialHealth, {query_, search_});
 
     status_ = ScreenWidgets::statusBar(page_, model_, l10n);
+    dismissCandidates_ = escapeKey(this, [this] { model_.dismissCandidates(); });
 
     reportBar_ = ScreenWidgets::reportBar(page_, l10n);
     provenance_ = ScreenWidgets::provenance(page_, l10n);
@@ -291,12 +295,14 @@ void FinancialHealthView::rebuildCandidates(const L10nStrings& l10n)
 {
     discard(candidates_);
     candidates_ = nullptr;
+    dismissCandidates_->setEnabled(!model_.candidates().empty());
     if (model_.candidates().empty())
         return;
     candidates_ = new SectionCard(uiText(l10n.disambiguate));
     candidates_->setObjectName(QStringLiteral("candidateCard"));
     for (const TickerSearchItem& item : model_.candidates()) {
         auto* candidate = new CandidateRow(item);
+        StockMenu::offer(candidate, stockIdentity(item.thscode, item.name.value_or("")));
         connect(candidate, &QAbstractButton::clicked, this, [this, item] { model_.choose(item); });
         candidates_->body()->addWidget(candidate);
     }
@@ -328,6 +334,7 @@ QWidget* FinancialHealthView::headline(const FinancialHealthReport& report, cons
         tiles.push_back(new KPITile(tile.label, tile.value, tile.color, tile.caption));
     auto* grid = new AdaptiveGrid(std::move(tiles), 160, 10, pageContentWidth);
     grid->setObjectName(QStringLiteral("headline"));
+    StockMenu::offer(grid, stockIdentity(report.thscode, report.name));
     return grid;
 }
 

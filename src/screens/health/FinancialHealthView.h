@@ -16,6 +16,7 @@
 #include <vector>
 
 class QLineEdit;
+class QShortcut;
 class QVBoxLayout;
 
 namespace vantrel {
@@ -150,6 +151,7 @@ private:
     ProvenanceCard* provenance_;
     QVBoxLayout* page_;
     SectionCard* candidates_ = nullptr;
+    QShortcut* dismissCandidates_;
     QWidget* block_ = nullptr;
     SectionCard* seriesCard_ = nullptr;
     SegmentedControl* picker_ = nullptr;

@@ -13,6 +13,7 @@
 #include "ui/ModelLink.h"
 #include "ui/ModuleHeader.h"
 #include "ui/ModuleStatusBar.h"
+#include "ui/PageReveal.h"
 #include "ui/ProvenanceCard.h"
 #include "ui/ReportBar.h"
 #include "ui/ScreenWidgets.h"
@@ -20,6 +21,7 @@
 #include "ui/SegmentedControl.h"
 #include "ui/SmallButton.h"
 #include "ui/Spinner.h"
+#include "ui/StockMenu.h"
 #include "ui/ThemedLabel.h"
 #include "ui/WrappingRow.h"
 #include "ui/UiName.h"
@@ -83,10 +85,12 @@ Chip* tagChip(const QString& tag)
 } // namespace
 
 HeatRadarView::HeatRadarView(AppViewModel& viewModel, HeatRadarModel& model, QWidget* parent)
-    : ScreenPage(parent), viewModel_(viewModel), model_(model), rows_(viewModel.mainExecutor())
+    : ScreenPage(parent), viewModel_(viewModel), model_(model), rows_(viewModel.mainExecutor()),
+      reveal_(new PageReveal(this))
 {
     const L10nStrings& l10n = viewModel_.interfaceTexts();
     page_ = scrollingPage(this, maximumPageWidth, pageSpacing);
+    new StockMenu(this, viewModel_);
 
     periodPicker_ = new SegmentedControl;
     connect(periodPicker_, &SegmentedControl::picked, this, &HeatRadarView::choosePeriod);
@@ -117,6 +121,14 @@ void HeatRadarView::choosePeriod(int index)
         return;
     model_.setPeriod(period);
     model_.load();
+}
+
+void HeatRadarView::selectFromClick(std::optional<std::string> code) const
+{
+    const bool selects = code.has_value();
+    model_.select(std::move(code));
+    if (selects)
+        reveal_->afterClick([this] { return trendCard_; });
 }
 
 void HeatRadarView::redraw()
@@ -255,7 +267,7 @@ QWidget* HeatRadarView::radarRow(const HeatRadarReport& report)
     radar_->setFixedHeight(radarHeight);
     radar_->setMinimumWidth(readableRadarWidth);
     connect(radar_, &RadarCanvas::selectionRequested, this, [this](std::optional<QString> code) {
-        model_.select(code ? std::optional<std::string>(code->toStdString()) : std::nullopt);
+        selectFromClick(code ? std::optional<std::string>(code->toStdString()) : std::nullopt);
     });
     radarCard->body()->addWidget(radar_);
 
@@ -273,8 +285,9 @@ HeatRadarPointRow* HeatRadarView::row(const Point& point, std::optional<std::int
 {
     const auto& selected = model_.selectedCode();
     auto* result = new HeatRadarPointRow(point, rank, selected == point.thscode);
+    StockMenu::offer(result, stockIdentity(point.thscode, point.name));
     connect(result, &QAbstractButton::clicked, result, [this, code = point.thscode] {
-        model_.select(model_.selectedCode() == code ? std::nullopt : std::optional<std::string>(code));
+        selectFromClick(model_.selectedCode() == code ? std::nullopt : std::optional<std::string>(code));
     });
     return result;
 }
@@ -398,6 +411,7 @@ SectionCard* HeatRadarView::anomaliesCard(const HeatRadarReport& report, const L
 {
     const auto anomalyRow = [](const AnomalyItem& item) -> QWidget* {
         auto* result = new QWidget;
+        StockMenu::offer(result, stockIdentity(item.thscode, item.stock_name));
         auto* stack = new QVBoxLayout(result);
         stack->setContentsMargins(0, 2, 0, 2);
         stack->setSpacing(3);

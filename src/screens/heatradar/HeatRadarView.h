@@ -23,6 +23,7 @@ class HeatRadarPointRow;
 class HoverLineSeries;
 class ModuleHeader;
 class ModuleStatusBar;
+class PageReveal;
 class ProvenanceCard;
 class RadarCanvas;
 class ReportBar;
@@ -93,6 +94,8 @@ private:
     void refreshSelection();
     void refreshTrend(const L10nStrings& l10n);
     void choosePeriod(int index);
+    // Selects the stock a click asked for (none: clears) and brings its rank history into view.
+    void selectFromClick(std::optional<std::string> code) const;
 
     QWidget* radarRow(const HeatRadarReport& report);
     SectionCard* resonanceCard(const HeatRadarReport& report);
@@ -119,6 +122,7 @@ private:
     QWidget* block_ = nullptr;
     BlockCards cards_;
     StagedBuild rows_;
+    PageReveal* reveal_;
     RadarCanvas* radar_ = nullptr;
     SectionCard* trendCard_ = nullptr;
     SegmentedControl* trendPicker_ = nullptr;

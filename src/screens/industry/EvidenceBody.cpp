@@ -5,6 +5,7 @@
 #include "ui/AdaptiveGrid.h"
 #include "ui/FittedText.h"
 #include "ui/ScreenWidgets.h"
+#include "ui/StockMenu.h"
 #include "ui/ThemedLabel.h"
 #include "ui/UiName.h"
 #include "ui/UiText.h"
@@ -27,6 +28,7 @@ QWidget* memberRow(const IndustryConstituentEvidence::Member& member)
 {
     auto* row = new QWidget;
     row->setObjectName(uiText(member.thscode));
+    StockMenu::offer(row, stockIdentity(member.thscode, member.name));
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);

@@ -14,12 +14,14 @@
 #include "ui/ModelLink.h"
 #include "ui/ModuleHeader.h"
 #include "ui/ModuleStatusBar.h"
+#include "ui/PageReveal.h"
 #include "ui/ProvenanceCard.h"
 #include "ui/ReportBar.h"
 #include "ui/RoundedPanel.h"
 #include "ui/SectionCard.h"
 #include "ui/SmallButton.h"
 #include "ui/Spinner.h"
+#include "ui/StockMenu.h"
 #include "ui/ThemedLabel.h"
 #include "ui/WrappingRow.h"
 #include "ui/UiName.h"
@@ -58,10 +60,12 @@ std::optional<QString> selectedId(const std::optional<std::string>& code)
 } // namespace
 
 IndustryMatrixView::IndustryMatrixView(AppViewModel& viewModel, IndustryMatrixModel& model, QWidget* parent)
-    : ScreenPage(parent), viewModel_(viewModel), model_(model), cards_(viewModel.mainExecutor())
+    : ScreenPage(parent), viewModel_(viewModel), model_(model), cards_(viewModel.mainExecutor()),
+      reveal_(new PageReveal(this))
 {
     const L10nStrings& l10n = viewModel_.interfaceTexts();
     page_ = ScreenWidgets::scrollingPage(this, maximumPageWidth, pageSpacing);
+    new StockMenu(this, viewModel_);
 
     refresh_ = new SmallButton;
     rebuild_ = new SmallButton;
@@ -170,6 +174,14 @@ void IndustryMatrixView::applySelection()
             label->setColor(selected == code ? ThemeColor::accentStrong : ThemeColor::text);
 }
 
+void IndustryMatrixView::selectFromClick(std::optional<std::string> code)
+{
+    const bool selects = code.has_value();
+    model_.select(std::move(code));
+    if (selects)
+        reveal_->afterClick([this] { return evidenceCard_; });
+}
+
 void IndustryMatrixView::placeCards()
 {
     if (!block_)
@@ -240,7 +252,7 @@ SectionCard* IndustryMatrixView::bubbleCard(const IndustryStrengthReport& report
                                uiText(l10n.rs60), bubbleChartHeight);
     // The chart always selects what it hits, the selected bubble included; a miss clears the selection.
     connect(bubbles_, &BubbleChart::selectionRequested, this, [this](const std::optional<QString>& id) {
-        model_.select(id ? std::optional(id->toStdString()) : std::nullopt);
+        selectFromClick(id ? std::optional(id->toStdString()) : std::nullopt);
     });
     card->body()->addWidget(bubbles_);
     return card;
@@ -255,7 +267,7 @@ SectionCard* IndustryMatrixView::industryList(const QString& title, const std::v
     for (const auto& row : rows) {
         auto* line = new IndustryRowView(row, model_.selectedCode() == row.thscode, l10n);
         connect(line, &QAbstractButton::clicked, this,
-                [this, code = row.thscode] { model_.select(P::selectionAfterClick(model_.selectedCode(), code)); });
+                [this, code = row.thscode] { selectFromClick(P::selectionAfterClick(model_.selectedCode(), code)); });
         card->body()->addWidget(line);
         rows_.push_back(line);
     }

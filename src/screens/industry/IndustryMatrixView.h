@@ -29,6 +29,7 @@ class IndustryMatrixModel;
 class IndustryRowView;
 class ModuleHeader;
 class ModuleStatusBar;
+class PageReveal;
 class ProvenanceCard;
 class ReportBar;
 class RoundedPanel;
@@ -93,6 +94,8 @@ private:
     // The report's cards brought up to date, built again only where what they show changed.
     void placeCards();
     void applySelection();
+    // Selects the industry a click asked for (none: clears) and brings its evidence into view.
+    void selectFromClick(std::optional<std::string> code);
     void redrawEvidence(const L10nStrings& l10n);
 
     QWidget* kpiRow(const IndustryStrengthReport& report, const L10nStrings& l10n) const;
@@ -126,6 +129,7 @@ private:
     ColumnPart<std::uint64_t> second_;
     StagedBuild cards_;
     SectionCard* evidenceCard_;
+    PageReveal* reveal_;
     QWidget* evidenceContent_ = nullptr;
     ReportBar* reportBar_;
     ProvenanceCard* provenance_;

@@ -21,6 +21,7 @@
 #include "ui/ScreenWidgets.h"
 #include "ui/SectionCard.h"
 #include "ui/SmallButton.h"
+#include "ui/StockMenu.h"
 #include "ui/TextStyles.h"
 #include "ui/ThemedLabel.h"
 #include "ui/UiName.h"
@@ -158,6 +159,7 @@ public:
 
     void fill(const LimitUpItem& item, const L10nStrings& l10n)
     {
+        StockMenu::offer(this, stockIdentity(item.thscode, item.name));
         setText(name_, uiName(item.name));
         setText(streak_, P::leaderChip(item, l10n));
         setText(time_, uiText(item.limit_up_time.value_or("")));
@@ -179,6 +181,7 @@ public:
 
     void fill(const LimitUpItem& item)
     {
+        StockMenu::offer(this, stockIdentity(item.thscode, item.name));
         setText(name_, uiName(item.name));
         setText(streak_, uiText(item.continue_day_text.value_or("")));
         setText(time_, uiText(item.limit_up_time.value_or("")));
@@ -200,6 +203,7 @@ public:
 
     void fill(const LimitBreakItem& item, const L10nStrings& l10n)
     {
+        StockMenu::offer(this, stockIdentity(item.thscode, item.name));
         setText(name_, uiName(item.name));
         setChange(change_, item.price_change_ratio_pct);
         setText(opens_, P::opensText(item, l10n));
@@ -217,6 +221,7 @@ public:
 
     void fill(const LimitDownItem& item)
     {
+        StockMenu::offer(this, stockIdentity(item.thscode, item.name));
         setText(name_, uiName(item.name));
         setChange(change_, item.price_change_ratio_pct);
         setText(time_, uiText(item.last_limit_time.value_or("")));
@@ -242,7 +247,9 @@ QWidget* ladderMatrix(const LadderDay& day, const L10nStrings& l10n)
         for (const LadderStock& stock : tier.stocks) {
             auto* entry = new QHBoxLayout;
             entry->setSpacing(3);
-            entry->addWidget(line(uiName(stock.name), TextStyle::caption, ThemeColor::text), 0, Qt::AlignVCenter);
+            FittedText* name = line(uiName(stock.name), TextStyle::caption, ThemeColor::text);
+            StockMenu::offer(name, stockIdentity(stock.thscode, stock.name));
+            entry->addWidget(name, 0, Qt::AlignVCenter);
             if (stock.seal_nextday)
                 entry->addWidget(*stock.seal_nextday ? new GlyphView(QStringLiteral("arrow.up.circle.fill"), ThemeColor::up, 9)
                                                      : new GlyphView(QStringLiteral("xmark.circle"), ThemeColor::down, 9),
@@ -265,6 +272,7 @@ LimitUpPulseView::LimitUpPulseView(AppViewModel& viewModel, LimitUpPulseModel& m
 {
     const L10nStrings& l10n = viewModel_.interfaceTexts();
     page_ = scrollingPage(this, maximumPageWidth, pageSpacing);
+    new StockMenu(this, viewModel_);
 
     navigator_ = new DateNavigator(
         uiText(model_.displayDate()), DateNavigator::texts(l10n), [this] { model_.stepDay(-1); },

@@ -101,6 +101,12 @@ int canvasHeight(const FlowGraph& graph)
     return std::max(canvasRowHeight * stocks + canvasMargin, canvasMinimumHeight);
 }
 
+QString stockCode(const QString& nodeID)
+{
+    static const QString prefix = QStringLiteral("stock:");
+    return nodeID.startsWith(prefix) ? nodeID.mid(prefix.size()) : nodeID;
+}
+
 TopologyGraph canvasGraph(const FlowGraph& graph)
 {
     TopologyGraph result;

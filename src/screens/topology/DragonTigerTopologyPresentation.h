@@ -76,6 +76,9 @@ std::vector<Tile> summaryTiles(const FlowGraph& graph, const L10nStrings& l10n);
 // The canvas height: 24 points per drawn stock (at most 40) plus 40, never below 420.
 int canvasHeight(const FlowGraph& graph);
 
+// The code in a stock node's id ("stock:600519.SH" → "600519.SH").
+QString stockCode(const QString& nodeID);
+
 // The graph as the canvas draws it.
 TopologyGraph canvasGraph(const FlowGraph& graph);
 

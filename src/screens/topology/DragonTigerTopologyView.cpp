@@ -7,6 +7,7 @@
 #include "ui/AdaptiveGrid.h"
 #include "ui/CollapsibleList.h"
 #include "ui/DateNavigator.h"
+#include "ui/EscapeKey.h"
 #include "ui/FittedText.h"
 #include "ui/Glyphs.h"
 #include "ui/KPITile.h"
@@ -17,6 +18,7 @@
 #include "ui/ScreenWidgets.h"
 #include "ui/SectionCard.h"
 #include "ui/SmallButton.h"
+#include "ui/StockMenu.h"
 #include "ui/TextStyles.h"
 #include "ui/UiText.h"
 #include "ui/ValueTexts.h"
@@ -24,6 +26,7 @@
 #include "ui/charts/TopologyCanvas.h"
 
 #include <QHBoxLayout>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -94,15 +97,17 @@ DragonTigerTopologyView::DragonTigerTopologyView(AppViewModel& viewModel, Dragon
 {
     const L10nStrings& l10n = viewModel_.interfaceTexts();
     page_ = scrollingPage(this, maximumPageWidth, pageSpacing);
+    new StockMenu(this, viewModel_);
 
     navigator_ = new DateNavigator(
         P::dateText(model_.displayDate()), DateNavigator::texts(l10n), [this] { model_.stepDay(-1); },
-        [this] { model_.stepDay(1); }, [this] { model_.load(model_.date()); });
+        [this] { model_.stepDay(1); }, [this] { model_.load(std::nullopt); }); // today: the service's latest day
     reload_ = new SmallButton(QStringLiteral("arrow.clockwise"));
     connect(reload_, &QAbstractButton::clicked, this, [this] { model_.load(model_.date()); });
     header_ = ScreenWidgets::header(page_, viewModel_, AgentModule::dragonTigerTopology, {navigator_, reload_});
 
     status_ = ScreenWidgets::statusBar(page_, model_, l10n);
+    clearSelection_ = escapeKey(this, [this] { model_.setSelectedNodeID(std::nullopt); });
 
     reportBar_ = ScreenWidgets::reportBar(page_, l10n);
     ScreenWidgets::endPage(page_);
@@ -130,6 +135,7 @@ void DragonTigerTopologyView::redraw()
         reportBar_->retranslate(ReportBar::texts(l10n));
     }
     shownLanguage_ = language;
+    clearSelection_->setEnabled(model_.selectedNodeID().has_value());
     if (cardsLater_)
         return;
     const auto& graph = model_.graph();
@@ -212,6 +218,12 @@ QWidget* DragonTigerTopologyView::canvasCard(const FlowGraph& graph, const L10nS
     connect(canvas_, &TopologyCanvas::selectionRequested, this, [this](std::optional<QString> id) {
         model_.setSelectedNodeID(id ? std::optional<std::string>(id->toStdString()) : std::nullopt);
     });
+    StockMenu::offer(canvas_, [canvas = canvas_](QPoint at) -> std::optional<StockIdentity> {
+        const TopologyCanvas::Node* node = canvas->nodeUnder(at);
+        if (!node || node->kind != TopologyGraph::NodeKind::stock)
+            return std::nullopt;
+        return StockIdentity{P::stockCode(node->id), node->label};
+    });
     result->body()->addWidget(canvas_);
     return result;
 }
@@ -222,6 +234,8 @@ SectionCard* DragonTigerTopologyView::selectionCard(const FlowGraph& graph, cons
     auto* result = new SectionCard(uiText(node.label),
                                    node.reason ? std::optional<QString>(uiText(*node.reason)) : std::nullopt);
     result->setObjectName(QStringLiteral("selectionCard"));
+    if (node.kind == FlowGraph::NodeKind::stock)
+        StockMenu::offer(result, StockIdentity{P::stockCode(uiText(node.id)), uiText(node.label)});
     result->body()->addWidget(tileRow(P::selectionTiles(node, l10n)));
     for (const P::SelectionRow& row : P::selectionRows(graph, node)) {
         auto* flow = flowRow({arrow(row.outgoing ? QStringLiteral("arrow.right") : QStringLiteral("arrow.left")),

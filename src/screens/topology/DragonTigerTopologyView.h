@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+class QShortcut;
 class QVBoxLayout;
 
 namespace vantrel {
@@ -69,6 +70,7 @@ private:
     QVBoxLayout* page_;
     QWidget* block_ = nullptr;
     TopologyCanvas* canvas_ = nullptr;
+    QShortcut* clearSelection_;
     QVBoxLayout* selectionSlot_ = nullptr;
     SectionCard* selectionCard_ = nullptr;
     CollapsibleListView* edgeList_ = nullptr;

@@ -21,6 +21,7 @@
 #include "ui/SectionCard.h"
 #include "ui/SegmentedPicker.h"
 #include "ui/SmallButton.h"
+#include "ui/StockMenu.h"
 #include "ui/TextStyles.h"
 #include "ui/ThemedLabel.h"
 #include "ui/UiName.h"
@@ -153,6 +154,9 @@ MarketTrendView::MarketTrendView(AppViewModel& viewModel, MarketTrendModel& mode
     reportBar_ = ScreenWidgets::reportBar(page_, l10n);
     stockResearch_ = new StockResearchCard(viewModel_, model_);
     page_->addWidget(stockResearch_);
+    // A code clicked on this page is one to research.
+    auto* stocks = new StockMenu(this, viewModel_);
+    stocks->setOpenAction([this](const StockIdentity& stock) { stockResearch_->takeCode(stock.code); });
     dump_ = new DataPackDownloadCard(viewModel_, model_);
     page_->addWidget(dump_);
     ScreenWidgets::endPage(page_);
@@ -409,6 +413,8 @@ QWidget* MarketTrendView::snapshotList(const QString& title, const std::vector<P
         // The code at the leading edge; the change and the turnover column against the trailing one.
         auto* line = new QWidget;
         line->setObjectName(QStringLiteral("moverRow"));
+        line->setCursor(Qt::PointingHandCursor);
+        StockMenu::offer(line, StockIdentity{row.code, QString()});
         auto* layout = new QHBoxLayout(line);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(8);

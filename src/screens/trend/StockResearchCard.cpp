@@ -8,6 +8,7 @@
 #include "ui/FittedText.h"
 #include "ui/KPITile.h"
 #include "ui/ModelLink.h"
+#include "ui/PageReveal.h"
 #include "ui/ReportBar.h"
 #include "ui/ScreenWidgets.h"
 #include "ui/Spinner.h"
@@ -47,7 +48,8 @@ StockResearchCard::StockResearchCard(AppViewModel& viewModel, MarketTrendModel& 
       results_(new QWidget),
       resultsLayout_(new QVBoxLayout(results_)),
       line_(new LineSeries({}, ThemeColor::text, closeLineHeight)),
-      reportBar_(new ReportBar(ReportBar::texts(viewModel.interfaceTexts())))
+      reportBar_(new ReportBar(ReportBar::texts(viewModel.interfaceTexts()))),
+      reveal_(new PageReveal(this))
 {
     setObjectName(QStringLiteral("stockResearchCard"));
     body()->setSpacing(resultSpacing);
@@ -75,12 +77,24 @@ StockResearchCard::StockResearchCard(AppViewModel& viewModel, MarketTrendModel& 
 
     connect(field_, &QLineEdit::textEdited, this,
             [this](const QString& text) { model_.setStockSymbol(text.toStdString()); });
-    connect(field_, &QLineEdit::returnPressed, this, [this] { model_.researchStock(); });
-    connect(button_, &QPushButton::clicked, this, [this] { model_.researchStock(); });
+    connect(field_, &QLineEdit::returnPressed, this, &StockResearchCard::research);
+    connect(button_, &QPushButton::clicked, this, &StockResearchCard::research);
 
     followModel(this, model_, [this] { redraw(); });
     followModel(this, viewModel_, [this] { redraw(); });
     redraw();
+}
+
+void StockResearchCard::research()
+{
+    reveal_->expect();
+    model_.researchStock();
+}
+
+void StockResearchCard::takeCode(const QString& code)
+{
+    model_.setStockSymbol(code.toStdString());
+    reveal_->afterClick([this] { return this; });
 }
 
 void StockResearchCard::retranslate()
@@ -122,6 +136,9 @@ void StockResearchCard::redraw()
         shown_ = std::move(results);
     }
     results_->setVisible(shown_.has_value());
+    if (shownLoading_ && !model_.isLoadingStock())
+        reveal_->reveal(results_); // the research asked for is done
+    shownLoading_ = model_.isLoadingStock();
 }
 
 void StockResearchCard::showResults(const SR::Results& results)

@@ -17,6 +17,7 @@ class AdaptiveGrid;
 class AppViewModel;
 class LineSeries;
 class MarketTrendModel;
+class PageReveal;
 class ReportBar;
 class Spinner;
 class ThemedLabel;
@@ -44,12 +45,17 @@ public:
     QWidget* factorRow() const { return factorRow_; }
     ReportBar* reportBar() const { return reportBar_; }
 
+    // Puts a code the user clicked elsewhere on the page into the field, and the card into view.
+    void takeCode(const QString& code);
+
 private:
     void redraw();
     void retranslate();
     void showResults(const StockResearchPresentation::Results& results);
     void rebuildGrid(const std::vector<StockResearchPresentation::Tile>& tiles);
     void rebuildFactorRow(const std::optional<std::vector<QString>>& chips);
+    // Starts the research of the field's code; its results come into view when they arrive.
+    void research();
 
     AppViewModel& viewModel_;
     MarketTrendModel& model_;
@@ -70,6 +76,8 @@ private:
     std::optional<StockResearchPresentation::Results> shown_;
     StockResearchPresentation::ResearchInputs shownInputs_;
     std::optional<AppLanguage> shownLanguage_;
+    PageReveal* reveal_;
+    bool shownLoading_ = false;
 };
 
 } // namespace vantrel

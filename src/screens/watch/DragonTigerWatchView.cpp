@@ -13,11 +13,13 @@
 #include "ui/ModelLink.h"
 #include "ui/ModuleHeader.h"
 #include "ui/ModuleStatusBar.h"
+#include "ui/PageReveal.h"
 #include "ui/ReportBar.h"
 #include "ui/RowButton.h"
 #include "ui/ScreenWidgets.h"
 #include "ui/SectionCard.h"
 #include "ui/SmallButton.h"
+#include "ui/StockMenu.h"
 #include "ui/ThemedLabel.h"
 #include "ui/TitledPicker.h"
 #include "ui/UiName.h"
@@ -125,10 +127,11 @@ Tint nameColor(bool selected)
 } // namespace
 
 DragonTigerWatchView::DragonTigerWatchView(AppViewModel& viewModel, DragonTigerWatchModel& model, QWidget* parent)
-    : ScreenPage(parent), viewModel_(viewModel), model_(model), shownDays_(model.days())
+    : ScreenPage(parent), viewModel_(viewModel), model_(model), reveal_(new PageReveal(this)), shownDays_(model.days())
 {
     const L10nStrings& l10n = viewModel_.interfaceTexts();
     page_ = ScreenWidgets::scrollingPage(this, maximumPageWidth, pageSpacing);
+    new StockMenu(this, viewModel_);
 
     picker_ = new TitledPicker(uiText(l10n.watchWindow), windowOptions(l10n));
     picker_->setCurrentValue(model_.days());
@@ -338,8 +341,10 @@ QWidget* DragonTigerWatchView::stockLine(const StockRecord& stock, double (*valu
     auto* row = new RowButton(content);
     row->setObjectName(QStringLiteral("stockLine"));
     row->setAccessibleName(AccessibleNames::row({uiName(stock.name), MoneyText::present(value(stock), true).text}));
+    StockMenu::offer(row, stockIdentity(stock.thscode, stock.name));
     connect(row, &QAbstractButton::clicked, this, [this, code = stock.thscode] {
         model_.setSelectedStock(P::afterTap(model_.selectedStock(), code));
+        reveal_->afterClick([this]() -> QWidget* { return stockDetail_.widget(); });
     });
     return row;
 }
@@ -373,6 +378,9 @@ QWidget* DragonTigerWatchView::playerLine(const PlayerRecord& player, const L10n
     row->setAccessibleName(AccessibleNames::row({uiName(player.name), MoneyText::present(player.netTotal, true).text}));
     connect(row, &QAbstractButton::clicked, this, [this, name = player.name] {
         model_.setSelectedPlayer(P::afterTap(model_.selectedPlayer(), name));
+        reveal_->afterClick([this]() -> QWidget* {
+            return seats_.widget() ? seats_.widget()->findChild<SectionCard*>(QStringLiteral("playerDetailCard")) : nullptr;
+        });
     });
     return row;
 }

@@ -24,6 +24,7 @@ class CollapsibleListView;
 class DragonTigerWatchModel;
 class ModuleHeader;
 class ModuleStatusBar;
+class PageReveal;
 class ReportBar;
 class SectionCard;
 class SmallButton;
@@ -104,6 +105,8 @@ private:
     ColumnPart<std::tuple<std::uint64_t, std::optional<std::string>, std::optional<std::string>>> seats_;
     ColumnPart<std::pair<std::uint64_t, std::string>, SectionCard> stockDetail_;
     ColumnPart<std::uint64_t, SectionCard> rows_;
+    // Brings the detail a click on a stock or a seat opened into view.
+    PageReveal* reveal_;
     // The window last seen, so that only a change of it reloads.
     std::int64_t shownDays_;
     // Which lists are unfolded, and the lists on show, read back before the cards are rebuilt.

@@ -10,7 +10,9 @@ namespace vantrel {
 std::optional<int> ChartTap::release(std::optional<int> item)
 {
     const std::optional<int> pressed = pressed_;
+    missed_ = pressing_ && !pressed && !item;
     pressed_.reset();
+    pressing_ = false;
     if (pressed && item == pressed) {
         return item;
     }

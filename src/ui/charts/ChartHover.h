@@ -17,9 +17,15 @@ namespace vantrel {
 // takes a click: pressing on one item and releasing on another (or beside every item) is no tap.
 class ChartTap {
 public:
-    void press(std::optional<int> item) { pressed_ = item; }
+    void press(std::optional<int> item)
+    {
+        pressed_ = item;
+        pressing_ = true;
+    }
     // The item tapped by a release over `item`, if the press began on it.
     std::optional<int> release(std::optional<int> item);
+    // Whether the last release and its press were both beside every item: a click on the empty chart.
+    bool missedEveryItem() const { return missed_; }
 
     // The same from a chart's own mouse events, `itemAt` finding the item under the pointer; only the
     // left button taps.
@@ -32,13 +38,17 @@ public:
     template <class ItemAt>
     std::optional<int> release(const QMouseEvent& event, ItemAt&& itemAt)
     {
-        if (event.button() != Qt::LeftButton)
+        if (event.button() != Qt::LeftButton) {
+            missed_ = false;
             return std::nullopt;
+        }
         return release(itemAt(event.position()));
     }
 
 private:
     std::optional<int> pressed_;
+    bool pressing_ = false;
+    bool missed_ = false;
 };
 
 // Shows `text` as the platform's hover tooltip for an item of a chart, always as plain text: names and

@@ -298,6 +298,12 @@ QSize TopologyCanvas::sizeHint() const
     return QSize(900, 420);
 }
 
+const TopologyCanvas::Node* TopologyCanvas::nodeUnder(QPointF position) const
+{
+    const auto index = nodeAt(position);
+    return index ? scene().nodes[static_cast<std::size_t>(*index)].node : nullptr;
+}
+
 std::optional<int> TopologyCanvas::nodeAt(QPointF position) const
 {
     const Scene& current = scene();
@@ -411,6 +417,8 @@ void TopologyCanvas::mouseReleaseEvent(QMouseEvent* event)
 {
     if (const auto tapped = tap_.release(*event, [this](QPointF position) { return nodeAt(position); })) {
         emit selectionRequested(tappedSelection(selected_, scene().nodes[static_cast<size_t>(*tapped)].node->id));
+    } else if (tap_.missedEveryItem() && selected_) {
+        emit selectionRequested(std::nullopt); // a click on the empty chart clears the selection
     }
 }
 

@@ -22,8 +22,8 @@ namespace vantrel {
 // One day's fund-flow graph in three columns: seats on the left, stocks in the middle, concepts on the
 // right, joined by S-shaped flows red for buying and green for selling. A click on a node asks for it to
 // be selected (its neighbours and the flows among them stay bright, the rest fades), or for no selection
-// when it is the selected one; the chart keeps no selection itself. From the keyboard, the arrows step
-// through the shown nodes and Space or Enter presses the one reached.
+// when it is the selected one, as does a click beside every node; the chart keeps no selection itself.
+// From the keyboard, the arrows step through the shown nodes and Space or Enter presses the one reached.
 //
 // Where the flows run is worked out on a worker thread whenever the graph, the stock limit or the size
 // changes (a new day's 1,500 flows would hold the main thread for more than a frame): until it arrives
@@ -67,6 +67,8 @@ public:
     static QString helpText(const Node& node);
     // The hover text of the node under a point of the chart.
     std::optional<QString> helpTextAt(QPointF position) const;
+    // The node under a point of the chart; null beside every node.
+    const Node* nodeUnder(QPointF position) const;
     // The second line of a node's label: its net in yuan.
     static QString amountText(const Node& node);
 

@@ -321,6 +321,22 @@ TEST_F(CashFlowAuditViewTest, ApplyStoresTheCleanedPoolAndTellsWhatItLeftOut)
     EXPECT_EQ(cashFlowCalls(), before) << "an unchanged pool fetches nothing again";
 }
 
+TEST_F(CashFlowAuditViewTest, TypingGoesOnAtTheEndOfTheAppliedPool)
+{
+    showAndSettle();
+    view.activateWindow();
+    view.poolField()->setFocus();
+    view.poolField()->selectAll();
+    QTest::keyClicks(view.poolField(), QStringLiteral("sh600519 000001"));
+    QTest::keyClick(view.poolField(), Qt::Key_Return);
+    ASSERT_EQ(view.poolField()->text(), QStringLiteral("600519.SH, 000001.SZ"));
+    QTest::keyClicks(view.poolField(), QStringLiteral(" 300750"));
+    EXPECT_EQ(view.poolField()->text(), QStringLiteral("600519.SH, 000001.SZ 300750"));
+    QTest::keyClick(view.poolField(), Qt::Key_Return);
+    EXPECT_EQ(view.poolField()->text(), QStringLiteral("600519.SH, 000001.SZ, 300750.SZ"));
+    settle();
+}
+
 TEST_F(CashFlowAuditViewTest, AFailedSaveOfThePoolIsToldInThePoolCardUntilASaveSucceeds)
 {
     showAndSettle();

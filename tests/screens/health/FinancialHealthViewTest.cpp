@@ -251,8 +251,37 @@ TEST_F(FinancialHealthViewTest, AmbiguousSearchListsCandidatesAndAChoiceLoadsIt)
     settle();
     ASSERT_TRUE(model.report());
     EXPECT_EQ(model.report()->thscode, "688001.SH");
-    EXPECT_EQ(view.queryField()->text(), QStringLiteral("茅")) << "the choice leaves the query alone";
+    EXPECT_EQ(view.queryField()->text(), QStringLiteral("688001.SH")) << "the field reads the code chosen";
     EXPECT_NE(view.reportBlock(), nullptr);
+}
+
+TEST_F(FinancialHealthViewTest, EscClosesTheCandidatesAndLeavesTheQueryForAnotherTry)
+{
+    provider->script.searchTickers.answer({ticker("600519.SH", "贵州茅台"), ticker("600500.SH", "中化国际")});
+    model.setQuery("6005");
+    FinancialHealthView view(app, model);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    settle();
+    ASSERT_NE(view.candidateCard(), nullptr);
+    view.queryField()->setFocus();
+    QTest::keyClick(view.queryField(), Qt::Key_Escape);
+    EXPECT_EQ(view.candidateCard(), nullptr);
+    EXPECT_EQ(view.queryField()->text(), QStringLiteral("6005"));
+    EXPECT_FALSE(model.isLoading()) << "nothing was chosen";
+
+    QTest::keyClick(view.queryField(), Qt::Key_Return);
+    settle();
+    ASSERT_NE(view.candidateCard(), nullptr);
+    QApplication::processEvents(); // the card laid out
+    const auto rows = view.candidateCard()->findChildren<CandidateRow*>();
+    ASSERT_EQ(rows.size(), 2);
+    QTest::mouseClick(rows[0], Qt::LeftButton);
+    EXPECT_EQ(view.queryField()->text(), QStringLiteral("600519.SH"));
+    settle();
+    ASSERT_TRUE(model.report());
+    EXPECT_EQ(model.report()->thscode, "600519.SH");
 }
 
 TEST_F(FinancialHealthViewTest, CandidatesStandAboveAnEarlierReport)

@@ -5,6 +5,7 @@
 #include "models/SettingsStore.h"
 #include "screens/heatradar/HeatRadarPointRow.h"
 #include "support-qt/AppFixtures.h"
+#include "support-qt/PageScroll.h"
 #include "support-qt/QtTestHelpers.h"
 #include "support/FakeDataProvider.h"
 #include "support/ManualExecutor.h"
@@ -26,6 +27,8 @@
 #include "ui/charts/RadarCanvas.h"
 
 #include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -409,6 +412,27 @@ TEST_F(HeatRadarViewTest, SelectingFromRowsAndRadarMarksTheStockEverywhere)
     auto* selectedRow = rows(view, "hotCard")[2];
     QTest::mouseClick(selectedRow, Qt::LeftButton, {}, QPoint(selectedRow->width() - 2, selectedRow->height() / 2));
     EXPECT_EQ(model.selectedCode(), std::nullopt) << "a click on the spacer's side of the selected row clears it";
+}
+
+TEST_F(HeatRadarViewTest, ARowClickedBelowTheFoldBringsTheRankHistoryBackIntoView)
+{
+    HeatRadarView view(app, model);
+    view.resize(1180, 664);
+    view.show();
+    settle();
+    ASSERT_TRUE(testing::waitUntil([&] { return card(view, "anomaliesCard") != nullptr; }));
+    QApplication::processEvents();
+    HeatRadarPointRow* hotRow = rows(view, "hotCard")[2];
+    QScrollBar* bar = testing::pageOf(view)->verticalScrollBar();
+    bar->setValue(hotRow->mapTo(testing::pageOf(view)->widget(), QPoint(0, 0)).y() - 10);
+    ASSERT_TRUE(testing::topShows(view, *hotRow));
+    ASSERT_FALSE(testing::topShows(view, *view.trendCard()));
+
+    QTest::mouseClick(hotRow, Qt::LeftButton);
+    ASSERT_EQ(model.selectedCode(), std::optional<std::string>("600001.SH"));
+    ASSERT_TRUE(testing::pageAtRest(view));
+    EXPECT_TRUE(testing::topShows(view, *view.trendCard()));
+    settleTrend();
 }
 
 TEST_F(HeatRadarViewTest, TrendWindowPickerReloadsTheSelectedHistory)

@@ -10,6 +10,7 @@
 #include "screens/industry/HeatBandGrid.h"
 #include "screens/industry/IndustryRowView.h"
 #include "support-qt/AppFixtures.h"
+#include "support-qt/PageScroll.h"
 #include "support-qt/QtTestHelpers.h"
 #include "support/FakeDataProvider.h"
 #include "support/ManualExecutor.h"
@@ -32,6 +33,8 @@
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -369,6 +372,38 @@ TEST_F(IndustryMatrixViewTest, ABubbleClickAlwaysSelectsAndAMissClears)
 
     QTest::mouseClick(chart, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(model.selectedCode(), std::nullopt);
+}
+
+TEST_F(IndustryMatrixViewTest, TheEvidenceAClickAsksForComesIntoViewUnlessItShowsAlready)
+{
+    writeCache(25);
+    scriptEvidence();
+    IndustryMatrixView view(app, model);
+    view.resize(1240, 664);
+    showAndRead(view);
+    ASSERT_TRUE(testing::waitUntil([&] { return card(view, "heatBandCard") && listCards(view).size() == 4; }));
+    QApplication::processEvents();
+    ASSERT_FALSE(testing::topShows(view, *view.evidenceCard())) << "the card starts below the fold";
+
+    BubbleChart* chart = view.bubbleChart();
+    const auto centre = chart->position(chart->items().front());
+    ASSERT_TRUE(centre);
+    QTest::mouseClick(chart, Qt::LeftButton, {}, centre->toPoint());
+    ASSERT_TRUE(testing::pageAtRest(view));
+    EXPECT_TRUE(testing::topShows(view, *view.evidenceCard()));
+    settle();
+
+    // At the page's end a line of the lowest lists and the card show together: the page stays.
+    QScrollBar* bar = testing::pageOf(view)->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    ASSERT_TRUE(testing::topShows(view, *view.evidenceCard()));
+    IndustryRowView* low = view.industryRows().back();
+    ASSERT_TRUE(testing::topShows(view, *low));
+    QTest::mouseClick(low, Qt::LeftButton);
+    ASSERT_TRUE(testing::pageAtRest(view));
+    EXPECT_EQ(model.selectedCode(), low->code());
+    EXPECT_EQ(bar->value(), bar->maximum());
+    settle();
 }
 
 TEST_F(IndustryMatrixViewTest, AFailedEvidenceLoadShowsItsErrorUnderThePlainTitle)

@@ -6,6 +6,7 @@
 #include "models/LimitUpPulseModel.h"
 #include "models/SettingsStore.h"
 #include "support-qt/AppFixtures.h"
+#include "support-qt/ContextMenus.h"
 #include "support-qt/QtTestHelpers.h"
 #include "support/FakeDataProvider.h"
 #include "support/ManualExecutor.h"
@@ -23,6 +24,8 @@
 #include "ui/ThemedLabel.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMenu>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -256,6 +259,62 @@ TEST_F(LimitUpPulseViewTest, AnotherDayRefillsTheCardsInPlace)
     ASSERT_EQ(tiles.size(), 5);
     EXPECT_EQ(tiles[0]->valueText()->text(), QStringLiteral("0")) << "no first board that day";
     EXPECT_EQ(tiles[1]->valueText()->text(), QStringLiteral("1"));
+}
+
+} // namespace
+} // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+TEST_F(LimitUpPulseViewTest, ARightClickOnAStockRowCopiesItsCodeOrNameAndCtrlCItsCode)
+{
+    LimitUpPulseView view(app, model);
+    view.resize(1240, 1600);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    settle();
+    QApplication::processEvents();
+    const auto rowsOf = [&](const char* name) {
+        return card(view, name)->findChild<CollapsibleListView*>()->shownRows();
+    };
+    ASSERT_EQ(rowsOf("leadersCard").size(), 3u);
+    ASSERT_EQ(rowsOf("limitBreakPool").size(), 1u);
+    const struct {
+        AppLanguage language;
+        const char* card;
+        std::size_t row;
+        QStringList entries;
+        QString chosen;
+        QString copied;
+    } cases[] = {
+        {AppLanguage::zh, "leadersCard", 0, {"复制代码", "复制名称"}, "复制代码", "甲.SZ"},
+        {AppLanguage::zh, "limitUpPool", 1, {"复制代码", "复制名称"}, "复制名称", "乙"},
+        {AppLanguage::en, "limitBreakPool", 0, {"Copy code", "Copy name"}, "Copy code", "丁.SZ"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.card);
+        setLanguage(row.language);
+        QApplication::processEvents();
+        QWidget* line = rowsOf(row.card)[row.row];
+        QMenu* menu = testing::rightClick(*line);
+        ASSERT_NE(menu, nullptr) << "a menu opens";
+        EXPECT_EQ(testing::entries(*menu), row.entries);
+        ASSERT_TRUE(testing::choose(*menu, row.chosen));
+        EXPECT_EQ(testing::clipboardText(), row.copied);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the menu closes";
+    }
+
+    QWidget* leader = rowsOf("leadersCard")[2];
+    QTest::mouseClick(leader, Qt::LeftButton);
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(testing::clipboardText(), "丙.SZ") << "Ctrl+C copies the code of the row clicked last";
+
+    QTest::mouseClick(view.reportBar(), Qt::LeftButton);
+    QApplication::clipboard()->setText(QStringLiteral("mine"));
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(testing::clipboardText(), "mine") << "after a press beside every stock there is none to copy";
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "models/DragonTigerTopologyModel.h"
 #include "models/SettingsStore.h"
 #include "support-qt/AppFixtures.h"
+#include "support-qt/ContextMenus.h"
 #include "support/FakeDataProvider.h"
 #include "support/ManualExecutor.h"
 #include "support/TemporaryDirectory.h"
@@ -25,6 +26,7 @@
 #include "ui/charts/TopologyCanvas.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -270,7 +272,7 @@ TEST_F(DragonTigerTopologyViewTest, ReloadAndTodayDuringALoadReplaceIt)
     EXPECT_TRUE(view.reloadButton()->isEnabled()) << "reload stays enabled while loading";
     view.navigator()->todayButton()->click();
     ASSERT_TRUE(provider->script.dragonTiger.waitForCalls(6));
-    EXPECT_EQ(lastDate(), std::optional<std::string>("2024-05-08")) << "today reloads the day held";
+    EXPECT_EQ(lastDate(), std::nullopt) << "today asks for the latest day";
     provider->script.dragonTiger.release();
     settle();
     EXPECT_FALSE(view.statusBar()->errorBanner()->isVisibleTo(&view)) << "the cancelled load shows nothing";
@@ -459,6 +461,85 @@ TEST_F(DragonTigerTopologyViewTest, QuickStepsBackLandOneTradingDayBack)
     executor->runUntil([] { return false; }, std::chrono::milliseconds(50));
     EXPECT_EQ(boardCalls(), calls);
     EXPECT_EQ(view.navigator()->dateLabel()->text(), QStringLiteral("2024-05-08"));
+}
+
+TEST_F(DragonTigerTopologyViewTest, EscOrAClickOnTheEmptyChartClearsTheSelection)
+{
+    DragonTigerTopologyView view(app, model);
+    view.resize(1100, 1600);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    settle();
+    QApplication::processEvents();
+
+    clickNode(view, QStringLiteral("stock:600519.SH"));
+    ASSERT_EQ(model.selectedNodeID(), std::optional<std::string>("stock:600519.SH"));
+    QTest::keyClick(&view, Qt::Key_Escape);
+    EXPECT_EQ(model.selectedNodeID(), std::nullopt);
+    EXPECT_EQ(view.selectionCard(), nullptr);
+
+    // A spot of the chart beside every node (its hover tells of none).
+    TopologyCanvas& canvas = *view.canvas();
+    std::optional<QPoint> empty;
+    for (int y = canvas.height() - 4; y > 0 && !empty; y -= 8)
+        for (int x = 4; x < canvas.width() && !empty; x += 8)
+            if (!canvas.helpTextAt(QPointF(x, y)))
+                empty = QPoint(x, y);
+    ASSERT_TRUE(empty);
+    clickNode(view, QStringLiteral("player:章盟主"));
+    ASSERT_EQ(model.selectedNodeID(), std::optional<std::string>("player:章盟主"));
+    QTest::mouseClick(&canvas, Qt::LeftButton, {}, *empty);
+    EXPECT_EQ(model.selectedNodeID(), std::nullopt);
+    EXPECT_EQ(canvas.selected(), std::nullopt);
+    QTest::mouseClick(&canvas, Qt::LeftButton, {}, *empty);
+    EXPECT_EQ(model.selectedNodeID(), std::nullopt) << "with nothing selected it stays so";
+}
+
+TEST_F(DragonTigerTopologyViewTest, ARightClickOnAStockNodeCopiesItsCodeAndNameAndASeatHasNoMenu)
+{
+    DragonTigerTopologyView view(app, model);
+    view.resize(1100, 1600);
+    view.show();
+    settle();
+    QApplication::processEvents();
+    const auto centreOf = [&](const QString& id) {
+        for (const auto& shown : view.canvas()->shownNodes())
+            if (shown.node->id == id)
+                return shown.row.dotCentre.toPoint();
+        ADD_FAILURE() << "no node " << id.toStdString();
+        return QPoint();
+    };
+    QMenu* menu = testing::rightClick(*view.canvas(), centreOf(QStringLiteral("stock:000858.SZ")));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(testing::entries(*menu), (QStringList{"复制代码", "复制名称"}));
+    ASSERT_TRUE(testing::choose(*menu, QStringLiteral("复制代码")));
+    EXPECT_EQ(testing::clipboardText(), QStringLiteral("000858.SZ"));
+    menu = testing::rightClick(*view.canvas(), centreOf(QStringLiteral("stock:000858.SZ")));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(testing::choose(*menu, QStringLiteral("复制名称")));
+    EXPECT_EQ(testing::clipboardText(), QStringLiteral("五粮液"));
+
+    EXPECT_EQ(testing::rightClick(*view.canvas(), centreOf(QStringLiteral("player:章盟主"))), nullptr);
+    EXPECT_EQ(model.selectedNodeID(), std::nullopt) << "a right-click selects nothing";
+}
+
+TEST_F(DragonTigerTopologyViewTest, TodayAfterAStepBackLandsOnTheLatestDay)
+{
+    provider->script.tradingDays.answer({tradingDay("2024-05-06"), tradingDay("2024-05-07"), tradingDay("2024-05-08")});
+    DragonTigerTopologyView view(app, model);
+    view.show();
+    settle();
+    QTest::mouseClick(view.navigator()->previousButton(), Qt::LeftButton);
+    ASSERT_TRUE(executor->runUntil([this] { return model.date() == std::optional<std::string>("2024-05-07"); }));
+    settle();
+    EXPECT_EQ(view.navigator()->dateLabel()->text(), QStringLiteral("2024-05-07"));
+
+    QTest::mouseClick(view.navigator()->todayButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(lastDate(), std::nullopt) << "the latest day the service has";
+    EXPECT_EQ(view.navigator()->dateLabel()->text(), QStringLiteral("2024-05-08"));
+    EXPECT_EQ(model.date(), std::optional<std::string>("2024-05-08"));
 }
 
 } // namespace dragon_tiger_topology_view_test

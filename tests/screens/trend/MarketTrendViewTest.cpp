@@ -9,6 +9,8 @@
 #include "research/ResearchFixtures.h"
 #include "screens/trend/TrendFixtures.h"
 #include "support-qt/AppFixtures.h"
+#include "support-qt/ContextMenus.h"
+#include "support-qt/PageScroll.h"
 #include "support-qt/QtTestHelpers.h"
 #include "support/FakeDataProvider.h"
 #include "support/ManualExecutor.h"
@@ -34,7 +36,12 @@
 
 #include <filesystem>
 #include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -185,6 +192,95 @@ TEST_F(MarketTrendViewTest, TheCachedReportShowsEveryCard)
     EXPECT_TRUE(view.reportBar()->isVisibleTo(&view));
     view.reportBar()->copyButton()->click();
     EXPECT_EQ(clipboard.text(), QString::fromStdString(model().report()->promptText()));
+}
+
+// The research card's field just above the page's lower edge, a code typed into it and Return pressed.
+class StockResearchRevealTest : public MarketTrendViewTest {
+protected:
+    StockResearchRevealTest()
+    {
+        provider->script.tradingDays.answer({});
+        provider->script.historical.answer(testing::researchBars(130));
+        provider->script.searchTickers.answer({{.thscode = "600519.SH", .name = "贵州茅台"}});
+        seedCache();
+        view.resize(1240, 664);
+        showAndRead(view);
+        for (int turn = 0; turn < 4; ++turn)
+            QApplication::processEvents();
+    }
+
+    void researchFromTheFoldLine()
+    {
+        QScrollArea* page = testing::pageOf(view);
+        QLineEdit* field = view.stockResearchCard()->symbolField();
+        const int fieldTop = field->mapTo(page->widget(), QPoint(0, 0)).y();
+        page->verticalScrollBar()->setValue(fieldTop + field->height() + 8 - page->viewport()->height());
+        ASSERT_TRUE(testing::topShows(view, *field));
+        QTest::keyClicks(field, QStringLiteral("600519"));
+        QTest::keyClick(field, Qt::Key_Return);
+        ASSERT_TRUE(model().isLoadingStock());
+    }
+
+    void settleResearch() { ASSERT_TRUE(executor->runUntil([this] { return !model().isLoadingStock(); })); }
+
+    MarketTrendView view{app, model()};
+};
+
+TEST_F(StockResearchRevealTest, TheResultsComeIntoViewWhenTheyArrive)
+{
+    researchFromTheFoldLine();
+    const int before = testing::pagePosition(view);
+    settleResearch();
+    QWidget* results = view.stockResearchCard()->resultsBlock();
+    ASSERT_TRUE(results->isVisible());
+    ASSERT_TRUE(testing::pageAtRest(view));
+    EXPECT_TRUE(testing::topShows(view, *results));
+    EXPECT_GT(testing::pagePosition(view), before) << "the page went down to show them";
+}
+
+TEST_F(StockResearchRevealTest, APageScrolledWhileTheResearchRanStaysWhereTheUserLeftIt)
+{
+    provider->script.historical.hold();
+    researchFromTheFoldLine();
+    QWidget* viewport = testing::pageOf(view)->viewport();
+    const QPoint at = viewport->rect().center();
+    QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &wheel);
+    const int scrolled = testing::pagePosition(view);
+    provider->script.historical.release();
+    settleResearch();
+    ASSERT_TRUE(view.stockResearchCard()->resultsBlock()->isVisible());
+    ASSERT_TRUE(testing::pageAtRest(view));
+    EXPECT_EQ(testing::pagePosition(view), scrolled);
+}
+
+TEST_F(StockResearchRevealTest, AMoverCodeClickedFillsTheResearchFieldAndCopiesOnARightClick)
+{
+    const auto movers = testing::shownChildren<QWidget>(view.reportBlock(), QStringLiteral("moverRow"));
+    ASSERT_FALSE(movers.empty());
+    QWidget* mover = movers.front();
+    const QString code = mover->findChild<FittedText*>()->text();
+    ASSERT_EQ(code, QStringLiteral("600000.SH"));
+    QScrollArea* page = testing::pageOf(view);
+    // The mover just above the page's lower edge, the research card below it out of sight.
+    page->verticalScrollBar()->setValue(mover->mapTo(page->widget(), QPoint(0, 0)).y() + mover->height() + 4
+                                        - page->viewport()->height());
+    ASSERT_TRUE(testing::topShows(view, *mover));
+    ASSERT_FALSE(testing::topShows(view, *view.stockResearchCard()));
+
+    QTest::mouseClick(mover, Qt::LeftButton);
+    EXPECT_EQ(view.stockResearchCard()->symbolField()->text(), code);
+    EXPECT_EQ(model().stockSymbol(), "600000.SH");
+    ASSERT_TRUE(testing::pageAtRest(view));
+    EXPECT_TRUE(testing::topShows(view, *view.stockResearchCard())) << "the field it went into shows";
+    EXPECT_FALSE(model().isLoadingStock()) << "the research waits for the button";
+
+    QMenu* menu = testing::rightClick(*mover);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(testing::entries(*menu), (QStringList{"复制代码", "[复制名称]"})) << "the snapshot names no stock";
+    ASSERT_TRUE(testing::choose(*menu, QStringLiteral("复制代码")));
+    EXPECT_EQ(testing::clipboardText(), code);
 }
 
 TEST_F(MarketTrendViewTest, AReportWithoutBreadthOrHistoryLeavesThoseOut)

@@ -4,6 +4,7 @@
 #include "models/AppViewModel.h"
 #include "models/MarketTrendModel.h"
 #include "models/SettingsStore.h"
+#include "screens/trend/TrendFixtures.h"
 #include "support-qt/AppFixtures.h"
 #include "support-qt/QtTestHelpers.h"
 #include "support/FakeDataProvider.h"
@@ -32,29 +33,12 @@
 namespace vantrel {
 namespace {
 
-constexpr std::int64_t dayMs = 86'400'000;
-
-// One bar a day from 2024-01-01 (midnight in Shanghai), closes swinging around a slow rise so that
-// every quant tool has something to work on.
-std::vector<PriceBar> bars(int count)
-{
-    const std::int64_t first = 1'704'067'200'000 - 8 * 3'600'000;
-    std::vector<PriceBar> result;
-    for (int i = 0; i < count; ++i) {
-        PriceBar bar;
-        bar.date_ms = first + i * dayMs;
-        bar.close_price = 20 + 0.05 * i + 1.5 * std::sin(i * 0.7);
-        result.push_back(bar);
-    }
-    return result;
-}
-
 class StockResearchCardTest : public ::testing::Test, protected testing::ProvidedApp {
 protected:
     StockResearchCardTest()
     {
         provider->script.tradingDays.answer({});
-        provider->script.historical.answer(bars(130));
+        provider->script.historical.answer(testing::researchBars(130));
         provider->script.searchTickers.answer({{.thscode = "600519.SH", .name = "贵州茅台"}});
     }
 
@@ -186,7 +170,7 @@ TEST_F(StockResearchCardTest, AResearchShowsFiguresCloseLineFactorsAndReport)
 
 TEST_F(StockResearchCardTest, AShortHistoryShowsOnlyTheTrendTilesAndNoFactorRow)
 {
-    provider->script.historical.answer(bars(25));
+    provider->script.historical.answer(testing::researchBars(25));
     StockResearchCard card(app, model());
     card.show();
     research(card, QStringLiteral("600519"));
@@ -214,7 +198,7 @@ TEST_F(StockResearchCardTest, AFailedSecondResearchShowsTheErrorAboveTheFirstRes
     setLanguage(AppLanguage::en);
     EXPECT_EQ(card.errorText()->text(), QStringLiteral("数据服务返回 HTTP 502")) << "written by the model, kept as written";
 
-    provider->script.historical.answer(bars(130));
+    provider->script.historical.answer(testing::researchBars(130));
     card.symbolField()->clear();
     QTest::keyClicks(card.symbolField(), QStringLiteral("600519"));
     provider->script.historical.hold();
@@ -234,7 +218,7 @@ TEST_F(StockResearchCardTest, NoBarsOrTooFewClosesShowNoResults)
     EXPECT_EQ(card.errorText()->text(), QString::fromStdString(L10nStrings::zh().tolvaNotReady));
     EXPECT_FALSE(card.resultsBlock()->isVisible());
 
-    provider->script.historical.answer(bars(1));
+    provider->script.historical.answer(testing::researchBars(1));
     research(card, QStringLiteral("600519"));
     EXPECT_FALSE(card.errorText()->isVisible());
     EXPECT_FALSE(card.resultsBlock()->isVisible());

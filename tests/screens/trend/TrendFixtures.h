@@ -1,8 +1,11 @@
 #pragma once
 
+#include "data/PriceRecords.h"
 #include "research/MarketBreadth.h"
 #include "research/MarketTrendReport.h"
 
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -37,6 +40,22 @@ inline MarketBreadth breadthDay(std::string date, int total, int up)
     breadth.up = up;
     breadth.down = total - up;
     return breadth;
+}
+
+// One bar a day from 2024-01-01 (midnight in Shanghai), closes swinging around a slow rise so that
+// every quant tool of the stock research has something to work on.
+inline std::vector<PriceBar> researchBars(int count)
+{
+    constexpr std::int64_t dayMs = 86'400'000;
+    const std::int64_t first = 1'704'067'200'000 - 8 * 3'600'000;
+    std::vector<PriceBar> result;
+    for (int i = 0; i < count; ++i) {
+        PriceBar bar;
+        bar.date_ms = first + i * dayMs;
+        bar.close_price = 20 + 0.05 * i + 1.5 * std::sin(i * 0.7);
+        result.push_back(bar);
+    }
+    return result;
 }
 
 } // namespace vantrel::testing

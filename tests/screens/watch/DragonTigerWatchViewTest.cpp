@@ -6,6 +6,7 @@
 #include "models/DragonTigerWatchModel.h"
 #include "models/SettingsStore.h"
 #include "support-qt/AppFixtures.h"
+#include "support-qt/PageScroll.h"
 #include "support-qt/QtTestHelpers.h"
 #include "support/FakeDataProvider.h"
 #include "support/ManualExecutor.h"
@@ -32,6 +33,8 @@
 #include <QComboBox>
 #include <QLayout>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 
 #include <algorithm>
 #include <cstdio>
@@ -352,6 +355,27 @@ TEST_F(DragonTigerWatchViewTest, AStockLineSelectsTheStockEverywhereAndOpensItsD
     EXPECT_TRUE(card(view, "stockDetailCard")->findChildren<QWidget*>(QStringLiteral("dailyLine")).isEmpty());
     model.setSelectedStock(std::string("688888.SH"));
     EXPECT_EQ(card(view, "stockDetailCard"), nullptr) << "a code the report does not hold shows nothing";
+}
+
+TEST_F(DragonTigerWatchViewTest, TheDetailAClickOpensBelowTheFoldComesIntoView)
+{
+    DragonTigerWatchView view(app, model);
+    view.resize(1240, 420);
+    view.show();
+    settle();
+    QApplication::processEvents();
+    // The line at the top of the window, the seats' row below it filling the rest.
+    RowButton* line = lineNamed(card(view, "orgBuysCard"), QStringLiteral("甲股份"));
+    QScrollArea* page = testing::pageOf(view);
+    page->verticalScrollBar()->setValue(line->mapTo(page->widget(), QPoint(0, 0)).y() - 10);
+    const int before = testing::pagePosition(view);
+    ASSERT_TRUE(testing::topShows(view, *line));
+    QTest::mouseClick(line, Qt::LeftButton);
+    SectionCard* detail = card(view, "stockDetailCard");
+    ASSERT_NE(detail, nullptr);
+    ASSERT_TRUE(testing::pageAtRest(view));
+    EXPECT_TRUE(testing::topShows(view, *detail));
+    EXPECT_GT(testing::pagePosition(view), before) << "the page went down to it";
 }
 
 TEST_F(DragonTigerWatchViewTest, ASeatLineSwapsTheRepeatListingsForItsDetail)

@@ -222,10 +222,11 @@ TEST_F(TopologyCanvasTest, ClickingANodeAsksForItAndClickingTheSelectedOneClears
     chart->setSelected(QStringLiteral("贵州茅台"));
     testing::click(chart, shown("贵州茅台").row.labelRect.center());
     testing::click(chart, shown("白酒").row.dotCentre);
-    testing::click(chart, QPointF(2, 2));
+    testing::click(chart, QPointF(2, 2)); // beside every node: the selection goes
     QTest::mouseClick(chart, Qt::RightButton, Qt::NoModifier, shown("白酒").row.dotCentre.toPoint());
+    QTest::mouseClick(chart, Qt::RightButton, Qt::NoModifier, QPoint(2, 2));
     EXPECT_EQ(requests(spy), (std::vector<std::optional<QString>>{QStringLiteral("贵州茅台"), std::nullopt,
-                                                                  QStringLiteral("白酒")}))
+                                                                  QStringLiteral("白酒"), std::nullopt}))
         << "only the left button taps";
 }
 

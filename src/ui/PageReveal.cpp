@@ -1,0 +1,131 @@
+#include "ui/PageReveal.h"
+
+#include "ui/ScreenWidgets.h"
+
+#include <QApplication>
+#include <QPropertyAnimation>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace vantrel {
+namespace {
+
+// Space kept between the card and the page's edge it comes to.
+constexpr int edgeMargin = 12;
+constexpr int animationMs = 180;
+
+// The page's scroll area: the outermost one around `widget` (a sideways strip may sit inside it).
+QScrollArea* pageAround(QWidget* widget)
+{
+    QScrollArea* page = nullptr;
+    for (QWidget* level = widget->parentWidget(); level; level = level->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(level); area && area->widget() && area->widget()->isAncestorOf(widget))
+            page = area;
+    return page;
+}
+
+// The page the owner shows on, found from the owner or its children.
+QScrollArea* pageOf(QObject* owner)
+{
+    auto* widget = qobject_cast<QWidget*>(owner);
+    if (!widget)
+        return nullptr;
+    if (auto* direct = widget->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly))
+        return direct;
+    return pageAround(widget);
+}
+
+} // namespace
+
+PageReveal::PageReveal(QObject* owner) : QObject(owner) {}
+
+int PageReveal::target(int position, int viewport, int top, int height)
+{
+    const int bottom = top + height;
+    if (top >= position && (bottom <= position + viewport || top <= position + edgeMargin))
+        return position; // wholly in view, or its top shows with the page full of it
+    // Its top near the page's upper edge: a card still loading grows downwards into the room below.
+    return top - edgeMargin;
+}
+
+void PageReveal::expect()
+{
+    page_ = pageOf(parent());
+    if (animation_)
+        animation_->stop();
+    forget();
+    if (!page_)
+        return;
+    expected_ = page_->verticalScrollBar()->value();
+    ++click_;
+    // Every later press, wherever it lands, is the user going on to something else.
+    qApp->installEventFilter(this);
+}
+
+void PageReveal::forget()
+{
+    if (expected_)
+        qApp->removeEventFilter(this);
+    expected_.reset();
+}
+
+bool PageReveal::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress)
+        forget();
+    return QObject::eventFilter(watched, event);
+}
+
+void PageReveal::reveal(QWidget* card)
+{
+    if (!expected_ || !card)
+        return;
+    // After what is queued for the page: the card's layout and every level above it.
+    QTimer::singleShot(0, this, [this, card = QPointer<QWidget>(card), click = click_] {
+        if (!expected_ || click != click_)
+            return; // a later click awaits its own card, or none does
+        const int expected = *expected_;
+        forget();
+        if (!card || !page_ || !card->isVisible() || page_->verticalScrollBar()->value() != expected)
+            return; // the user has scrolled since the click
+        ScreenWidgets::settlePage(card);
+        scrollTo(*page_, *card);
+    });
+}
+
+void PageReveal::afterClick(std::function<QWidget*()> card)
+{
+    expect();
+    if (!expected_)
+        return;
+    // The card is named once the click's change has been shown.
+    QTimer::singleShot(0, this, [this, card = std::move(card)] { reveal(card()); });
+}
+
+void PageReveal::scrollTo(QScrollArea& page, QWidget& card)
+{
+    QScrollBar* bar = page.verticalScrollBar();
+    const int top = card.mapTo(page.widget(), QPoint(0, 0)).y();
+    const int goal = std::clamp(target(bar->value(), page.viewport()->height(), top, card.height()), bar->minimum(),
+                                bar->maximum());
+    if (goal == bar->value())
+        return;
+    auto* animation = new QPropertyAnimation(bar, "value", this);
+    animation->setDuration(animationMs);
+    animation->setEasingCurve(QEasingCurve::OutCubic);
+    animation->setStartValue(bar->value());
+    animation->setEndValue(goal);
+    // The user's own scrolling takes over at once.
+    connect(bar, &QScrollBar::valueChanged, animation, [animation](int value) {
+        if (value != animation->currentValue().toInt())
+            animation->stop();
+    });
+    animation_ = animation;
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+} // namespace vantrel
