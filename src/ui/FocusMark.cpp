@@ -77,6 +77,11 @@ QWidget* FocusMark::markedWidget()
     return instance_ ? instance_->marked_.data() : nullptr;
 }
 
+bool FocusMark::isRing(const QWidget* widget)
+{
+    return widget && instance_ && instance_->ring_ == widget;
+}
+
 void FocusMark::drawnByControl(QWidget* control)
 {
     control->setProperty(drawnByControlProperty, true);

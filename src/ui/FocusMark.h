@@ -23,6 +23,8 @@ public:
     // The control that shows the mark; null while none does.
     static QWidget* markedWidget();
     static bool isMarked(const QWidget* widget) { return widget && markedWidget() == widget; }
+    // Whether `widget` is the ring laid over the marked control, which shows nothing of the control's own.
+    static bool isRing(const QWidget* widget);
 
     // Leaves the mark to the control itself, which paints it where its focus is (a list around its
     // current row) while it is marked, with `paint`.

@@ -1,5 +1,7 @@
 #include "ui/HoverText.h"
 
+#include "ui/FocusMark.h"
+
 #include <QCoreApplication>
 #include <QHelpEvent>
 #include <QScopedValueRollback>
@@ -10,7 +12,7 @@ namespace vantrel::HoverText {
 namespace {
 
 // The deepest widget under `pos` inside the part of `row` that takes no mouse events: what the pointer
-// rests on, though Qt only tells the row.
+// rests on, though Qt only tells the row. The keyboard's focus ring lies over it all and is passed by.
 QWidget* contentAt(QWidget* row, QPoint pos)
 {
     QWidget* at = row;
@@ -21,8 +23,8 @@ QWidget* contentAt(QWidget* row, QPoint pos)
         const QObjectList& children = at->children();
         for (auto child = children.rbegin(); child != children.rend() && !next; ++child) {
             auto* widget = qobject_cast<QWidget*>(*child);
-            if (widget && !widget->isWindow() && widget->isVisible() && widget->geometry().contains(local)
-                && (transparent || widget->testAttribute(Qt::WA_TransparentForMouseEvents)))
+            if (widget && !widget->isWindow() && widget->isVisible() && !FocusMark::isRing(widget)
+                && widget->geometry().contains(local) && (transparent || widget->testAttribute(Qt::WA_TransparentForMouseEvents)))
                 next = widget;
         }
         if (!next)

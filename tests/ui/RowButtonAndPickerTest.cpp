@@ -1,3 +1,5 @@
+#include "ui/FittedText.h"
+#include "ui/FocusMark.h"
 #include "ui/RowButton.h"
 #include "ui/ScreenWidgets.h"
 #include "ui/ThemedLabel.h"
@@ -30,6 +32,28 @@ TEST(RowButton, AClickAnywhereOnTheContentIsTheRowsClick)
     QTest::mouseClick(&row, Qt::LeftButton, {}, QPoint(290, 12)); // the empty end of the line
     EXPECT_EQ(clicks.count(), 3);
     EXPECT_TRUE(content->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+// The focus mark lies over the whole row; a hover still reaches the shortened text under it.
+TEST(RowButton, AShortenedTextShowsWholeOnHoverWhileTheRowHasTheKeyboardsMark)
+{
+    QWidget window;
+    auto* text = new FittedText(ThemeColor::text);
+    text->setText(QStringLiteral("日涨幅偏离值达7%的证券"));
+    auto* row = new RowButton(ScreenWidgets::hstack({text}, 8, Qt::AlignVCenter, true), &window);
+    row->setGeometry(0, 0, 80, 24);
+    window.resize(120, 40);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(text->isShortened());
+    const QPoint overText = text->mapTo(row, text->rect().center());
+    EXPECT_EQ(testing::windowHoverText(*row, overText), text->text());
+
+    row->clearFocus(); // the window gave it the focus as it came up
+    row->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(FocusMark::markedWidget(), row);
+    EXPECT_EQ(testing::windowHoverText(*row, overText), text->text());
 }
 
 TEST(TitledPicker, ReportsOnlyTheUsersChoice)
