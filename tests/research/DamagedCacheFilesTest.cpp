@@ -92,7 +92,7 @@ TEST_F(DamagedCacheFilesTest, SeriesBarsReadAscendingOneATimeWithoutUndatedBars)
     }
 }
 
-std::vector<std::string> codesOf(const std::vector<PriceSnapshotItem>& items)
+std::vector<std::string> snapshotCodes(const std::vector<PriceSnapshotItem>& items)
 {
     std::vector<std::string> codes;
     for (const auto& item : items)
@@ -131,7 +131,7 @@ TEST_F(DamagedCacheFilesTest, SnapshotWithoutADayIsNoneAndItsRowsAreStocksOnce)
         if (!loaded)
             continue;
         EXPECT_EQ(loaded->date, *row.date);
-        EXPECT_EQ(codesOf(loaded->items), row.codes);
+        EXPECT_EQ(snapshotCodes(loaded->items), row.codes);
         EXPECT_EQ(loaded->items.front(), a); // the first row of a code is the one kept
 
         store.saveSnapshot(loaded->date, loaded->items);
@@ -139,13 +139,13 @@ TEST_F(DamagedCacheFilesTest, SnapshotWithoutADayIsNoneAndItsRowsAreStocksOnce)
     }
 }
 
-MarketBreadth breadthOn(const std::string& date, double change = 1.25)
+MarketBreadth computedBreadthOn(const std::string& date, double change = 1.25)
 {
     return MarketBreadth::compute(date, {quote("600519.SH", 1688.5, change, 4.2e9), quote("300750.SZ", 180.2, -2.5, 3.1e9),
                                          quote("688981.SH", 50, 0, 1e9), quote("830799.BJ", 8, 9.9, 2e8)});
 }
 
-std::vector<std::string> datesOf(const std::vector<MarketBreadth>& history)
+std::vector<std::string> historyDays(const std::vector<MarketBreadth>& history)
 {
     std::vector<std::string> dates;
     for (const auto& breadth : history)
@@ -159,7 +159,7 @@ TEST_F(DamagedCacheFilesTest, BreadthRecordsNoComputationGivesAreLeftOutOneADayB
         change(breadth);
         return breadth;
     };
-    const MarketBreadth good = breadthOn("2026-12-14");
+    const MarketBreadth good = computedBreadthOn("2026-12-14");
     ASSERT_EQ(good.total, 4);
     const struct Row {
         const char* name;
@@ -182,30 +182,30 @@ TEST_F(DamagedCacheFilesTest, BreadthRecordsNoComputationGivesAreLeftOutOneADayB
         SCOPED_TRACE(row.name);
         // Good neighbours on both sides stay.
         writeFile("breadth-history.json",
-                  toJsonText(std::vector<MarketBreadth>{breadthOn("2026-12-11"), row.record, breadthOn("2026-12-15")}));
+                  toJsonText(std::vector<MarketBreadth>{computedBreadthOn("2026-12-11"), row.record, computedBreadthOn("2026-12-15")}));
         const auto loaded = store.loadBreadthHistory();
-        EXPECT_EQ(datesOf(loaded), row.kept ? (std::vector<std::string>{"2026-12-11", "2026-12-14", "2026-12-15"})
+        EXPECT_EQ(historyDays(loaded), row.kept ? (std::vector<std::string>{"2026-12-11", "2026-12-14", "2026-12-15"})
                                             : (std::vector<std::string>{"2026-12-11", "2026-12-15"}));
     }
 }
 
 TEST_F(DamagedCacheFilesTest, BreadthHistoryIsMendedByTheNextAppend)
 {
-    auto impossible = breadthOn("2026-12-14");
+    auto impossible = computedBreadthOn("2026-12-14");
     impossible.up = 9000;
-    auto undashed = breadthOn("2026-12-16");
+    auto undashed = computedBreadthOn("2026-12-16");
     undashed.date = "20261216";
-    const std::vector<MarketBreadth> written{breadthOn("2026-12-17"), breadthOn("2026-12-15", 2), impossible,
-                                             breadthOn("2026-12-11"), undashed, breadthOn("2026-12-15", 3)};
+    const std::vector<MarketBreadth> written{computedBreadthOn("2026-12-17"), computedBreadthOn("2026-12-15", 2), impossible,
+                                             computedBreadthOn("2026-12-11"), undashed, computedBreadthOn("2026-12-15", 3)};
     writeFile("breadth-history.json", toJsonText(written));
 
     const auto loaded = store.loadBreadthHistory();
-    EXPECT_EQ(datesOf(loaded), (std::vector<std::string>{"2026-12-11", "2026-12-15", "2026-12-17"}));
-    EXPECT_EQ(loaded[1], breadthOn("2026-12-15", 3)); // the later record of a day written twice
+    EXPECT_EQ(historyDays(loaded), (std::vector<std::string>{"2026-12-11", "2026-12-15", "2026-12-17"}));
+    EXPECT_EQ(loaded[1], computedBreadthOn("2026-12-15", 3)); // the later record of a day written twice
 
-    EXPECT_EQ(store.appendBreadth(breadthOn("2026-12-18")), std::nullopt); // nothing moved aside
-    const std::vector<MarketBreadth> mended{breadthOn("2026-12-11"), breadthOn("2026-12-15", 3), breadthOn("2026-12-17"),
-                                            breadthOn("2026-12-18")};
+    EXPECT_EQ(store.appendBreadth(computedBreadthOn("2026-12-18")), std::nullopt); // nothing moved aside
+    const std::vector<MarketBreadth> mended{computedBreadthOn("2026-12-11"), computedBreadthOn("2026-12-15", 3), computedBreadthOn("2026-12-17"),
+                                            computedBreadthOn("2026-12-18")};
     EXPECT_EQ(fileText("breadth-history.json"), toJsonText(mended));
     EXPECT_EQ(store.loadBreadthHistory(), mended);
 }

@@ -40,30 +40,24 @@ struct HeaderCase {
     std::function<bool(AppViewModel&)> loading;
 };
 
-template <class View>
-View& as(QWidget& screen)
-{
-    return static_cast<View&>(screen);
-}
-
 std::vector<HeaderCase> headerCases()
 {
     return {
         {"market trend, full rebuild", AgentModule::marketTrend, "/api/a-share/prices/snapshot",
-         [](QWidget& s) { return as<MarketTrendView>(s).rebuildButton(); },
-         [](QWidget& s) { return as<MarketTrendView>(s).cancelButton(); },
+         [](QWidget& s) { return static_cast<MarketTrendView&>(s).rebuildButton(); },
+         [](QWidget& s) { return static_cast<MarketTrendView&>(s).cancelButton(); },
          [](AppViewModel& app) { return app.marketTrend().isLoading(); }},
         {"market trend, incremental refresh", AgentModule::marketTrend, "/api/a-share/prices/snapshot",
-         [](QWidget& s) { return as<MarketTrendView>(s).refreshButton(); },
-         [](QWidget& s) { return as<MarketTrendView>(s).cancelButton(); },
+         [](QWidget& s) { return static_cast<MarketTrendView&>(s).refreshButton(); },
+         [](QWidget& s) { return static_cast<MarketTrendView&>(s).cancelButton(); },
          [](AppViewModel& app) { return app.marketTrend().isLoading(); }},
         {"industry matrix, full rebuild", AgentModule::industryMatrix, "/api/a-share-index/catalog/ths-index-list",
-         [](QWidget& s) { return as<IndustryMatrixView>(s).rebuildButton(); },
-         [](QWidget& s) { return as<IndustryMatrixView>(s).cancelButton(); },
+         [](QWidget& s) { return static_cast<IndustryMatrixView&>(s).rebuildButton(); },
+         [](QWidget& s) { return static_cast<IndustryMatrixView&>(s).cancelButton(); },
          [](AppViewModel& app) { return app.industryMatrix().isLoading(); }},
         {"cash-flow audit, reload", AgentModule::cashFlowAudit, "/api/a-share/financials/income-statements",
-         [](QWidget& s) { return as<CashFlowAuditView>(s).reloadButton(); },
-         [](QWidget& s) { return as<CashFlowAuditView>(s).cancelButton(); },
+         [](QWidget& s) { return static_cast<CashFlowAuditView&>(s).reloadButton(); },
+         [](QWidget& s) { return static_cast<CashFlowAuditView&>(s).cancelButton(); },
          [](AppViewModel& app) { return app.cashFlowAudit().isLoading(); }},
     };
 }

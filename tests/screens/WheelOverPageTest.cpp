@@ -35,7 +35,7 @@ namespace {
 
 using testing::WheelTurn;
 
-constexpr std::array windowSizes{QSize(960, 664), QSize(1240, 824)};
+constexpr std::array narrowAndWide{QSize(960, 664), QSize(1240, 824)};
 
 // A screen with a sideways-scrolling table: what the user does first so that it shows one, and the
 // table's strip.
@@ -131,7 +131,7 @@ protected:
 TEST_F(WheelOverPageTest, AVerticalTurnOverATableScrollsThePageAndLeavesTheTable)
 {
     for (const TableCase& table : tableCases()) {
-        for (const QSize size : windowSizes) {
+        for (const QSize size : narrowAndWide) {
             SCOPED_TRACE(described(table.name, size));
             QWidget& screen = open(table.module, size, table.fill);
             HorizontalScroller* strip = stripOf(screen, table);
@@ -169,7 +169,7 @@ TEST_F(WheelOverPageTest, TurnsUnderAStillPointerScrollThePageAsFarAsOverItsBar)
 {
     constexpr int turns = 14;
     for (const TableCase& table : tableCases()) {
-        for (const QSize size : windowSizes) {
+        for (const QSize size : narrowAndWide) {
             SCOPED_TRACE(described(table.name, size));
             QWidget& screen = open(table.module, size, table.fill);
             HorizontalScroller* strip = stripOf(screen, table);
@@ -204,7 +204,7 @@ TEST_F(WheelOverPageTest, ASidewaysTurnOrShiftWithTheWheelScrollsTheTableAlone)
         {"Shift with button 7", {testing::wheelRight.angle, {}, Qt::ShiftModifier}, true},
         {"touchpad sideways", testing::touchpadRight, false}};
     for (const TableCase& table : tableCases()) {
-        for (const QSize size : windowSizes) {
+        for (const QSize size : narrowAndWide) {
             SCOPED_TRACE(described(table.name, size));
             QWidget& screen = open(table.module, size, table.fill);
             HorizontalScroller* strip = stripOf(screen, table);
@@ -235,7 +235,7 @@ TEST_F(WheelOverPageTest, ASidewaysTurnOrShiftWithTheWheelScrollsTheTableAlone)
 TEST_F(WheelOverPageTest, TheLeadingColumnKeepsItsPixelsWhileTheRestScrollsUnderIt)
 {
     for (const TableCase& table : tableCases()) {
-        for (const QSize size : windowSizes) {
+        for (const QSize size : narrowAndWide) {
             SCOPED_TRACE(described(table.name, size));
             QWidget& screen = open(table.module, size, table.fill);
             HorizontalScroller* strip = stripOf(screen, table);
@@ -272,7 +272,7 @@ QString captionText(const QWidget* caption)
 TEST_F(WheelOverPageTest, ACaptionCutByTheStripsEdgeOrTheLeadingColumnShowsWholeOnHover)
 {
     for (const TableCase& table : tableCases()) {
-        for (const QSize size : windowSizes) {
+        for (const QSize size : narrowAndWide) {
             SCOPED_TRACE(described(table.name, size));
             QWidget& screen = open(table.module, size, table.fill);
             HorizontalScroller* strip = stripOf(screen, table);
@@ -311,7 +311,7 @@ TEST_F(WheelOverPageTest, APickerLetsTheWheelPassToThePage)
 {
     int pickers = 0;
     for (const AgentModule module : allAgentModules) {
-        QWidget& screen = open(module, windowSizes[0]);
+        QWidget& screen = open(module, narrowAndWide[0]);
         std::vector<QWidget*> controls;
         for (QComboBox* combo : testing::shownChildren<QComboBox>(&screen))
             controls.push_back(combo);
