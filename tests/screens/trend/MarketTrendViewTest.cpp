@@ -371,7 +371,8 @@ TEST_F(MarketTrendViewTest, AFailedFirstRefreshShowsTheErrorAndTheHintAgain)
     EXPECT_EQ(pageOrder(view), (std::vector<QWidget*>{view.stockResearchCard(), view.dumpCard()}));
     EXPECT_TRUE(view.reportBar()->isHidden());
     provider->script.fullMarketSnapshot.release();
-    ASSERT_TRUE(executor->runUntil([this] { return !model().isLoading(); }));
+    // The cache read that showing the screen started runs on a worker: the hint waits for it too.
+    ASSERT_TRUE(executor->runUntil([this] { return !model().isLoading() && !model().isReadingCache(); }));
     ASSERT_NE(view.reportBlock(), nullptr);
     EXPECT_EQ(view.reportBlock()->objectName(), QStringLiteral("cacheHint"));
     EXPECT_TRUE(view.statusBar()->errorBanner()->isVisibleTo(&view));
