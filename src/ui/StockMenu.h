@@ -28,9 +28,9 @@ StockIdentity stockIdentity(const std::string& code, const std::string& name);
 
 // The stock menu of a screen. A right-click on a widget offered as showing a stock opens 复制代码 /
 // 复制名称; Ctrl+C copies the code of the stock row that has the keyboard focus, else of the one the
-// user last pressed on, if the last press was on a stock. Where the screen gives an open action, a click on a stock row
-// runs it (the market trend screen fills its research field). Texts selectable on the screen keep
-// their own menu and their own Ctrl+C.
+// user last pressed on, if the last press was on a stock. Where the screen gives an open action, a
+// click on a stock row runs it (the market trend screen fills its research field). Texts selectable
+// on the screen keep their own menu and their own Ctrl+C.
 class StockMenu : public QObject {
     Q_OBJECT
 public:
