@@ -10,6 +10,7 @@
 #include "screens/heatradar/HeatRadarView.h"
 #include "screens/industry/IndustryMatrixView.h"
 #include "screens/trend/MarketTrendView.h"
+#include "support-qt/PageScroll.h"
 #include "support-qt/ServedWindow.h"
 #include "ui/ModuleHeader.h"
 #include "ui/SectionCard.h"
@@ -117,16 +118,17 @@ TEST_F(SteadyControlsTest, TheRadarHistoryKeepsItsHeightWhenTheSelectionClears)
     ASSERT_NE(view, nullptr);
     HeatRadarModel& model = app.viewModel().heatRadar();
     const auto idle = [&] { return !model.isLoading() && !model.isLoadingTrend() && view->reportBlock(); };
-    ASSERT_TRUE(settle(idle));
     const auto firstRow = [&]() -> HeatRadarPointRow* {
         const auto* hot = view->reportBlock()->findChild<SectionCard*>(QStringLiteral("hotCard"));
         return hot ? hot->findChild<HeatRadarPointRow*>() : nullptr;
     };
-    ASSERT_NE(firstRow(), nullptr);
+    // The report's cards come one a turn after the load: the hot list may follow the block by a few.
+    ASSERT_TRUE(settle([&] { return idle() && firstRow(); }));
     const auto top = [](const QWidget* widget) { return widget->mapTo(widget->window(), QPoint(0, 0)).y(); };
 
     QTest::mouseClick(firstRow(), Qt::LeftButton);
     ASSERT_TRUE(settle([&] { return idle() && view->trendChart(); }));
+    ASSERT_TRUE(testing::pageAtRest(*view)) << "the history the click opened has come into view";
     const int cardHeight = view->trendCard()->height();
     const int rowTop = top(firstRow());
     const int pickerTop = top(view->trendPicker());
