@@ -2,15 +2,19 @@
 // window at its default size (1240 × 800 of content), the module chosen with its item of the module
 // menu, which sets the selection as the sidebar and the grid do, coming from the module before it in
 // the sidebar. Each benchmark is one module, opened for the first time (its model without a result,
-// so the load over loopback, the analysis, the page and its paint) or opened again (its model keeping
-// its result, so the screen shown over it and painted). The watchdog reports the longest turn; the
-// busy stretches are what a user feels: the main thread's work from a wake-up (the click, an answer
-// it was waiting for) to its next wait, every event, closure, layout and paint that ran back to back
-// in between counted together, as the window system sees it.
+// so the load over loopback, the analysis, the page and its paint, over the screen built ahead as
+// the program builds it) or opened again (its model keeping its result, so the screen shown over it
+// and painted). The watchdog reports the longest turn; the busy stretches are what a user feels: the
+// main thread's work from a wake-up (the click, an answer it was waiting for) to its next wait,
+// every event, closure, layout and paint that ran back to back in between counted together, as the
+// window system sees it. A page put together over several turns waits here for nothing between
+// them, so its turns count as one stretch; the program waits a moment for input between them.
 #include "ScreenBench.h"
 
 #include "app/MainWindow.h"
 #include "app/ModuleCommandMenu.h"
+#include "app/ModulesView.h"
+#include "app/RootView.h"
 #include "models/CashFlowAuditModel.h"
 #include "models/DragonTigerTopologyModel.h"
 #include "models/DragonTigerWatchModel.h"
@@ -21,6 +25,7 @@
 #include "models/MarketTrendModel.h"
 
 #include <QAction>
+#include <QEventLoop>
 
 #include <algorithm>
 #include <ctime>
@@ -100,9 +105,18 @@ private:
     double longestCpu_ = 0.0;
 };
 
-// The main window over the served application model, shown.
+// The main window over the served application model, shown, with the screens built ahead as the
+// program builds them once its window is up.
 struct Shell : bench::ServedApp {
-    Shell() { window.show(); }
+    Shell()
+    {
+        window.show();
+        ModulesView& modules = *window.root()->modules();
+        modules.buildScreensAhead();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (modules.isBuildingAhead() && std::chrono::steady_clock::now() < deadline)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
 
     // The module opened from the menu, and everything it set going run to its end: the load, the
     // closures it queued (a page put together over several turns among them) and the repaints. The

@@ -17,8 +17,17 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <chrono>
 
 namespace vantrel {
+namespace {
+
+// From the area's first show to the first screen built ahead: the window's first frames come first.
+constexpr std::chrono::milliseconds firstPauseAhead{400};
+// Between two slices: long enough for the main thread to wait for input in between.
+constexpr std::chrono::milliseconds pauseAhead{30};
+
+} // namespace
 
 ModulesView::ModulesView(AppViewModel& viewModel, QWidget* parent)
     : QWidget(parent), viewModel_(viewModel), deploymentNotice_(new NoticeBanner), settingsNotice_(new NoticeBanner),
@@ -47,6 +56,57 @@ ModulesView::ModulesView(AppViewModel& viewModel, QWidget* parent)
         showNotices();
     });
     Theme::onAppearanceChanged(this, [this] { update(); });
+    ahead_.setSingleShot(true);
+    connect(&ahead_, &QTimer::timeout, this, &ModulesView::buildNextAhead);
+}
+
+void ModulesView::buildScreensAhead()
+{
+    buildingAhead_ = true;
+    if (isVisible())
+        ahead_.start(firstPauseAhead);
+}
+
+bool ModulesView::isBuildingAhead() const
+{
+    return buildingAhead_;
+}
+
+void ModulesView::buildNextAhead()
+{
+    if (toLayOut_) {
+        // Laid out at the size the shown page has, which is the size it will show at.
+        QWidget* page = screen_ ? screen_.data() : grid_;
+        toLayOut_->setGeometry(page->geometry());
+        toLayOut_->ensurePolished();
+        if (QLayout* layout = toLayOut_->layout())
+            layout->activate();
+        toLayOut_ = nullptr;
+        ahead_.start(pauseAhead);
+        return;
+    }
+    const auto next = std::find_if(allAgentModules.begin(), allAgentModules.end(), [this](AgentModule module) {
+        return !screens_[static_cast<std::size_t>(module)] && screenFactory(module);
+    });
+    if (next == allAgentModules.end()) {
+        buildingAhead_ = false;
+        return;
+    }
+    QWidget* built = keptScreen(*next);
+    built->hide(); // kept out of sight when the area's layout takes it
+    area_->addWidget(built, 1);
+    toLayOut_ = built;
+    ahead_.start(pauseAhead);
+}
+
+QWidget* ModulesView::keptScreen(AgentModule module)
+{
+    QPointer<QWidget>& kept = screens_[static_cast<std::size_t>(module)];
+    if (!kept) {
+        const ViewFactory factory = screenFactory(module);
+        kept = factory ? factory(viewModel_) : nullptr;
+    }
+    return kept;
 }
 
 void ModulesView::showNotices()
@@ -78,14 +138,10 @@ void ModulesView::showScreen(std::optional<AgentModule> selected)
     shown_ = selected;
     screen_ = nullptr;
     if (selected) {
-        QPointer<QWidget>& kept = screens_[static_cast<std::size_t>(*selected)];
-        if (!kept) {
-            const ViewFactory factory = screenFactory(*selected);
-            kept = factory ? factory(viewModel_) : nullptr;
-        }
         // A module without a screen yet shows an empty area, made anew each time so that a screen
         // registered since is built.
-        screen_ = kept ? kept.data() : new QWidget;
+        QWidget* kept = keptScreen(*selected);
+        screen_ = kept ? kept : new QWidget;
     }
     // The focus inside the page that leaves goes to the first control of the one that comes, not on
     // along the leaving page's controls as they hide.
@@ -121,6 +177,8 @@ void ModulesView::showScreen(std::optional<AgentModule> selected)
 void ModulesView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    if (buildingAhead_ && !ahead_.isActive())
+        ahead_.start(firstPauseAhead);
     // The window's focus starts on the first control of the page on show.
     if (!window()->focusWidget())
         focusFirstControl(screen_ ? screen_.data() : grid_);

@@ -3,6 +3,7 @@
 #include "models/AgentModule.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -28,6 +29,11 @@ class NoticeBanner;
 // as it is. A keyboard focus that was in the page that leaves, or nowhere, goes to the first control
 // of the page that comes.
 //
+// The screens of the modules not opened yet may also be built ahead, while the main thread has
+// nothing else to do, so that opening a module for the first time costs about what coming back to it
+// costs. A screen built ahead stays hidden until its module is opened and asks nothing of the service
+// before: each screen loads as it shows.
+//
 // Above either, until each is closed: the notice of a "deployment.json" that could not be used, of
 // a "settings.json" that could not be used at start, and of settings that cannot be saved.
 class ModulesView : public QWidget {
@@ -42,6 +48,14 @@ public:
     NoticeBanner* saveNotice() const { return saveNotice_; }
     NoticeBanner* deploymentNotice() const { return deploymentNotice_; }
 
+    // Builds the screens of the modules not opened yet, in sidebar order, once the area has shown and
+    // a moment has passed: one screen a slice, then its layout at the area's size in the next, with
+    // a pause between slices in which the main thread waits for input. A module opened before its
+    // turn is built at once, as always.
+    void buildScreensAhead();
+    // Whether screens are still to be built ahead.
+    bool isBuildingAhead() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -52,6 +66,10 @@ private:
     void showNotices();
     // Gives the keyboard focus to the page's first control in reading order.
     void focusFirstControl(QWidget* page);
+    // The next slice of the screens built ahead.
+    void buildNextAhead();
+    // The screen of the module, built now if it is not yet; null for a module without a screen.
+    QWidget* keptScreen(AgentModule module);
 
     AppViewModel& viewModel_;
     NoticeBanner* deploymentNotice_;
@@ -64,6 +82,10 @@ private:
     std::array<QPointer<QWidget>, allAgentModules.size()> screens_;
     QPointer<QWidget> screen_;
     std::optional<AgentModule> shown_;
+    bool buildingAhead_ = false;
+    // The screen built ahead whose layout is still to be done.
+    QPointer<QWidget> toLayOut_;
+    QTimer ahead_;
 };
 
 } // namespace vantrel

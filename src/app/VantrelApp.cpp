@@ -1,6 +1,8 @@
 #include "app/VantrelApp.h"
 
 #include "app/MainWindow.h"
+#include "app/ModulesView.h"
+#include "app/RootView.h"
 #include "app/SettingsWindow.h"
 #include "models/AppViewModel.h"
 #include "models/MarketTrendModel.h"
@@ -15,6 +17,7 @@ VantrelApp::VantrelApp(std::unique_ptr<AppViewModel> viewModel, QObject* parent)
     // Before any window: what Qt draws reads in the interface language from the first frame.
     followQtTranslations(this, *viewModel_);
     mainWindow_ = std::make_unique<MainWindow>(*viewModel_, [this] { openSettings(); });
+    mainWindow_->root()->modules()->buildScreensAhead();
     viewModel_->marketTrend().setSaveLocationChooser(std::make_shared<SaveFileDialog>(mainWindow_.get()));
 }
 

@@ -203,6 +203,30 @@ TEST_F(ShellTest, TheHostBuildsEachScreenOnceAndDiscardsTheVisitWhenTheModuleIsL
     EXPECT_TRUE(empty.isNull()) << "the empty area is not kept, so that a screen registered since is built";
 }
 
+TEST_F(ShellTest, TheScreensBuiltAheadAreBuiltOnceAndStayHiddenUntilTheirModuleOpens)
+{
+    CountingScreen heatRadar(AgentModule::heatRadar);
+    CountingScreen health(AgentModule::financialHealth);
+    start();
+    showWindow();
+    ModulesView& host = *window().root()->modules();
+    ASSERT_TRUE(host.isBuildingAhead());
+    viewModel().setSelectedModule(AgentModule::heatRadar);
+    ASSERT_EQ(heatRadar.built.size(), 1u) << "a module opened before its turn is built at once";
+    ASSERT_TRUE(testing::waitUntil([&] { return !host.isBuildingAhead(); }, std::chrono::seconds(30)));
+    EXPECT_EQ(heatRadar.built.size(), 1u) << "and not again";
+    ASSERT_EQ(health.built.size(), 1u) << "the others are built ahead";
+    EXPECT_FALSE(health.built[0]->isVisible());
+    EXPECT_EQ(host.screen(), heatRadar.built[0]);
+    EXPECT_TRUE(heatRadar.built[0]->isVisible());
+
+    viewModel().setSelectedModule(AgentModule::financialHealth);
+    EXPECT_EQ(health.built.size(), 1u);
+    EXPECT_EQ(host.screen(), health.built[0]);
+    EXPECT_TRUE(health.built[0]->isVisible());
+    EXPECT_FALSE(heatRadar.built[0]->isVisible());
+}
+
 TEST_F(ShellTest, AStartOnARestoredModuleBuildsItsScreenAtOnce)
 {
     CountingScreen watch(AgentModule::dragonTigerWatch);
