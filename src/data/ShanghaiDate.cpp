@@ -55,10 +55,11 @@ ShanghaiCalendar& shanghaiCalendar()
 
 } // namespace
 
-std::string ShanghaiDate::DayFormatter::format(Instant instant) const
+ShanghaiDate::DayFormatter::LocalTime ShanghaiDate::DayFormatter::localTime(Instant instant) const
 {
-    // The zone's offset at the instant and the civil day of the shifted time: the same day a Gregorian
-    // calendar in Shanghai reads (every day held lies after 1582), without building a date format.
+    // The zone's offset at the instant and the civil time of the shifted instant: the same time a
+    // Gregorian calendar in Shanghai reads (every day held lies after 1582), without building a date
+    // format.
     const std::int64_t epochMs = wholeMs(instant);
     std::int32_t rawOffsetMs = 0;
     std::int32_t savingsMs = 0;
@@ -67,12 +68,27 @@ std::string ShanghaiDate::DayFormatter::format(Instant instant) const
         UErrorCode status = U_ZERO_ERROR;
         timeZone().getOffset(static_cast<UDate>(epochMs), false, rawOffsetMs, savingsMs, status);
     }
-    const std::chrono::sys_time<std::chrono::milliseconds> local{std::chrono::milliseconds(epochMs + rawOffsetMs + savingsMs)};
-    const std::chrono::year_month_day day{std::chrono::floor<std::chrono::days>(local)};
+    return LocalTime{std::chrono::milliseconds(epochMs + rawOffsetMs + savingsMs)};
+}
+
+std::string ShanghaiDate::DayFormatter::format(Instant instant) const
+{
+    const std::chrono::year_month_day day{std::chrono::floor<std::chrono::days>(localTime(instant))};
     std::array<char, 16> text{};
     const int length = std::snprintf(text.data(), text.size(), "%04d-%02u-%02u", static_cast<int>(day.year()),
                                      static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()));
     return std::string(text.data(), static_cast<std::size_t>(length));
+}
+
+std::string ShanghaiDate::DayFormatter::formatMinute(Instant instant) const
+{
+    const LocalTime local = localTime(instant);
+    const auto midnight = std::chrono::floor<std::chrono::days>(local);
+    const std::chrono::hh_mm_ss time{std::chrono::floor<std::chrono::minutes>(local - midnight)};
+    std::array<char, 8> clock{};
+    std::snprintf(clock.data(), clock.size(), " %02d:%02d", static_cast<int>(time.hours().count()),
+                  static_cast<int>(time.minutes().count()));
+    return format(instant) + clock.data();
 }
 
 UDate ShanghaiDate::icuTime(Instant instant)

@@ -41,7 +41,7 @@ std::optional<Instant> instantOfMs(std::int64_t epochMs);
 // The Shanghai day "yyyy-MM-dd" of epoch milliseconds; none outside earliestMs … latestMs.
 std::optional<std::string> dayOfMs(std::int64_t epochMs);
 
-// Writes "yyyy-MM-dd" in Shanghai (Gregorian calendar, ASCII digits).
+// Writes "yyyy-MM-dd", or "yyyy-MM-dd HH:mm", in Shanghai (Gregorian calendar, ASCII digits).
 class DayFormatter {
 public:
     DayFormatter() = default;
@@ -49,8 +49,15 @@ public:
     DayFormatter& operator=(const DayFormatter&) = delete;
 
     std::string format(Instant instant) const;
+    // The day and the minute that holds the instant.
+    std::string formatMinute(Instant instant) const;
 
 private:
+    using LocalTime = std::chrono::sys_time<std::chrono::milliseconds>;
+
+    // The Shanghai wall-clock time of the instant, written as a UTC time.
+    LocalTime localTime(Instant instant) const;
+
     mutable std::mutex mutex_; // the zone's offsets are worked out lazily inside ICU
 };
 

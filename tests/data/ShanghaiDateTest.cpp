@@ -209,14 +209,15 @@ TEST(ShanghaiDate, StartsDaysAtShanghaiMidnight)
         Instant instant;
         std::int64_t expected;
         const char* day;
+        const char* minute;
     } rows[] = {
-        {utc(2024y / 1 / 4, 16h), ms(utc(2024y / 1 / 4, 16h)), "2024-01-05"},
-        {utc(2024y / 1 / 5, 16h - 1ms), ms(utc(2024y / 1 / 4, 16h)), "2024-01-05"},
-        {utc(2024y / 1 / 4, 16h - 1s), ms(utc(2024y / 1 / 3, 16h)), "2024-01-04"},
-        {utc(1970y / 1 / 1), -8 * 3600 * 1000, "1970-01-01"},
-        {utc(1969y / 12 / 31, 15h), ms(utc(1969y / 12 / 30, 16h)), "1969-12-31"},
+        {utc(2024y / 1 / 4, 16h), ms(utc(2024y / 1 / 4, 16h)), "2024-01-05", "2024-01-05 00:00"},
+        {utc(2024y / 1 / 5, 16h - 1ms), ms(utc(2024y / 1 / 4, 16h)), "2024-01-05", "2024-01-05 23:59"},
+        {utc(2024y / 1 / 4, 16h - 1s), ms(utc(2024y / 1 / 3, 16h)), "2024-01-04", "2024-01-04 23:59"},
+        {utc(1970y / 1 / 1), -8 * 3600 * 1000, "1970-01-01", "1970-01-01 08:00"},
+        {utc(1969y / 12 / 31, 15h), ms(utc(1969y / 12 / 30, 16h)), "1969-12-31", "1969-12-31 23:00"},
         // Shanghai kept summer time in 1988: that day began at 23:00 UTC.
-        {utc(1988y / 7 / 1, 6h), ms(utc(1988y / 6 / 30, 15h)), "1988-07-01"},
+        {utc(1988y / 7 / 1, 6h), ms(utc(1988y / 6 / 30, 15h)), "1988-07-01", "1988-07-01 15:00"},
     };
     int hours[std::size(machineZones)];
     int zoneIndex = 0;
@@ -226,6 +227,7 @@ TEST(ShanghaiDate, StartsDaysAtShanghaiMidnight)
         for (const auto& row : rows) {
             EXPECT_EQ(ShanghaiDate::startOfDayMs(row.instant), row.expected) << row.day << " in " << zone;
             EXPECT_EQ(ShanghaiDate::dayFormatter().format(row.instant), row.day) << zone;
+            EXPECT_EQ(ShanghaiDate::dayFormatter().formatMinute(row.instant), row.minute) << zone;
         }
     }
     EXPECT_NE(hours[0], hours[1]) << "the machine zone did not change";

@@ -5,35 +5,17 @@
 #include "ui/UiName.h"
 #include "ui/UiText.h"
 
-#include <unicode/gregocal.h>
-#include <unicode/locid.h>
-#include <unicode/smpdtfmt.h>
-
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <memory>
 
 namespace vantrel::HeatRadarPresentation {
 
 namespace {
 
 const QString separator = QStringLiteral(" \u00B7 ");
-
-// The minute formatter of the data-time line, built once; used on the main thread only.
-const icu::SimpleDateFormat& minuteFormat()
-{
-    static const std::unique_ptr<icu::SimpleDateFormat> format = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        const icu::Locale locale("en_US_POSIX");
-        auto result = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString(u"yyyy-MM-dd HH:mm"), locale, status);
-        result->adoptCalendar(new icu::GregorianCalendar(ShanghaiDate::timeZone(), locale, status));
-        return result;
-    }();
-    return *format;
-}
 
 template <class RankOf>
 std::vector<Point> ranked(const std::vector<Point>& points, RankOf rankOf)
@@ -72,9 +54,7 @@ const QStringList& endpoints()
 
 QString shanghaiMinute(std::chrono::system_clock::time_point instant)
 {
-    icu::UnicodeString text;
-    minuteFormat().format(ShanghaiDate::icuTime(instant), text);
-    return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
+    return QString::fromStdString(ShanghaiDate::dayFormatter().formatMinute(instant));
 }
 
 QString periodCaption(HotListPeriod period, const L10nStrings& l10n)
