@@ -18,6 +18,8 @@ public:
     // Drops what the screen holds of the visit: every scroll area back at its start, every list
     // folded, no report shown as just copied. A screen with state of its own adds it.
     virtual void discardViewState();
+    // Whether cards of what the screen shows are still to come, a turn each.
+    virtual bool isBuildingBlock() const { return false; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

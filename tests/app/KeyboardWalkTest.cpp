@@ -20,6 +20,7 @@
 #include "screens/industry/IndustryMatrixView.h"
 #include "support-qt/AppFixtures.h"
 #include "support-qt/QtTestHelpers.h"
+#include "ui/ScreenPage.h"
 #include "ui/SmallButton.h"
 #include "ui/charts/RadarCanvas.h"
 #include "ui/ThemedLabel.h"
@@ -127,9 +128,16 @@ protected:
 
     void settle(const Screen& shown)
     {
-        EXPECT_TRUE(testing::waitUntil([&] { return !shown.busy(app.viewModel()); }, 60s));
+        EXPECT_TRUE(testing::waitUntil([&] { return !shown.busy(app.viewModel()) && !buildingBlock(); }, 60s));
         for (int pass = 0; pass < 4; ++pass)
             QApplication::processEvents();
+    }
+
+    // Whether the shown screen's cards are still coming, a turn each.
+    bool buildingBlock() const
+    {
+        const auto* page = qobject_cast<const ScreenPage*>(screen());
+        return page && page->isBuildingBlock();
     }
 
     // Presses the key on the focused widget and lets what it started run.

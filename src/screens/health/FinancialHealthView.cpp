@@ -4,6 +4,7 @@
 #include "models/AppViewModel.h"
 #include "ui/AccessibleNames.h"
 #include "ui/AdaptiveGrid.h"
+#include "ui/ColumnPart.h"
 #include "ui/CellFonts.h"
 #include "ui/EscapeKey.h"
 #include "ui/FittedText.h"
@@ -35,6 +36,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <deque>
+#include <functional>
 
 namespace vantrel {
 
@@ -160,7 +163,7 @@ void PeriodTableRow::enterEvent(QEnterEvent* event)
 }
 
 FinancialHealthView::FinancialHealthView(AppViewModel& viewModel, FinancialHealthModel& model, QWidget* parent)
-    : ScreenPage(parent), viewModel_(viewModel), model_(model)
+    : ScreenPage(parent), viewModel_(viewModel), model_(model), blockCards_(viewModel.mainExecutor())
 {
     const L10nStrings& l10n = viewModel_.interfaceTexts();
     page_ = ScreenWidgets::scrollingPage(this, maximumPageWidth, pageSpacing);
@@ -265,17 +268,15 @@ void FinancialHealthView::redraw()
     }
     const auto& report = model_.report();
     if (languageChanged || report != shownReport_) {
-        discard(block_);
-        block_ = nullptr;
-        seriesCard_ = nullptr;
-        picker_ = nullptr;
-        switch_ = nullptr;
-        chart_ = nullptr;
-        readout_ = nullptr;
-        periodRows_.clear();
-        shownSeries_.reset();
+        // The first cards come a turn each; later ones take the place of those on show in one turn,
+        // so that the page keeps its height, and its scroll, meanwhile.
+        const bool inStages = !block_;
+        dropBlock();
         if (report) {
-            rebuildBlock(*report, l10n);
+            if (inStages)
+                buildBlockInStages(*report);
+            else
+                rebuildBlock(*report, l10n);
             provenance_->setFacts(P::dataTimeLine(*report, l10n), P::endpoints(), uiText(l10n.financialHealthMethod));
         }
         reportBar_->setVisible(report.has_value());
@@ -285,7 +286,7 @@ void FinancialHealthView::redraw()
     }
     shownLanguage_ = language;
     // The chart's kind, mode and hovered period change in place: the hover follows every pointer move.
-    if (report) {
+    if (report && chart_) {
         refreshSeries(*report, l10n);
         refreshHover(*report, l10n);
     }
@@ -310,21 +311,73 @@ void FinancialHealthView::rebuildCandidates(const L10nStrings& l10n)
     candidates_->show();
 }
 
+void FinancialHealthView::dropBlock()
+{
+    blockCards_.stop();
+    discard(block_);
+    block_ = nullptr;
+    seriesCard_ = nullptr;
+    picker_ = nullptr;
+    switch_ = nullptr;
+    chart_ = nullptr;
+    readout_ = nullptr;
+    periodRows_.clear();
+    shownSeries_.reset();
+}
+
+std::vector<FinancialHealthView::CardBuild> FinancialHealthView::blockCards(const FinancialHealthReport& report)
+{
+    using Report = FinancialHealthReport;
+    std::vector<CardBuild> cards{[this](const Report& shown, const L10nStrings& texts) { return headline(shown, texts); }};
+    if (!report.periods.empty())
+        cards.emplace_back([this](const Report& shown, const L10nStrings& texts) { return factGrid(shown, texts); });
+    cards.emplace_back([this](const Report&, const L10nStrings& texts) { return seriesCard(texts); });
+    cards.emplace_back([this](const Report& shown, const L10nStrings& texts) { return periodsCard(shown, texts); });
+    if (P::showsIndicators(report))
+        cards.emplace_back([this](const Report& shown, const L10nStrings& texts) {
+            return indicatorsCard(*shown.indicators, shown.indicatorReport, texts);
+        });
+    return cards;
+}
+
 void FinancialHealthView::rebuildBlock(const FinancialHealthReport& report, const L10nStrings& l10n)
 {
     block_ = new QWidget;
-    auto* layout = new QVBoxLayout(block_);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(pageSpacing);
-    layout->addWidget(headline(report, l10n));
-    if (!report.periods.empty())
-        layout->addWidget(factGrid(report, l10n));
-    layout->addWidget(seriesCard(l10n));
-    layout->addWidget(periodsCard(report, l10n));
-    if (P::showsIndicators(report))
-        layout->addWidget(indicatorsCard(*report.indicators, report.indicatorReport, l10n));
+    block_->setObjectName(QStringLiteral("reportBlock"));
+    QVBoxLayout* column = W::columnLayout(block_, pageSpacing);
+    for (const CardBuild& card : blockCards(report))
+        column->addWidget(card(report, l10n));
     page_->insertWidget(page_->indexOf(reportBar_), block_);
     block_->show(); // at once, not when the layout's queued show comes round
+}
+
+void FinancialHealthView::buildBlockInStages(const FinancialHealthReport& report)
+{
+    // The headline at once and each card below it a turn later, each from the report on show when
+    // its turn comes: a new report builds a new block.
+    const auto add = [this](CardBuild card) {
+        return [this, card = std::move(card)] {
+            const FinancialHealthReport& shown = *model_.report();
+            const L10nStrings& texts = viewModel_.interfaceTexts();
+            auto* column = static_cast<QVBoxLayout*>(block_->layout());
+            QWidget* added = card(shown, texts);
+            column->addWidget(added);
+            ColumnParts::showInColumn(column, added); // at once, not when the layout's queued show comes round
+            if (chart_) {
+                refreshSeries(shown, texts);
+                refreshHover(shown, texts);
+            }
+            ScreenWidgets::settlePage(block_);
+        };
+    };
+    std::vector<CardBuild> cards = blockCards(report);
+    std::deque<std::function<void()>> steps{[this, first = add(std::move(cards.front()))] {
+        block_ = ColumnParts::insertColumn(page_, page_->indexOf(reportBar_), pageSpacing, QStringLiteral("reportBlock"));
+        first();
+    }};
+    for (auto card = cards.begin() + 1; card != cards.end(); ++card)
+        steps.push_back(add(std::move(*card)));
+    blockCards_.start(std::move(steps));
 }
 
 QWidget* FinancialHealthView::headline(const FinancialHealthReport& report, const L10nStrings& l10n) const

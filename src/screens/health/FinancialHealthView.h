@@ -8,6 +8,7 @@
 #include "ui/PaintedCells.h"
 #include "ui/RowButton.h"
 #include "ui/ScreenPage.h"
+#include "ui/StagedBuild.h"
 
 #include <QWidget>
 
@@ -119,6 +120,7 @@ public:
     PeriodBarChart* seriesChart() const { return chart_; }
     ThemedLabel* hoverReadout() const { return readout_; }
     const std::vector<PeriodTableRow*>& periodRows() const { return periodRows_; }
+    bool isBuildingBlock() const override { return blockCards_.pending(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -128,7 +130,12 @@ private:
     void redraw();
     void retranslate(const L10nStrings& l10n);
     void rebuildCandidates(const L10nStrings& l10n);
+    void dropBlock();
+    // Builds a card of the block from the report on show.
+    using CardBuild = std::function<QWidget*(const FinancialHealthReport& report, const L10nStrings& l10n)>;
+    std::vector<CardBuild> blockCards(const FinancialHealthReport& report);
     void rebuildBlock(const FinancialHealthReport& report, const L10nStrings& l10n);
+    void buildBlockInStages(const FinancialHealthReport& report);
     void refreshSeries(const FinancialHealthReport& report, const L10nStrings& l10n);
     void refreshHover(const FinancialHealthReport& report, const L10nStrings& l10n);
     void stepHovered(int step);
@@ -164,6 +171,7 @@ private:
     std::optional<std::vector<TickerSearchItem>> shownCandidates_;
     std::optional<AppLanguage> shownLanguage_;
     std::optional<std::pair<FinancialSeriesKind, bool>> shownSeries_;
+    StagedBuild blockCards_;
 };
 
 } // namespace vantrel

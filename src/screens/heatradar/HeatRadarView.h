@@ -42,6 +42,8 @@ class HeatRadarView : public ScreenPage {
 public:
     HeatRadarView(AppViewModel& viewModel, HeatRadarModel& model, QWidget* parent = nullptr);
 
+    bool isBuildingBlock() const override { return rows_.pending(); }
+
     ModuleHeader* header() const { return header_; }
     SegmentedControl* periodPicker() const { return periodPicker_; }
     SmallButton* reloadButton() const { return reload_; }

@@ -49,6 +49,8 @@ class IndustryMatrixView : public ScreenPage {
 public:
     IndustryMatrixView(AppViewModel& viewModel, IndustryMatrixModel& model, QWidget* parent = nullptr);
 
+    bool isBuildingBlock() const override { return cards_.pending(); }
+
     ModuleHeader* header() const { return header_; }
     SmallButton* refreshButton() const { return refresh_; }
     SmallButton* rebuildButton() const { return rebuild_; }

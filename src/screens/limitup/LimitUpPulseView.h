@@ -40,7 +40,7 @@ public:
     // The cards of the report; null while the model holds none.
     QWidget* reportBlock() const;
     // Whether the block's lists, built a turn after its charts, are still to come.
-    bool isBuildingBlock() const { return blockLists_.pending(); }
+    bool isBuildingBlock() const override { return blockLists_.pending(); }
 
 protected:
     void showEvent(QShowEvent* event) override;

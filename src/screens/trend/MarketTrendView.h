@@ -40,6 +40,8 @@ class MarketTrendView : public ScreenPage {
 public:
     MarketTrendView(AppViewModel& viewModel, MarketTrendModel& model, QWidget* parent = nullptr);
 
+    bool isBuildingBlock() const override { return cards_.pending(); }
+
     ModuleHeader* header() const { return header_; }
     SegmentedPicker* scopePicker() const { return scopePicker_; }
     SmallButton* refreshButton() const { return refresh_; }

@@ -425,6 +425,41 @@ TEST_F(FinancialHealthViewTest, SeriesControlsAndArrowKeys)
     EXPECT_EQ(view.seriesPicker()->currentIndex(), 2);
 }
 
+TEST_F(FinancialHealthViewTest, TheFirstCardsComeATurnEachAndShowWhatWasChosenMeanwhile)
+{
+    FinancialHealthView view(app, model);
+    view.resize(1100, 900);
+    view.show();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!view.reportBlock() && (executor->runNext() || executor->awaitPost(deadline))) {
+    }
+    ASSERT_NE(view.reportBlock(), nullptr);
+    EXPECT_NE(part<QWidget>(view, "headline"), nullptr) << "the headline with the report";
+    EXPECT_EQ(part(view, "periodsCard"), nullptr) << "the table in a later turn";
+    EXPECT_TRUE(view.isBuildingBlock());
+
+    // Chosen before the chart and the table are there.
+    model.setSeriesKind(FinancialSeriesKind::cashFlow);
+    const std::int64_t latest = model.report()->periods.back().periodEndMs;
+    model.setHoveredPeriodID(latest);
+    ASSERT_TRUE(executor->runUntil([&] { return !view.isBuildingBlock(); }));
+    for (const char* name : {"factGrid", "seriesCard", "periodsCard", "indicatorsCard"})
+        EXPECT_NE(part<QWidget>(view, name), nullptr) << name;
+    EXPECT_EQ(view.seriesPicker()->currentIndex(), 2);
+    EXPECT_EQ(part(view, "seriesCard")->titleText()->text(), QStringLiteral("现金流 · 累计"));
+    EXPECT_EQ(view.seriesChart()->hovered(), latest);
+    EXPECT_EQ(periodLabelColor(view.periodRows()[0]), Tint(ThemeColor::accentStrong));
+
+    // A later report takes the place of the cards on show in one turn: the page keeps its height,
+    // and so its scroll.
+    model.search();
+    while (model.isLoading() && (executor->runNext() || executor->awaitPost(deadline))) {
+    }
+    ASSERT_FALSE(model.isLoading());
+    EXPECT_FALSE(view.isBuildingBlock());
+    EXPECT_NE(part(view, "periodsCard"), nullptr);
+}
+
 TEST_F(FinancialHealthViewTest, ArrowKeysWithoutPeriodsChangeNothing)
 {
     provider->script.incomeStatements.answer({});
