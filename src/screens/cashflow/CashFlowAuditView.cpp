@@ -200,7 +200,7 @@ void ScreeningRow::paintEvent(QPaintEvent*)
 }
 
 CashFlowAuditView::CashFlowAuditView(AppViewModel& viewModel, CashFlowAuditModel& model, QWidget* parent)
-    : ScreenPage(parent), viewModel_(viewModel), model_(model)
+    : ScreenPage(parent), viewModel_(viewModel), model_(model), blockCards_(viewModel.mainExecutor())
 {
     const L10nStrings& l10n = viewModel_.interfaceTexts();
     page_ = ScreenWidgets::scrollingPage(this, maximumPageWidth, pageSpacing);
@@ -354,11 +354,9 @@ void CashFlowAuditView::redraw()
     const auto& report = model_.report();
     if (report != shownReport_ || language != shownLanguage_) {
         if (report)
-            rebuildBlock(*report, l10n);
-        else if (block_) {
-            delete block_;
-            block_ = nullptr;
-        }
+            rebuildBlock();
+        else
+            dropBlock();
         shownReport_ = report;
     } else if (report && (model_.sortKey() != shownSortKey_ || model_.selectedCode() != shownSelection_)) {
         refreshSelection(*report, l10n);
@@ -372,31 +370,73 @@ void CashFlowAuditView::redraw()
         provenance_->setFacts(P::dataTime(*report, l10n), P::endpoints(), uiText(l10n.cashFlowMethod));
 }
 
-void CashFlowAuditView::rebuildBlock(const CashFlowAuditReport& report, const L10nStrings& l10n)
+void CashFlowAuditView::rebuildBlock()
 {
+    // The key figures at once and the cards below them one a turn, the screening table alone as the
+    // heaviest, each from the report, order and selection on show when its turn comes. The cards of
+    // the report before keep their places until theirs replace them, so the page keeps its height
+    // and its scroll.
+    const std::uint64_t generation = ++shownGeneration_;
+    const auto step = [this](auto place) {
+        return [this, place] {
+            place(*model_.report(), viewModel_.interfaceTexts());
+            ScreenWidgets::settlePage(block_);
+        };
+    };
+    using Report = CashFlowAuditReport;
+    blockCards_.start({
+        step([this, generation](const Report& shown, const L10nStrings& l10n) {
+            if (!block_)
+                block_ = ColumnParts::insertColumn(page_, page_->indexOf(reportBar_), pageSpacing,
+                                                   QStringLiteral("reportBlock"));
+            kpiRow_.place(blockColumn(), 0, generation, [&] { return kpiRow(shown, l10n); });
+        }),
+        step([this, generation](const Report& shown, const L10nStrings& l10n) {
+            screeningCard_.place(blockColumn(), 1, generation, [&] {
+                QWidget* card = screeningCard(l10n);
+                fillTable(shown, l10n); // before the card shows, so that it comes with its lines
+                return card;
+            });
+        }),
+        step([this](const Report&, const L10nStrings& l10n) { placeSelectionRow(l10n); }),
+        step([this, generation](const Report& shown, const L10nStrings& l10n) {
+            fieldAuditCard_.place(blockColumn(), 3, generation, [&] { return fieldAuditCard(shown, l10n); });
+        }),
+    });
+}
+
+void CashFlowAuditView::dropBlock()
+{
+    blockCards_.stop();
     delete block_;
-    block_ = new QWidget;
-    auto* layout = columnLayout(block_, pageSpacing);
-    layout->addWidget(kpiRow(report, l10n));
-    layout->addWidget(screeningCard(l10n));
-    selectionRow_ = selectionRow(l10n);
-    layout->addWidget(selectionRow_);
-    layout->addWidget(fieldAuditCard(report, l10n));
-    fillTable(report, l10n);
-    page_->insertWidget(page_->indexOf(reportBar_), block_);
-    block_->show(); // at once, not when the layout's queued show comes round
+    block_ = nullptr;
+    sortPicker_ = nullptr;
+    table_ = nullptr;
+    tableScroller_ = nullptr;
+}
+
+QVBoxLayout* CashFlowAuditView::blockColumn() const
+{
+    return static_cast<QVBoxLayout*>(block_->layout());
 }
 
 // A new order or selection redraws the table's lines and the two cards of the selected company; the
-// rest of the block, and the table's sideways scroll, stay as they are.
+// rest of the block, and the table's sideways scroll, stay as they are. Parts the block's build has
+// not reached yet come later, in the order and selection on show by then.
 void CashFlowAuditView::refreshSelection(const CashFlowAuditReport& report, const L10nStrings& l10n)
 {
+    if (!table_)
+        return;
     fillTable(report, l10n);
-    QWidget* replacement = selectionRow(l10n);
-    delete block_->layout()->replaceWidget(selectionRow_, replacement);
-    delete selectionRow_;
-    selectionRow_ = replacement;
-    selectionRow_->show();
+    if (selectionRow_.widget())
+        placeSelectionRow(l10n);
+    ScreenWidgets::settlePage(block_);
+}
+
+void CashFlowAuditView::placeSelectionRow(const L10nStrings& l10n)
+{
+    selectionRow_.place(blockColumn(), 2, {shownGeneration_, model_.selectedCode()},
+                        [&] { return selectionRow(l10n); });
 }
 
 QWidget* CashFlowAuditView::kpiRow(const CashFlowAuditReport& report, const L10nStrings& l10n) const

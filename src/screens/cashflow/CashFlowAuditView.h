@@ -4,14 +4,18 @@
 #include "models/AppLanguage.h"
 #include "screens/cashflow/CashFlowAuditPresentation.h"
 #include "models/WallClock.h"
+#include "ui/ColumnPart.h"
 #include "ui/ScreenPage.h"
+#include "ui/StagedBuild.h"
 
 #include <QAbstractButton>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 class QDateEdit;
 class QVBoxLayout;
@@ -82,6 +86,8 @@ public:
     ProvenanceCard* provenanceCard() const { return provenance_; }
     // The report's cards; null while the model holds no report.
     QWidget* reportBlock() const { return block_; }
+    // Whether the block's cards below its key figures, built one a turn after them, are still to come.
+    bool isBuildingBlock() const { return blockCards_.pending(); }
 
     // Also the unapplied text of the pool field and what the last Apply said of it.
     void discardViewState() override;
@@ -97,8 +103,11 @@ private:
     void refreshPoolNotice(const L10nStrings& l10n);
     void pickDay(const QDate& day);
 
-    void rebuildBlock(const CashFlowAuditReport& report, const L10nStrings& l10n);
+    void rebuildBlock();
+    void dropBlock();
+    QVBoxLayout* blockColumn() const;
     void refreshSelection(const CashFlowAuditReport& report, const L10nStrings& l10n);
+    void placeSelectionRow(const L10nStrings& l10n);
     QWidget* kpiRow(const CashFlowAuditReport& report, const L10nStrings& l10n) const;
     QWidget* screeningCard(const L10nStrings& l10n);
     void fillTable(const CashFlowAuditReport& report, const L10nStrings& l10n);
@@ -127,10 +136,18 @@ private:
     QVBoxLayout* page_;
 
     QWidget* block_ = nullptr;
+    // The block's parts from the top down, each of the build it came from; the selection row also of
+    // the company it shows.
+    ColumnPart<std::uint64_t> kpiRow_;
+    ColumnPart<std::uint64_t> screeningCard_;
+    ColumnPart<std::pair<std::uint64_t, std::optional<std::string>>> selectionRow_;
+    ColumnPart<std::uint64_t> fieldAuditCard_;
+    StagedBuild blockCards_;
+    std::uint64_t shownGeneration_ = 0;
+    // Of the screening card on show; null until one is.
     SegmentedControl* sortPicker_ = nullptr;
     QWidget* table_ = nullptr;
     HorizontalScroller* tableScroller_ = nullptr;
-    QWidget* selectionRow_ = nullptr;
 
     // What the block shows, so that a publish that changes none of it leaves the block alone.
     std::optional<CashFlowAuditReport> shownReport_;

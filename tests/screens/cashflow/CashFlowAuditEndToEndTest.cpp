@@ -32,6 +32,7 @@ protected:
 
     void screenshot(const QString& name, int width = 1280)
     {
+        EXPECT_TRUE(executor->runUntil([this] { return !view.isBuildingBlock(); })) << "the cards of a language change";
         view.resize(width, 2900);
         // The layouts the last change asked for, then those that the fields growing to fit asked for.
         QApplication::processEvents();

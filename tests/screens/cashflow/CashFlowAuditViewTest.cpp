@@ -32,13 +32,20 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDateEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
 #include <map>
+#include <vector>
 
 namespace vantrel {
 namespace {
@@ -105,7 +112,23 @@ protected:
         });
     }
 
-    void settle() { ASSERT_TRUE(executor->runUntil([this] { return !model.isLoading(); })); }
+    void settle()
+    {
+        ASSERT_TRUE(executor->runUntil([this] { return !model.isLoading() && !view.isBuildingBlock(); }));
+        // The cards the new ones replaced, gone as the event loop would have them go.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Runs the main thread's closures one at a time, each a turn, until `done` holds.
+    void runTurnsUntil(const std::function<bool()>& done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done()) {
+            if (!executor->runNext()) {
+                ASSERT_TRUE(executor->awaitPost(deadline));
+            }
+        }
+    }
 
     void showAndSettle()
     {
@@ -579,6 +602,68 @@ TEST_F(CashFlowAuditViewTest, EveryFetchFailingStillShowsTheReport)
     EXPECT_FALSE(view.statusBar()->errorBanner()->isVisibleTo(&view));
 }
 
+// The first report's cards come one a turn: the key figures with the report, then the screening
+// table, then the selected company's cards, then the field completeness. Each comes in the order and
+// selection of its turn, those made before it was there included.
+TEST_F(CashFlowAuditViewTest, TheFirstReportsCardsComeOneATurnInTheOrderAndSelectionOfTheirTurn)
+{
+    view.show();
+    runTurnsUntil([this] { return view.reportBlock() != nullptr; });
+    EXPECT_NE(part<QWidget>("kpiRow"), nullptr);
+    EXPECT_EQ(part("screeningCard"), nullptr);
+    EXPECT_TRUE(view.isBuildingBlock());
+    model.setSortKey(CashFlowAuditSortKey::receivablePressure); // equal for all: the report's order
+    model.setSelectedCode("300750.SZ");
+
+    runTurnsUntil([this] { return part("screeningCard") != nullptr; });
+    EXPECT_EQ(part("bridgeCard"), nullptr);
+    EXPECT_EQ(part<SegmentedControl>("sortPicker")->currentIndex(), 3);
+    EXPECT_EQ(rowCodes(), (Codes{"600519.SH", "000858.SZ", "300750.SZ"}));
+    EXPECT_EQ(markedCodes(), Codes{"300750.SZ"});
+    QTest::mouseClick(row("000858.SZ"), Qt::LeftButton);
+    EXPECT_EQ(markedCodes(), Codes{"000858.SZ"});
+
+    runTurnsUntil([this] { return part("bridgeCard") != nullptr; });
+    EXPECT_EQ(part("fieldAuditCard"), nullptr);
+    EXPECT_EQ(part("bridgeCard")->titleText()->text(), QStringLiteral("利润—经营现金流桥 · 五粮液 2024 FY"));
+    EXPECT_EQ(part("evidenceCard")->titleText()->text(), QStringLiteral("5 年现金证据 · 五粮液"));
+
+    settle();
+    EXPECT_FALSE(view.isBuildingBlock());
+    std::vector<int> tops;
+    for (const char* name : {"kpiRow", "screeningCard", "bridgeCard", "fieldAuditCard"}) {
+        QWidget* card = part<QWidget>(name);
+        ASSERT_NE(card, nullptr) << name;
+        tops.push_back(card->mapTo(view.reportBlock(), QPoint()).y());
+    }
+    EXPECT_TRUE(std::adjacent_find(tops.begin(), tops.end(), std::greater_equal<>()) == tops.end())
+        << "the cards from the top down, as the block has always stacked them";
+}
+
+// A new report's cards replace those of the one before in their places, each in its turn: the page
+// neither shrinks meanwhile nor loses its scroll.
+TEST_F(CashFlowAuditViewTest, ANewReportsCardsReplaceTheOldOnesInPlaceAndKeepTheScroll)
+{
+    view.resize(1240, 700);
+    showAndSettle();
+    QScrollBar* scroll = view.findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly)->verticalScrollBar();
+    ASSERT_GT(scroll->maximum(), 0);
+    scroll->setValue(scroll->maximum());
+    const int scrolled = scroll->value();
+    const QPointer<SectionCard> before = part("fieldAuditCard");
+
+    view.datePicker()->setDate(QDate(2025, 6, 30)); // a new report of the same periods
+    EXPECT_EQ(tileValues().value(3), QStringLiteral("2025-06-30"));
+    EXPECT_EQ(part("fieldAuditCard"), before.data()) << "the card of the report before, until its turn";
+    EXPECT_TRUE(view.isBuildingBlock());
+
+    settle();
+    QApplication::processEvents();
+    EXPECT_NE(part("fieldAuditCard"), before.data());
+    EXPECT_TRUE(part("fieldAuditCard")->isVisible());
+    EXPECT_EQ(scroll->value(), scrolled);
+}
+
 TEST_F(CashFlowAuditViewTest, CancelEndsTheLoadingStateAtOnce)
 {
     provider->script.incomeStatements.hold();
@@ -611,6 +696,7 @@ TEST_F(CashFlowAuditViewTest, TheCutOffReanalysesWithoutRequests)
     EXPECT_EQ(CashFlowAuditPresentation::dayText(model.asOf()), QStringLiteral("2023-06-30"));
     EXPECT_EQ(provider->callLog().size(), calls);
     EXPECT_FALSE(model.isLoading());
+    settle();
     EXPECT_EQ(tileValues(), (QStringList{"3 / 3", "9", "100%", "2023-06-30"})) << "2020 to 2022 disclosed by then";
     EXPECT_EQ(part("bridgeCard")->titleText()->text(), QStringLiteral("利润—经营现金流桥 · 贵州茅台 2022 FY"));
 
@@ -622,6 +708,7 @@ TEST_F(CashFlowAuditViewTest, LanguageSwitchRelabelsEverything)
 {
     showAndSettle();
     setLanguage(AppLanguage::en);
+    settle();
     EXPECT_EQ(view.poolCard()->titleText()->text(), QStringLiteral("Watch pool · 3/20"));
     EXPECT_EQ(view.applyButton()->text(), QStringLiteral("Apply"));
     EXPECT_EQ(view.loadButton()->text(), QStringLiteral("Load pool"));
