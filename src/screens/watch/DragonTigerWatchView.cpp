@@ -30,6 +30,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
+#include <deque>
+#include <functional>
 #include <memory>
 
 namespace vantrel {
@@ -127,7 +130,8 @@ Tint nameColor(bool selected)
 } // namespace
 
 DragonTigerWatchView::DragonTigerWatchView(AppViewModel& viewModel, DragonTigerWatchModel& model, QWidget* parent)
-    : ScreenPage(parent), viewModel_(viewModel), model_(model), reveal_(new PageReveal(this)), shownDays_(model.days())
+    : ScreenPage(parent), viewModel_(viewModel), model_(model), cards_(viewModel.mainExecutor()),
+      reveal_(new PageReveal(this)), shownDays_(model.days())
 {
     const L10nStrings& l10n = viewModel_.interfaceTexts();
     page_ = ScreenWidgets::scrollingPage(this, maximumPageWidth, pageSpacing);
@@ -179,15 +183,18 @@ void DragonTigerWatchView::redraw()
     }
     if (report != shownReport_ || language != shownLanguage_ || model_.selectedPlayer() != shownPlayer_
         || model_.selectedStock() != shownStock_) {
-        if (report != shownReport_ || language != shownLanguage_)
+        const bool newGeneration = report != shownReport_ || language != shownLanguage_;
+        if (newGeneration)
             ++shownGeneration_;
         shownReport_ = report;
         shownPlayer_ = model_.selectedPlayer();
         shownStock_ = model_.selectedStock();
-        if (report)
-            placeCards(*report, l10n);
-        else
+        if (!report)
             dropBlock();
+        else if (newGeneration)
+            showBlock();
+        else
+            placeCards(placedCards_); // a card still to come shows the selections when it does
     }
     shownLanguage_ = language;
 }
@@ -209,6 +216,8 @@ void DragonTigerWatchView::readBackFolds()
 
 void DragonTigerWatchView::dropBlock()
 {
+    cards_.stop();
+    placedCards_ = 0;
     readBackFolds();
     lists_.clear();
     if (!block_)
@@ -222,8 +231,22 @@ void DragonTigerWatchView::dropBlock()
     block_ = nullptr;
 }
 
-void DragonTigerWatchView::placeCards(const DragonTigerWatchReport& report, const L10nStrings& l10n)
+void DragonTigerWatchView::showBlock()
 {
+    // The headline at once and each card below it a turn later, each from the report, language and
+    // selections on show when its turn comes. Until then the cards of the report before stay where
+    // they are, so that the page keeps its height and its place.
+    placedCards_ = 0;
+    cards_.start(std::deque<std::function<void()>>(cardCount, [this] {
+        placeCards(++placedCards_);
+        ScreenWidgets::settlePage(block_);
+    }));
+}
+
+void DragonTigerWatchView::placeCards(std::size_t count)
+{
+    const DragonTigerWatchReport& report = *shownReport_;
+    const L10nStrings& l10n = viewModel_.interfaceTexts();
     readBackFolds();
     if (!block_)
         block_ = ColumnParts::insertColumn(page_, page_->indexOf(reportBar_), pageSpacing, QStringLiteral("reportBlock"));
@@ -233,20 +256,28 @@ void DragonTigerWatchView::placeCards(const DragonTigerWatchReport& report, cons
     const auto& stock = model_.selectedStock();
     const auto& player = model_.selectedPlayer();
     int index = 0;
-    headline_.place(column, index++, shownGeneration_, [&] { return headlineGrid(report, l10n); });
-    institutions_.place(column, index++, {shownGeneration_, stock}, [&] { return institutionRow(report, l10n); });
-    seats_.place(column, index++, {shownGeneration_, player, stock}, [&] { return seatRow(report, l10n); });
-    if (const StockRecord* record = P::selectedStock(report, stock))
-        stockDetail_.place(column, index++, {shownGeneration_, *stock},
-                           [&] { return stockDetail(*record, report, l10n); });
-    else
-        stockDetail_.remove(column);
-    rows_.place(column, index++, shownGeneration_, [&] { return rowsCard(report, l10n); });
-    // The lists of the cards that went are forgotten; the repeat listings fold up again whenever a
-    // seat's detail took their place.
+    const std::array<std::function<void()>, cardCount> cards{
+        [&] { headline_.place(column, index++, shownGeneration_, [&] { return headlineGrid(report, l10n); }); },
+        [&] {
+            institutions_.place(column, index++, {shownGeneration_, stock},
+                                [&] { return institutionRow(report, l10n); });
+        },
+        [&] {
+            seats_.place(column, index++, {shownGeneration_, player, stock}, [&] { return seatRow(report, l10n); });
+        },
+        [&] {
+            if (const StockRecord* record = P::selectedStock(report, stock))
+                stockDetail_.place(column, index++, {shownGeneration_, *stock},
+                                   [&] { return stockDetail(*record, report, l10n); });
+            else
+                stockDetail_.remove(column);
+        },
+        [&] { rows_.place(column, index++, shownGeneration_, [&] { return rowsCard(report, l10n); }); },
+    };
+    for (std::size_t card = 0; card < count; ++card)
+        cards[card]();
+    // The lists of the cards that went are forgotten.
     std::erase_if(lists_, [this](const auto& entry) { return !entry.second || !entry.second->isVisibleTo(block_); });
-    if (!lists_.contains(ListKey::repeated))
-        expanded_[ListKey::repeated] = false;
 }
 
 QWidget* DragonTigerWatchView::headlineGrid(const DragonTigerWatchReport& report, const L10nStrings& l10n) const
@@ -276,6 +307,7 @@ QWidget* DragonTigerWatchView::seatRow(const DragonTigerWatchReport& report, con
     if (const PlayerRecord* player = P::selectedPlayer(report, model_.selectedPlayer())) {
         right = playerDetail(report, *player, l10n);
         right->setObjectName(QStringLiteral("playerDetailCard"));
+        expanded_[ListKey::repeated] = false; // the listings fold up again behind a seat's detail
     } else {
         right = stockList(P::repeatedList(report, l10n), ListKey::repeated, l10n);
         right->setObjectName(QStringLiteral("repeatedCard"));

@@ -5,9 +5,11 @@
 #include "screens/watch/DragonTigerWatchPresentation.h"
 #include "ui/ColumnPart.h"
 #include "ui/ScreenPage.h"
+#include "ui/StagedBuild.h"
 
 #include <QPointer>
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -48,6 +50,8 @@ public:
     ReportBar* reportBar() const { return reportBar_; }
     // The cards of the report; null while the model holds none.
     QWidget* reportBlock() const { return block_; }
+    // Whether cards of the report or language on show are still to come in a later turn.
+    bool isBuildingBlock() const { return cards_.pending(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -60,8 +64,11 @@ private:
 
     void redraw();
     void retranslate(const L10nStrings& l10n);
-    // The report's cards brought up to date, built again only where what they show changed.
-    void placeCards(const DragonTigerWatchReport& report, const L10nStrings& l10n);
+    // The cards of a new report or language, from the top down, one a turn.
+    void showBlock();
+    // The first `count` cards of the report on show brought up to date, built again only where what
+    // they show changed.
+    void placeCards(std::size_t count);
     void dropBlock();
     void readBackFolds();
 
@@ -105,6 +112,12 @@ private:
     ColumnPart<std::tuple<std::uint64_t, std::optional<std::string>, std::optional<std::string>>> seats_;
     ColumnPart<std::pair<std::uint64_t, std::string>, SectionCard> stockDetail_;
     ColumnPart<std::uint64_t, SectionCard> rows_;
+    // The headline, the institutions, the seats, the stock's detail and the daily rows.
+    static constexpr std::size_t cardCount = 5;
+    // How many cards from the top show the report and language on show; those below still show
+    // what was on show before, or are not there yet, until their turn comes.
+    std::size_t placedCards_ = 0;
+    StagedBuild cards_;
     // Brings the detail a click on a stock or a seat opened into view.
     PageReveal* reveal_;
     // The window last seen, so that only a change of it reloads.

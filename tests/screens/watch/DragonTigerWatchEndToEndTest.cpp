@@ -42,6 +42,7 @@ protected:
 
     void screenshot(const QString& name)
     {
+        executor->drain(); // the cards a new language brings come round one a turn
         view.resize(1280, 2600);
         for (int pass = 0; pass < 3; ++pass) // the layouts the last change asked for, inner ones first
             QApplication::processEvents();

@@ -37,7 +37,9 @@
 #include <QTest>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <functional>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -150,12 +152,31 @@ protected:
         ASSERT_TRUE(executor->runUntil([this] { return !model.isLoading(); }));
     }
 
+    // Runs the main thread's closures one at a time until `done` holds, so that the turns of a staged
+    // build can be looked at one by one.
+    bool stepUntil(const std::function<bool()>& done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done())
+            if (!executor->runNext() && !executor->awaitPost(deadline))
+                return false;
+        return true;
+    }
+
     SectionCard* card(DragonTigerWatchView& view, const char* name) const
     {
         return testing::shownChild<SectionCard>(view.reportBlock(), QString::fromLatin1(name));
     }
 
     static CollapsibleListView* listOf(SectionCard* card) { return card->findChild<CollapsibleListView*>(); }
+
+    // The row of the report block that holds `part`, counted from the top.
+    static int rowOf(DragonTigerWatchView& view, const QWidget* part)
+    {
+        while (part && part->parentWidget() != view.reportBlock())
+            part = part->parentWidget();
+        return part ? view.reportBlock()->layout()->indexOf(part) : -1;
+    }
 
     static std::vector<RowButton*> lines(SectionCard* card)
     {
@@ -268,6 +289,52 @@ TEST_F(DragonTigerWatchViewTest, FirstShowLoadsOnceAndShowsEveryCard)
     again.show();
     EXPECT_FALSE(model.isLoading());
     EXPECT_EQ(boardRequests(), 10U);
+}
+
+TEST_F(DragonTigerWatchViewTest, TheCardsComeOneATurnAndShowWhatWasChosenOnTheWay)
+{
+    serve(true);
+    DragonTigerWatchView view(app, model);
+    view.show();
+    ASSERT_TRUE(stepUntil([&] { return view.reportBlock() != nullptr; }));
+    EXPECT_TRUE(view.isBuildingBlock());
+    EXPECT_NE(view.reportBlock()->findChild<QWidget*>(QStringLiteral("headlineGrid")), nullptr);
+    for (const char* name : {"orgBuysCard", "playersCard", "rowsCard"})
+        EXPECT_EQ(card(view, name), nullptr) << name << " in the turn of the headline";
+
+    ASSERT_TRUE(stepUntil([&] { return card(view, "orgBuysCard") != nullptr; }));
+    EXPECT_EQ(card(view, "playersCard"), nullptr) << "the seats come a turn after the institutions";
+    // Chosen before the cards that show it are built: they show it when they come.
+    listOf(card(view, "orgBuysCard"))->toggle()->click();
+    lineNamed(card(view, "orgBuysCard"), QStringLiteral("甲股份"))->click();
+    model.setSelectedPlayer(std::string("章盟主"));
+    EXPECT_EQ(nameOf(lineNamed(card(view, "orgBuysCard"), QStringLiteral("甲股份")))->color(),
+              Tint(ThemeColor::accentStrong));
+    ASSERT_TRUE(executor->runUntil([&] { return !view.isBuildingBlock(); }));
+
+    EXPECT_EQ(rowOf(view, view.reportBlock()->findChild<QWidget*>(QStringLiteral("headlineGrid"))), 0);
+    const struct {
+        const char* name;
+        int row;
+    } rows[] = {{"orgBuysCard", 1}, {"orgSellsCard", 1}, {"playersCard", 2}, {"playerDetailCard", 2},
+                {"stockDetailCard", 3}, {"rowsCard", 4}};
+    for (const auto& row : rows)
+        EXPECT_EQ(rowOf(view, card(view, row.name)), row.row) << row.name;
+    EXPECT_EQ(card(view, "repeatedCard"), nullptr);
+    EXPECT_EQ(card(view, "stockDetailCard")->titleText()->text(), QStringLiteral("甲股份 600001.SH"));
+    EXPECT_EQ(card(view, "playerDetailCard")->titleText()->text(), QStringLiteral("章盟主"));
+    EXPECT_EQ(nameOf(lineNamed(card(view, "playersCard"), QStringLiteral("章盟主")))->color(),
+              Tint(ThemeColor::accentStrong));
+    EXPECT_EQ(lines(card(view, "orgBuysCard")).size(), 13U) << "unfolded on the way, unfolded at the end";
+
+    // A new language builds the cards again one a turn; those below stay as they were until then.
+    setLanguage(AppLanguage::en);
+    EXPECT_TRUE(view.isBuildingBlock());
+    EXPECT_EQ(card(view, "rowsCard")->titleText()->text(), QStringLiteral("逐日明细"));
+    ASSERT_TRUE(executor->runUntil([&] { return !view.isBuildingBlock(); }));
+    EXPECT_EQ(card(view, "rowsCard")->titleText()->text(), QStringLiteral("Daily detail"));
+    EXPECT_EQ(rowOf(view, card(view, "rowsCard")), 4);
+    EXPECT_EQ(lines(card(view, "orgBuysCard")).size(), 13U);
 }
 
 TEST_F(DragonTigerWatchViewTest, ThePageIsAtMost1200WideAndCentred)
@@ -582,6 +649,7 @@ TEST_F(DragonTigerWatchViewTest, LanguageSwitchRelabelsAndCopyTakesTheReportText
     model.setSelectedStock(std::string("600001.SH"));
 
     setLanguage(AppLanguage::en);
+    executor->drain(); // the cards come round one a turn
     EXPECT_EQ(card(view, "rowsCard")->titleText()->text(), QStringLiteral("Daily detail"));
     EXPECT_EQ(card(view, "orgBuysCard")->titleText()->text(), QStringLiteral("Institutional buying"));
     EXPECT_EQ(card(view, "repeatedCard")->titleText()->text(), QStringLiteral("Repeat listings"));
@@ -623,6 +691,7 @@ TEST_F(DragonTigerWatchViewTest, AWindowThatCannotBeSavedIsToldOnTheScreenUntilA
     EXPECT_EQ(line->text().toStdString(),
               "设置未能写入 " + file.string() + ":同名位置是一个文件夹。更改在本次运行中有效,重启后会丢失");
     testing::inEveryLook(app, [&](const QString& look) {
+        executor->drain(); // the cards come round one a turn
         QApplication::processEvents();
         testing::saveScreenshot(view, "watch-save-failure-" + look);
     });
