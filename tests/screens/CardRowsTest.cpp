@@ -125,7 +125,7 @@ TEST_F(CardRowsTest, ASeatsPreferredConceptsStandInOneRow)
 {
     auto* view = qobject_cast<DragonTigerWatchView*>(window.open(AgentModule::dragonTigerWatch, windowSizes[1]));
     ASSERT_NE(view, nullptr);
-    const auto loaded = [&] { return !app.dragonTigerWatch().isLoading() && view->reportBlock(); };
+    const auto loaded = [&] { return !app.dragonTigerWatch().isLoading() && view->reportBlock() && !view->isBuildingBlock(); };
     ASSERT_TRUE(window.settle(loaded));
     auto* players = view->reportBlock()->findChild<SectionCard*>(QStringLiteral("playersCard"));
     ASSERT_NE(players, nullptr);

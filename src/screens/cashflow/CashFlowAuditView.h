@@ -87,7 +87,7 @@ public:
     // The report's cards; null while the model holds no report.
     QWidget* reportBlock() const { return block_; }
     // Whether the block's cards below its key figures, built one a turn after them, are still to come.
-    bool isBuildingBlock() const { return blockCards_.pending(); }
+    bool isBuildingBlock() const override { return blockCards_.pending(); }
 
     // Also the unapplied text of the pool field and what the last Apply said of it.
     void discardViewState() override;

@@ -51,7 +51,7 @@ public:
     // The cards of the report; null while the model holds none.
     QWidget* reportBlock() const { return block_; }
     // Whether cards of the report or language on show are still to come in a later turn.
-    bool isBuildingBlock() const { return cards_.pending(); }
+    bool isBuildingBlock() const override { return cards_.pending(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
