@@ -195,8 +195,8 @@ void HeatRadarView::dropBlock()
 void HeatRadarView::rebuildBlock()
 {
     dropBlock();
-    // The radar's row at once and the rows below it one a turn, each from the report on show when
-    // its turn comes: a new report builds a new block.
+    // The radar's row at once, the lines of its side cards a turn later and the rows below it one a
+    // turn, each from the report on show when its turn comes: a new report builds a new block.
     using Report = HeatRadarReport;
     const auto row = [this](auto build) {
         return [this, build] {
@@ -215,6 +215,12 @@ void HeatRadarView::rebuildBlock()
         [this, radar = row([this](const Report& shown, const L10nStrings&) { return radarRow(shown); })] {
             block_ = ColumnParts::insertColumn(page_, page_->indexOf(reportBar_), pageSpacing, QStringLiteral("reportBlock"));
             radar();
+        },
+        [this] {
+            fillSideCards(*model_.report());
+            retitleBlock(*model_.report(), viewModel_.interfaceTexts());
+            refreshSelection();
+            ScreenWidgets::settlePage(block_);
         },
         row([this](const Report& shown, const L10nStrings& texts) { return listsRow(shown, texts); }),
         row([this](const Report& shown, const L10nStrings&) { return anomalyBarsRow(shown); }),
@@ -271,7 +277,7 @@ QWidget* HeatRadarView::radarRow(const HeatRadarReport& report)
     });
     radarCard->body()->addWidget(radar_);
 
-    QWidget* side = vstack({resonanceCard(report), climbersCard(report), buildTrendCard()}, rowSpacing);
+    QWidget* side = vstack({resonanceCard(), climbersCard(), buildTrendCard()}, rowSpacing);
     side->setMinimumWidth(sideColumnWidth);
     // Where the radar would get too narrow to read beside the column, the column goes under it, across
     // the row as the page's other stacked pairs.
@@ -292,26 +298,34 @@ HeatRadarPointRow* HeatRadarView::row(const Point& point, std::optional<std::int
     return result;
 }
 
-SectionCard* HeatRadarView::resonanceCard(const HeatRadarReport& report)
+SectionCard* HeatRadarView::resonanceCard()
 {
     auto* result = cards_.resonance = new SectionCard(QString(), QString());
     result->setObjectName(QStringLiteral("resonanceCard"));
-    if (report.resonance.empty()) {
-        cards_.resonanceEmpty = label(QString(), TextStyle::caption, ThemeColor::muted);
-        result->body()->addWidget(cards_.resonanceEmpty);
-    }
-    for (const Point& point : P::sideRows(report.resonance))
-        result->body()->addWidget(row(point, point.hotRank));
     return result;
 }
 
-SectionCard* HeatRadarView::climbersCard(const HeatRadarReport& report)
+SectionCard* HeatRadarView::climbersCard()
 {
     auto* result = cards_.climbers = new SectionCard(QString());
     result->setObjectName(QStringLiteral("climbersCard"));
-    for (const Point& point : P::sideRows(report.climbers))
-        result->body()->addWidget(row(point, P::climberRank(point)));
     return result;
+}
+
+void HeatRadarView::fillSideCards(const HeatRadarReport& report)
+{
+    const auto add = [](SectionCard* card, QWidget* line) {
+        card->body()->addWidget(line);
+        ColumnParts::showInColumn(card->body(), line); // at once, not when the layout's queued show comes round
+    };
+    if (report.resonance.empty()) {
+        cards_.resonanceEmpty = label(QString(), TextStyle::caption, ThemeColor::muted);
+        add(cards_.resonance, cards_.resonanceEmpty);
+    }
+    for (const Point& point : P::sideRows(report.resonance))
+        add(cards_.resonance, row(point, point.hotRank));
+    for (const Point& point : P::sideRows(report.climbers))
+        add(cards_.climbers, row(point, P::climberRank(point)));
 }
 
 SectionCard* HeatRadarView::buildTrendCard()

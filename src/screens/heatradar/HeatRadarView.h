@@ -100,8 +100,9 @@ private:
     void selectFromClick(std::optional<std::string> code) const;
 
     QWidget* radarRow(const HeatRadarReport& report);
-    SectionCard* resonanceCard(const HeatRadarReport& report);
-    SectionCard* climbersCard(const HeatRadarReport& report);
+    SectionCard* resonanceCard();
+    SectionCard* climbersCard();
+    void fillSideCards(const HeatRadarReport& report);
     SectionCard* buildTrendCard();
     QWidget* listsRow(const HeatRadarReport& report, const L10nStrings& l10n);
     using RankOf = std::function<std::optional<std::int64_t>(const HeatRadarReport::RadarPoint&)>;

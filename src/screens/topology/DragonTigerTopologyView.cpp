@@ -5,6 +5,7 @@
 #include "models/DragonTigerTopologyModel.h"
 #include "screens/topology/DragonTigerTopologyPresentation.h"
 #include "ui/AdaptiveGrid.h"
+#include "ui/ColumnPart.h"
 #include "ui/CollapsibleList.h"
 #include "ui/DateNavigator.h"
 #include "ui/EscapeKey.h"
@@ -29,7 +30,10 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include <deque>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace vantrel {
 
@@ -93,7 +97,7 @@ SectionCard* barsCard(const QString& title, std::vector<BarItem> items)
 } // namespace
 
 DragonTigerTopologyView::DragonTigerTopologyView(AppViewModel& viewModel, DragonTigerTopologyModel& model, QWidget* parent)
-    : ScreenPage(parent), viewModel_(viewModel), model_(model)
+    : ScreenPage(parent), viewModel_(viewModel), model_(model), lowerCards_(viewModel.mainExecutor())
 {
     const L10nStrings& l10n = viewModel_.interfaceTexts();
     page_ = scrollingPage(this, maximumPageWidth, pageSpacing);
@@ -143,6 +147,7 @@ void DragonTigerTopologyView::redraw()
         if (graph)
             rebuildBlock(*graph, l10n);
         else if (block_) {
+            lowerCards_.stop();
             delete block_;
             block_ = nullptr;
             canvas_ = nullptr;
@@ -161,9 +166,15 @@ void DragonTigerTopologyView::redraw()
 
 void DragonTigerTopologyView::rebuildBlock(const FlowGraph& graph, const L10nStrings& l10n)
 {
+    // The first graph's cards under the canvas come a turn each; a later graph takes the place of the
+    // cards on show in one turn, so that the page keeps its height, and its scroll, meanwhile.
+    const bool inStages = !block_;
+    lowerCards_.stop();
     if (block_) {
-        edgesExpanded_ = edgeList_->isExpanded();
+        if (edgeList_)
+            edgesExpanded_ = edgeList_->isExpanded();
         delete block_;
+        edgeList_ = nullptr;
     }
     block_ = new QWidget;
     auto* layout = new QVBoxLayout(block_);
@@ -175,11 +186,33 @@ void DragonTigerTopologyView::rebuildBlock(const FlowGraph& graph, const L10nStr
     selectionSlot_->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(selectionSlot_);
     selectionCard_ = nullptr;
-    layout->addWidget(pair(playersCard(graph, l10n), conceptsCard(graph, l10n)));
-    layout->addWidget(edgesCard(graph, l10n));
+    using CardBuild = std::function<QWidget*(const FlowGraph&, const L10nStrings&)>;
+    const std::vector<CardBuild> lower{
+        [this](const FlowGraph& shown, const L10nStrings& texts) {
+            return pair(playersCard(shown, texts), conceptsCard(shown, texts));
+        },
+        [this](const FlowGraph& shown, const L10nStrings& texts) { return edgesCard(shown, texts); },
+    };
+    if (!inStages)
+        for (const CardBuild& card : lower)
+            layout->addWidget(card(graph, l10n));
     rebuildSelection(graph);
     page_->insertWidget(page_->indexOf(reportBar_), block_);
     block_->show(); // at once, not when the layout's queued show comes round
+    if (!inStages)
+        return;
+    std::deque<std::function<void()>> steps;
+    for (const CardBuild& card : lower)
+        steps.push_back([this, card] {
+            auto* column = static_cast<QVBoxLayout*>(block_->layout());
+            QWidget* added = card(*model_.graph(), viewModel_.interfaceTexts());
+            column->addWidget(added);
+            ColumnParts::showInColumn(column, added); // at once, not when the layout's queued show comes round
+            ScreenWidgets::settlePage(block_);
+        });
+    // A build runs its first step at once: this turn, with the canvas, holds enough already.
+    steps.push_front([] {});
+    lowerCards_.start(std::move(steps));
 }
 
 void DragonTigerTopologyView::rebuildSelection(const FlowGraph& graph)

@@ -3,6 +3,7 @@
 #include "analyzers/FlowGraph.h"
 #include "models/AppLanguage.h"
 #include "ui/ScreenPage.h"
+#include "ui/StagedBuild.h"
 
 
 #include <optional>
@@ -45,6 +46,7 @@ public:
     // The card of the selected node; null while no node of the graph is selected.
     SectionCard* selectionCard() const { return selectionCard_; }
     CollapsibleListView* edgeList() const { return edgeList_; }
+    bool isBuildingBlock() const override { return lowerCards_.pending(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -83,6 +85,8 @@ private:
     bool edgesExpanded_ = false;
     // While the cards of a held graph wait for their turn.
     bool cardsLater_ = false;
+    // The cards under the canvas of the first graph, a turn each.
+    StagedBuild lowerCards_;
 };
 
 } // namespace vantrel

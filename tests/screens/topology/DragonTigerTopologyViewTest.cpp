@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 namespace vantrel {
@@ -277,6 +278,31 @@ TEST_F(DragonTigerTopologyViewTest, ReloadAndTodayDuringALoadReplaceIt)
     settle();
     EXPECT_FALSE(view.statusBar()->errorBanner()->isVisibleTo(&view)) << "the cancelled load shows nothing";
     EXPECT_EQ(boardCalls(), 6U);
+}
+
+TEST_F(DragonTigerTopologyViewTest, TheFirstGraphsCardsUnderTheCanvasComeATurnEachAndALaterGraphAtOnce)
+{
+    DragonTigerTopologyView view(app, model);
+    view.show();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto step = [&](const std::function<bool()>& until) {
+        while (!until() && (executor->runNext() || executor->awaitPost(deadline))) {
+        }
+        return until();
+    };
+    ASSERT_TRUE(step([&] { return view.graphBlock() != nullptr; }));
+    EXPECT_NE(card(view, "canvasCard"), nullptr) << "the canvas with the graph";
+    EXPECT_EQ(card(view, "edgesCard"), nullptr) << "the flows in a later turn";
+    EXPECT_TRUE(view.isBuildingBlock());
+    ASSERT_TRUE(step([&] { return !view.isBuildingBlock(); }));
+    for (const char* name : {"playersCard", "conceptsCard", "edgesCard"})
+        EXPECT_NE(card(view, name), nullptr) << name;
+
+    // The next graph takes the place of the cards on show in one turn: the page keeps its height.
+    view.reloadButton()->click();
+    ASSERT_TRUE(step([&] { return !model.isLoading(); }));
+    EXPECT_FALSE(view.isBuildingBlock());
+    EXPECT_NE(card(view, "edgesCard"), nullptr);
 }
 
 TEST_F(DragonTigerTopologyViewTest, TappingNodesSelectsMovesAndClears)
