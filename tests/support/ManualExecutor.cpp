@@ -51,6 +51,15 @@ bool ManualExecutor::runUntil(const std::function<bool()>& done, std::chrono::mi
     }
 }
 
+bool ManualExecutor::stepUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!done())
+        if (!runNext() && !awaitPost(deadline))
+            return done();
+    return true;
+}
+
 std::size_t ManualExecutor::pending() const
 {
     std::lock_guard lock(mutex_);

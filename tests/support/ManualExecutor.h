@@ -27,6 +27,11 @@ public:
     // Drains until `done` holds or the timeout passes; returns whether `done` held.
     bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
+    // Runs the queued closures one at a time, each a turn of the main thread, until `done` holds or the
+    // timeout passes; returns whether `done` held. The turns of a page put together over several turns
+    // can be looked at one by one.
+    bool stepUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
     std::size_t pending() const;
 
 private:

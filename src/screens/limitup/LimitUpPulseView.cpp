@@ -36,6 +36,7 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <initializer_list>
 
 namespace vantrel {
 
@@ -300,7 +301,7 @@ void LimitUpPulseView::showEvent(QShowEvent* event)
 // days re-lays out the texts that changed rather than building the page's some 450 widgets anew.
 class LimitUpPulseView::Block : public QWidget {
 public:
-    explicit Block(const L10nStrings& l10n, const AppViewModel& viewModel)
+    explicit Block(const AppViewModel& viewModel)
     {
         auto* layout = columnLayout(this, pageSpacing);
         layout->addWidget(scoreRow());
@@ -310,47 +311,55 @@ public:
         layout->addWidget(ladderCard(viewModel));
     }
 
-    // The lists below the charts: the theme clusters, the leaders and the three pools.
-    void addLists(const L10nStrings& l10n, const AppViewModel& viewModel)
+    // The lists below the charts, a part a turn: the theme clusters beside the leaders, then the three
+    // pools.
+    void addThemesAndLeaders(const L10nStrings& l10n, const AppViewModel& viewModel)
     {
         const auto texts = [&viewModel]() -> const L10nStrings& { return viewModel.interfaceTexts(); };
         themes_ = refilledList<ThemeRow, LimitUpPulseReport::ThemeCluster>(
             [texts](ThemeRow& row, const auto& cluster) { row.fill(cluster, texts()); }, 10, l10n);
         leaders_ = refilledList<LeaderRow, LimitUpItem>(
             [texts](LeaderRow& row, const LimitUpItem& item) { row.fill(item, texts()); }, 10, l10n);
-        QWidget* themesAndLeaders = pair(themeCard_ = named(card({}, themes_), "themeCard"),
-                                         leadersCard_ = named(card({}, leaders_), "leadersCard"));
+        addPart(pair(themeCard_ = named(card({}, themes_), "themeCard"),
+                     leadersCard_ = named(card({}, leaders_), "leadersCard")));
+    }
+
+    void addPools(const L10nStrings& l10n, const AppViewModel& viewModel)
+    {
+        const auto texts = [&viewModel]() -> const L10nStrings& { return viewModel.interfaceTexts(); };
         limitUp_ = refilledList<LimitUpRow, LimitUpItem>([](LimitUpRow& row, const LimitUpItem& item) { row.fill(item); },
                                                         12, l10n);
         limitBreak_ = refilledList<LimitBreakRow, LimitBreakItem>(
             [texts](LimitBreakRow& row, const LimitBreakItem& item) { row.fill(item, texts()); }, 8, l10n);
         limitDown_ = refilledList<LimitDownRow, LimitDownItem>(
             [](LimitDownRow& row, const LimitDownItem& item) { row.fill(item); }, 8, l10n);
-        auto* column = static_cast<QBoxLayout*>(layout());
-        for (QWidget* part : {themesAndLeaders, poolsRow()}) {
-            column->addWidget(part);
-            ColumnParts::showInColumn(column, part); // at once, not when the layout's queued show comes round
-        }
+        addPart(poolsRow());
     }
-
-    bool hasLists() const { return themes_ != nullptr; }
 
     // The lists only once they are added.
     void fill(const LimitUpPulseReport& report, const LimitUpPulseModel& model, const L10nStrings& l10n)
     {
         fillCharts(report, model, l10n);
-        if (hasLists())
-            fillLists(report, model, l10n);
+        if (themes_)
+            fillThemesAndLeaders(report, l10n);
+        if (limitUp_)
+            fillPools(model, l10n);
     }
 
-    void fillLists(const LimitUpPulseReport& report, const LimitUpPulseModel& model, const L10nStrings& l10n)
+    void fillThemesAndLeaders(const LimitUpPulseReport& report, const L10nStrings& l10n)
     {
         themeCard_->setTitle(uiText(l10n.themeClusters));
         leadersCard_->setTitle(uiText(l10n.leaders));
-        for (CollapsibleListView* list : lists())
+        for (CollapsibleListView* list : std::initializer_list<CollapsibleListView*>{themes_, leaders_})
             list->retranslate(CollapsibleListView::texts(l10n));
         themes_->setItems(report.themes);
         leaders_->setItems(report.leaders);
+    }
+
+    void fillPools(const LimitUpPulseModel& model, const L10nStrings& l10n)
+    {
+        for (CollapsibleListView* list : std::initializer_list<CollapsibleListView*>{limitUp_, limitBreak_, limitDown_})
+            list->retranslate(CollapsibleListView::texts(l10n));
         limitUpCard_->setTitle(P::poolTitle(l10n.limitUpPool, model.limitUp().size()));
         limitUp_->setItems(model.limitUp());
         limitBreakCard_->setTitle(P::poolTitle(l10n.limitBreakPool, model.limitBreak().size()));
@@ -371,7 +380,12 @@ private:
         fillLadderCard(report, P::matrixDay(model.ladder()), l10n);
     }
 
-    std::array<CollapsibleListView*, 5> lists() const { return {themes_, leaders_, limitUp_, limitBreak_, limitDown_}; }
+    void addPart(QWidget* part)
+    {
+        auto* column = static_cast<QBoxLayout*>(layout());
+        column->addWidget(part);
+        ColumnParts::showInColumn(column, part); // at once, not when the layout's queued show comes round
+    }
 
     template <class Widget>
     static Widget* named(Widget* widget, const char* name)
@@ -590,19 +604,25 @@ void LimitUpPulseView::showBlock(const std::optional<LimitUpPulseReport>& report
         settleBlock();
         return;
     }
-    // The first build puts up the charts at once and the lists a turn later, from the report on show
-    // then, so that the page's some 450 widgets do not hold the window in one stretch.
+    // The first build puts up the charts at once and the lists in the next two turns, from the report
+    // on show then, so that the page's some 450 widgets do not hold the window in one stretch.
     blockLists_.start({
         [&] {
-            block_ = new Block(l10n, viewModel_);
+            block_ = new Block(viewModel_);
             page_->insertWidget(page_->indexOf(reportBar_), block_);
             block_->fill(*report, model_, l10n);
             settleBlock();
         },
         [this] {
             const L10nStrings& texts = viewModel_.interfaceTexts();
-            block_->addLists(texts, viewModel_);
-            block_->fillLists(*model_.report(), model_, texts);
+            block_->addThemesAndLeaders(texts, viewModel_);
+            block_->fillThemesAndLeaders(*model_.report(), texts);
+            settleBlock();
+        },
+        [this] {
+            const L10nStrings& texts = viewModel_.interfaceTexts();
+            block_->addPools(texts, viewModel_);
+            block_->fillPools(model_, texts);
             settleBlock();
         },
     });

@@ -39,7 +39,7 @@ public:
     ReportBar* reportBar() const { return reportBar_; }
     // The cards of the report; null while the model holds none.
     QWidget* reportBlock() const;
-    // Whether the block's lists, built a turn after its charts, are still to come.
+    // Whether the block's lists, built in the turns after its charts, are still to come.
     bool isBuildingBlock() const override { return blockLists_.pending(); }
 
 protected:

@@ -119,17 +119,6 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    // Runs the main thread's closures one at a time, each a turn, until `done` holds.
-    void runTurnsUntil(const std::function<bool()>& done)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done()) {
-            if (!executor->runNext()) {
-                ASSERT_TRUE(executor->awaitPost(deadline));
-            }
-        }
-    }
-
     void showAndSettle()
     {
         view.show();
@@ -608,14 +597,14 @@ TEST_F(CashFlowAuditViewTest, EveryFetchFailingStillShowsTheReport)
 TEST_F(CashFlowAuditViewTest, TheFirstReportsCardsComeOneATurnInTheOrderAndSelectionOfTheirTurn)
 {
     view.show();
-    runTurnsUntil([this] { return view.reportBlock() != nullptr; });
+    ASSERT_TRUE(executor->stepUntil([this] { return view.reportBlock() != nullptr; }));
     EXPECT_NE(part<QWidget>("kpiRow"), nullptr);
     EXPECT_EQ(part("screeningCard"), nullptr);
     EXPECT_TRUE(view.isBuildingBlock());
     model.setSortKey(CashFlowAuditSortKey::receivablePressure); // equal for all: the report's order
     model.setSelectedCode("300750.SZ");
 
-    runTurnsUntil([this] { return part("screeningCard") != nullptr; });
+    ASSERT_TRUE(executor->stepUntil([this] { return part("screeningCard") != nullptr; }));
     EXPECT_EQ(part("bridgeCard"), nullptr);
     EXPECT_EQ(part<SegmentedControl>("sortPicker")->currentIndex(), 3);
     EXPECT_EQ(rowCodes(), (Codes{"600519.SH", "000858.SZ", "300750.SZ"}));
@@ -623,7 +612,7 @@ TEST_F(CashFlowAuditViewTest, TheFirstReportsCardsComeOneATurnInTheOrderAndSelec
     QTest::mouseClick(row("000858.SZ"), Qt::LeftButton);
     EXPECT_EQ(markedCodes(), Codes{"000858.SZ"});
 
-    runTurnsUntil([this] { return part("bridgeCard") != nullptr; });
+    ASSERT_TRUE(executor->stepUntil([this] { return part("bridgeCard") != nullptr; }));
     EXPECT_EQ(part("fieldAuditCard"), nullptr);
     EXPECT_EQ(part("bridgeCard")->titleText()->text(), QStringLiteral("利润—经营现金流桥 · 五粮液 2024 FY"));
     EXPECT_EQ(part("evidenceCard")->titleText()->text(), QStringLiteral("5 年现金证据 · 五粮液"));

@@ -430,10 +430,7 @@ TEST_F(FinancialHealthViewTest, TheFirstCardsComeATurnEachAndShowWhatWasChosenMe
     FinancialHealthView view(app, model);
     view.resize(1100, 900);
     view.show();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!view.reportBlock() && (executor->runNext() || executor->awaitPost(deadline))) {
-    }
-    ASSERT_NE(view.reportBlock(), nullptr);
+    ASSERT_TRUE(executor->stepUntil([&] { return view.reportBlock() != nullptr; }));
     EXPECT_NE(part<QWidget>(view, "headline"), nullptr) << "the headline with the report";
     EXPECT_EQ(part(view, "periodsCard"), nullptr) << "the table in a later turn";
     EXPECT_TRUE(view.isBuildingBlock());
@@ -453,9 +450,7 @@ TEST_F(FinancialHealthViewTest, TheFirstCardsComeATurnEachAndShowWhatWasChosenMe
     // A later report takes the place of the cards on show in one turn: the page keeps its height,
     // and so its scroll.
     model.search();
-    while (model.isLoading() && (executor->runNext() || executor->awaitPost(deadline))) {
-    }
-    ASSERT_FALSE(model.isLoading());
+    ASSERT_TRUE(executor->stepUntil([&] { return !model.isLoading(); }));
     EXPECT_FALSE(view.isBuildingBlock());
     EXPECT_NE(part(view, "periodsCard"), nullptr);
 }

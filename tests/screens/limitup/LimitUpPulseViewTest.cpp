@@ -124,6 +124,20 @@ TEST_F(LimitUpPulseViewTest, FirstShowLoadsTheLatestDayAndShowsEveryCard)
     EXPECT_FALSE(model.isLoading()) << "a held report is shown again without a request";
 }
 
+TEST_F(LimitUpPulseViewTest, TheFirstReportsListsComeAPartATurnAfterTheCharts)
+{
+    LimitUpPulseView view(app, model);
+    view.show();
+    ASSERT_TRUE(executor->stepUntil([&] { return view.reportBlock() != nullptr; }));
+    EXPECT_NE(card(view, "ladderCard"), nullptr) << "the charts with the report";
+    EXPECT_EQ(card(view, "themeCard"), nullptr);
+    ASSERT_TRUE(executor->stepUntil([&] { return card(view, "themeCard") != nullptr; }));
+    EXPECT_NE(card(view, "leadersCard"), nullptr);
+    EXPECT_EQ(card(view, "limitUpPool"), nullptr) << "the pools a turn after the themes";
+    ASSERT_TRUE(executor->stepUntil([&] { return !view.isBuildingBlock(); }));
+    EXPECT_EQ(card(view, "limitUpPool")->titleText()->text(), QStringLiteral("涨停池 · 3"));
+}
+
 TEST_F(LimitUpPulseViewTest, FailedPoolsShowTheErrorAndReloadRecovers)
 {
     provider->script.limitBreakPool.fail(std::runtime_error("HTTP 500"));

@@ -31,7 +31,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <stdexcept>
 
 namespace vantrel {
@@ -284,23 +283,17 @@ TEST_F(DragonTigerTopologyViewTest, TheFirstGraphsCardsUnderTheCanvasComeATurnEa
 {
     DragonTigerTopologyView view(app, model);
     view.show();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    const auto step = [&](const std::function<bool()>& until) {
-        while (!until() && (executor->runNext() || executor->awaitPost(deadline))) {
-        }
-        return until();
-    };
-    ASSERT_TRUE(step([&] { return view.graphBlock() != nullptr; }));
+    ASSERT_TRUE(executor->stepUntil([&] { return view.graphBlock() != nullptr; }));
     EXPECT_NE(card(view, "canvasCard"), nullptr) << "the canvas with the graph";
     EXPECT_EQ(card(view, "edgesCard"), nullptr) << "the flows in a later turn";
     EXPECT_TRUE(view.isBuildingBlock());
-    ASSERT_TRUE(step([&] { return !view.isBuildingBlock(); }));
+    ASSERT_TRUE(executor->stepUntil([&] { return !view.isBuildingBlock(); }));
     for (const char* name : {"playersCard", "conceptsCard", "edgesCard"})
         EXPECT_NE(card(view, name), nullptr) << name;
 
     // The next graph takes the place of the cards on show in one turn: the page keeps its height.
     view.reloadButton()->click();
-    ASSERT_TRUE(step([&] { return !model.isLoading(); }));
+    ASSERT_TRUE(executor->stepUntil([&] { return !model.isLoading(); }));
     EXPECT_FALSE(view.isBuildingBlock());
     EXPECT_NE(card(view, "edgesCard"), nullptr);
 }

@@ -152,17 +152,6 @@ protected:
         ASSERT_TRUE(executor->runUntil([this] { return !model.isLoading(); }));
     }
 
-    // Runs the main thread's closures one at a time until `done` holds, so that the turns of a staged
-    // build can be looked at one by one.
-    bool stepUntil(const std::function<bool()>& done)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done())
-            if (!executor->runNext() && !executor->awaitPost(deadline))
-                return false;
-        return true;
-    }
-
     SectionCard* card(DragonTigerWatchView& view, const char* name) const
     {
         return testing::shownChild<SectionCard>(view.reportBlock(), QString::fromLatin1(name));
@@ -296,13 +285,13 @@ TEST_F(DragonTigerWatchViewTest, TheCardsComeOneATurnAndShowWhatWasChosenOnTheWa
     serve(true);
     DragonTigerWatchView view(app, model);
     view.show();
-    ASSERT_TRUE(stepUntil([&] { return view.reportBlock() != nullptr; }));
+    ASSERT_TRUE(executor->stepUntil([&] { return view.reportBlock() != nullptr; }));
     EXPECT_TRUE(view.isBuildingBlock());
     EXPECT_NE(view.reportBlock()->findChild<QWidget*>(QStringLiteral("headlineGrid")), nullptr);
     for (const char* name : {"orgBuysCard", "playersCard", "rowsCard"})
         EXPECT_EQ(card(view, name), nullptr) << name << " in the turn of the headline";
 
-    ASSERT_TRUE(stepUntil([&] { return card(view, "orgBuysCard") != nullptr; }));
+    ASSERT_TRUE(executor->stepUntil([&] { return card(view, "orgBuysCard") != nullptr; }));
     EXPECT_EQ(card(view, "playersCard"), nullptr) << "the seats come a turn after the institutions";
     // Chosen before the cards that show it are built: they show it when they come.
     listOf(card(view, "orgBuysCard"))->toggle()->click();
