@@ -195,8 +195,9 @@ void HeatRadarView::dropBlock()
 void HeatRadarView::rebuildBlock()
 {
     dropBlock();
-    // The radar's row at once, the lines of its side cards a turn later and the rows below it one a
-    // turn, each from the report on show when its turn comes: a new report builds a new block.
+    // The radar's row at once, then a turn each the lines of its side cards, the rows below it and the
+    // surge list beside the hot list, each from the report on show when its turn comes: a new report
+    // builds a new block.
     using Report = HeatRadarReport;
     const auto row = [this](auto build) {
         return [this, build] {
@@ -211,18 +212,26 @@ void HeatRadarView::rebuildBlock()
             ScreenWidgets::settlePage(block_);
         };
     };
+    // Lines put into a card already on show.
+    const auto fill = [this](auto lines) {
+        return [this, lines] {
+            const Report& shown = *model_.report();
+            const L10nStrings& texts = viewModel_.interfaceTexts();
+            lines(shown, texts);
+            retitleBlock(shown, texts);
+            refreshSelection();
+            ScreenWidgets::settlePage(block_);
+        };
+    };
     rows_.start({
         [this, radar = row([this](const Report& shown, const L10nStrings&) { return radarRow(shown); })] {
             block_ = ColumnParts::insertColumn(page_, page_->indexOf(reportBar_), pageSpacing, QStringLiteral("reportBlock"));
             radar();
         },
-        [this] {
-            fillSideCards(*model_.report());
-            retitleBlock(*model_.report(), viewModel_.interfaceTexts());
-            refreshSelection();
-            ScreenWidgets::settlePage(block_);
-        },
+        fill([this](const Report& shown, const L10nStrings&) { fillResonanceCard(shown); }),
+        fill([this](const Report& shown, const L10nStrings&) { fillClimbersCard(shown); }),
         row([this](const Report& shown, const L10nStrings& texts) { return listsRow(shown, texts); }),
+        fill([this](const Report& shown, const L10nStrings& texts) { fillSurgeCard(shown, texts); }),
         row([this](const Report& shown, const L10nStrings&) { return anomalyBarsRow(shown); }),
         row([this](const Report& shown, const L10nStrings& texts) -> QWidget* { return anomaliesCard(shown, texts); }),
     });
@@ -312,20 +321,30 @@ SectionCard* HeatRadarView::climbersCard()
     return result;
 }
 
-void HeatRadarView::fillSideCards(const HeatRadarReport& report)
+namespace {
+
+void addLine(SectionCard* card, QWidget* line)
 {
-    const auto add = [](SectionCard* card, QWidget* line) {
-        card->body()->addWidget(line);
-        ColumnParts::showInColumn(card->body(), line); // at once, not when the layout's queued show comes round
-    };
+    card->body()->addWidget(line);
+    ColumnParts::showInColumn(card->body(), line); // at once, not when the layout's queued show comes round
+}
+
+} // namespace
+
+void HeatRadarView::fillResonanceCard(const HeatRadarReport& report)
+{
     if (report.resonance.empty()) {
         cards_.resonanceEmpty = label(QString(), TextStyle::caption, ThemeColor::muted);
-        add(cards_.resonance, cards_.resonanceEmpty);
+        addLine(cards_.resonance, cards_.resonanceEmpty);
     }
     for (const Point& point : P::sideRows(report.resonance))
-        add(cards_.resonance, row(point, point.hotRank));
+        addLine(cards_.resonance, row(point, point.hotRank));
+}
+
+void HeatRadarView::fillClimbersCard(const HeatRadarReport& report)
+{
     for (const Point& point : P::sideRows(report.climbers))
-        add(cards_.climbers, row(point, P::climberRank(point)));
+        addLine(cards_.climbers, row(point, P::climberRank(point)));
 }
 
 SectionCard* HeatRadarView::buildTrendCard()
@@ -391,25 +410,30 @@ void HeatRadarView::refreshTrend(const L10nStrings& l10n)
     trendShown_ = std::move(shown);
 }
 
-SectionCard* HeatRadarView::listCard(std::vector<Point> points, const RankOf& rank, const L10nStrings& l10n,
-                                     bool expanded, CollapsibleListView*& list) const
+CollapsibleListView* HeatRadarView::rankedList(std::vector<Point> points, const RankOf& rank, const L10nStrings& l10n,
+                                              bool expanded) const
 {
-    auto* rows = ScreenWidgets::list<Point>(
+    return ScreenWidgets::list<Point>(
         std::move(points), [this, rank](const Point& point) -> QWidget* { return row(point, rank(point)); },
         P::rankedListLimit, l10n, expanded);
-    list = rows;
-    return card(QString(), rows);
 }
 
+// The surge card comes with the hot card and gets its list a turn later.
 QWidget* HeatRadarView::listsRow(const HeatRadarReport& report, const L10nStrings& l10n)
 {
-    cards_.hot = listCard(P::hotPoints(report.points), [](const Point& p) { return p.hotRank; }, l10n, hotExpanded_,
-                          hotList_);
+    hotList_ = rankedList(P::hotPoints(report.points), [](const Point& p) { return p.hotRank; }, l10n, hotExpanded_);
+    cards_.hot = card(QString(), hotList_);
     cards_.hot->setObjectName(QStringLiteral("hotCard"));
-    cards_.surge = listCard(P::surgePoints(report.points), [](const Point& p) { return p.surgeRank; }, l10n,
-                            surgeExpanded_, surgeList_);
+    cards_.surge = new SectionCard(QString());
     cards_.surge->setObjectName(QStringLiteral("surgeCard"));
     return pair(cards_.hot, cards_.surge);
+}
+
+void HeatRadarView::fillSurgeCard(const HeatRadarReport& report, const L10nStrings& l10n)
+{
+    surgeList_ = rankedList(P::surgePoints(report.points), [](const Point& p) { return p.surgeRank; }, l10n,
+                            surgeExpanded_);
+    addLine(cards_.surge, surgeList_);
 }
 
 QWidget* HeatRadarView::anomalyBarsRow(const HeatRadarReport& report)

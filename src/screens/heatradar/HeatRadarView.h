@@ -102,13 +102,15 @@ private:
     QWidget* radarRow(const HeatRadarReport& report);
     SectionCard* resonanceCard();
     SectionCard* climbersCard();
-    void fillSideCards(const HeatRadarReport& report);
+    void fillResonanceCard(const HeatRadarReport& report);
+    void fillClimbersCard(const HeatRadarReport& report);
     SectionCard* buildTrendCard();
     QWidget* listsRow(const HeatRadarReport& report, const L10nStrings& l10n);
+    void fillSurgeCard(const HeatRadarReport& report, const L10nStrings& l10n);
     using RankOf = std::function<std::optional<std::int64_t>(const HeatRadarReport::RadarPoint&)>;
     // The card of one ranked list; `list` receives the card's list.
-    SectionCard* listCard(std::vector<HeatRadarReport::RadarPoint> points, const RankOf& rank, const L10nStrings& l10n,
-                          bool expanded, CollapsibleListView*& list) const;
+    CollapsibleListView* rankedList(std::vector<HeatRadarReport::RadarPoint> points, const RankOf& rank,
+                                    const L10nStrings& l10n, bool expanded) const;
     HeatRadarPointRow* row(const HeatRadarReport::RadarPoint& point, std::optional<std::int64_t> rank) const;
     QWidget* anomalyBarsRow(const HeatRadarReport& report);
     SectionCard* anomaliesCard(const HeatRadarReport& report, const L10nStrings& l10n);
