@@ -7,8 +7,10 @@
 #include "ui/NoticeBanner.h"
 #include "ui/ReadingOrder.h"
 #include "ui/ScreenPage.h"
+#include "ui/TextStyles.h"
 #include "ui/Theme.h"
 #include "ui/UiText.h"
+#include "ui/charts/ChartText.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -26,6 +28,9 @@ namespace {
 constexpr std::chrono::milliseconds firstPauseAhead{400};
 // Between two slices: long enough for the main thread to wait for input in between.
 constexpr std::chrono::milliseconds pauseAhead{30};
+// The glyphs are warmed in shorter slices, with a pause just long enough for a wait for input.
+constexpr std::chrono::microseconds warmSlice{2500};
+constexpr std::chrono::milliseconds pauseWarm{1};
 
 } // namespace
 
@@ -89,7 +94,7 @@ void ModulesView::buildNextAhead()
         return !screens_[static_cast<std::size_t>(module)] && screenFactory(module);
     });
     if (next == allAgentModules.end()) {
-        buildingAhead_ = false;
+        warmNext();
         return;
     }
     QWidget* built = keptScreen(*next);
@@ -97,6 +102,40 @@ void ModulesView::buildNextAhead()
     area_->addWidget(built, 1);
     toLayOut_ = built;
     ahead_.start(pauseAhead);
+}
+
+void ModulesView::warmNext()
+{
+    if (!warmer_)
+        warmer_.emplace(glyphJobs(), devicePixelRatioF());
+    if (warmer_->warmFor(warmSlice)) {
+        ahead_.start(pauseWarm);
+        return;
+    }
+    warmer_.reset();
+    buildingAhead_ = false;
+}
+
+std::vector<GlyphWarmer::Job> ModulesView::glyphJobs() const
+{
+    const QString interfaceCharacters = distinctCharacters(commonSymbols() + allTexts(viewModel_.interfaceTexts()));
+    // Names of stocks, industries and concepts come in the charts' name fonts and in the small regular
+    // styles of the lists; the larger and bolder styles carry the interface's own texts.
+    std::vector<QFont> nameFonts = ChartText::nameFonts();
+    std::vector<QFont> otherFonts;
+    for (const QFont& font : TextStyles::fontsAskedFor()) {
+        const bool listFont =
+            font.weight() < QFont::DemiBold && font.pixelSize() <= TextStyles::pixelSize(TextStyle::callout);
+        (listFont ? nameFonts : otherFonts).push_back(font);
+    }
+    std::vector<GlyphWarmer::Job> jobs;
+    const QString names = commonHanzi() + interfaceCharacters;
+    for (const QFont& font : nameFonts)
+        if (std::none_of(jobs.begin(), jobs.end(), [&font](const GlyphWarmer::Job& job) { return job.font == font; }))
+            jobs.push_back({font, names});
+    for (const QFont& font : otherFonts)
+        jobs.push_back({font, interfaceCharacters});
+    return jobs;
 }
 
 QWidget* ModulesView::keptScreen(AgentModule module)

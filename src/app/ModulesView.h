@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/AgentModule.h"
+#include "ui/GlyphWarmer.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -8,6 +9,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 class QVBoxLayout;
 
@@ -31,8 +33,9 @@ class NoticeBanner;
 //
 // The screens of the modules not opened yet may also be built ahead, while the main thread has
 // nothing else to do, so that opening a module for the first time costs about what coming back to it
-// costs. A screen built ahead stays hidden until its module is opened and asks nothing of the service
-// before: each screen loads as it shows.
+// costs: the screens, and then the glyphs their fonts will draw the service's names in. A screen built
+// ahead stays hidden until its module is opened and asks nothing of the service before: each screen
+// loads as it shows.
 //
 // Above either, until each is closed: the notice of a "deployment.json" that could not be used, of
 // a "settings.json" that could not be used at start, and of settings that cannot be saved.
@@ -51,9 +54,10 @@ public:
     // Builds the screens of the modules not opened yet, in sidebar order, once the area has shown and
     // a moment has passed: one screen a slice, then its layout at the area's size in the next, with
     // a pause between slices in which the main thread waits for input. A module opened before its
-    // turn is built at once, as always.
+    // turn is built at once, as always. Then, in shorter slices, it warms the glyphs of the fonts the
+    // screens asked for.
     void buildScreensAhead();
-    // Whether screens are still to be built ahead.
+    // Whether screens are still to be built, or glyphs warmed, ahead.
     bool isBuildingAhead() const;
 
 protected:
@@ -68,6 +72,9 @@ private:
     void focusFirstControl(QWidget* page);
     // The next slice of the screens built ahead.
     void buildNextAhead();
+    // The next slice of the glyphs warmed ahead, once every screen is built.
+    void warmNext();
+    std::vector<GlyphWarmer::Job> glyphJobs() const;
     // The screen of the module, built now if it is not yet; null for a module without a screen.
     QWidget* keptScreen(AgentModule module);
 
@@ -85,6 +92,8 @@ private:
     bool buildingAhead_ = false;
     // The screen built ahead whose layout is still to be done.
     QPointer<QWidget> toLayOut_;
+    // While glyphs are warmed ahead.
+    std::optional<GlyphWarmer> warmer_;
     QTimer ahead_;
 };
 

@@ -31,6 +31,7 @@ ProvenanceCard::ProvenanceCard(Texts texts, QWidget* parent)
       dataMode_(wrappingValue(TextStyle::caption, this)),
       endpoints_(new QWidget(this)),
       endpointStack_(new QVBoxLayout(endpoints_)),
+      endpointFont_(TextStyles::monospaced(10)),
       methodology_(wrappingValue(TextStyle::caption, this)),
       notice_(new ThemedLabel(TextStyle::caption, ThemeColor::accentStrong, this))
 {
@@ -74,7 +75,7 @@ void ProvenanceCard::setFacts(const QString& dataTime, const QStringList& endpoi
         ThemedLabel* endpoint = static_cast<std::size_t>(index) < existing.size() ? existing[static_cast<std::size_t>(index)] : nullptr;
         if (!endpoint) {
             endpoint = new ThemedLabel(TextStyle::caption, ThemeColor::text, endpoints_);
-            endpoint->setFont(TextStyles::monospaced(10));
+            endpoint->setFont(endpointFont_);
             // A long endpoint wraps where its path or query breaks ("/", "?", "&"), never widening the card.
             endpoint->setWrapping(true);
             endpoint->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -2,6 +2,7 @@
 
 #include "ui/SectionCard.h"
 
+#include <QFont>
 #include <QStringList>
 
 class QVBoxLayout;
@@ -49,6 +50,8 @@ private:
     ThemedLabel* dataMode_;
     QWidget* endpoints_;
     QVBoxLayout* endpointStack_;
+    // Made with the card, so that the screens built ahead have asked for it before their first facts.
+    QFont endpointFont_;
     ThemedLabel* methodology_;
     ThemedLabel* notice_;
 };

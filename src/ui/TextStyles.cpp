@@ -5,6 +5,9 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <algorithm>
+#include <tuple>
+
 namespace vantrel {
 namespace {
 
@@ -34,6 +37,25 @@ bool hasTabularFigures(const QString& family)
             return false;
     }
     return true;
+}
+
+std::vector<QFont>& fontsMade()
+{
+    static std::vector<QFont> fonts;
+    return fonts;
+}
+
+// Notes the font among those made, once. Fonts are made on the main thread only.
+QFont askedFor(QFont font)
+{
+    std::vector<QFont>& fonts = fontsMade();
+    const auto same = [&font](const QFont& known) {
+        return std::tuple(known.pixelSize(), known.weight(), known.family(), known.styleHint()) ==
+               std::tuple(font.pixelSize(), font.weight(), font.family(), font.styleHint());
+    };
+    if (std::none_of(fonts.begin(), fonts.end(), same))
+        fonts.push_back(font);
+    return font;
 }
 
 // Keeps CJK text in the interface family when the figures come from another one.
@@ -85,7 +107,17 @@ QFont TextStyles::font(TextStyle style, Digits digits)
 
 QFont TextStyles::font(TextStyle style, QFont::Weight weight, Digits digits)
 {
-    return withFamilies(digits == Digits::tabular ? tabularFamily() : family(), pixelSize(style), weight);
+    return font(pixelSize(style), weight, digits);
+}
+
+QFont TextStyles::font(int pixelSize, QFont::Weight weight, Digits digits)
+{
+    return askedFor(withFamilies(digits == Digits::tabular ? tabularFamily() : family(), pixelSize, weight));
+}
+
+const std::vector<QFont>& TextStyles::fontsAskedFor()
+{
+    return fontsMade();
 }
 
 QFont TextStyles::monospaced(int pixelSize)
@@ -93,7 +125,7 @@ QFont TextStyles::monospaced(int pixelSize)
     static const QString family = firstInstalled(monospacedFamilies);
     QFont font = withFamilies(family, pixelSize, QFont::Normal);
     font.setStyleHint(QFont::Monospace);
-    return font;
+    return askedFor(font);
 }
 
 QString TextStyles::family()

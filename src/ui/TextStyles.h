@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QString>
 
+#include <vector>
+
 class QWidget;
 
 namespace vantrel {
@@ -21,6 +23,10 @@ struct TextStyles {
 
     static QFont font(TextStyle style, Digits digits = Digits::proportional);
     static QFont font(TextStyle style, QFont::Weight weight, Digits digits = Digits::proportional);
+    // The interface's design at a pixel size of no text style (the charts' small texts).
+    static QFont font(int pixelSize, QFont::Weight weight, Digits digits = Digits::proportional);
+    // Every font these functions have made so far, once each, in the order first asked for.
+    static const std::vector<QFont>& fontsAskedFor();
     // The monospaced design, for code-like texts such as API endpoints.
     static QFont monospaced(int pixelSize);
 

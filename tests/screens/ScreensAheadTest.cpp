@@ -1,6 +1,7 @@
 // The screens built ahead over the fake market: while the user stays on the module grid every screen
 // is built, hidden, and nothing is asked of the service; opening a module shows the screen built for
-// it and only then loads it.
+// it and only then loads it. After the screens, the glyphs of their fonts are warmed ahead in short
+// slices, which a click goes between.
 
 #include "app/MainWindow.h"
 #include "app/ModulesView.h"
@@ -43,6 +44,27 @@ TEST(ScreensAhead, EveryScreenIsBuiltHiddenAndAsksNothingOfTheServiceUntilItsMod
     ASSERT_TRUE(testing::ServedWindow::settle([&] { return !served.app.viewModel().heatRadar().isLoading(); }));
     EXPECT_TRUE(served.app.viewModel().heatRadar().report().has_value());
     EXPECT_FALSE(served.market.requests().empty()) << "the module opened loads";
+}
+
+TEST(ScreensAhead, AModuleClickedBeforeTheGlyphsAreWarmedOpensAndLoadsAtOnce)
+{
+    testing::ServedWindow served;
+    MainWindow& window = served.app.mainWindow();
+    window.resize(1240, 824);
+    window.show();
+    const ModulesView& modules = *window.root()->modules();
+    const auto everyScreenBuilt = [&] {
+        return window.findChildren<ScreenPage*>().size() == static_cast<qsizetype>(allAgentModules.size());
+    };
+    ASSERT_TRUE(testing::ServedWindow::settle(everyScreenBuilt));
+    ASSERT_TRUE(modules.isBuildingAhead()) << "the glyphs are still to be warmed";
+
+    QWidget* opened = served.open(AgentModule::heatRadar, window.size());
+    ASSERT_NE(opened, nullptr);
+    EXPECT_TRUE(opened->isVisible()) << "the click went between two slices";
+    EXPECT_TRUE(modules.isBuildingAhead());
+    ASSERT_TRUE(testing::ServedWindow::settle([&] { return served.app.viewModel().heatRadar().report().has_value(); }));
+    EXPECT_TRUE(testing::ServedWindow::settle([&] { return !modules.isBuildingAhead(); })) << "and the warming ends";
 }
 
 } // namespace

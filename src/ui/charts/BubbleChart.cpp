@@ -12,7 +12,6 @@ namespace vantrel {
 
 namespace {
 
-constexpr int kBubbleLabelPixels = 9;
 constexpr double kTitleGap = 4.0;
 // Room between the plot's edge and the axes, so bubbles at the end of a domain are not cut by labels.
 constexpr double kBubbleMargin = 8.0;
@@ -203,7 +202,7 @@ void BubbleChart::paintEvent(QPaintEvent*)
             ChartPaint::disc(painter, *centre, diameter(item), fill);
         }
     }
-    const QFont font = ChartText::system(kBubbleLabelPixels);
+    const QFont font = ChartText::system(ChartText::markNamePixels);
     const QColor text = Theme::color(ThemeColor::text);
     const QColor muted = Theme::color(ThemeColor::muted);
     for (const auto& [index, box] : labelBoxes()) {
@@ -220,7 +219,7 @@ double BubbleChart::diameter(const Item& item)
 std::vector<std::pair<size_t, QRectF>> BubbleChart::labelBoxes() const
 {
     const BubblePlot& plot = scene().plot;
-    const QFont font = ChartText::system(kBubbleLabelPixels);
+    const QFont font = ChartText::system(ChartText::markNamePixels);
     std::vector<LabelObstacle> bubbles;
     for (const Item& item : items_) {
         if (const auto centre = plot.position(item.x, item.y)) {

@@ -17,9 +17,12 @@ QFont axis()
 
 QFont system(int pixelSize, QFont::Weight weight, Digits digits)
 {
-    QFont font = TextStyles::font(TextStyle::caption2, weight, digits);
-    font.setPixelSize(pixelSize);
-    return font;
+    return TextStyles::font(pixelSize, weight, digits);
+}
+
+std::vector<QFont> nameFonts()
+{
+    return {system(markNamePixels), system(nodeLabelPixels), system(nodeLabelPixels, QFont::Medium)};
 }
 
 QSizeF size(const QFont& font, const QString& text)

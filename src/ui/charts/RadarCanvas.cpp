@@ -18,13 +18,12 @@ namespace vantrel {
 
 namespace {
 
-constexpr int kNamePixels = 9;
 constexpr int kSpokes = 6;
 constexpr double kMarkWidth = RadarGeometry::kMarkWidth;
 
 QFont nameFont()
 {
-    return ChartText::system(kNamePixels);
+    return ChartText::system(ChartText::markNamePixels);
 }
 
 QFont markFont()

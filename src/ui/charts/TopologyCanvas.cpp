@@ -22,7 +22,6 @@ namespace vantrel {
 
 namespace {
 
-constexpr int kNodeLabelPixels = 10;
 constexpr int kAmountPixels = 9;
 constexpr double kOutlineWidth = 2.0;
 constexpr double kAmountGap = 4.0; // between a name and its amount on one line
@@ -32,7 +31,8 @@ constexpr size_t kEdgesWorthAWorker = 200;
 
 QFont labelFont(TopologyGraph::NodeKind kind)
 {
-    return ChartText::system(kNodeLabelPixels, kind == TopologyGraph::NodeKind::stock ? QFont::Normal : QFont::Medium);
+    const QFont::Weight weight = kind == TopologyGraph::NodeKind::stock ? QFont::Normal : QFont::Medium;
+    return ChartText::system(ChartText::nodeLabelPixels, weight);
 }
 
 QFont amountFont()
