@@ -88,10 +88,20 @@ void textAt(QPainter& painter, const QRectF& box, int flags, const QString& text
 {
     painter.setFont(font);
     painter.setPen(color);
-    painter.drawText(box, flags | Qt::TextSingleLine, text);
+    painter.drawText(QRectF(onWholePixel(painter, box.topLeft()), box.size()), flags | Qt::TextSingleLine, text);
 }
 
 }  // namespace
+
+QPointF onWholePixel(const QPainter& painter, QPointF point)
+{
+    const QTransform& toDevice = painter.deviceTransform();
+    if (!toDevice.isInvertible()) {
+        return point;
+    }
+    const QPointF device = toDevice.map(point);
+    return toDevice.inverted().map(QPointF(std::round(device.x()), std::round(device.y())));
+}
 
 void textAbove(QPainter& painter, QPointF anchor, const QString& text, const QFont& font, const QColor& color)
 {

@@ -48,7 +48,11 @@ constexpr double kBottomAxisGap = 4.0;
 void roundedBar(QPainter& painter, const QRectF& bar, double radius, const QColor& fill);
 void disc(QPainter& painter, QPointF centre, double diameter, const QColor& fill);
 void ring(QPainter& painter, QPointF centre, double diameter, double lineWidth, const QColor& stroke);
-// A one-line text whose bottom centre is `anchor`.
+// The device pixel nearest to `point`, in the painter's coordinates. A text started there draws each
+// glyph at the place within a pixel where its font's caches hold it already, rendered once for every
+// such text, rather than at a fraction of a pixel that renders the glyph again.
+QPointF onWholePixel(const QPainter& painter, QPointF point);
+// A one-line text whose bottom centre is `anchor`, started on a whole pixel (as are the two below).
 void textAbove(QPainter& painter, QPointF anchor, const QString& text, const QFont& font, const QColor& color);
 // A one-line text whose top centre is `anchor`.
 void textBelow(QPainter& painter, QPointF anchor, const QString& text, const QFont& font, const QColor& color);

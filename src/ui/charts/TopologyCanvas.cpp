@@ -394,10 +394,10 @@ void TopologyCanvas::paintNodes(QPainter& painter) const
         painter.fillRect(placement.backing.toAlignedRect(), backing);
         painter.setFont(nodeText.labelFont);
         painter.setPen(shown.active ? text : disabled);
-        painter.drawStaticText(placement.name, nodeText.label);
+        painter.drawStaticText(ChartPaint::onWholePixel(painter, placement.name), nodeText.label);
         painter.setFont(fonts_.amount);
         painter.setPen(shown.active ? Theme::color(TopologyGeometry::amountColor(shown.node->net)) : disabled);
-        painter.drawStaticText(placement.amount, nodeText.amount);
+        painter.drawStaticText(ChartPaint::onWholePixel(painter, placement.amount), nodeText.amount);
     }
 }
 
