@@ -301,18 +301,23 @@ void LimitUpPulseView::showEvent(QShowEvent* event)
 // days re-lays out the texts that changed rather than building the page's some 450 widgets anew.
 class LimitUpPulseView::Block : public QWidget {
 public:
-    explicit Block(const AppViewModel& viewModel)
+    Block()
     {
         auto* layout = columnLayout(this, pageSpacing);
         layout->addWidget(scoreRow());
         layout->addWidget(kpiGrid_ = new QWidget);
-        layout->addWidget(pair(boardCard_ = card({}, boardBars_ = new VerticalBars({}, ThemeColor::accent, 130)),
-                               timingCard_ = card({}, timingBars_ = new VerticalBars({}, ThemeColor::accent, 130))));
-        layout->addWidget(ladderCard(viewModel));
     }
 
-    // The lists below the charts, a part a turn: the theme clusters beside the leaders, then the three
-    // pools.
+    // The parts below the score and the tiles, a part a turn: the two distributions, the ladder, the
+    // theme clusters beside the leaders, then the three pools.
+    void addDistributions()
+    {
+        addPart(pair(boardCard_ = card({}, boardBars_ = new VerticalBars({}, ThemeColor::accent, 130)),
+                     timingCard_ = card({}, timingBars_ = new VerticalBars({}, ThemeColor::accent, 130))));
+    }
+
+    void addLadder(const AppViewModel& viewModel) { addPart(ladderCard(viewModel)); }
+
     void addThemesAndLeaders(const L10nStrings& l10n, const AppViewModel& viewModel)
     {
         const auto texts = [&viewModel]() -> const L10nStrings& { return viewModel.interfaceTexts(); };
@@ -336,14 +341,37 @@ public:
         addPart(poolsRow());
     }
 
-    // The lists only once they are added.
+    // The parts only once they are added.
     void fill(const LimitUpPulseReport& report, const LimitUpPulseModel& model, const L10nStrings& l10n)
     {
-        fillCharts(report, model, l10n);
+        fillHeadline(report, l10n);
+        if (boardBars_)
+            fillDistributions(report, l10n);
+        if (ladderCard_)
+            fillLadder(report, model, l10n);
         if (themes_)
             fillThemesAndLeaders(report, l10n);
         if (limitUp_)
             fillPools(model, l10n);
+    }
+
+    void fillHeadline(const LimitUpPulseReport& report, const L10nStrings& l10n)
+    {
+        fillScoreRow(P::scoreRow(report, l10n));
+        fillKpiGrid(P::kpiTiles(report, l10n));
+    }
+
+    void fillDistributions(const LimitUpPulseReport& report, const L10nStrings& l10n)
+    {
+        boardCard_->setTitle(uiText(l10n.boardDistribution));
+        boardBars_->setItems(P::boardItems(report, l10n));
+        timingCard_->setTitle(uiText(l10n.timeDistribution));
+        timingBars_->setItems(P::timingItems(report));
+    }
+
+    void fillLadder(const LimitUpPulseReport& report, const LimitUpPulseModel& model, const L10nStrings& l10n)
+    {
+        fillLadderCard(report, P::matrixDay(model.ladder()), l10n);
     }
 
     void fillThemesAndLeaders(const LimitUpPulseReport& report, const L10nStrings& l10n)
@@ -369,17 +397,6 @@ public:
     }
 
 private:
-    void fillCharts(const LimitUpPulseReport& report, const LimitUpPulseModel& model, const L10nStrings& l10n)
-    {
-        fillScoreRow(P::scoreRow(report, l10n));
-        fillKpiGrid(P::kpiTiles(report, l10n));
-        boardCard_->setTitle(uiText(l10n.boardDistribution));
-        boardBars_->setItems(P::boardItems(report, l10n));
-        timingCard_->setTitle(uiText(l10n.timeDistribution));
-        timingBars_->setItems(P::timingItems(report));
-        fillLadderCard(report, P::matrixDay(model.ladder()), l10n);
-    }
-
     void addPart(QWidget* part)
     {
         auto* column = static_cast<QBoxLayout*>(layout());
@@ -604,27 +621,38 @@ void LimitUpPulseView::showBlock(const std::optional<LimitUpPulseReport>& report
         settleBlock();
         return;
     }
-    // The first build puts up the charts at once and the lists in the next two turns, from the report
-    // on show then, so that the page's some 450 widgets do not hold the window in one stretch.
+    // The first build puts up the score and the tiles at once and each part below them in a turn of
+    // its own, from the report on show then, so that the page's some 450 widgets do not hold the window
+    // in one stretch.
+    const auto part = [this](auto addAndFill) {
+        return [this, addAndFill] {
+            addAndFill(*block_, *model_.report(), viewModel_.interfaceTexts());
+            settleBlock();
+        };
+    };
     blockLists_.start({
         [&] {
-            block_ = new Block(viewModel_);
+            block_ = new Block;
             page_->insertWidget(page_->indexOf(reportBar_), block_);
             block_->fill(*report, model_, l10n);
             settleBlock();
         },
-        [this] {
-            const L10nStrings& texts = viewModel_.interfaceTexts();
-            block_->addThemesAndLeaders(texts, viewModel_);
-            block_->fillThemesAndLeaders(*model_.report(), texts);
-            settleBlock();
-        },
-        [this] {
-            const L10nStrings& texts = viewModel_.interfaceTexts();
-            block_->addPools(texts, viewModel_);
-            block_->fillPools(model_, texts);
-            settleBlock();
-        },
+        part([](Block& block, const LimitUpPulseReport& shown, const L10nStrings& texts) {
+            block.addDistributions();
+            block.fillDistributions(shown, texts);
+        }),
+        part([this](Block& block, const LimitUpPulseReport& shown, const L10nStrings& texts) {
+            block.addLadder(viewModel_);
+            block.fillLadder(shown, model_, texts);
+        }),
+        part([this](Block& block, const LimitUpPulseReport& shown, const L10nStrings& texts) {
+            block.addThemesAndLeaders(texts, viewModel_);
+            block.fillThemesAndLeaders(shown, texts);
+        }),
+        part([this](Block& block, const LimitUpPulseReport&, const L10nStrings& texts) {
+            block.addPools(texts, viewModel_);
+            block.fillPools(model_, texts);
+        }),
     });
 }
 

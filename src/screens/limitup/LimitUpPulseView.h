@@ -39,7 +39,7 @@ public:
     ReportBar* reportBar() const { return reportBar_; }
     // The cards of the report; null while the model holds none.
     QWidget* reportBlock() const;
-    // Whether the block's lists, built in the turns after its charts, are still to come.
+    // Whether parts of the block, built a part a turn after its score and tiles, are still to come.
     bool isBuildingBlock() const override { return blockLists_.pending(); }
 
 protected:

@@ -22,6 +22,7 @@
 #include "ui/SmallButton.h"
 #include "ui/TextClipboard.h"
 #include "ui/ThemedLabel.h"
+#include "ui/charts/BarCharts.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -30,7 +31,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
+#include <vector>
 
 namespace vantrel {
 namespace {
@@ -124,16 +127,25 @@ TEST_F(LimitUpPulseViewTest, FirstShowLoadsTheLatestDayAndShowsEveryCard)
     EXPECT_FALSE(model.isLoading()) << "a held report is shown again without a request";
 }
 
-TEST_F(LimitUpPulseViewTest, TheFirstReportsListsComeAPartATurnAfterTheCharts)
+TEST_F(LimitUpPulseViewTest, TheFirstReportsPartsComeATurnEachAfterTheScore)
 {
     LimitUpPulseView view(app, model);
     view.show();
     ASSERT_TRUE(executor->stepUntil([&] { return view.reportBlock() != nullptr; }));
-    EXPECT_NE(card(view, "ladderCard"), nullptr) << "the charts with the report";
-    EXPECT_EQ(card(view, "themeCard"), nullptr);
-    ASSERT_TRUE(executor->stepUntil([&] { return card(view, "themeCard") != nullptr; }));
-    EXPECT_NE(card(view, "leadersCard"), nullptr);
-    EXPECT_EQ(card(view, "limitUpPool"), nullptr) << "the pools a turn after the themes";
+    EXPECT_NE(view.reportBlock()->findChild<QWidget*>(QStringLiteral("kpiGrid")), nullptr) << "the tiles with the report";
+    EXPECT_EQ(view.reportBlock()->findChild<VerticalBars*>(), nullptr);
+    // Each part in a later turn than the one before it, in the order of the page.
+    const std::vector<std::function<bool()>> parts{
+        [&] { return view.reportBlock()->findChild<VerticalBars*>() != nullptr; },
+        [&] { return card(view, "ladderCard") != nullptr; },
+        [&] { return card(view, "themeCard") != nullptr && card(view, "leadersCard") != nullptr; },
+        [&] { return card(view, "limitUpPool") != nullptr; },
+    };
+    for (std::size_t part = 0; part < parts.size(); ++part) {
+        for (std::size_t later = part; later < parts.size(); ++later)
+            EXPECT_FALSE(parts[later]()) << "part " << later << " before part " << part << "'s turn";
+        ASSERT_TRUE(executor->stepUntil(parts[part])) << "part " << part;
+    }
     ASSERT_TRUE(executor->stepUntil([&] { return !view.isBuildingBlock(); }));
     EXPECT_EQ(card(view, "limitUpPool")->titleText()->text(), QStringLiteral("涨停池 · 3"));
 }
