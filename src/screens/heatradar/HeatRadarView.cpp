@@ -146,18 +146,16 @@ void HeatRadarView::redraw()
     const auto& report = model_.report();
     const bool reportChanged = report != shownReport_;
     if (reportChanged || language != shownLanguage_) {
-        if (report) {
-            if (reportChanged)
-                rebuildBlock();
-            else
-                retitleBlock(*report, l10n);
-            provenance_->setFacts(P::dataTimeLine(*report, l10n), P::endpoints(), uiText(l10n.heatRadarMethod));
+        if (report && reportChanged) {
+            rebuildBlock(); // which brings the provenance in its last turn
+        } else if (report) {
+            retitleBlock(*report, l10n);
+            showProvenance(*report, l10n);
         } else {
             dropBlock();
         }
         reportBar_->setReport(report ? std::optional<QString>(uiLines(report->promptText())) : std::nullopt);
         reportBar_->setVisible(report.has_value());
-        provenance_->setVisible(report.has_value());
         shownReport_ = report;
     }
     shownLanguage_ = language;
@@ -167,8 +165,15 @@ void HeatRadarView::redraw()
     }
 }
 
+void HeatRadarView::showProvenance(const HeatRadarReport& report, const L10nStrings& l10n)
+{
+    provenance_->setFacts(P::dataTimeLine(report, l10n), P::endpoints(), uiText(l10n.heatRadarMethod));
+    provenance_->show();
+}
+
 void HeatRadarView::dropBlock()
 {
+    provenance_->hide();
     if (!block_)
         return;
     rows_.stop();
@@ -195,9 +200,10 @@ void HeatRadarView::dropBlock()
 void HeatRadarView::rebuildBlock()
 {
     dropBlock();
-    // The radar's row at once, then a turn each the lines of its side cards, the rows below it and the
-    // surge list beside the hot list, each from the report on show when its turn comes: a new report
-    // builds a new block.
+    // The radar's row at once, then a turn each the lines of its side cards, the rows below it, the
+    // surge list beside the hot list and, under the report bar, the provenance (its selectable
+    // endpoints cost a text document each), each from the report on show when its turn comes: a new
+    // report builds a new block.
     using Report = HeatRadarReport;
     const auto row = [this](auto build) {
         return [this, build] {
@@ -234,6 +240,7 @@ void HeatRadarView::rebuildBlock()
         fill([this](const Report& shown, const L10nStrings& texts) { fillSurgeCard(shown, texts); }),
         row([this](const Report& shown, const L10nStrings&) { return anomalyBarsRow(shown); }),
         row([this](const Report& shown, const L10nStrings& texts) -> QWidget* { return anomaliesCard(shown, texts); }),
+        [this] { showProvenance(*model_.report(), viewModel_.interfaceTexts()); },
     });
 }
 

@@ -92,6 +92,7 @@ private:
     // Gives the report's cards their interface texts: the rest of what they show is free of the language.
     void retitleBlock(const HeatRadarReport& report, const L10nStrings& l10n);
     // Deletes the report's cards, keeping the lists' expanded flags.
+    void showProvenance(const HeatRadarReport& report, const L10nStrings& l10n);
     void dropBlock();
     void refreshSelection();
     void refreshTrend(const L10nStrings& l10n);

@@ -183,6 +183,25 @@ TEST_F(HeatRadarViewTest, FirstShowLoadsOnceAndShowsEveryCard)
     EXPECT_EQ(provider->script.hotStocks.callCount(), 1U);
 }
 
+// The provenance, under the report bar, comes in the last turn of a report's cards: never the facts
+// of the report before beside the cards of a new one.
+TEST_F(HeatRadarViewTest, TheProvenanceComesWithTheLastOfAReportsCards)
+{
+    HeatRadarView view(app, model);
+    view.show();
+    const auto dataTime = [&view] { return qobject_cast<ThemedLabel*>(view.provenanceCard()->row(0).value)->text(); };
+    for (const int period : {0, 1}) {
+        if (period == 1)
+            clickSegment(view.periodPicker(), 1);
+        ASSERT_TRUE(executor->stepUntil([&] { return view.reportBlock() != nullptr && !model.isLoading(); }));
+        EXPECT_FALSE(view.provenanceCard()->isVisibleTo(&view)) << "period " << period;
+        ASSERT_TRUE(executor->stepUntil([&] { return !view.isBuildingBlock(); }));
+        EXPECT_TRUE(view.provenanceCard()->isVisibleTo(&view));
+        EXPECT_TRUE(dataTime().startsWith(period == 0 ? QStringLiteral("日榜 · ") : QStringLiteral("小时榜 · ")))
+            << dataTime().toStdString();
+    }
+}
+
 TEST_F(HeatRadarViewTest, ShowingWhileTheFirstLoadRunsStartsNoSecond)
 {
     provider->script.hotStocks.hold();
