@@ -22,13 +22,22 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TEST(ScreensAhead, EveryScreenIsBuiltHiddenAndAsksNothingOfTheServiceUntilItsModuleOpens)
-{
+// The program's main window at a size of its own, shown over the fake market.
+class ScreensAhead : public ::testing::Test {
+protected:
+    ScreensAhead()
+    {
+        window.resize(1240, 824);
+        window.show();
+    }
+
     testing::ServedWindow served;
     MainWindow& window = served.app.mainWindow();
-    window.resize(1240, 824);
-    window.show();
     const ModulesView& modules = *window.root()->modules();
+};
+
+TEST_F(ScreensAhead, EveryScreenIsBuiltHiddenAndAsksNothingOfTheServiceUntilItsModuleOpens)
+{
     ASSERT_TRUE(testing::ServedWindow::settle([&] { return !modules.isBuildingAhead(); }));
 
     const QList<ScreenPage*> built = window.findChildren<ScreenPage*>();
@@ -46,13 +55,8 @@ TEST(ScreensAhead, EveryScreenIsBuiltHiddenAndAsksNothingOfTheServiceUntilItsMod
     EXPECT_FALSE(served.market.requests().empty()) << "the module opened loads";
 }
 
-TEST(ScreensAhead, AModuleClickedBeforeTheGlyphsAreWarmedOpensAndLoadsAtOnce)
+TEST_F(ScreensAhead, AModuleClickedBeforeTheGlyphsAreWarmedOpensAndLoadsAtOnce)
 {
-    testing::ServedWindow served;
-    MainWindow& window = served.app.mainWindow();
-    window.resize(1240, 824);
-    window.show();
-    const ModulesView& modules = *window.root()->modules();
     const auto everyScreenBuilt = [&] {
         return window.findChildren<ScreenPage*>().size() == static_cast<qsizetype>(allAgentModules.size());
     };
