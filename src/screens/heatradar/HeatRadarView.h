@@ -91,8 +91,9 @@ private:
     void rebuildBlock();
     // Gives the report's cards their interface texts: the rest of what they show is free of the language.
     void retitleBlock(const HeatRadarReport& report, const L10nStrings& l10n);
-    // Deletes the report's cards, keeping the lists' expanded flags.
+    // Gives the provenance card the report's facts and shows it.
     void showProvenance(const HeatRadarReport& report, const L10nStrings& l10n);
+    // Deletes the report's cards, keeping the lists' expanded flags, and hides the provenance.
     void dropBlock();
     void refreshSelection();
     void refreshTrend(const L10nStrings& l10n);
