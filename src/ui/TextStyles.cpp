@@ -6,7 +6,6 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <tuple>
 
 namespace vantrel {
 namespace {
@@ -49,9 +48,10 @@ std::vector<QFont>& fontsMade()
 QFont askedFor(QFont font)
 {
     std::vector<QFont>& fonts = fontsMade();
+    // Every label and chart asks for its fonts: the numbers first, the family's text only for a likely match.
     const auto same = [&font](const QFont& known) {
-        return std::tuple(known.pixelSize(), known.weight(), known.family(), known.styleHint()) ==
-               std::tuple(font.pixelSize(), font.weight(), font.family(), font.styleHint());
+        return known.pixelSize() == font.pixelSize() && known.weight() == font.weight()
+               && known.styleHint() == font.styleHint() && known.family() == font.family();
     };
     if (std::none_of(fonts.begin(), fonts.end(), same))
         fonts.push_back(font);
