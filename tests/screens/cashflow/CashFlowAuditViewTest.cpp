@@ -642,6 +642,7 @@ TEST_F(CashFlowAuditViewTest, ANewReportsCardsReplaceTheOldOnesInPlaceAndKeepThe
     const QPointer<SectionCard> before = part("fieldAuditCard");
 
     view.datePicker()->setDate(QDate(2025, 6, 30)); // a new report of the same periods
+    QTest::keyClick(view.datePicker(), Qt::Key_Return);
     EXPECT_EQ(tileValues().value(3), QStringLiteral("2025-06-30"));
     EXPECT_EQ(part("fieldAuditCard"), before.data()) << "the card of the report before, until its turn";
     EXPECT_TRUE(view.isBuildingBlock());
