@@ -498,6 +498,10 @@ TEST_F(KeyboardWalkTest, TopologyArrowsWalkAColumnAndCrossToTheNearestNodeWithTh
     for (std::size_t step = 0; step < stocks.size(); ++step)
         press(Qt::Key_Down);
     expectReached(stocks.back());
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(testing::waitUntil([] { return !QToolTip::isVisible(); }));
+    press(Qt::Key_Down); // at the foot of the column the node shows again
+    expectReached(stocks.back());
 
     // Space selects the node reached, even once the page was scrolled away from it, and brings it back.
     page->verticalScrollBar()->setValue(0);

@@ -61,10 +61,13 @@ bool ChartKeys::handle(QEvent* event)
     case Qt::Key_Left:
     case Qt::Key_Up:
     case Qt::Key_Right:
-    case Qt::Key_Down:
-        if (const auto next = target(key->key()))
-            reach(*next);
+    case Qt::Key_Down: {
+        // At the end of the way the item reached shows again, its read-out too if Esc put it away.
+        const auto next = target(key->key());
+        if (const auto shown = next ? next : current())
+            reach(*shown);
         return true;
+    }
     case Qt::Key_Space:
     case Qt::Key_Return:
     case Qt::Key_Enter:
