@@ -19,6 +19,7 @@
 #include "models/MarketTrendModel.h"
 #include "screens/industry/IndustryMatrixView.h"
 #include "support-qt/AppFixtures.h"
+#include "support-qt/PageScroll.h"
 #include "support-qt/QtTestHelpers.h"
 #include "ui/ScreenPage.h"
 #include "ui/SmallButton.h"
@@ -412,12 +413,6 @@ TEST_F(KeyboardWalkTest, TheRadarsArrowsReachOnlyTheDotsItDraws)
     EXPECT_EQ(reached, drawn);
 }
 
-// The page's scroll area of the shown screen.
-QScrollArea* pageOf(QWidget* screen)
-{
-    return screen->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
-}
-
 // Whether the rectangle of `chart` stands wholly inside the page's visible part.
 bool inView(QScrollArea& page, const QWidget& chart, const QRectF& rect)
 {
@@ -439,7 +434,7 @@ TEST_F(KeyboardWalkTest, TopologyArrowsWalkAColumnAndCrossToTheNearestNodeWithTh
     open(screens()[1]);
     ASSERT_TRUE(tabUntil([](QWidget* focused) { return focused->inherits("vantrel::TopologyCanvas"); }));
     auto* canvas = qobject_cast<TopologyCanvas*>(QApplication::focusWidget());
-    QScrollArea* page = pageOf(screen());
+    QScrollArea* page = testing::pageOf(*screen());
     using Kind = TopologyGraph::NodeKind;
     const std::vector<TopologyCanvas::ShownNode> nodes = canvas->shownNodes();
     const auto column = [&](Kind kind) {
@@ -530,7 +525,7 @@ TEST_F(KeyboardWalkTest, TheBubbleChartIsATabStopWhoseArrowsReadTheBubblesInRead
         EXPECT_EQ(accessibleName(chart), BubbleChart::helpText(item));
         ASSERT_NE(chart->tooltipOverlay(), nullptr) << item.label.toStdString() << " shows no detail";
         EXPECT_EQ(chart->tooltipOverlay()->tooltip().title, item.label);
-        EXPECT_TRUE(inView(*pageOf(screen()), *chart, QRectF(*chart->position(item), QSizeF(1, 1))));
+        EXPECT_TRUE(inView(*testing::pageOf(*screen()), *chart, QRectF(*chart->position(item), QSizeF(1, 1))));
     };
     std::vector<QPointF> centres;
     for (const int index : order) {
