@@ -6,7 +6,9 @@
 #include <QCalendarWidget>
 #include <QDateEdit>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLocale>
+#include <QSignalBlocker>
 #include <QTextCharFormat>
 
 #include <algorithm>
@@ -56,6 +58,49 @@ private:
     QWidget* popup_;
 };
 
+// Alt+Down and F4 open the calendar, as they open a combo box's list and the date fields of other
+// desktop programs; the field itself would take Alt+Down for a step back.
+class OpenKeys : public QObject {
+public:
+    explicit OpenKeys(QDateEdit* field) : QObject(field), field_(field) { field->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != field_ || event->type() != QEvent::KeyPress || !opens(*static_cast<QKeyEvent*>(event)))
+            return false;
+        open();
+        return true;
+    }
+
+private:
+    static bool opens(const QKeyEvent& key)
+    {
+        const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+        return (key.key() == Qt::Key_F4 && modifiers == Qt::NoModifier)
+               || (key.key() == Qt::Key_Down && modifiers == Qt::AltModifier);
+    }
+
+    void open() const
+    {
+        QCalendarWidget* calendar = field_->calendarWidget();
+        if (!calendar || field_->isReadOnly())
+            return;
+        {
+            // The field's day and range as they stand now, without the calendar picking a day.
+            const QSignalBlocker blocker(calendar);
+            calendar->setDateRange(field_->minimumDate(), field_->maximumDate());
+            calendar->setSelectedDate(field_->date());
+        }
+        QWidget* popup = calendar->window();
+        popup->move(field_->mapToGlobal(QPoint(0, field_->height())));
+        popup->show();
+        calendar->setFocus(Qt::PopupFocusReason);
+    }
+
+    QDateEdit* field_;
+};
+
 } // namespace
 
 void follow(QDateEdit* field, AppViewModel& viewModel)
@@ -65,6 +110,7 @@ void follow(QDateEdit* field, AppViewModel& viewModel)
     for (const Qt::DayOfWeek day : {Qt::Saturday, Qt::Sunday})
         calendar->setWeekdayTextFormat(day, QTextCharFormat());
     new InsideWindow(field, calendar->window());
+    new OpenKeys(field);
     followLanguage(calendar, viewModel, [calendar, &viewModel](const L10nStrings&) {
         calendar->setLocale(localeOf(viewModel.settings().language));
     });

@@ -19,10 +19,13 @@
 #include "models/MarketTrendModel.h"
 #include "screens/industry/IndustryMatrixView.h"
 #include "support-qt/AppFixtures.h"
+#include "support-qt/PageScroll.h"
 #include "support-qt/QtTestHelpers.h"
 #include "ui/ScreenPage.h"
 #include "ui/SmallButton.h"
+#include "ui/charts/BubbleChart.h"
 #include "ui/charts/RadarCanvas.h"
+#include "ui/charts/TopologyCanvas.h"
 #include "ui/ThemedLabel.h"
 
 #include <QAbstractButton>
@@ -32,6 +35,7 @@
 #include <QDateEdit>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolTip>
 
@@ -407,6 +411,143 @@ TEST_F(KeyboardWalkTest, TheRadarsArrowsReachOnlyTheDotsItDraws)
         reached.insert(accessibleName(radar).toStdString());
     }
     EXPECT_EQ(reached, drawn);
+}
+
+// Whether the rectangle of `chart` stands wholly inside the page's visible part.
+bool inView(QScrollArea& page, const QWidget& chart, const QRectF& rect)
+{
+    const QRect shown(chart.mapTo(page.viewport(), rect.topLeft().toPoint()), rect.size().toSize());
+    return page.viewport()->rect().contains(shown);
+}
+
+// The platform tooltip's window while it shows.
+QWidget* shownToolTip()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->inherits("QTipLabel") && widget->isVisible())
+            return widget;
+    return nullptr;
+}
+
+TEST_F(KeyboardWalkTest, TopologyArrowsWalkAColumnAndCrossToTheNearestNodeWithThePageFollowing)
+{
+    open(screens()[1]);
+    ASSERT_TRUE(tabUntil([](QWidget* focused) { return focused->inherits("vantrel::TopologyCanvas"); }));
+    auto* canvas = qobject_cast<TopologyCanvas*>(QApplication::focusWidget());
+    QScrollArea* page = testing::pageOf(*screen());
+    using Kind = TopologyGraph::NodeKind;
+    const std::vector<TopologyCanvas::ShownNode> nodes = canvas->shownNodes();
+    const auto column = [&](Kind kind) {
+        std::vector<TopologyCanvas::ShownNode> found;
+        for (const auto& shown : nodes)
+            if (shown.node->kind == kind)
+                found.push_back(shown);
+        std::sort(found.begin(), found.end(),
+                  [](const auto& a, const auto& b) { return a.row.dotCentre.y() < b.row.dotCentre.y(); });
+        return found;
+    };
+    const auto seats = column(Kind::player);
+    const auto stocks = column(Kind::stock);
+    ASSERT_FALSE(seats.empty());
+    ASSERT_GT(stocks.size(), 2u);
+    // What the node reached shows: its name for a screen reader, its tooltip by it, the page round it.
+    const auto expectReached = [&](const TopologyCanvas::ShownNode& shown) {
+        const QString text = TopologyCanvas::helpText(*shown.node);
+        EXPECT_EQ(accessibleName(canvas), text);
+        QWidget* tip = shownToolTip();
+        ASSERT_NE(tip, nullptr);
+        EXPECT_TRUE(QToolTip::text().contains(text.toHtmlEscaped())) << QToolTip::text().toStdString();
+        // By the node, wherever the screen leaves the tooltip room to stand there (the offscreen screen is
+        // lower than the window).
+        const QPoint dot = canvas->mapToGlobal(shown.row.dotCentre.toPoint());
+        if (tip->screen()->geometry().contains(dot + QPoint(0, 3 * tip->height())))
+            EXPECT_LT(std::abs(tip->geometry().top() - dot.y()), 48) << "the tooltip at " << tip->y() << ", the node at "
+                                                                     << dot.y();
+        const QRectF dotBox(shown.row.dotCentre - QPointF(shown.radius, shown.radius), QSizeF(2, 2) * shown.radius);
+        EXPECT_TRUE(inView(*page, *canvas, dotBox)) << text.toStdString() << " out of view";
+    };
+    // The first of the column's nodes nearest in height to `shown`.
+    const auto nearestTo = [](const std::vector<TopologyCanvas::ShownNode>& beside, const TopologyCanvas::ShownNode& shown) {
+        return *std::min_element(beside.begin(), beside.end(), [&](const auto& a, const auto& b) {
+            return std::abs(a.row.dotCentre.y() - shown.row.dotCentre.y())
+                   < std::abs(b.row.dotCentre.y() - shown.row.dotCentre.y());
+        });
+    };
+    press(Qt::Key_Down);
+    expectReached(seats.front());
+    press(Qt::Key_Right);
+    expectReached(nearestTo(stocks, seats.front()));
+    for (std::size_t step = 0; step < stocks.size(); ++step)
+        press(Qt::Key_Up);
+    expectReached(stocks.front());
+    page->verticalScrollBar()->setValue(0);
+    for (std::size_t step = 1; step < stocks.size(); ++step) {
+        press(Qt::Key_Down);
+        expectReached(stocks[step]);
+    }
+    EXPECT_GT(page->verticalScrollBar()->value(), 0) << "the page followed the column down";
+    press(Qt::Key_Left);
+    expectReached(nearestTo(seats, stocks.back()));
+    press(Qt::Key_Right);
+    expectReached(nearestTo(stocks, nearestTo(seats, stocks.back())));
+    for (std::size_t step = 0; step < stocks.size(); ++step)
+        press(Qt::Key_Down);
+    expectReached(stocks.back());
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(testing::waitUntil([] { return !QToolTip::isVisible(); }));
+    press(Qt::Key_Down); // at the foot of the column the node shows again
+    expectReached(stocks.back());
+
+    // Space selects the node reached, even once the page was scrolled away from it, and brings it back.
+    page->verticalScrollBar()->setValue(0);
+    press(Qt::Key_Space);
+    EXPECT_EQ(app.viewModel().dragonTigerTopology().selectedNodeID(), stocks.back().node->id.toStdString());
+    EXPECT_TRUE(inView(*page, *canvas, QRectF(stocks.back().row.dotCentre, QSizeF(1, 1))));
+}
+
+TEST_F(KeyboardWalkTest, TheBubbleChartIsATabStopWhoseArrowsReadTheBubblesInReadingOrder)
+{
+    open(screens()[5]); // the industry matrix, its cache filled by its refresh button
+    SmallButton* refresh = qobject_cast<IndustryMatrixView*>(screen())->refreshButton();
+    ASSERT_TRUE(tabUntil([&](QWidget* focused) { return focused == refresh; }));
+    press(Qt::Key_Space);
+    settle(screens()[5]);
+    ASSERT_TRUE(tabUntil([](QWidget* focused) { return focused->inherits("vantrel::BubbleChart"); }));
+    auto* chart = qobject_cast<BubbleChart*>(QApplication::focusWidget());
+    EXPECT_TRUE(showsMark(chart));
+    const QString title = accessibleName(chart);
+    EXPECT_FALSE(title.isEmpty());
+    const std::vector<int> order = chart->keyOrder();
+    ASSERT_GT(order.size(), 3u);
+    // The bubble reached shows its detail card and its name, in view on the page.
+    const auto expectReached = [&](int index) {
+        const BubbleItem& item = chart->items()[static_cast<std::size_t>(index)];
+        EXPECT_EQ(accessibleName(chart), BubbleChart::helpText(item));
+        ASSERT_NE(chart->tooltipOverlay(), nullptr) << item.label.toStdString() << " shows no detail";
+        EXPECT_EQ(chart->tooltipOverlay()->tooltip().title, item.label);
+        EXPECT_TRUE(inView(*testing::pageOf(*screen()), *chart, QRectF(*chart->position(item), QSizeF(1, 1))));
+    };
+    std::vector<QPointF> centres;
+    for (const int index : order) {
+        press(Qt::Key_Right);
+        expectReached(index);
+        centres.push_back(*chart->position(chart->items()[static_cast<std::size_t>(index)]));
+    }
+    EXPECT_EQ(order.size(), chart->items().size()) << "every bubble is reached";
+    // From top to bottom, a line at a time.
+    for (std::size_t i = 1; i < centres.size(); ++i)
+        EXPECT_GE(centres[i].y(), centres[i - 1].y() - 12) << "bubble " << i << " above the one before it";
+    press(Qt::Key_Right);
+    expectReached(order.back()); // the last stays
+    press(Qt::Key_Up);
+    press(Qt::Key_Left);
+    expectReached(order[order.size() - 3]);
+
+    press(Qt::Key_Escape);
+    EXPECT_EQ(chart->tooltipOverlay(), nullptr);
+    const QString reached = chart->items()[static_cast<std::size_t>(order[order.size() - 3])].id;
+    press(Qt::Key_Space);
+    EXPECT_EQ(app.viewModel().industryMatrix().selectedCode(), reached.toStdString());
 }
 
 TEST_F(KeyboardWalkTest, ArrowsMoveTheFocusAlongASegmentedControl)

@@ -10,6 +10,7 @@
 #include "ui/AdaptiveGrid.h"
 #include "ui/CalendarPopup.h"
 #include "ui/CellFonts.h"
+#include "ui/DateCommit.h"
 #include "ui/FittedText.h"
 #include "ui/KPITile.h"
 #include "ui/LineLimitedText.h"
@@ -219,7 +220,8 @@ CashFlowAuditView::CashFlowAuditView(AppViewModel& viewModel, CashFlowAuditModel
     header_ = ScreenWidgets::header(page_, viewModel_, AgentModule::cashFlowAudit,
                                     {dateLabel_, datePicker_, reload_});
     header_->addReservedTrailing(cancel_);
-    connect(datePicker_, &QDateEdit::dateChanged, this, &CashFlowAuditView::pickDay);
+    // A day stepped through with the arrows re-analyses once, where the user stops, not at every step.
+    dayCommit_ = new DateCommit(datePicker_, [this](const QDate& day) { pickDay(day); });
     connect(reload_, &QAbstractButton::clicked, this, [this] { model_.load(true); });
     connect(cancel_, &QAbstractButton::clicked, this, [this] { model_.cancel(); });
 
@@ -259,6 +261,11 @@ void CashFlowAuditView::setClock(WallClock clock)
 {
     clock_ = std::move(clock);
     refreshControls();
+}
+
+void CashFlowAuditView::setDayScheduler(DelayScheduler scheduler)
+{
+    dayCommit_->setScheduler(std::move(scheduler));
 }
 
 void CashFlowAuditView::showEvent(QShowEvent* event)

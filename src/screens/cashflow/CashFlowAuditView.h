@@ -5,6 +5,7 @@
 #include "screens/cashflow/CashFlowAuditPresentation.h"
 #include "models/WallClock.h"
 #include "ui/ColumnPart.h"
+#include "ui/DelayScheduler.h"
 #include "ui/ScreenPage.h"
 #include "ui/StagedBuild.h"
 
@@ -24,6 +25,7 @@ namespace vantrel {
 
 class AppViewModel;
 class CashFlowAuditModel;
+class DateCommit;
 class HorizontalScroller;
 class ModuleHeader;
 class ModuleStatusBar;
@@ -69,6 +71,8 @@ public:
 
     // The clock of the date picker's upper bound.
     void setClock(WallClock clock);
+    // The timer of the pause after which a day stepped in the date picker is taken.
+    void setDayScheduler(DelayScheduler scheduler);
 
     ModuleHeader* header() const { return header_; }
     QDateEdit* datePicker() const { return datePicker_; }
@@ -122,6 +126,7 @@ private:
     ModuleHeader* header_;
     ThemedLabel* dateLabel_;
     QDateEdit* datePicker_;
+    DateCommit* dayCommit_;
     SmallButton* reload_;
     SmallButton* cancel_;
     SectionCard* poolCard_;

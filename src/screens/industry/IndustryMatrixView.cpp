@@ -250,6 +250,7 @@ SectionCard* IndustryMatrixView::bubbleCard(const IndustryStrengthReport& report
     card->setObjectName(QStringLiteral("bubbleCard"));
     bubbles_ = new BubbleChart(P::bubbles(report, l10n), selectedId(model_.selectedCode()), uiText(l10n.rs20),
                                uiText(l10n.rs60), bubbleChartHeight);
+    bubbles_->keys().setTitle(uiText(l10n.industryMatrixName));
     // The chart always selects what it hits, the selected bubble included; a miss clears the selection.
     connect(bubbles_, &BubbleChart::selectionRequested, this, [this](const std::optional<QString>& id) {
         selectFromClick(id ? std::optional(id->toStdString()) : std::nullopt);

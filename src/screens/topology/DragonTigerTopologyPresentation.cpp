@@ -96,9 +96,11 @@ std::vector<Tile> summaryTiles(const FlowGraph& graph, const L10nStrings& l10n)
 
 int canvasHeight(const FlowGraph& graph)
 {
-    const auto stocks = static_cast<int>(std::min<std::size_t>(graph.nodesOf(FlowGraph::NodeKind::stock).size(),
-                                                               canvasStockLimit));
-    return std::max(canvasRowHeight * stocks + canvasMargin, canvasMinimumHeight);
+    const auto count = [&](FlowGraph::NodeKind kind) { return graph.nodesOf(kind).size(); };
+    // A column of more seats or concepts than drawn stocks takes as much room a node, not less.
+    const auto rows = static_cast<int>(std::max({std::min<std::size_t>(count(FlowGraph::NodeKind::stock), canvasStockLimit),
+                                                 count(FlowGraph::NodeKind::player), count(FlowGraph::NodeKind::concept_)}));
+    return std::max(canvasRowHeight * rows + canvasMargin, canvasMinimumHeight);
 }
 
 QString stockCode(const QString& nodeID)

@@ -73,7 +73,8 @@ std::optional<FlowGraph::Node> selectedNode(const FlowGraph& graph, const std::o
 // Net inflow, net outflow, institution net and the node counts with the trade date.
 std::vector<Tile> summaryTiles(const FlowGraph& graph, const L10nStrings& l10n);
 
-// The canvas height: 24 points per drawn stock (at most 40) plus 40, never below 420.
+// The canvas height: 24 points per node of its longest column (the drawn stocks, at most 40, the seats
+// or the concepts) plus 40, never below 420.
 int canvasHeight(const FlowGraph& graph);
 
 // The code in a stock node's id ("stock:600519.SH" → "600519.SH").

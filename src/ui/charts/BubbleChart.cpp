@@ -15,6 +15,8 @@ namespace {
 constexpr double kTitleGap = 4.0;
 // Room between the plot's edge and the axes, so bubbles at the end of a domain are not cut by labels.
 constexpr double kBubbleMargin = 8.0;
+// Bubbles whose centres lie closer in height than this read as one line.
+constexpr double kReadingLine = 12.0;
 
 }  // namespace
 
@@ -25,7 +27,19 @@ BubbleChart::BubbleChart(std::vector<Item> items, std::optional<QString> selecte
       xLabel_(std::move(xLabel)),
       yLabel_(std::move(yLabel)),
       height_(height),
-      popup_(this)
+      popup_(this),
+      keys_(*this, {[this] { return static_cast<int>(keyOrder().size()); },
+                    [this](int index) { return bubbleBounds(items_[static_cast<size_t>(keyOrder()[static_cast<size_t>(index)])]); },
+                    [this](int index) { return helpText(items_[static_cast<size_t>(keyOrder()[static_cast<size_t>(index)])]); },
+                    [this](int index) {
+                        emit selectionRequested(items_[static_cast<size_t>(keyOrder()[static_cast<size_t>(index)])].id);
+                    },
+                    {},
+                    [this](std::optional<int> index) {
+                        setHovered(index ? std::optional<QString>(
+                                               items_[static_cast<size_t>(keyOrder()[static_cast<size_t>(*index)])].id)
+                                         : std::nullopt);
+                    }})
 {
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -42,6 +56,7 @@ void BubbleChart::setItems(std::vector<Item> items)
     for (const Item& item : items_) {
         spots_.push_back({item.id, item.x, item.y, item.size});
     }
+    keys_.reset();
     invalidate();
 }
 
@@ -96,6 +111,11 @@ const BubbleChart::Scene& BubbleChart::scene() const
                             .adjusted(kBubbleMargin, kBubbleMargin, -kBubbleMargin, -kBubbleMargin);
     scene.plot = BubblePlot::compute(spots_, plot);
     scene.hits = BubbleHitIndex(spots_, scene.plot);
+    std::vector<std::optional<QPointF>> centres;
+    for (const Item& item : items_) {
+        centres.push_back(scene.plot.position(item.x, item.y));
+    }
+    scene.reading = BubbleGeometry::readingOrder(centres, kReadingLine);
     scene_ = std::move(scene);
     return *scene_;
 }
@@ -209,11 +229,29 @@ void BubbleChart::paintEvent(QPaintEvent*)
         const Item& item = items_[index];
         ChartPaint::textAbove(painter, LabelPlacement::textBottom(box), item.label, font, selected_ == item.id ? text : muted);
     }
+    keys_.paintMark(painter);
 }
 
 double BubbleChart::diameter(const Item& item)
 {
     return circleDiameterForArea(BubbleGeometry::area(item.size));
+}
+
+QRectF BubbleChart::bubbleBounds(const Item& item) const
+{
+    const QPointF centre = position(item).value_or(QPointF());
+    const double half = diameter(item) / 2.0;
+    return QRectF(centre.x() - half, centre.y() - half, 2.0 * half, 2.0 * half);
+}
+
+QString BubbleChart::helpText(const Item& item)
+{
+    return (QStringList{item.label} + BubbleGeometry::detailLines(item.detail)).join(QStringLiteral(" · "));
+}
+
+bool BubbleChart::event(QEvent* event)
+{
+    return keys_.handle(event) || QWidget::event(event);
 }
 
 std::vector<std::pair<size_t, QRectF>> BubbleChart::labelBoxes() const

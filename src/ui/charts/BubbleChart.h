@@ -2,6 +2,7 @@
 
 #include "ui/Theme.h"
 #include "ui/charts/BubbleGeometry.h"
+#include "ui/charts/ChartKeys.h"
 #include "ui/charts/ChartPaint.h"
 #include "ui/charts/ChartTooltip.h"
 
@@ -26,7 +27,9 @@ struct BubbleItem {
 
 // A scatter of bubbles on two percentage axes with zero rules. The most extreme bubbles (and the
 // selected and hovered ones) carry their label; the bubble under the pointer shows its detail; a click
-// asks for the bubble under the pointer (or none) to be selected. The selection is the caller's.
+// asks for the bubble under the pointer (or none) to be selected. The selection is the caller's. From
+// the keyboard, the arrows step through the bubbles in reading order, each showing its detail as the
+// pointer would, and Space or Enter asks for the one reached.
 class BubbleChart : public QWidget {
     Q_OBJECT
 public:
@@ -41,6 +44,12 @@ public:
     void setXLabel(QString xLabel);
     void setYLabel(QString yLabel);
     void setChartHeight(double height);
+
+    ChartKeys& keys() { return keys_; }
+    // The indexes of the items the arrows step through, in their order: every bubble placed.
+    const std::vector<int>& keyOrder() const { return scene().reading; }
+    // The bubble's name and detail on one line: what a screen reader says of the bubble reached.
+    static QString helpText(const Item& item);
 
     const std::optional<QString>& hovered() const { return hovered_; }
     QSet<QString> labeled() const;
@@ -67,6 +76,7 @@ protected:
     void leaveEvent(QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     struct Scene {
@@ -74,9 +84,11 @@ private:
         BubbleHitIndex hits;
         ValueAxisLabels xLabels;
         ValueAxisLabels yLabels;
+        std::vector<int> reading;
     };
 
     static double diameter(const Item& item);
+    QRectF bubbleBounds(const Item& item) const;
     const Scene& scene() const;
     void invalidate();
     void setHovered(std::optional<QString> hovered);
@@ -93,6 +105,7 @@ private:
     std::optional<QString> hovered_;
     mutable std::optional<Scene> scene_;
     ChartTooltipPopup popup_;
+    ChartKeys keys_;
 };
 
 }  // namespace vantrel

@@ -162,6 +162,25 @@ QStringList detailLines(const QString& detail)
     return detail.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+std::vector<int> readingOrder(const std::vector<std::optional<QPointF>>& centres, double lineHeight)
+{
+    std::vector<int> order;
+    for (int i = 0; i < static_cast<int>(centres.size()); ++i) {
+        if (centres[static_cast<size_t>(i)]) {
+            order.push_back(i);
+        }
+    }
+    const auto at = [&](int index) { return *centres[static_cast<size_t>(index)]; };
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return at(a).y() < at(b).y(); });
+    for (auto line = order.begin(); line != order.end();) {
+        const double top = at(*line).y();
+        const auto end = std::find_if(line, order.end(), [&](int index) { return at(index).y() >= top + lineHeight; });
+        std::stable_sort(line, end, [&](int a, int b) { return at(a).x() < at(b).x(); });
+        line = end;
+    }
+    return order;
+}
+
 }  // namespace BubbleGeometry
 
 }  // namespace vantrel

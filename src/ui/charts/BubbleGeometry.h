@@ -78,6 +78,9 @@ double opacity(const QString& id, const std::optional<QString>& selected, const 
 QPointF tooltipTopLeft(QPointF bubble, QSizeF overlay);
 // The detail text cut at line feeds, empty pieces dropped.
 QStringList detailLines(const QString& detail);
+// The bubbles that have a centre in reading order: in lines from top to bottom, a line holding the
+// bubbles whose centres lie less than `lineHeight` below its topmost one, each line from left to right.
+std::vector<int> readingOrder(const std::vector<std::optional<QPointF>>& centres, double lineHeight);
 
 }  // namespace BubbleGeometry
 

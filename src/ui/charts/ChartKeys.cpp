@@ -4,16 +4,21 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QTextDocument>
 #include <QToolTip>
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vantrel {
 
 namespace {
 constexpr qreal markMargin = 3;
+// Room kept round the item reached when the page scrolls to it: its label, its tooltip below it and a
+// little of what is near.
+constexpr qreal viewMargin = 48;
 } // namespace
 
 ChartKeys::ChartKeys(QWidget& chart, Items items) : chart_(chart), items_(std::move(items))
@@ -25,20 +30,28 @@ ChartKeys::ChartKeys(QWidget& chart, Items items) : chart_(chart), items_(std::m
 void ChartKeys::setTitle(const QString& title)
 {
     title_ = title;
-    if (!current_)
+    if (!current())
         chart_.setAccessibleName(title_);
 }
 
 void ChartKeys::reset()
 {
     current_.reset();
+    readOutShown_ = false;
     chart_.setAccessibleName(title_);
+}
+
+std::optional<int> ChartKeys::current() const
+{
+    if (current_ && *current_ < items_.count())
+        return current_;
+    return std::nullopt;
 }
 
 bool ChartKeys::handle(QEvent* event)
 {
     if (event->type() == QEvent::FocusOut)
-        QToolTip::hideText();
+        hideReadOut();
     if (event->type() != QEvent::KeyPress)
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
@@ -47,56 +60,98 @@ bool ChartKeys::handle(QEvent* event)
     switch (key->key()) {
     case Qt::Key_Left:
     case Qt::Key_Up:
-        step(-1);
-        return true;
     case Qt::Key_Right:
-    case Qt::Key_Down:
-        step(1);
+    case Qt::Key_Down: {
+        // At the end of the way the item reached shows again, its read-out too if Esc put it away.
+        const auto next = target(key->key());
+        if (const auto shown = next ? next : current())
+            reach(*shown);
         return true;
+    }
     case Qt::Key_Space:
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (!current_ || *current_ >= items_.count())
+        if (!current())
             return false;
+        // What is pressed is what the user sees, even after the page was scrolled away from it.
+        bringIntoView(items_.bounds(*current_));
         items_.press(*current_);
         return true;
     case Qt::Key_Escape:
-        if (!QToolTip::isVisible())
-            return false;
-        QToolTip::hideText();
-        return true;
+        return hideReadOut();
     default:
         return false;
     }
 }
 
-void ChartKeys::step(int by)
+std::optional<int> ChartKeys::target(int arrow) const
 {
     const int count = items_.count();
     if (count == 0)
-        return;
-    const int from = current_ && *current_ < count ? *current_ : (by > 0 ? -1 : count);
-    current_ = std::clamp(from + by, 0, count - 1);
-    showCurrent();
+        return std::nullopt;
+    if (items_.arrow) {
+        const auto next = items_.arrow(current(), arrow);
+        return next && *next >= 0 && *next < count ? next : std::nullopt;
+    }
+    const int by = arrow == Qt::Key_Left || arrow == Qt::Key_Up ? -1 : 1;
+    const int from = current() ? *current_ : (by > 0 ? -1 : count);
+    return std::clamp(from + by, 0, count - 1);
 }
 
-void ChartKeys::showCurrent()
+void ChartKeys::reach(int item)
 {
-    const QString text = items_.text(*current_);
-    chart_.setAccessibleName(text);
-    const QRectF bounds = items_.bounds(*current_);
+    current_ = item;
+    chart_.setAccessibleName(items_.text(item));
+    bringIntoView(items_.bounds(item));
+    showReadOut(item);
+    chart_.update();
+}
+
+void ChartKeys::showReadOut(int item)
+{
+    readOutShown_ = true;
+    if (items_.readOut) {
+        items_.readOut(item);
+        return;
+    }
+    const QRectF bounds = items_.bounds(item);
     // Escaped rich text is the one form QToolTip never re-interprets.
     QToolTip::showText(chart_.mapToGlobal(QPointF(bounds.center().x(), bounds.bottom()).toPoint()),
-                       Qt::convertFromPlainText(text, Qt::WhiteSpaceNoWrap), &chart_);
-    chart_.update();
+                       Qt::convertFromPlainText(items_.text(item), Qt::WhiteSpaceNoWrap), &chart_);
+}
+
+bool ChartKeys::hideReadOut()
+{
+    const bool shown = readOutShown_ && (items_.readOut || QToolTip::isVisible());
+    readOutShown_ = false;
+    if (!shown)
+        return false;
+    if (items_.readOut)
+        items_.readOut(std::nullopt);
+    else
+        QToolTip::hideText();
+    return true;
+}
+
+void ChartKeys::bringIntoView(const QRectF& bounds) const
+{
+    const QRectF kept = bounds.adjusted(-viewMargin, -viewMargin, viewMargin, viewMargin);
+    for (QWidget* up = chart_.parentWidget(); up; up = up->parentWidget()) {
+        auto* area = qobject_cast<QScrollArea*>(up);
+        if (!area || !area->widget() || !area->widget()->isAncestorOf(&chart_))
+            continue;
+        const QPoint centre = chart_.mapTo(area->widget(), kept.center().toPoint());
+        area->ensureVisible(centre.x(), centre.y(), static_cast<int>(std::ceil(kept.width() / 2)),
+                            static_cast<int>(std::ceil(kept.height() / 2)));
+    }
 }
 
 void ChartKeys::paintMark(QPainter& painter) const
 {
     if (!FocusMark::isMarked(&chart_))
         return;
-    if (current_ && *current_ < items_.count())
-        FocusMark::paint(painter, items_.bounds(*current_).adjusted(-markMargin, -markMargin, markMargin, markMargin));
+    if (const auto item = current())
+        FocusMark::paint(painter, items_.bounds(*item).adjusted(-markMargin, -markMargin, markMargin, markMargin));
     else
         FocusMark::paint(painter, QRectF(chart_.rect()));
 }

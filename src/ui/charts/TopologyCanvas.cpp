@@ -99,7 +99,8 @@ TopologyCanvas::TopologyCanvas(Graph graph, std::optional<QString> selected, int
                     [this](int index) { return helpText(*scene().nodes[static_cast<size_t>(index)].node); },
                     [this](int index) {
                         emit selectionRequested(tappedSelection(selected_, scene().nodes[static_cast<size_t>(index)].node->id));
-                    }})
+                    },
+                    [this](std::optional<int> from, int arrow) { return arrowTarget(from, arrow); }})
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     Theme::onAppearanceChanged(this, [this] {
@@ -228,7 +229,8 @@ const TopologyCanvas::Scene& TopologyCanvas::scene() const
     scene.layout = layout_->layout;
     const auto highlight = TopologyGeometry::highlight(graph_, selected_);
     // The step between two nodes of a column: a name and its amount take two lines where the step holds
-    // both, and one line side by side where it does not, so that no label runs into the next one.
+    // both and the gap between nodes, and one line side by side where it does not, so that no label runs
+    // into the next one.
     std::map<TopologyGraph::NodeKind, int> drawn;
     for (const Node& node : graph_.nodes) {
         if (scene.layout.positions.contains(node.id)) {
@@ -245,7 +247,9 @@ const TopologyCanvas::Scene& TopologyCanvas::scene() const
         const double radius = scene.layout.sizes.value(node.id);
         const double step = usableHeight / std::max(drawn[node.kind], 1);
         const NodeText& text = this->text(i);
-        const QSizeF labelSize = text.size.height() <= step ? text.size : oneLineSize(text.label, text.amount);
+        const QSizeF labelSize = text.size.height() + TopologyGeometry::kNodeGap <= step
+                                     ? text.size
+                                     : oneLineSize(text.label, text.amount);
         scene.nodes.push_back({&node, TopologyGeometry::row(node.kind, *position, radius, labelSize), radius,
                                TopologyGeometry::isActive(highlight, node.id), selected_ == node.id});
         scene.textIndexes.push_back(i);
@@ -302,6 +306,27 @@ const TopologyCanvas::Node* TopologyCanvas::nodeUnder(QPointF position) const
 {
     const auto index = nodeAt(position);
     return index ? scene().nodes[static_cast<std::size_t>(*index)].node : nullptr;
+}
+
+std::optional<int> TopologyCanvas::arrowTarget(std::optional<int> from, int arrow) const
+{
+    std::vector<TopologyKeyNode> nodes;
+    for (const ShownNode& shown : scene().nodes) {
+        nodes.push_back({shown.node->kind, shown.row.dotCentre.y()});
+    }
+    const auto direction = [arrow] {
+        switch (arrow) {
+        case Qt::Key_Up:
+            return TopologyArrow::up;
+        case Qt::Key_Down:
+            return TopologyArrow::down;
+        case Qt::Key_Left:
+            return TopologyArrow::left;
+        default:
+            return TopologyArrow::right;
+        }
+    };
+    return TopologyGeometry::arrowTarget(nodes, from, direction());
 }
 
 std::optional<int> TopologyCanvas::nodeAt(QPointF position) const

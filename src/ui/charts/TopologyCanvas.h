@@ -23,7 +23,8 @@ namespace vantrel {
 // right, joined by S-shaped flows red for buying and green for selling. A click on a node asks for it to
 // be selected (its neighbours and the flows among them stay bright, the rest fades), or for no selection
 // when it is the selected one, as does a click beside every node; the chart keeps no selection itself.
-// From the keyboard, the arrows step through the shown nodes and Space or Enter presses the one reached.
+// From the keyboard, Up and Down step through a column and Left and Right go to the nearest node of the
+// column beside; Space or Enter presses the node reached.
 //
 // Where the flows run is worked out on a worker thread whenever the graph, the stock limit or the size
 // changes (a new day's 1,500 flows would hold the main thread for more than a frame): until it arrives
@@ -155,6 +156,8 @@ private:
     const QImage& picture(qreal pixelRatio);
     void paintNodes(QPainter& painter) const;
     std::optional<int> nodeAt(QPointF position) const;
+    // The shown node an arrow key (a Qt::Key) leads to from the one reached.
+    std::optional<int> arrowTarget(std::optional<int> from, int arrow) const;
 
     Graph graph_;
     std::optional<QString> selected_;

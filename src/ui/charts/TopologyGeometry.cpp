@@ -17,6 +17,29 @@ double grossOf(const TopologyGraph::Node& node)
     return std::max(usable(node.gross), 0.0);
 }
 
+constexpr TopologyGraph::NodeKind kColumnKinds[] = {TopologyGraph::NodeKind::player, TopologyGraph::NodeKind::stock,
+                                                    TopologyGraph::NodeKind::concept_};
+
+// The indexes of the nodes of each column (seats, stocks, concepts), each from top to bottom.
+std::vector<std::vector<int>> keyColumns(const std::vector<TopologyKeyNode>& nodes)
+{
+    std::vector<std::vector<int>> columns;
+    for (const TopologyGraph::NodeKind kind : kColumnKinds) {
+        std::vector<int> column;
+        for (int i = 0; i < static_cast<int>(nodes.size()); ++i) {
+            if (nodes[static_cast<size_t>(i)].kind == kind) {
+                column.push_back(i);
+            }
+        }
+        std::stable_sort(column.begin(), column.end(),
+                         [&](int a, int b) { return nodes[static_cast<size_t>(a)].y < nodes[static_cast<size_t>(b)].y; });
+        if (!column.empty()) {
+            columns.push_back(std::move(column));
+        }
+    }
+    return columns;
+}
+
 }  // namespace
 
 std::vector<const TopologyGraph::Node*> TopologyGraph::nodesOf(NodeKind kind) const
@@ -67,13 +90,35 @@ TopologyLayout layout(const TopologyGraph& graph, int maxStocks, QSizeF box)
     const double top = box.height() < 2.0 * kVerticalMargin ? box.height() / 2.0 : kVerticalMargin;
     for (const auto& [nodes, fraction] : columns) {
         const double pitch = usableHeight / static_cast<double>(std::max<size_t>(nodes.size(), 1));
+        std::vector<double> radii;
+        for (const TopologyGraph::Node* node : nodes) {
+            radii.push_back(std::sqrt(grossOf(*node) / largest) * (kLargestRadius - kLeastRadius) + kLeastRadius);
+        }
+        fitRadii(radii, pitch);
         for (size_t i = 0; i < nodes.size(); ++i) {
             const TopologyGraph::Node& node = *nodes[i];
             result.positions.insert(node.id, QPointF(fraction * box.width(), pitch * (static_cast<double>(i) + 0.5) + top));
-            result.sizes.insert(node.id, std::sqrt(grossOf(node) / largest) * 14.0 + 6.0);
+            result.sizes.insert(node.id, radii[i]);
         }
     }
     return result;
+}
+
+void fitRadii(std::vector<double>& radii, double pitch)
+{
+    const double room = std::max((pitch - kNodeGap) / 2.0, 0.0);
+    const double largest = radii.empty() ? 0.0 : *std::max_element(radii.begin(), radii.end());
+    if (largest <= room) {
+        return;
+    }
+    if (room <= kLeastRadius) {
+        std::fill(radii.begin(), radii.end(), room);
+        return;
+    }
+    const double share = (room - kLeastRadius) / (largest - kLeastRadius);
+    for (double& radius : radii) {
+        radius = kLeastRadius + (radius - kLeastRadius) * share;
+    }
 }
 
 std::optional<QSet<QString>> highlight(const TopologyGraph& graph, const std::optional<QString>& selected)
@@ -168,6 +213,41 @@ std::optional<int> rowAt(const std::vector<TopologyNodeRow>& rows, QPointF posit
         }
     }
     return std::nullopt;
+}
+
+std::optional<int> arrowTarget(const std::vector<TopologyKeyNode>& nodes, std::optional<int> from, TopologyArrow arrow)
+{
+    const std::vector<std::vector<int>> columns = keyColumns(nodes);
+    if (columns.empty()) {
+        return std::nullopt;
+    }
+    const bool forward = arrow == TopologyArrow::down || arrow == TopologyArrow::right;
+    if (!from || *from < 0 || *from >= static_cast<int>(nodes.size())) {
+        return forward ? columns.front().front() : columns.back().back();
+    }
+    const auto column = static_cast<size_t>(
+        std::find_if(columns.begin(), columns.end(),
+                     [&](const std::vector<int>& nodesOfColumn) {
+                         return std::find(nodesOfColumn.begin(), nodesOfColumn.end(), *from) != nodesOfColumn.end();
+                     }) -
+        columns.begin());
+    const std::vector<int>& own = columns[column];
+    const auto place = static_cast<size_t>(std::find(own.begin(), own.end(), *from) - own.begin());
+    if (arrow == TopologyArrow::up || arrow == TopologyArrow::down) {
+        if (forward ? place + 1 >= own.size() : place == 0) {
+            return std::nullopt;
+        }
+        return own[forward ? place + 1 : place - 1];
+    }
+    if (forward ? column + 1 >= columns.size() : column == 0) {
+        return std::nullopt;
+    }
+    const double height = nodes[static_cast<size_t>(*from)].y;
+    const std::vector<int>& beside = columns[forward ? column + 1 : column - 1];
+    // The first of the nearest: the column runs from top to bottom.
+    return *std::min_element(beside.begin(), beside.end(), [&](int a, int b) {
+        return std::abs(nodes[static_cast<size_t>(a)].y - height) < std::abs(nodes[static_cast<size_t>(b)].y - height);
+    });
 }
 
 TopologyLabelPlacement labelPlacement(const QRectF& box, QSizeF name, QSizeF amount, double twoLines, bool rightAligned,

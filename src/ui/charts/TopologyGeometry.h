@@ -60,6 +60,14 @@ struct TopologyEdgeStroke {
     double width = 1.0;
 };
 
+// What the arrow keys read of a shown node: its column and its height in the chart.
+struct TopologyKeyNode {
+    TopologyGraph::NodeKind kind = TopologyGraph::NodeKind::stock;
+    double y = 0.0;
+};
+
+enum class TopologyArrow { up, down, left, right };
+
 // The row of one node: label and dot side by side, centred on the node's position.
 struct TopologyNodeRow {
     QRectF rect;  // also the tap area
@@ -81,12 +89,22 @@ constexpr double kStockColumn = 0.5;
 constexpr double kConceptColumn = 0.88;
 constexpr double kVerticalMargin = 20.0;
 constexpr double kRowSpacing = 4.0;
+constexpr double kLeastRadius = 6.0;
+constexpr double kLargestRadius = 20.0;
+// The least room between two nodes of a column, dots and labels alike.
+constexpr double kNodeGap = 2.0;
 
 // Three columns (seats, the first `maxStocks` stocks by gross, concepts), each node centred in an even
 // share of the height less 20 points at top and bottom; dot radius 6 to 20 by the square root of gross
-// against the largest gross of the whole graph. A negative or non-finite gross counts as 0; a negative
-// stock limit as 0; a box under 40 points high stacks each column at mid-height.
+// against the largest gross of the whole graph, fitted to the column's pitch by `fitRadii`. A negative
+// or non-finite gross counts as 0; a negative stock limit as 0; a box under 40 points high stacks each
+// column at mid-height.
 TopologyLayout layout(const TopologyGraph& graph, int maxStocks, QSizeF box);
+// Shrinks the dot radii of one column whose pitch has no room for its largest dot, so that no dot
+// reaches into the share of its neighbour, `kNodeGap` kept between them: every radius comes nearer the
+// least radius by the same share, so that the dots still differ as their grosses do; where even the
+// least radius has no room, every dot takes what room there is.
+void fitRadii(std::vector<double>& radii, double pitch);
 
 // The selected node and its neighbours; none when nothing is selected.
 std::optional<QSet<QString>> highlight(const TopologyGraph& graph, const std::optional<QString>& selected);
@@ -109,6 +127,13 @@ TopologyLabelPlacement labelPlacement(const QRectF& box, QSizeF name, QSizeF amo
                                       double gap);
 // The topmost row (the last drawn) holding `position`.
 std::optional<int> rowAt(const std::vector<TopologyNodeRow>& rows, QPointF position);
+
+// Where an arrow key leads from the shown node `from` (none before the first step): Up and Down to the
+// node above or below in its column, Left and Right to the node of the column beside (an empty one
+// passed over) that stands nearest in height, the upper of two as near. Before the first step Down and
+// Right lead to the top node of the first column, Up and Left to the bottom node of the last. None where
+// the column or the columns end.
+std::optional<int> arrowTarget(const std::vector<TopologyKeyNode>& nodes, std::optional<int> from, TopologyArrow arrow);
 
 }  // namespace TopologyGeometry
 

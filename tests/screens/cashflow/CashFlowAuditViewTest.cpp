@@ -642,6 +642,7 @@ TEST_F(CashFlowAuditViewTest, ANewReportsCardsReplaceTheOldOnesInPlaceAndKeepThe
     const QPointer<SectionCard> before = part("fieldAuditCard");
 
     view.datePicker()->setDate(QDate(2025, 6, 30)); // a new report of the same periods
+    QTest::keyClick(view.datePicker(), Qt::Key_Return);
     EXPECT_EQ(tileValues().value(3), QStringLiteral("2025-06-30"));
     EXPECT_EQ(part("fieldAuditCard"), before.data()) << "the card of the report before, until its turn";
     EXPECT_TRUE(view.isBuildingBlock());
@@ -682,6 +683,7 @@ TEST_F(CashFlowAuditViewTest, TheCutOffReanalysesWithoutRequests)
     EXPECT_EQ(view.datePicker()->maximumDate(), QDate(2025, 7, 2)) << "no day after today";
     const std::size_t calls = provider->callLog().size();
     view.datePicker()->setDate(QDate(2023, 6, 30));
+    QTest::keyClick(view.datePicker(), Qt::Key_Return);
     EXPECT_EQ(CashFlowAuditPresentation::dayText(model.asOf()), QStringLiteral("2023-06-30"));
     EXPECT_EQ(provider->callLog().size(), calls);
     EXPECT_FALSE(model.isLoading());
@@ -691,6 +693,65 @@ TEST_F(CashFlowAuditViewTest, TheCutOffReanalysesWithoutRequests)
 
     view.datePicker()->setDate(QDate(2030, 1, 1));
     EXPECT_EQ(view.datePicker()->date(), QDate(2025, 7, 2));
+}
+
+TEST_F(CashFlowAuditViewTest, TheCutOffIsTakenWhereTheArrowsStopAndAltDownOrF4OpensTheCalendar)
+{
+    using namespace std::chrono_literals;
+    FakeScheduler pause;
+    view.setDayScheduler(pause.scheduler());
+    view.resize(620, 700);
+    showAndSettle();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    QDateEdit* field = view.datePicker();
+    field->setFocus(Qt::TabFocusReason);
+    const auto shownDay = [&] { return CashFlowAuditPresentation::dayText(model.asOf()); };
+    const auto fieldDay = [&] { return field->date().toString(QStringLiteral("yyyy-MM-dd")); };
+    const auto step = [](Qt::Key key) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        QApplication::processEvents();
+    };
+    const QString first = shownDay();
+
+    // Three steps back, each within half a second of the last: the audit stays as it was meanwhile,
+    // and is made once, for the day the steps stopped at, when the field has stood still.
+    for (int steps = 0; steps < 3; ++steps) {
+        step(Qt::Key_Down);
+        pause.advance(400ms);
+    }
+    ASSERT_NE(fieldDay(), first);
+    EXPECT_EQ(shownDay(), first);
+    EXPECT_EQ(tileValues().back(), first);
+    pause.advance(100ms);
+    EXPECT_EQ(shownDay(), fieldDay());
+    settle();
+    EXPECT_EQ(tileValues().back(), fieldDay());
+
+    // Enter takes the day at once, and so does leaving the field; the pause then has nothing left to take.
+    step(Qt::Key_Up);
+    EXPECT_NE(shownDay(), fieldDay());
+    step(Qt::Key_Return);
+    EXPECT_EQ(shownDay(), fieldDay());
+    step(Qt::Key_Up);
+    view.poolField()->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(shownDay(), fieldDay());
+    const Instant taken = model.asOf();
+    pause.advance(1s);
+    EXPECT_EQ(model.asOf(), taken);
+
+    // Alt+Down and F4 open the calendar on the field's day, which they leave as it was.
+    QWidget* popup = field->calendarWidget()->window();
+    const QDate day = field->date();
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_Down, Qt::AltModifier}, std::pair{Qt::Key_F4, Qt::NoModifier}}) {
+        field->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(field, key, modifiers);
+        ASSERT_TRUE(waitUntil([&] { return popup->isVisible(); })) << "key " << key;
+        EXPECT_EQ(field->date(), day);
+        EXPECT_EQ(field->calendarWidget()->selectedDate(), day);
+        popup->hide();
+    }
 }
 
 TEST_F(CashFlowAuditViewTest, LanguageSwitchRelabelsEverything)

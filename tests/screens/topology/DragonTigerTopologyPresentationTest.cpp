@@ -102,6 +102,20 @@ TEST(DragonTigerTopologyPresentation, CanvasHeightReservesARowPerDrawnStock)
             graph.nodes.push_back(stock(std::to_string(i), 1));
         EXPECT_EQ(P::canvasHeight(graph), row.height) << row.stocks << " stocks";
     }
+    // A longer column of seats or concepts than of stocks gets as much room a node.
+    const struct {
+        int seats;
+        int concepts;
+        int height;
+    } crowded[] = {{30, 1, 760}, {1, 45, 1120}, {16, 16, 424}};
+    for (const auto& row : crowded) {
+        FlowGraph graph{"d", {stock("1", 1)}, {}};
+        for (int i = 0; i < row.seats; ++i)
+            graph.nodes.push_back(seat("席" + std::to_string(i), 1));
+        for (int i = 0; i < row.concepts; ++i)
+            graph.nodes.push_back(concept_("概" + std::to_string(i), 1));
+        EXPECT_EQ(P::canvasHeight(graph), row.height) << row.seats << " seats, " << row.concepts << " concepts";
+    }
 }
 
 TEST(DragonTigerTopologyPresentation, CanvasGraphKeepsEveryNodeAndEdge)

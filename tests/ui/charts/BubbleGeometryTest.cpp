@@ -140,5 +140,15 @@ TEST(BubbleGeometry, DetailLinesDropEmptyPieces)
     EXPECT_TRUE(BubbleGeometry::detailLines("").isEmpty());
 }
 
+TEST(BubbleGeometry, TheKeysReadTheBubblesInLinesFromTopToBottomEachFromLeftToRight)
+{
+    // Bubble 1 stands a little lower than bubble 0 but on its line, left of it; bubble 3 has no place.
+    const std::vector<std::optional<QPointF>> centres{QPointF(50, 100), QPointF(10, 105), QPointF(30, 40), std::nullopt,
+                                                      QPointF(5, 200),  QPointF(90, 111.9)};
+    EXPECT_EQ(BubbleGeometry::readingOrder(centres, 12), (std::vector<int>{2, 1, 0, 5, 4}));
+    EXPECT_EQ(BubbleGeometry::readingOrder(centres, 1), (std::vector<int>{2, 0, 1, 5, 4})) << "lines one point high";
+    EXPECT_TRUE(BubbleGeometry::readingOrder({std::nullopt}, 12).empty());
+}
+
 }  // namespace
 }  // namespace vantrel

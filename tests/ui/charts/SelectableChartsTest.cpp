@@ -346,5 +346,46 @@ TEST(TopologyCanvasEdges, AChartDeletedWhileTheWorkerRunsEndsCleanly)
     QCoreApplication::processEvents();
 }
 
+
+// A crowded day as the screen draws it: forty stocks of nearly one gross (the largest dots of all) in the
+// thousand points the screen gives forty stocks, a dozen seats and as many concepts.
+TopologyGraph crowdedDay()
+{
+    using Kind = TopologyGraph::NodeKind;
+    TopologyGraph graph;
+    for (int i = 0; i < 12; ++i) {
+        graph.nodes.push_back(node(QStringLiteral("席位%1").arg(i), Kind::player, 3e8, 1e8));
+        graph.nodes.push_back(node(QStringLiteral("概念%1").arg(i), Kind::concept_, 2e8, -1e8));
+    }
+    for (int i = 0; i < 40; ++i) {
+        graph.nodes.push_back(node(QStringLiteral("永城光电%1").arg(i), Kind::stock, 4e8 - 1e6 * i, i % 2 ? 2.5e7 : -3e7));
+    }
+    return graph;
+}
+
+TEST(TopologyCanvasCrowded, NoNodeCoversAnotherOrALabelAndAClickTakesTheNodeUnderIt)
+{
+    auto* chart = new TopologyCanvas(crowdedDay(), std::nullopt, 40);
+    chart->setFixedHeight(1000);
+    ChartHost host{chart, 720};
+    QSignalSpy spy{chart, &TopologyCanvas::selectionRequested};
+    const std::vector<TopologyCanvas::ShownNode> nodes = chart->shownNodes();
+    ASSERT_EQ(nodes.size(), 64u);
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        for (size_t j = i + 1; j < nodes.size(); ++j) {
+            EXPECT_FALSE(nodes[i].row.rect.intersects(nodes[j].row.rect))
+                << nodes[i].node->label.toStdString() << " and " << nodes[j].node->label.toStdString();
+        }
+    }
+    for (const TopologyCanvas::ShownNode& shown : nodes) {
+        for (const QPointF at : {shown.row.dotCentre, shown.row.labelRect.center()}) {
+            spy.clear();
+            testing::click(chart, at);
+            ASSERT_EQ(spy.count(), 1);
+            EXPECT_EQ(requests(spy).front(), shown.node->id) << "a click on " << shown.node->label.toStdString();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vantrel

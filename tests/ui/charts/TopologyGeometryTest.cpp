@@ -75,7 +75,7 @@ TEST(TopologyGeometry, HiddenStocksStillCountForTheLargestGross)
 
     TopologyGraph small;
     small.nodes = {node("p", Kind::player, 0.25), node("q", Kind::player, -3), node("r", Kind::player, std::nan(""))};
-    const auto unit = TopologyGeometry::layout(small, 40, QSizeF(100, 100));
+    const auto unit = TopologyGeometry::layout(small, 40, QSizeF(100, 200));
     EXPECT_DOUBLE_EQ(unit.sizes["p"], 0.5 * 14 + 6) << "grosses at most 1 use G = 1";
     EXPECT_DOUBLE_EQ(unit.sizes["q"], 6);
     EXPECT_DOUBLE_EQ(unit.sizes["r"], 6);
@@ -196,6 +196,38 @@ TEST(TopologyGeometry, NameAndAmountStandOnABackingOverTheEdges)
         EXPECT_TRUE(placement.backing.contains(QRectF(placement.name, QSizeF(40, 12)))) << row.what;
         EXPECT_TRUE(placement.backing.contains(QRectF(placement.amount, QSizeF(30, 10)))) << row.what;
     }
+}
+
+TEST(TopologyGeometry, ArrowsWalkAColumnUpAndDownAndCrossToTheNearestNodeBeside)
+{
+    // In the graph's mixed order: stocks a, b, c, d at 50, 150, 250, 350; seats s0 and s1 at 100 and
+    // 300; the concept k at 200.
+    const std::vector<TopologyKeyNode> nodes{{Kind::stock, 150},   {Kind::player, 300}, {Kind::concept_, 200},
+                                             {Kind::stock, 50},    {Kind::player, 100}, {Kind::stock, 350},
+                                             {Kind::stock, 250}};
+    enum { b, s1, k, a, s0, d, c };
+    using Arrow = TopologyArrow;
+    const struct {
+        std::optional<int> from;
+        Arrow arrow;
+        std::optional<int> to;
+    } steps[] = {
+        {std::nullopt, Arrow::down, s0}, {std::nullopt, Arrow::right, s0}, {std::nullopt, Arrow::up, k},
+        {std::nullopt, Arrow::left, k},  {s0, Arrow::down, s1},            {s1, Arrow::down, std::nullopt},
+        {s0, Arrow::up, std::nullopt},   {a, Arrow::down, b},              {c, Arrow::up, b},
+        {s0, Arrow::right, a},           {s1, Arrow::right, c},            {d, Arrow::right, k},
+        {k, Arrow::left, b},             {k, Arrow::right, std::nullopt},  {a, Arrow::left, s0},
+        {s0, Arrow::left, std::nullopt}, {d, Arrow::left, s1},
+    };
+    for (const auto& step : steps) {
+        EXPECT_EQ(TopologyGeometry::arrowTarget(nodes, step.from, step.arrow), step.to)
+            << "from " << step.from.value_or(-1) << " by arrow " << static_cast<int>(step.arrow);
+    }
+
+    // A column without nodes is passed over; no nodes, no step.
+    const std::vector<TopologyKeyNode> noStocks{{Kind::player, 100}, {Kind::concept_, 90}};
+    EXPECT_EQ(TopologyGeometry::arrowTarget(noStocks, 0, Arrow::right), 1);
+    EXPECT_EQ(TopologyGeometry::arrowTarget({}, std::nullopt, Arrow::down), std::nullopt);
 }
 
 } // namespace topology_geometry_test
