@@ -58,10 +58,10 @@ std::vector<std::pair<std::int64_t, double>> barsOf(const SectorSeries& series)
     return bars;
 }
 
-TEST_F(DamagedCacheFilesTest, SeriesBarsReadAscendingOneATimeWithoutUndatedBars)
+TEST_F(DamagedCacheFilesTest, SeriesBarsReadAscendingOneADayWithoutUndatedBars)
 {
     const std::int64_t d15 = dayMs("2026-12-15"), d16 = dayMs("2026-12-16"), d17 = dayMs("2026-12-17");
-    const std::int64_t year2527 = 17'745'120'000'000, before1678 = -9'300'000'000'000;
+    const std::int64_t year2527 = 17'745'120'000'000, before1678 = -9'300'000'000'000, hourMs = 3'600'000;
     using Bars = std::vector<std::pair<std::int64_t, double>>;
     const struct Row {
         const char* name;
@@ -75,6 +75,14 @@ TEST_F(DamagedCacheFilesTest, SeriesBarsReadAscendingOneATimeWithoutUndatedBars)
         {"a bar at a time no day holds", {barJson(year2527, 1), barJson(d15, 10), barJson(before1678, 2), barJson(d16, 11)},
          {{d15, 10}, {d16, 11}}},
         {"only undated bars", {barJson(year2527, 1)}, {}},
+        // One bar a Shanghai day, the later one in the file.
+        {"a second bar of a day at 07:00", {barJson(d15, 10), barJson(d16, 11), barJson(d16 + 7 * hourMs, 11.5), barJson(d17, 12)},
+         {{d15, 10}, {d16 + 7 * hourMs, 11.5}, {d17, 12}}},
+        {"three bars of a day", {barJson(d15, 10), barJson(d15 + 7 * hourMs, 10.5), barJson(d15 + 15 * hourMs, 10.7), barJson(d16, 11)},
+         {{d15 + 15 * hourMs, 10.7}, {d16, 11}}},
+        {"a day's two bars, the later hour first",
+         {barJson(d15, 10), barJson(d16 + 15 * hourMs, 11.7), barJson(d16, 11), barJson(d17, 12)},
+         {{d15, 10}, {d16, 11}, {d17, 12}}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
