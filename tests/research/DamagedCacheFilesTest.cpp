@@ -153,6 +153,12 @@ MarketBreadth computedBreadthOn(const std::string& date, double change = 1.25)
                                          quote("688981.SH", 50, 0, 1e9), quote("830799.BJ", 8, 9.9, 2e8)});
 }
 
+// A day of two stocks, one up and one down.
+MarketBreadth twoStockBreadth()
+{
+    return MarketBreadth::compute("2026-12-14", {quote("600519.SH", 1688.5, 1.25, 4.2e9), quote("300750.SZ", 180.2, -2.5, 3.1e9)});
+}
+
 std::vector<std::string> historyDays(const std::vector<MarketBreadth>& history)
 {
     std::vector<std::string> dates;
@@ -182,6 +188,15 @@ TEST_F(DamagedCacheFilesTest, BreadthRecordsNoComputationGivesAreLeftOutOneADayB
         {"a share above one", changed(good, [](auto& b) { b.top100TurnoverShare = 1.5; }), false},
         {"a negative share", changed(good, [](auto& b) { b.top100TurnoverShare = -0.1; }), false},
         {"buckets that do not add up", changed(good, [](auto& b) { b.buckets[3].count += 1; }), false},
+        {"up, down and flat short of the total", changed(good, [](auto& b) { b.flat -= 1; }), false},
+        {"a total of 2 with nothing up, down or flat", changed(twoStockBreadth(), [](auto& b) {
+             b.up = b.down = b.flat = b.limitUpLike = b.limitDownLike = 0;
+         }), false},
+        {"a board with a negative total", changed(good, [](auto& b) { b.boards[0].total = -1; b.boards[1].total += 2; }), false},
+        {"a board with a negative count down", changed(good, [](auto& b) { b.boards[0].down = -1; }), false},
+        {"a board with more risers than stocks", changed(good, [](auto& b) { b.boards[0].up = b.boards[0].total + 1; }), false},
+        {"board totals short of the total", changed(good, [](auto& b) { b.boards[0].total -= 1; }), false},
+        {"board totals beyond the total", changed(good, [](auto& b) { b.boards[0].total += 1; }), false},
         {"a day in eight digits", changed(good, [](auto& b) { b.date = "20261214"; }), false},
         {"a date that names no day", changed(good, [](auto& b) { b.date = "2026-02-30"; }), false},
         {"an empty date", changed(good, [](auto& b) { b.date = ""; }), false},
