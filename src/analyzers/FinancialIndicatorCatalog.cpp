@@ -2,17 +2,13 @@
 
 #include "analyzers/FinancialFigures.h"
 #include "data/NumberFormat.h"
-#include "data/UnicodeText.h"
+#include "data/ValueRange.h"
 
 #include <array>
-#include <clocale>
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 #include <unordered_map>
 #include <utility>
-
-#include <locale.h>
 
 namespace vantrel {
 
@@ -89,26 +85,6 @@ const std::unordered_map<std::string_view, std::string_view>& abilityNames()
     return table;
 }
 
-// The C locale, whatever the process locale is: a decimal point, never a comma.
-locale_t cLocale()
-{
-    static const locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t{});
-    return locale;
-}
-
-// The text as strtod reads it in the C locale, when it consumes the whole non-empty text.
-std::optional<double> wholeNumber(std::string_view text)
-{
-    if (text.empty())
-        return std::nullopt;
-    const std::string terminated(text);
-    char* end = nullptr;
-    const double value = strtod_l(terminated.c_str(), &end, cLocale());
-    if (end != terminated.c_str() + terminated.size())
-        return std::nullopt;
-    return value;
-}
-
 } // namespace
 
 std::string FinancialIndicatorCatalog::name(std::string_view indexId)
@@ -134,9 +110,7 @@ bool FinancialIndicatorCatalog::isPercent(std::string_view indexId)
 
 std::string FinancialIndicatorCatalog::display(const FinancialIndicator& indicator)
 {
-    if (!indicator.value)
-        return std::string(FinancialFigures::absent);
-    const auto number = wholeNumber(UnicodeText::trimmedBlanks(*indicator.value));
+    const auto number = ValueRanges::signedAmount.numberOfText(indicator.value);
     if (!number)
         return std::string(FinancialFigures::absent);
     auto text = NumberFormat::number(*number);

@@ -22,8 +22,8 @@ std::string abilityName(std::string_view ability);
 bool isPercent(std::string_view indexId);
 
 // The value as NumberFormat::number writes it, followed by "%" for a percentage indicator; the
-// value is not scaled. "—" when the value is absent or, once tabs and space separators are trimmed
-// from both ends, is not wholly a C-locale strtod number.
+// value is not scaled. "—" when the value is absent, is no decimal (DecimalText::value) or lies
+// beyond the amounts a record keeps (ValueRanges::signedAmount), as its decoder reads it.
 std::string display(const FinancialIndicator& indicator);
 
 } // namespace FinancialIndicatorCatalog

@@ -2,10 +2,9 @@
 
 #include "analyzers/ListOrder.h"
 #include "analyzers/TextNumbering.h"
+#include "data/ValueRange.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <unordered_map>
 
 namespace vantrel {
@@ -18,22 +17,6 @@ using RadarPoint = RadarReport::RadarPoint;
 // The rank a missing rank counts as: in the order of all points, and in the resonance list.
 constexpr std::int64_t pointsMissingRank = 999;
 constexpr std::int64_t resonanceMissingHotRank = 99;
-
-// The heat text as a finite decimal number, locale-free; 0 for an absent text, a blank before or
-// anything after the number, or a value that is not finite.
-double heatValue(const std::optional<std::string>& text)
-{
-    if (!text)
-        return 0;
-    std::string_view digits = *text;
-    if (digits.starts_with('+') && digits.size() > 1 && digits[1] != '-')
-        digits.remove_prefix(1);
-    double value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || !std::isfinite(value))
-        return 0;
-    return value;
-}
 
 class PointTable {
 public:
@@ -81,7 +64,9 @@ public:
 private:
     RadarPoint pointOf(const HotStockItem& row) const
     {
-        RadarPoint point{row.thscode, row.name, std::nullopt, std::nullopt, heatValue(row.heat), row.rank_change,
+        // A heat that is absent, no number or no amount any list can show counts as none: 0.
+        const double heat = ValueRanges::amount.numberOfText(row.heat).value_or(0);
+        RadarPoint point{row.thscode, row.name, std::nullopt, std::nullopt, heat, row.rank_change,
             row.rank_trend.value_or("unknown"), false, std::nullopt, {}};
         if (const auto found = anomalyOfCode_.find(row.thscode); found != anomalyOfCode_.end()) {
             point.anomalyTag = found->second->tag_name;

@@ -71,12 +71,17 @@ ShanghaiDate::DayFormatter::LocalTime ShanghaiDate::DayFormatter::localTime(Inst
     return LocalTime{std::chrono::milliseconds(epochMs + rawOffsetMs + savingsMs)};
 }
 
+std::chrono::sys_days ShanghaiDate::DayFormatter::day(Instant instant) const
+{
+    return std::chrono::floor<std::chrono::days>(localTime(instant));
+}
+
 std::string ShanghaiDate::DayFormatter::format(Instant instant) const
 {
-    const std::chrono::year_month_day day{std::chrono::floor<std::chrono::days>(localTime(instant))};
+    const std::chrono::year_month_day date{day(instant)};
     std::array<char, 16> text{};
-    const int length = std::snprintf(text.data(), text.size(), "%04d-%02u-%02u", static_cast<int>(day.year()),
-                                     static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()));
+    const int length = std::snprintf(text.data(), text.size(), "%04d-%02u-%02u", static_cast<int>(date.year()),
+                                     static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
     return std::string(text.data(), static_cast<std::size_t>(length));
 }
 

@@ -49,6 +49,8 @@ public:
     DayFormatter& operator=(const DayFormatter&) = delete;
 
     std::string format(Instant instant) const;
+    // The Shanghai day that holds the instant.
+    std::chrono::sys_days day(Instant instant) const;
     // The day and the minute that holds the instant.
     std::string formatMinute(Instant instant) const;
 

@@ -1,8 +1,7 @@
 #include "data/ValueRange.h"
 
+#include "data/DecimalText.h"
 #include "data/JsonDecoder.h"
-#include "data/JsonNumber.h"
-#include "data/UnicodeText.h"
 
 namespace vantrel {
 
@@ -23,12 +22,17 @@ std::optional<double> ValueRange::read(const json::JsonNode& node, std::string_v
     return kept(node.optional<double>(key));
 }
 
+std::optional<double> ValueRange::numberOfText(const std::optional<std::string>& text) const
+{
+    return text ? kept(DecimalText::value(*text)) : std::nullopt;
+}
+
 std::optional<std::string> ValueRange::readText(const json::JsonNode& node, std::string_view key) const
 {
     auto text = node.optional<std::string>(key);
     if (!text)
         return std::nullopt;
-    const auto number = json::numberValue(UnicodeText::trimmedBlanks(*text));
+    const auto number = DecimalText::value(*text);
     return number && !holds(*number) ? std::nullopt : std::move(text);
 }
 

@@ -25,8 +25,12 @@ struct ValueRange {
     std::optional<double> kept(std::optional<double> value) const;
     // An optional number member read as absent when it lies outside the range.
     std::optional<double> read(const json::JsonNode& node, std::string_view key) const;
-    // An optional member that is a number written as text, as delivered; absent when its number (once
-    // blanks around it are trimmed) lies outside the range. A text that is no number is kept.
+    // A number written as text, as every reader takes it: the number DecimalText::value reads when
+    // the range holds it; none for an absent text, a text in another form, or a value outside.
+    std::optional<double> numberOfText(const std::optional<std::string>& text) const;
+    // An optional member that is a number written as text, as delivered; absent when its decimal
+    // (DecimalText::value) lies outside the range. A text in no decimal form is kept as delivered, and
+    // numberOfText reads it as no number.
     std::optional<std::string> readText(const json::JsonNode& node, std::string_view key) const;
 };
 

@@ -204,10 +204,19 @@ bool isComputable(const MarketBreadth& breadth)
                                        breadth.limitDownLike},
                             negative))
         return false;
-    if (Count{breadth.up} + breadth.down + breadth.flat > breadth.total || breadth.limitUpLike > breadth.up ||
+    if (Count{breadth.up} + breadth.down + breadth.flat != breadth.total || breadth.limitUpLike > breadth.up ||
         breadth.limitDownLike > breadth.down)
         return false;
     if (!(breadth.top100TurnoverShare >= 0 && breadth.top100TurnoverShare <= 1))
+        return false;
+    Count onBoards = 0;
+    for (const auto& board : breadth.boards) {
+        if (std::ranges::any_of(std::array{board.total, board.up, board.down}, negative) ||
+            Count{board.up} + board.down > board.total)
+            return false;
+        onBoards += board.total;
+    }
+    if (onBoards != breadth.total)
         return false;
     Count inBuckets = 0;
     for (const auto& bucket : breadth.buckets) {

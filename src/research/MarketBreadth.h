@@ -72,9 +72,9 @@ struct MarketBreadth {
     static std::string_view board(std::string_view thscode);
 
     // None for a record that compute() never gives, so that a history leaves it out: a date that is
-    // not a day written "yyyy-MM-dd", a negative count, more stocks up, down and flat than counted,
-    // more limit-like moves than moves that way, a share outside 0 … 1, or buckets that do not add
-    // up to the total.
+    // not a day written "yyyy-MM-dd", a negative count, stocks up, down and flat that are not the
+    // total, more limit-like moves than moves that way, a share outside 0 … 1, buckets or board
+    // totals that do not add up to the total, or a board with more stocks up and down than it has.
     static std::optional<MarketBreadth> fromJson(const json::JsonNode& node);
     bool operator==(const MarketBreadth&) const = default;
 };

@@ -204,10 +204,9 @@ bool readBars(ondemand::value value, std::vector<PriceBar>& bars)
         if (auto checked = PriceBar::checked(std::move(bar)))
             bars.push_back(std::move(*checked));
     }
-    // A file written elsewhere may hold its bars out of order or one time twice: they are put as the
+    // A file written elsewhere may hold its bars out of order or one day twice: they are put as the
     // merge of an update keeps them.
-    const auto outOfOrder = [](const PriceBar& a, const PriceBar& b) { return a.date_ms >= b.date_ms; };
-    if (std::adjacent_find(bars.begin(), bars.end(), outOfOrder) != bars.end())
+    if (!SeriesMerge::isMerged(bars))
         bars = SeriesMerge::merge(bars, {}, bars.size());
     return true;
 }

@@ -26,8 +26,8 @@ struct SectorSeries {
 
     // A JSON array of series objects (keys "thscode", "name", "bars", all required; each bar by the
     // decoding rules of PriceBar, numbers read as json::numberValue reads them), or none when the text
-    // is anything else. Bars out of order or of one time twice are put as an update's merge keeps
-    // them. A pass over the text without a document tree: a series file of the whole sector catalog
+    // is anything else. Bars out of order or of one Shanghai day twice are put as an update's merge
+    // keeps them. A pass over the text without a document tree: a series file of the whole sector catalog
     // is read on the main thread.
     static std::optional<std::vector<SectorSeries>> decodeList(simdjson::padded_string_view text);
     // The longest text after which reading keeps its buffers for the next one: more than a real

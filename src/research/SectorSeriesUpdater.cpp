@@ -7,18 +7,32 @@
 #include <exception>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
 namespace vantrel {
 
+namespace {
+
+// The Shanghai day of a bar's time; none for a time no day holds.
+std::optional<std::chrono::sys_days> shanghaiDayOfBar(const PriceBar& bar)
+{
+    const auto instant = ShanghaiDate::instantOfMs(bar.date_ms);
+    return instant ? std::optional(ShanghaiDate::dayFormatter().day(*instant)) : std::nullopt;
+}
+
+} // namespace
+
 std::vector<PriceBar> SeriesMerge::merge(const std::vector<PriceBar>& cached, const std::vector<PriceBar>& fresh,
                                          std::size_t keep)
 {
-    std::map<std::int64_t, const PriceBar*> byDay;
+    std::map<std::chrono::sys_days, const PriceBar*> byDay;
     for (const auto* list : {&cached, &fresh}) {
-        for (const PriceBar& bar : *list)
-            byDay.insert_or_assign(bar.date_ms, &bar);
+        for (const PriceBar& bar : *list) {
+            if (const auto day = shanghaiDayOfBar(bar))
+                byDay.insert_or_assign(*day, &bar);
+        }
     }
     const std::size_t skip = byDay.size() > keep ? byDay.size() - keep : 0;
     std::vector<PriceBar> merged;
@@ -26,6 +40,18 @@ std::vector<PriceBar> SeriesMerge::merge(const std::vector<PriceBar>& cached, co
     for (auto it = std::next(byDay.begin(), static_cast<std::ptrdiff_t>(skip)); it != byDay.end(); ++it)
         merged.push_back(*it->second);
     return merged;
+}
+
+bool SeriesMerge::isMerged(const std::vector<PriceBar>& bars)
+{
+    std::optional<std::chrono::sys_days> previous;
+    for (const PriceBar& bar : bars) {
+        const auto day = shanghaiDayOfBar(bar);
+        if (!day || (previous && *day <= *previous))
+            return false;
+        previous = day;
+    }
+    return true;
 }
 
 namespace SectorSeriesUpdater {

@@ -13,10 +13,14 @@ namespace vantrel {
 
 namespace SeriesMerge {
 
-// The bars of both lists by date_ms (a later bar of the same day replacing an earlier one, fresh
-// bars over cached ones), ascending, the last `keep` of them.
+// The bars of both lists, one a Shanghai day (a later bar of a day replacing an earlier one, whatever
+// their hours, fresh bars over cached ones), ascending, the last `keep` of them. A bar at a time no
+// day holds, which no decoded bar has, is left out.
 std::vector<PriceBar> merge(const std::vector<PriceBar>& cached, const std::vector<PriceBar>& fresh,
                             std::size_t keep);
+
+// Whether the bars stand as merge() leaves them: one a Shanghai day, ascending.
+bool isMerged(const std::vector<PriceBar>& bars);
 
 } // namespace SeriesMerge
 

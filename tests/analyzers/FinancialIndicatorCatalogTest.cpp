@@ -103,17 +103,17 @@ const DisplayRow displayRows[] = {
     {"current_ratio", "1.5x", "—"},
     {"current_ratio", std::string("1.5\0", 4), "—"},
     {"current_ratio", "\u3000\t1.5\u00a0\u2003", "1.5"},
-    {"current_ratio", "\n1.5", "1.5"}, // strtod skips leading white space of its own
+    {"current_ratio", "\n1.5", "—"}, // a line break is no blank
     {"current_ratio", "+2", "2"},
     {"current_ratio", "-0.123456", "-0.1235"},
     {"current_ratio", ".5", "0.5"},
     {"current_ratio", "5.", "5"},
     {"current_ratio", "1e3", "1000"},
-    {"current_ratio", "0x1p4", "16"},
+    {"current_ratio", "0x1p4", "—"},
     {"current_ratio", "1234.5678", "1234.57"},
-    {"current_ratio", "INF", "∞"},
-    {"current_ratio", "-infinity", "-∞"},
-    {"current_ratio", "nan", "NaN"},
+    {"current_ratio", "INF", "—"},
+    {"current_ratio", "-infinity", "—"},
+    {"current_ratio", "nan", "—"},
     {"sale_gross_margin", " 35.2 ", "35.2%"},
     {"net_profit_yoy_growth_ratio", "12.5", "12.5%"}, // not scaled
     {"net_profit_yoy_growth_ratio", "-3.456", "-3.46%"},

@@ -53,7 +53,7 @@ TEST(HeatRadarAnalyzer, WorkedListsGiveTheFullReportAndText)
         .anomalyTag = "涨停", .keywords = {"AI", "机器人"}};
     const RadarPoint yi{.thscode = "600002.SH", .name = "乙", .hotRank = 2, .surgeRank = 1, .rankChange = 9,
         .trend = "unknown", .resonance = true};
-    const RadarPoint bing{.thscode = "600003.SH", .name = "丙", .hotRank = 3, .rankChange = 0, .trend = "flat"};
+    const RadarPoint bing{.thscode = "600003.SH", .name = "丙", .hotRank = 3, .heat = 7, .rankChange = 0, .trend = "flat"};
     const RadarPoint wu{.thscode = "300005.SZ", .name = "戊", .surgeRank = 3, .rankChange = 5, .trend = "unknown", .anomalyTag = ""};
     const RadarPoint ding{.thscode = "300004.SZ", .name = "丁", .surgeRank = 4, .heat = 300, .rankChange = 0, .trend = "unknown"};
     const HeatRadarReport expected{.period = HotListPeriod::day,
@@ -88,8 +88,8 @@ TEST(HeatRadarAnalyzer, HeatTextIsReadStrictly)
         std::optional<std::string> heat;
         double value;
     } rows[] = {
-        {"12.5", 12.5}, {"0.25", 0.25}, {"-3", -3}, {"1e3", 1000}, {"+2", 2}, {".5", 0.5}, {std::nullopt, 0}, {"", 0},
-        {" 7", 0}, {"7 ", 0}, {"abc", 0}, {"1,5", 0}, {"nan", 0}, {"inf", 0}, {"1e999", 0}, {"+-2", 0}, {"+", 0},
+        {"12.5", 12.5}, {"0.25", 0.25}, {"-3", 0}, {"1e3", 1000}, {"+2", 2}, {".5", 0.5}, {std::nullopt, 0}, {"", 0},
+        {" 7", 7}, {"7 ", 7}, {"\n7", 0}, {"abc", 0}, {"1,5", 0}, {"nan", 0}, {"inf", 0}, {"1e999", 0}, {"+-2", 0}, {"+", 0},
         {"0x10", 0},
     };
     for (const auto& row : rows) {

@@ -877,6 +877,11 @@ TEST_F(TolvaDataServiceTest, IntegersOutsideTheirRangeReadAsAbsentOrLeaveTheirRo
          items({hotRow("a", R"("rank":1,"heat":"-5")"), hotRow("b", R"("rank":2,"heat":" 88 ")"),
                 hotRow("c", R"("rank":3,"heat":"n/a")"), hotRow("d", R"("rank":4,"heat":"1e400")")}),
          hotList, "a 1 absent absent | b 2 absent  88  | c 3 absent n/a | d 4 absent absent"},
+        {"heat texts in the C locale's decimal form", hotPath,
+         items({hotRow("a", R"("rank":1,"heat":"+1e300")"), hotRow("b", R"("rank":2,"heat":"-05")"),
+                hotRow("c", R"("rank":3,"heat":"09041894129434829")"), hotRow("d", R"("rank":4,"heat":"+5")"),
+                hotRow("e", R"("rank":5,"heat":".5e400")"), hotRow("f", R"("rank":6,"heat":"0x10")")}),
+         hotList, "a 1 absent absent | b 2 absent absent | c 3 absent absent | d 4 absent +5 | e 5 absent absent | f 6 absent 0x10"},
         {"rank points out of range", trendPath,
          items({R"({"thscode":"a","date":"2026-12-15","rank":0})", R"({"thscode":"a","date":"2026-12-16","rank":12})",
                 R"({"thscode":"a","date":"2026-12-17","rank":10000000})"}),
@@ -892,6 +897,9 @@ TEST_F(TolvaDataServiceTest, IntegersOutsideTheirRangeReadAsAbsentOrLeaveTheirRo
         {"indicator values", indicatorPath,
          R"({"abilities":[{"ability":"g","indicators":[{"index_id":"a","value":"-12.5"},{"index_id":"b","value":"1e300"},{"index_id":"c","value":"--"},{"index_id":"d","value":"-1e15"}]}]})",
          indicator, "-12.5 | absent | -- | absent"},
+        {"indicator values in the C locale's decimal form", indicatorPath,
+         R"({"abilities":[{"ability":"g","indicators":[{"index_id":"a","value":"+1e300"},{"index_id":"b","value":"-05"},{"index_id":"c","value":"1e16"},{"index_id":"d","value":"inf"}]}]})",
+         indicator, "absent | -05 | absent | inf"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

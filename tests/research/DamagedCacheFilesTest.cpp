@@ -58,10 +58,10 @@ std::vector<std::pair<std::int64_t, double>> barsOf(const SectorSeries& series)
     return bars;
 }
 
-TEST_F(DamagedCacheFilesTest, SeriesBarsReadAscendingOneATimeWithoutUndatedBars)
+TEST_F(DamagedCacheFilesTest, SeriesBarsReadAscendingOneADayWithoutUndatedBars)
 {
     const std::int64_t d15 = dayMs("2026-12-15"), d16 = dayMs("2026-12-16"), d17 = dayMs("2026-12-17");
-    const std::int64_t year2527 = 17'745'120'000'000, before1678 = -9'300'000'000'000;
+    const std::int64_t year2527 = 17'745'120'000'000, before1678 = -9'300'000'000'000, hourMs = 3'600'000;
     using Bars = std::vector<std::pair<std::int64_t, double>>;
     const struct Row {
         const char* name;
@@ -75,6 +75,14 @@ TEST_F(DamagedCacheFilesTest, SeriesBarsReadAscendingOneATimeWithoutUndatedBars)
         {"a bar at a time no day holds", {barJson(year2527, 1), barJson(d15, 10), barJson(before1678, 2), barJson(d16, 11)},
          {{d15, 10}, {d16, 11}}},
         {"only undated bars", {barJson(year2527, 1)}, {}},
+        // One bar a Shanghai day, the later one in the file.
+        {"a second bar of a day at 07:00", {barJson(d15, 10), barJson(d16, 11), barJson(d16 + 7 * hourMs, 11.5), barJson(d17, 12)},
+         {{d15, 10}, {d16 + 7 * hourMs, 11.5}, {d17, 12}}},
+        {"three bars of a day", {barJson(d15, 10), barJson(d15 + 7 * hourMs, 10.5), barJson(d15 + 15 * hourMs, 10.7), barJson(d16, 11)},
+         {{d15 + 15 * hourMs, 10.7}, {d16, 11}}},
+        {"a day's two bars, the later hour first",
+         {barJson(d15, 10), barJson(d16 + 15 * hourMs, 11.7), barJson(d16, 11), barJson(d17, 12)},
+         {{d15, 10}, {d16, 11}, {d17, 12}}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -145,6 +153,12 @@ MarketBreadth computedBreadthOn(const std::string& date, double change = 1.25)
                                          quote("688981.SH", 50, 0, 1e9), quote("830799.BJ", 8, 9.9, 2e8)});
 }
 
+// A day of two stocks, one up and one down.
+MarketBreadth twoStockBreadth()
+{
+    return MarketBreadth::compute("2026-12-14", {quote("600519.SH", 1688.5, 1.25, 4.2e9), quote("300750.SZ", 180.2, -2.5, 3.1e9)});
+}
+
 std::vector<std::string> historyDays(const std::vector<MarketBreadth>& history)
 {
     std::vector<std::string> dates;
@@ -174,6 +188,15 @@ TEST_F(DamagedCacheFilesTest, BreadthRecordsNoComputationGivesAreLeftOutOneADayB
         {"a share above one", changed(good, [](auto& b) { b.top100TurnoverShare = 1.5; }), false},
         {"a negative share", changed(good, [](auto& b) { b.top100TurnoverShare = -0.1; }), false},
         {"buckets that do not add up", changed(good, [](auto& b) { b.buckets[3].count += 1; }), false},
+        {"up, down and flat short of the total", changed(good, [](auto& b) { b.flat -= 1; }), false},
+        {"a total of 2 with nothing up, down or flat", changed(twoStockBreadth(), [](auto& b) {
+             b.up = b.down = b.flat = b.limitUpLike = b.limitDownLike = 0;
+         }), false},
+        {"a board with a negative total", changed(good, [](auto& b) { b.boards[0].total = -1; b.boards[1].total += 2; }), false},
+        {"a board with a negative count down", changed(good, [](auto& b) { b.boards[0].down = -1; }), false},
+        {"a board with more risers than stocks", changed(good, [](auto& b) { b.boards[0].up = b.boards[0].total + 1; }), false},
+        {"board totals short of the total", changed(good, [](auto& b) { b.boards[0].total -= 1; }), false},
+        {"board totals beyond the total", changed(good, [](auto& b) { b.boards[0].total += 1; }), false},
         {"a day in eight digits", changed(good, [](auto& b) { b.date = "20261214"; }), false},
         {"a date that names no day", changed(good, [](auto& b) { b.date = "2026-02-30"; }), false},
         {"an empty date", changed(good, [](auto& b) { b.date = ""; }), false},

@@ -239,15 +239,57 @@ TEST_F(SectorSeriesUpdaterTest, AFailureBroughtByTheStopIsNotCountedAsAFailedIte
 TEST(SeriesMerge, MergeTable)
 {
     using testing::barsOf;
-    auto withClose = [](std::int64_t day, double close) { return PriceBar{.date_ms = day, .close_price = close}; };
+    // A bar of the day'th day of June 2024, `late` after its midnight in Shanghai.
+    auto withClose = [](int day, double close, std::chrono::hours late = 0h) {
+        const std::int64_t midnight = dayMs("2024-06-01") + (day - 1) * testing::dayLengthMs;
+        return PriceBar{.date_ms = midnight + std::chrono::milliseconds(late).count(), .close_price = close};
+    };
     EXPECT_TRUE(SeriesMerge::merge({}, {}, 300).empty());
     EXPECT_TRUE(SeriesMerge::merge(barsOf({1, 2}), barsOf({3}), 0).empty());
     // Later duplicates win within a list, fresh bars over cached, the result ascending.
     EXPECT_EQ(SeriesMerge::merge({withClose(3, 30), withClose(1, 10), withClose(3, 31)},
                                  {withClose(2, 200), withClose(3, 300)}, 10),
               (std::vector<PriceBar>{withClose(1, 10), withClose(2, 200), withClose(3, 300)}));
-    EXPECT_EQ(daysOf(SeriesMerge::merge({withClose(1, 1), withClose(2, 2)}, {withClose(3, 3)}, 2)),
-              (std::vector<std::int64_t>{2, 3}));
+    EXPECT_EQ(SeriesMerge::merge({withClose(1, 1), withClose(2, 2)}, {withClose(3, 3)}, 2),
+              (std::vector<PriceBar>{withClose(2, 2), withClose(3, 3)}));
+}
+
+// One bar a Shanghai day, whatever the hours of a day's bars: the later one in the lists wins, a fresh
+// bar over a cached one.
+TEST(SeriesMerge, OneBarAShanghaiDayWhateverItsHour)
+{
+    auto on = [](const char* day, double close, std::chrono::hours late = 0h) {
+        return PriceBar{.date_ms = dayMs(day) + std::chrono::milliseconds(late).count(), .close_price = close};
+    };
+    const struct Row {
+        const char* name;
+        std::vector<PriceBar> cached;
+        std::vector<PriceBar> fresh;
+        std::size_t keep;
+        std::vector<PriceBar> merged;
+    } rows[] = {
+        {"two cached bars of a day", {on("2026-12-16", 1), on("2026-12-17", 2), on("2026-12-17", 3, 7h)}, {}, 300,
+         {on("2026-12-16", 1), on("2026-12-17", 3, 7h)}},
+        {"three cached bars of a day", {on("2026-12-17", 2), on("2026-12-17", 3, 7h), on("2026-12-17", 4, 15h), on("2026-12-18", 5)},
+         {}, 300, {on("2026-12-17", 4, 15h), on("2026-12-18", 5)}},
+        {"a fresh bar at a later hour", {on("2026-12-16", 1), on("2026-12-17", 2)}, {on("2026-12-17", 3, 7h)}, 300,
+         {on("2026-12-16", 1), on("2026-12-17", 3, 7h)}},
+        {"a fresh bar at an earlier hour", {on("2026-12-16", 1), on("2026-12-17", 3, 7h)}, {on("2026-12-17", 2)}, 300,
+         {on("2026-12-16", 1), on("2026-12-17", 2)}},
+        {"three fresh bars of a day", {on("2026-12-16", 1)},
+         {on("2026-12-17", 2, 1h), on("2026-12-17", 3, 15h), on("2026-12-17", 4, 7h)}, 300,
+         {on("2026-12-16", 1), on("2026-12-17", 4, 7h)}},
+        {"midnight and 23:00 of a day", {on("2026-12-17", 2)}, {on("2026-12-17", 3, 23h), on("2026-12-18", 4)}, 300,
+         {on("2026-12-17", 3, 23h), on("2026-12-18", 4)}},
+        {"days kept, not bars", {on("2026-12-15", 1), on("2026-12-16", 2), on("2026-12-16", 3, 7h)},
+         {on("2026-12-17", 4), on("2026-12-17", 5, 7h)}, 2, {on("2026-12-16", 3, 7h), on("2026-12-17", 5, 7h)}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto merged = SeriesMerge::merge(row.cached, row.fresh, row.keep);
+        EXPECT_EQ(merged, row.merged);
+        EXPECT_TRUE(SeriesMerge::isMerged(merged));
+    }
 }
 
 } // namespace
