@@ -1,6 +1,7 @@
 #include "ui/KPITile.h"
 
 #include "ui/FittedText.h"
+#include "ui/KeptPlace.h"
 #include "ui/LineLimitedText.h"
 
 #include <QVBoxLayout>
@@ -60,6 +61,11 @@ void KPITile::setValueWraps(bool wraps)
     wrappedValue_->setText(wraps ? value_->text() : QString());
     wrappedValue_->setVisible(wraps);
     value_->setVisible(!wraps);
+}
+
+void KPITile::keepCaptionPlace()
+{
+    keepLinePlace(caption_);
 }
 
 void KPITile::setCaption(std::optional<QString> caption)

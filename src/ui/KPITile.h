@@ -33,6 +33,9 @@ public:
     void setValue(const QString& value);
     void setColor(Tint color);
     void setCaption(std::optional<QString> caption);
+    // The caption's line stays in the tile while there is no caption, so that one that comes later
+    // (a date learned after a refresh) does not grow the tile.
+    void keepCaptionPlace();
     // A value that is a list rather than one figure (the days of a stock) wraps onto further lines
     // instead of shrinking and being cut; it is then shown by wrappedValueText().
     void setValueWraps(bool wraps);

@@ -11,4 +11,10 @@ void keepPlaceWhenHidden(QWidget* widget, bool kept)
     widget->setSizePolicy(policy);
 }
 
+void keepLinePlace(QWidget* line)
+{
+    keepPlaceWhenHidden(line);
+    line->setMinimumHeight(line->fontMetrics().lineSpacing());
+}
+
 } // namespace vantrel

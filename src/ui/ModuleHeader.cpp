@@ -76,7 +76,7 @@ void ModuleHeader::addTrailing(QWidget* control)
 void ModuleHeader::addReservedTrailing(QWidget* control)
 {
     keepPlaceWhenHidden(control);
-    addTrailing(control);
+    trailing_->insertWidget(0, control, 0, Qt::AlignVCenter);
 }
 
 } // namespace vantrel

@@ -41,8 +41,9 @@ public:
     void retranslate(const Texts& texts);
     // Appends a control to the trailing end (after the spacer), in the order added.
     void addTrailing(QWidget* control);
-    // Appends a control shown only at times (the cancel of a running load): its place is kept while it
-    // is hidden, so that the controls before it never move under the pointer when it comes and goes.
+    // Adds a control shown only at times (the cancel of a running load) before the trailing controls,
+    // on the title's side: its place is kept while it is hidden, so that the other controls never move
+    // under the pointer when it comes and goes, and the last of them still ends at the row's edge.
     void addReservedTrailing(QWidget* control);
 
     PlainButton* backButton() const { return back_; }

@@ -137,11 +137,11 @@ void ModuleStatusBar::refresh()
 {
     caption_->setText(status_.progressText.value_or(texts_.loading));
     loadingRow_->setVisible(status_.isLoading);
+    setMinimumHeight(status_.errorText ? 0 : loadingRow_->sizeHint().height());
     copy_->setToolTip(texts_.copyError);
     copy_->setAccessibleName(texts_.copyError);
     showError();
     banner_->setVisible(status_.errorText.has_value());
-    setVisible(status_.isLoading || status_.errorText.has_value());
 }
 
 void ModuleStatusBar::showError()

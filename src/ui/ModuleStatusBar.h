@@ -25,8 +25,9 @@ struct ModuleStatus {
     bool operator==(const ModuleStatus&) const = default;
 };
 
-// The loading row (spinner and progress line) and the error banner of a module screen. An idle bar
-// hides itself, so it takes no room and adds no spacing in the page.
+// The loading row (spinner and progress line) and the error banner of a module screen. The loading
+// row's place is kept while no load runs, so that a load coming and going moves nothing below the bar;
+// an error banner takes that place (it then goes with the banner, and comes back with the next load).
 //
 // The banner shows at most `maximumErrorLines` lines of the error, broken anywhere a line is full, so
 // an error of any length never widens the page; an error cut short gets a button that copies all of

@@ -82,6 +82,7 @@ void ReportBar::dropCopied()
 void ReportBar::refresh()
 {
     button_->setText(copied_ ? texts_.copied : texts_.copyReport);
+    button_->setOtherTitles({texts_.copied, texts_.copyReport});
     button_->setGlyph(copied_ ? QStringLiteral("checkmark") : QStringLiteral("doc.on.doc"));
     button_->setEnabled(report_.has_value());
     button_->updateGeometry();

@@ -34,14 +34,22 @@ bool SmallButton::event(QEvent* event)
     return QPushButton::event(event);
 }
 
+void SmallButton::setOtherTitles(QStringList titles)
+{
+    otherTitles_ = std::move(titles);
+    updateGeometry();
+}
+
 QSize SmallButton::sizeHint() const
 {
     const QFontMetrics metrics(font());
-    int width = 2 * sidePadding;
-    if (!glyph_.isEmpty())
-        width += glyphSize;
-    if (!text().isEmpty())
-        width += metrics.horizontalAdvance(text()) + (glyph_.isEmpty() ? 0 : 5);
+    const auto titleWidth = [&](const QString& title) {
+        return title.isEmpty() ? 0 : metrics.horizontalAdvance(title) + (glyph_.isEmpty() ? 0 : 5);
+    };
+    int widest = titleWidth(text());
+    for (const QString& title : otherTitles_)
+        widest = std::max(widest, titleWidth(title));
+    const int width = 2 * sidePadding + (glyph_.isEmpty() ? 0 : glyphSize) + widest;
     return {std::max(width, buttonHeight + 4), buttonHeight};
 }
 

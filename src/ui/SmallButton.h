@@ -3,6 +3,7 @@
 #include "ui/Theme.h"
 
 #include <QPushButton>
+#include <QStringList>
 
 namespace vantrel {
 
@@ -14,6 +15,9 @@ public:
 
     void setGlyph(const QString& glyph);
     const QString& glyph() const { return glyph_; }
+    // The titles the button shows at other times (a confirmation for a moment): it is as wide as the
+    // widest of them and its own, so that nothing beside it moves when its title changes.
+    void setOtherTitles(QStringList titles);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -25,6 +29,7 @@ private:
     void applyIcon();
 
     QString glyph_;
+    QStringList otherTitles_;
 };
 
 } // namespace vantrel

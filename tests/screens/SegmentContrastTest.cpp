@@ -126,7 +126,9 @@ TEST_F(SegmentContrastTest, TheSelectedSegmentStandsOutInBothAppearances)
     inEachAppearance([&](const QImage& grab, const std::string& look) {
         expectTheSelectedStandsOut(grab, segmentsOf(*radar->periodPicker()), "日榜 / 小时榜, " + look);
     });
-    // The history card stands lower on the page: scrolled into view, as a user would.
+    // The history card stands lower on the page, once the cards the report brings a turn each are all
+    // in place: scrolled into view, as a user would.
+    ASSERT_TRUE(settle([&] { return !radar->isBuildingBlock(); }));
     for (QWidget* up = radar->trendPicker()->parentWidget(); up; up = up->parentWidget())
         if (auto* page = qobject_cast<QScrollArea*>(up)) {
             page->ensureWidgetVisible(radar->trendPicker());

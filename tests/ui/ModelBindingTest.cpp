@@ -72,7 +72,7 @@ TEST(ModuleStatusBarBinding, FollowsTheModelsLoadCycleInPlace)
     QWidget page;
     auto* bar = new ModuleStatusBar(ModuleStatusBar::texts(L10nStrings::zh()), &page);
     bar->follow(model);
-    EXPECT_TRUE(bar->isHidden());
+    EXPECT_TRUE(bar->loadingRow()->isHidden());
 
     Gate progressed, failing;
     model.load([&](const LoadContext& load) {
@@ -81,7 +81,7 @@ TEST(ModuleStatusBarBinding, FollowsTheModelsLoadCycleInPlace)
         failing.pass(load.stop());
         throw TolvaError::http(503);
     });
-    EXPECT_FALSE(bar->isHidden());
+    EXPECT_FALSE(bar->loadingRow()->isHidden());
     EXPECT_EQ(bar->loadingCaption()->text(), QStringLiteral("正在拉取数据…"));
 
     ASSERT_TRUE(executor->runUntil([&] { return model.progressText().has_value(); }));

@@ -11,9 +11,10 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QVBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -95,7 +96,7 @@ TEST(ModuleStatusBar, FollowsTheLoadCycle)
     for (const auto& row : table) {
         SCOPED_TRACE(row.what);
         bar->setStatus(row.status);
-        EXPECT_EQ(bar->isHidden(), !row.loadingRow && !row.banner) << "an idle bar takes no room";
+        EXPECT_FALSE(bar->isHidden()) << "the bar stands in the page at every stage of the cycle";
         EXPECT_EQ(!bar->loadingRow()->isHidden(), row.loadingRow);
         EXPECT_EQ(!bar->errorBanner()->isHidden(), row.banner);
         if (row.loadingRow) {
@@ -105,6 +106,22 @@ TEST(ModuleStatusBar, FollowsTheLoadCycle)
             EXPECT_EQ(bar->errorLabel()->text(), *row.status.errorText);
         }
     }
+    // A load coming and going moves nothing below the bar: idle, it keeps the loading row's place.
+    auto* stack = new QVBoxLayout(&page);
+    stack->addWidget(bar);
+    auto* below = new QLabel(QStringLiteral("卡片"), &page);
+    stack->addWidget(below);
+    stack->addStretch(1);
+    page.resize(600, 400);
+    const auto belowTop = [&](const ModuleStatus& status) {
+        bar->setStatus(status);
+        stack->activate();
+        return below->y();
+    };
+    const int whileLoading = belowTop({true, QStringLiteral("行业 K 线 43/90"), std::nullopt});
+    EXPECT_EQ(belowTop({}), whileLoading);
+    EXPECT_GT(whileLoading, bar->loadingRow()->sizeHint().height());
+
     EXPECT_EQ(testing::textColor(*bar->loadingCaption()), Theme::color(ThemeColor::muted));
     EXPECT_EQ(testing::textColor(*bar->errorLabel()), Theme::color(ThemeColor::danger));
     EXPECT_EQ(bar->errorBanner()->fill(), Tint(ThemeColor::danger, 0.08));

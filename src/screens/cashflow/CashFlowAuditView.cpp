@@ -13,6 +13,7 @@
 #include "ui/DateCommit.h"
 #include "ui/FittedText.h"
 #include "ui/KPITile.h"
+#include "ui/KeptPlace.h"
 #include "ui/LineLimitedText.h"
 #include "ui/ModelLink.h"
 #include "ui/ModuleHeader.h"
@@ -239,6 +240,7 @@ CashFlowAuditView::CashFlowAuditView(AppViewModel& viewModel, CashFlowAuditModel
     poolNotice_ = new ThemedLabel(TextStyle::caption, ThemeColor::muted);
     poolNotice_->setObjectName(QStringLiteral("poolNotice"));
     poolNotice_->setWrapping(true);
+    keepLinePlace(poolNotice_);
     poolNotice_->hide();
     poolCard_->body()->addWidget(poolNotice_);
     poolCard_->body()->addWidget(ScreenWidgets::settingsSaveLine(viewModel_, SettingsMember::cashFlowPool));

@@ -17,6 +17,8 @@ AdaptiveGrid* tileGrid(const std::vector<IndustryMatrixPresentation::Tile>& tile
     std::vector<QWidget*> cells;
     for (const auto& tile : tiles) {
         auto* cell = new KPITile(tile.label, tile.value, tile.color, tile.caption);
+        // The data time's caption comes with the first refresh of a report read from the cache.
+        cell->keepCaptionPlace();
         if (tile.caption)
             cell->setToolTip(*tile.caption);
         cells.push_back(cell);

@@ -11,6 +11,7 @@
 #include "ui/Chip.h"
 #include "ui/FittedText.h"
 #include "ui/KPITile.h"
+#include "ui/KeptPlace.h"
 #include "ui/ModelLink.h"
 #include "ui/ModuleHeader.h"
 #include "ui/ModuleStatusBar.h"
@@ -228,6 +229,13 @@ void MarketTrendView::rebuildBlock(BlockState state, const L10nStrings& l10n)
     const bool cardsShown = block_ && shownState_ == BlockState::report;
     if (state == BlockState::report && cardsShown) {
         placeCards(*model_.report());
+        return;
+    }
+    if (state == BlockState::empty && shownState_ == BlockState::cacheHint && model_.isLoading()) {
+        // A refresh over the hint keeps its place, empty, until the report takes it: the cards
+        // below stay where they are meanwhile.
+        keepPlaceWhenHidden(block_);
+        block_->hide();
         return;
     }
     cards_.stop();

@@ -182,7 +182,7 @@ TEST_F(IndustryMatrixViewTest, WithoutCacheShowsOnlyTheHintAndFetchesNothing)
     EXPECT_EQ(view.emptyHint()->fill(), Tint(ThemeColor::surface));
     EXPECT_EQ(view.emptyHintText()->color(), Tint(ThemeColor::muted));
     for (QWidget* hidden : std::initializer_list<QWidget*>{view.evidenceCard(), view.reportBar(), view.provenanceCard(),
-                                                          view.statusBar(), view.cancelButton()})
+                                                          view.statusBar()->loadingRow(), view.cancelButton()})
         EXPECT_FALSE(hidden->isVisibleTo(&view)) << hidden->metaObject()->className();
     EXPECT_TRUE(view.refreshButton()->isEnabled());
     EXPECT_EQ(view.refreshButton()->text(), QStringLiteral("增量刷新"));
