@@ -1,0 +1,54 @@
+#include "ui/BusyControls.h"
+
+#include <QAbstractButton>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace vantrel {
+namespace {
+
+const QWidget* turningOff = nullptr;
+
+} // namespace
+
+void setEnabledKeepingFocus(QWidget& control, bool enabled)
+{
+    const QWidget* outer = std::exchange(turningOff, &control);
+    control.setEnabled(enabled);
+    turningOff = outer;
+}
+
+bool keepsFocusWhileTurnedOff(const QWidget& control)
+{
+    return turningOff == &control;
+}
+
+BusyControls::BusyControls(std::vector<QAbstractButton*> starters, QAbstractButton* cancel, QObject* owner)
+    : QObject(owner), starters_(starters.begin(), starters.end()), cancel_(cancel)
+{
+}
+
+void BusyControls::setBusy(bool busy)
+{
+    if (busy && cancel_) {
+        const auto focused = std::find_if(starters_.begin(), starters_.end(),
+                                          [](const QPointer<QAbstractButton>& starter) { return starter && starter->hasFocus(); });
+        cancel_->setVisible(true);
+        if (focused != starters_.end()) {
+            lender_ = *focused;
+            cancel_->setFocus(Qt::OtherFocusReason);
+        }
+    }
+    for (const QPointer<QAbstractButton>& starter : starters_)
+        if (starter)
+            setEnabledKeepingFocus(*starter, !busy);
+    if (busy || !cancel_)
+        return;
+    if (lender_ && cancel_->hasFocus())
+        lender_->setFocus(Qt::OtherFocusReason);
+    lender_.clear();
+    cancel_->setVisible(false);
+}
+
+} // namespace vantrel
