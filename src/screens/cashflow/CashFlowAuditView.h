@@ -23,10 +23,12 @@ class QVBoxLayout;
 namespace vantrel {
 
 class AppViewModel;
+class BusyControls;
 class CashFlowAuditModel;
 class HorizontalScroller;
 class ModuleHeader;
 class ModuleStatusBar;
+class PageReveal;
 class PaintedCells;
 class PoolTextField;
 class ProvenanceCard;
@@ -50,6 +52,8 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    // Left and Right scroll the table sideways, Home and End to its ends.
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -128,6 +132,9 @@ private:
     PoolTextField* poolField_;
     SmallButton* apply_;
     SmallButton* loadPool_;
+    BusyControls* reloadBusy_;
+    BusyControls* poolBusy_;
+    PageReveal* reveal_;
     ThemedLabel* poolNotice_;
     std::optional<CashFlowAuditPresentation::PoolInput> appliedInput_; // of the last Apply
     ModuleStatusBar* status_;
