@@ -20,6 +20,8 @@
 #include "screens/industry/IndustryMatrixView.h"
 #include "support-qt/AppFixtures.h"
 #include "support-qt/QtTestHelpers.h"
+#include "ui/ModuleHeader.h"
+#include "ui/PlainButton.h"
 #include "ui/ScreenPage.h"
 #include "ui/SmallButton.h"
 #include "ui/charts/RadarCanvas.h"
@@ -197,10 +199,14 @@ TEST_F(KeyboardWalkTest, TabWalksEveryScreenInReadingOrderToEveryPressableContro
         SCOPED_TRACE(std::string(rawValue(shown.module)));
         open(shown);
         ASSERT_NE(screen(), nullptr);
-        // Opening the module leaves the focus on its screen's first control.
+        // Opening the module leaves the focus on the first control of its screen's content, not on the
+        // header's back button, where a stray Enter would leave the screen.
         QWidget* first = QApplication::focusWidget();
         ASSERT_NE(first, nullptr);
         EXPECT_TRUE(screen()->isAncestorOf(first) && first->isVisible()) << named(first);
+        const auto* header = screen()->findChild<ModuleHeader*>();
+        ASSERT_NE(header, nullptr);
+        EXPECT_NE(first, static_cast<QWidget*>(header->backButton()));
 
         const std::vector<QPointer<QWidget>> forward = walk(true);
         const auto* area = screen()->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
@@ -213,6 +219,10 @@ TEST_F(KeyboardWalkTest, TabWalksEveryScreenInReadingOrderToEveryPressableContro
                 if (page->isAncestorOf(widget))
                     onScreen.push_back(widget);
             }
+        // In reading order from the page's first control, the back button.
+        const auto back = std::find(onScreen.begin(), onScreen.end(), static_cast<QWidget*>(header->backButton()));
+        EXPECT_NE(back, onScreen.end()) << "Tab reaches the back button";
+        std::rotate(onScreen.begin(), back, onScreen.end());
         for (std::size_t i = 1; i < onScreen.size(); ++i) {
             const QRect before = inPage(onScreen[i - 1], page);
             const QRect after = inPage(onScreen[i], page);
