@@ -234,7 +234,8 @@ void ModulesView::focusFirstControl(QWidget* page)
     // would leave the screen: below the header, else on the header's own controls.
     const auto* header = page->findChild<ModuleHeader*>();
     const auto inContent = [header](const QWidget* control) { return !header || !header->isAncestorOf(control); };
-    const auto notBack = [header](const QWidget* control) { return !header || control != static_cast<const QWidget*>(header->backButton()); };
+    const QWidget* back = header ? header->backButton() : nullptr;
+    const auto notBack = [back](const QWidget* control) { return control != back; };
     auto first = std::find_if(controls.begin(), controls.end(), inContent);
     if (first == controls.end())
         first = std::find_if(controls.begin(), controls.end(), notBack);

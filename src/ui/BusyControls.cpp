@@ -4,24 +4,25 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace vantrel {
 namespace {
 
-const QWidget* turningOff = nullptr;
+const QWidget* controlTurningOff = nullptr;
 
 } // namespace
 
 void setEnabledKeepingFocus(QWidget& control, bool enabled)
 {
-    const QWidget* outer = std::exchange(turningOff, &control);
+    const QWidget* outer = std::exchange(controlTurningOff, &control);
     control.setEnabled(enabled);
-    turningOff = outer;
+    controlTurningOff = outer;
 }
 
 bool keepsFocusWhileTurnedOff(const QWidget& control)
 {
-    return turningOff == &control;
+    return controlTurningOff == &control;
 }
 
 BusyControls::BusyControls(std::vector<QAbstractButton*> starters, QAbstractButton* cancel, QObject* owner)
@@ -32,8 +33,9 @@ BusyControls::BusyControls(std::vector<QAbstractButton*> starters, QAbstractButt
 void BusyControls::setBusy(bool busy)
 {
     if (busy && cancel_) {
-        const auto focused = std::find_if(starters_.begin(), starters_.end(),
-                                          [](const QPointer<QAbstractButton>& starter) { return starter && starter->hasFocus(); });
+        const auto focused = std::find_if(starters_.begin(), starters_.end(), [](const QPointer<QAbstractButton>& starter) {
+            return starter && starter->hasFocus();
+        });
         cancel_->setVisible(true);
         if (focused != starters_.end()) {
             lender_ = *focused;

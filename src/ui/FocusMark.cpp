@@ -62,11 +62,12 @@ QWidget* proxyOwner(QWidget* widget)
 
 // The part of `widget` that its scroll areas show, in its own coordinates: a line of a table wider than
 // its strip is ringed where it shows, so that the ring is whole.
-QRect shownPart(const QWidget& widget)
+QRect ringedPart(const QWidget& widget)
 {
     QRect shown = widget.rect();
     for (const QWidget* up = widget.parentWidget(); up && !up->isWindow(); up = up->parentWidget())
-        if (const auto* area = qobject_cast<const QAbstractScrollArea*>(up); area && area->viewport()->isAncestorOf(&widget))
+        if (const auto* area = qobject_cast<const QAbstractScrollArea*>(up);
+            area && area->viewport()->isAncestorOf(&widget))
             shown &= QRect(widget.mapFrom(area->viewport(), QPoint(0, 0)), area->viewport()->size());
     return shown.isEmpty() ? widget.rect() : shown;
 }
@@ -138,7 +139,7 @@ bool FocusMark::eventFilter(QObject* watched, QEvent* event)
         // The marked control, or what scrolls it, has changed: the ring follows what shows of it.
         if (marked_ && ring_ && ring_->parentWidget() == marked_ && watched->isWidgetType()
             && (watched == marked_ || static_cast<QWidget*>(watched)->isAncestorOf(marked_)))
-            ring_->setGeometry(shownPart(*marked_));
+            ring_->setGeometry(ringedPart(*marked_));
         break;
     default:
         break;
@@ -176,7 +177,7 @@ void FocusMark::mark(QWidget* widget)
         ring_ = new Ring(widget);
     else if (ring_->parentWidget() != widget)
         ring_->setParent(widget);
-    ring_->setGeometry(shownPart(*widget));
+    ring_->setGeometry(ringedPart(*widget));
     ring_->raise();
     ring_->show();
 }

@@ -42,9 +42,10 @@ QScrollArea* pageOf(QObject* owner)
 
 PageReveal::PageReveal(QObject* owner) : QObject(owner) {}
 
-int PageReveal::target(int position, int viewport, int top, int height)
+int PageReveal::target(int position, int viewport, int top)
 {
-    const int opening = std::clamp(std::min(height, openingHeight), 0, std::max(viewport - 2 * edgeMargin, 0));
+    // Whatever the card's height now: a card still loading grows downwards into the room kept below.
+    const int opening = std::clamp(openingHeight, 0, std::max(viewport - 2 * edgeMargin, 0));
     if (top < position)
         return top - edgeMargin; // above the view: the page goes up to its top
     if (top + opening > position + viewport)
@@ -133,7 +134,7 @@ void PageReveal::scrollTo(QScrollArea& page, QWidget& card)
 {
     QScrollBar* bar = page.verticalScrollBar();
     const int top = card.mapTo(page.widget(), QPoint(0, 0)).y();
-    const int goal = std::clamp(target(bar->value(), page.viewport()->height(), top, card.height()), bar->minimum(),
+    const int goal = std::clamp(target(bar->value(), page.viewport()->height(), top), bar->minimum(),
                                 bar->maximum());
     if (goal == bar->value())
         return;

@@ -35,10 +35,10 @@ public:
     // `card` names it then (none: nothing to show).
     void afterClick(std::function<QWidget*()> card);
 
-    // The page's position that shows a card at `top`, `height` tall, on a page `viewport` high scrolled to
-    // `position`: `position` itself while the card's opening is in view, else the nearest one that
-    // shows it, a margin from the edge it comes to.
-    static int target(int position, int viewport, int top, int height);
+    // The page's position that shows a card at `top` on a page `viewport` high scrolled to `position`:
+    // `position` itself while the card's opening is in view, else the nearest one that shows it, a
+    // margin from the edge it comes to.
+    static int target(int position, int viewport, int top);
     // How much of a card's top is its opening: its title and first lines.
     static constexpr int openingHeight = 140;
     // The room kept between a card brought into view and the page's edge.

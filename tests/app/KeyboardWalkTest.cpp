@@ -75,17 +75,7 @@ const std::vector<Screen>& screens()
     return all;
 }
 
-std::string named(const QWidget* widget)
-{
-    if (!widget)
-        return "(none)";
-    std::string text = widget->metaObject()->className();
-    if (!widget->objectName().isEmpty())
-        text += " " + widget->objectName().toStdString();
-    if (const auto* button = qobject_cast<const QAbstractButton*>(widget); button && !button->text().isEmpty())
-        text += " \"" + button->text().toStdString() + "\"";
-    return text;
-}
+using testing::named;
 
 QString accessibleName(QWidget* widget)
 {
@@ -268,11 +258,13 @@ TEST_F(KeyboardWalkTest, EachTabShowsTheMarkOnAShownControlAndAMousePressLeavesN
     }
 }
 
-// Tabs on from the focused widget until `wanted` holds for the focused one; false when the walk comes
-// back round first.
+// Tabs on from the focused widget until `wanted` holds for the focused one (at once if it holds for the
+// focused one already: an opened screen may start there); false when the walk comes back round first.
 bool tabUntil(const std::function<bool(QWidget*)>& wanted)
 {
     QWidget* start = QApplication::focusWidget();
+    if (start && wanted(start))
+        return true;
     for (int step = 0; step < 600; ++step) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QApplication::processEvents();

@@ -13,9 +13,11 @@
 #include "screens/heatradar/HeatRadarPointRow.h"
 #include "screens/heatradar/HeatRadarView.h"
 #include "screens/industry/IndustryMatrixView.h"
+#include "screens/industry/IndustryRowView.h"
 #include "screens/trend/MarketTrendView.h"
 #include "screens/trend/StockResearchCard.h"
 #include "support-qt/PageScroll.h"
+#include "support-qt/QtTestHelpers.h"
 #include "support-qt/ServedWindow.h"
 #include "ui/CollapsibleList.h"
 #include "ui/FocusMark.h"
@@ -48,20 +50,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string named(const QWidget* widget)
-{
-    if (!widget)
-        return "(none)";
-    std::string text = widget->metaObject()->className();
-    if (!widget->objectName().isEmpty())
-        text += " " + widget->objectName().toStdString();
-    if (const auto* button = qobject_cast<const QAbstractButton*>(widget); button && !button->text().isEmpty())
-        text += " \"" + button->text().toStdString() + "\"";
-    return text;
-}
+using testing::named;
 
 // Where `widget` stands in the part of the page on show; empty while it is out of view.
-QRect shownPart(const QWidget& screen, const QWidget& widget)
+QRect partInView(const QWidget& screen, const QWidget& widget)
 {
     const QScrollArea* page = testing::pageOf(screen);
     const QRect inView(widget.mapTo(page->viewport(), QPoint(0, 0)), widget.size());
@@ -188,7 +180,7 @@ TEST_F(PressedFocusTest, ABusyButtonKeepsTheFocusOrLendsItToItsCancelUntilTheWor
             ASSERT_TRUE(testing::pageAtRest(*screen));
             EXPECT_EQ(QApplication::focusWidget(), start) << "the focus is on " << named(QApplication::focusWidget());
             // The page stays, or shows what the work brought below the button.
-            EXPECT_EQ(shownPart(*screen, *start).height(), start->height());
+            EXPECT_EQ(partInView(*screen, *start).height(), start->height());
         }
     }
 }
@@ -200,28 +192,36 @@ struct SelectionCase {
     std::function<std::vector<QWidget*>(QWidget&)> rows;
     std::function<QWidget*(QWidget&)> card;
     std::function<std::optional<std::string>(AppViewModel&)> selected;
+    // What the user does first so that the screen has rows: none, or a press that fills its cache.
+    std::function<QAbstractButton*(QWidget&)> fill = {};
 };
 
 template <class Row>
-std::vector<QWidget*> shownRows(QWidget& screen, const char* objectName = nullptr)
+std::vector<QWidget*> rowsOnShow(QWidget& screen, const QString& objectName = {})
 {
-    std::vector<QWidget*> found;
-    for (Row* row : screen.findChildren<Row*>(objectName ? QString::fromLatin1(objectName) : QString()))
-        if (row->isVisible())
-            found.push_back(row);
-    return found;
+    const std::vector<Row*> rows = testing::shownChildren<Row>(&screen, objectName);
+    return {rows.begin(), rows.end()};
 }
 
 std::vector<SelectionCase> selectionCases()
 {
     return {
-        {"heat radar rows", AgentModule::heatRadar, [](QWidget& s) { return shownRows<HeatRadarPointRow>(s); },
+        {"heat radar rows", AgentModule::heatRadar, [](QWidget& s) { return rowsOnShow<HeatRadarPointRow>(s); },
          [](QWidget& s) -> QWidget* { return static_cast<HeatRadarView&>(s).trendCard(); },
          [](AppViewModel& app) { return app.heatRadar().selectedCode(); }},
-        {"watch seats", AgentModule::dragonTigerWatch, [](QWidget& s) { return shownRows<QAbstractButton>(s, "playerLine"); },
+        {"watch seats", AgentModule::dragonTigerWatch,
+         [](QWidget& s) { return rowsOnShow<QAbstractButton>(s, QStringLiteral("playerLine")); },
          [](QWidget& s) -> QWidget* { return s.findChild<SectionCard*>(QStringLiteral("playerDetailCard")); },
          [](AppViewModel& app) { return app.dragonTigerWatch().selectedPlayer(); }},
-        {"cash-flow rows", AgentModule::cashFlowAudit, [](QWidget& s) { return shownRows<ScreeningRow>(s); },
+        {"watch stocks", AgentModule::dragonTigerWatch,
+         [](QWidget& s) { return rowsOnShow<QAbstractButton>(s, QStringLiteral("stockLine")); },
+         [](QWidget& s) -> QWidget* { return s.findChild<SectionCard*>(QStringLiteral("stockDetailCard")); },
+         [](AppViewModel& app) { return app.dragonTigerWatch().selectedStock(); }},
+        {"industry rows", AgentModule::industryMatrix, [](QWidget& s) { return rowsOnShow<IndustryRowView>(s); },
+         [](QWidget& s) -> QWidget* { return static_cast<IndustryMatrixView&>(s).evidenceCard(); },
+         [](AppViewModel& app) { return app.industryMatrix().selectedCode(); },
+         [](QWidget& s) -> QAbstractButton* { return static_cast<IndustryMatrixView&>(s).refreshButton(); }},
+        {"cash-flow rows", AgentModule::cashFlowAudit, [](QWidget& s) { return rowsOnShow<ScreeningRow>(s); },
          [](QWidget& s) -> QWidget* { return s.findChild<SectionCard*>(QStringLiteral("bridgeCard")); },
          [](AppViewModel& app) { return app.cashFlowAudit().selectedCode(); }},
     };
@@ -234,6 +234,11 @@ TEST_F(PressedFocusTest, ASelectionMovesThePageByTheLeastThatShowsItsCard)
             SCOPED_TRACE(std::string(row.name) + (byKey ? ", by key" : ", by click"));
             QWidget* screen = show(row.module, {1240, 664});
             ASSERT_NE(screen, nullptr);
+            if (row.fill && !byKey) {
+                QTest::mouseClick(row.fill(*screen), Qt::LeftButton);
+                ASSERT_TRUE(settle([&] { return atRest(); }));
+                ASSERT_TRUE(testing::pageAtRest(*screen));
+            }
             const std::vector<QWidget*> rows = row.rows(*screen);
             ASSERT_GE(rows.size(), 2u);
             // A row not selected yet, at the top of the view: what it opens lies below.
@@ -263,7 +268,7 @@ TEST_F(PressedFocusTest, ASelectionMovesThePageByTheLeastThatShowsItsCard)
             ASSERT_TRUE(testing::pageAtRest(*screen));
 
             QWidget* card = row.card(*screen);
-            const QRect shown = shownPart(*screen, *card);
+            const QRect shown = partInView(*screen, *card);
             const int opening = std::min(card->height(), PageReveal::openingHeight);
             EXPECT_EQ(shown.top(), card->mapTo(testing::pageOf(*screen)->viewport(), QPoint(0, 0)).y())
                 << "the card's title shows";
@@ -272,14 +277,15 @@ TEST_F(PressedFocusTest, ASelectionMovesThePageByTheLeastThatShowsItsCard)
             const int viewport = testing::pageOf(*screen)->viewport()->height();
             EXPECT_NE(pageBar().value(), before) << "the card's opening was out of view";
             if (pageBar().value() > before)
-                EXPECT_GE(shown.top() + opening, viewport - 2 * PageReveal::edgeMargin) << "came in from below";
+                EXPECT_GE(shown.top() + PageReveal::openingHeight, viewport - 2 * PageReveal::edgeMargin)
+                    << "came in from below";
             else
                 EXPECT_LE(shown.top(), 2 * PageReveal::edgeMargin) << "came in from above";
             if (byKey) {
                 QWidget* focused = QApplication::focusWidget();
                 ASSERT_NE(focused, nullptr);
-                EXPECT_FALSE(shownPart(*screen, *focused).isEmpty()) << named(focused) << " is out of view";
-                if (pressed && shownPart(*screen, *pressed).isEmpty())
+                EXPECT_FALSE(partInView(*screen, *focused).isEmpty()) << named(focused) << " is out of view";
+                if (pressed && partInView(*screen, *pressed).isEmpty())
                     EXPECT_TRUE(card == focused || card->isAncestorOf(focused)) << named(focused);
             }
 
@@ -287,7 +293,7 @@ TEST_F(PressedFocusTest, ASelectionMovesThePageByTheLeastThatShowsItsCard)
             const int shownAt = pageBar().value();
             const std::vector<QWidget*> again = row.rows(*screen);
             const auto inView = std::find_if(again.begin(), again.end(), [&](QWidget* other) {
-                return other != pressed && shownPart(*screen, *other).height() == other->height();
+                return other != pressed && partInView(*screen, *other).height() == other->height();
             });
             if (inView != again.end()) {
                 QTest::mouseClick(*inView, Qt::LeftButton);
@@ -306,7 +312,7 @@ TEST_F(PressedFocusTest, TheCashFlowTableFromTheKeyboardKeepsItsRowAndColumns)
     ASSERT_NE(strip, nullptr);
     QScrollBar* sideways = strip->horizontalScrollBar();
     ASSERT_GT(sideways->maximum(), 0) << "the table is wider than the page at 960";
-    const std::vector<QWidget*> rows = shownRows<ScreeningRow>(*screen);
+    const std::vector<QWidget*> rows = rowsOnShow<ScreeningRow>(*screen);
     ASSERT_GE(rows.size(), 2u);
     scrollNearTop(*strip);
 
@@ -360,7 +366,7 @@ TEST_F(PressedFocusTest, ShowAllPressedByKeyTakesTheFocusAndThePageToItsNewPlace
     ASSERT_TRUE(settle([&] { return atRest(); }));
     EXPECT_TRUE(list->isExpanded());
     EXPECT_EQ(QApplication::focusWidget(), toggle);
-    EXPECT_EQ(shownPart(*screen, *toggle).height(), toggle->height()) << "the page shows the toggle at its new place";
+    EXPECT_EQ(partInView(*screen, *toggle).height(), toggle->height()) << "the page shows the toggle at its new place";
 }
 
 TEST_F(PressedFocusTest, ACandidateChosenByKeyHandsTheFocusToTheCheck)
