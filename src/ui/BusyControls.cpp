@@ -32,21 +32,30 @@ BusyControls::BusyControls(std::vector<QAbstractButton*> starters, QAbstractButt
 
 void BusyControls::setBusy(bool busy)
 {
-    if (busy && cancel_) {
-        const auto focused = std::find_if(starters_.begin(), starters_.end(), [](const QPointer<QAbstractButton>& starter) {
-            return starter && starter->hasFocus();
-        });
-        cancel_->setVisible(true);
-        if (focused != starters_.end()) {
-            lender_ = *focused;
-            cancel_->setFocus(Qt::OtherFocusReason);
-        }
-    }
+    if (busy && cancel_)
+        showCancel();
     for (const QPointer<QAbstractButton>& starter : starters_)
         if (starter)
             setEnabledKeepingFocus(*starter, !busy);
-    if (busy || !cancel_)
+    if (!busy && cancel_)
+        hideCancel();
+}
+
+void BusyControls::showCancel()
+{
+    cancel_->setVisible(true);
+    const auto focused = std::find_if(starters_.begin(), starters_.end(), [](const QPointer<QAbstractButton>& starter) {
+        return starter && starter->hasFocus();
+    });
+    if (focused == starters_.end())
         return;
+    lender_ = *focused;
+    cancel_->setFocus(Qt::OtherFocusReason);
+}
+
+void BusyControls::hideCancel()
+{
+    // Unless the user has taken the focus on from the cancel meanwhile.
     if (lender_ && cancel_->hasFocus())
         lender_->setFocus(Qt::OtherFocusReason);
     lender_.clear();

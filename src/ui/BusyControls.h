@@ -30,6 +30,11 @@ public:
     void setBusy(bool busy);
 
 private:
+    // Shows the cancel, lending it the focus of a starter that has it.
+    void showCancel();
+    // Gives the lent focus back to its starter and hides the cancel.
+    void hideCancel();
+
     std::vector<QPointer<QAbstractButton>> starters_;
     QPointer<QAbstractButton> cancel_;
     // The starter whose focus the cancel holds while the work runs.
