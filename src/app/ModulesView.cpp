@@ -4,6 +4,8 @@
 #include "app/ScreenRegistry.h"
 #include "models/AppViewModel.h"
 #include "ui/ModelLink.h"
+#include "ui/ModuleHeader.h"
+#include "ui/PlainButton.h"
 #include "ui/NoticeBanner.h"
 #include "ui/ReadingOrder.h"
 #include "ui/ScreenPage.h"
@@ -228,8 +230,17 @@ void ModulesView::focusFirstControl(QWidget* page)
     if (QLayout* layout = page->layout())
         layout->activate();
     const std::vector<QWidget*> controls = ReadingOrder::controls(*page);
-    if (!controls.empty())
-        controls.front()->setFocus(Qt::OtherFocusReason);
+    // A screen's focus starts in its content, not on the header's back button, where a stray Enter
+    // would leave the screen: below the header, else on the header's own controls.
+    const auto* header = page->findChild<ModuleHeader*>();
+    const auto inContent = [header](const QWidget* control) { return !header || !header->isAncestorOf(control); };
+    const QWidget* back = header ? header->backButton() : nullptr;
+    const auto notBack = [back](const QWidget* control) { return control != back; };
+    auto first = std::find_if(controls.begin(), controls.end(), inContent);
+    if (first == controls.end())
+        first = std::find_if(controls.begin(), controls.end(), notBack);
+    if (first != controls.end())
+        (*first)->setFocus(Qt::OtherFocusReason);
 }
 
 void ModulesView::paintEvent(QPaintEvent*)

@@ -7,6 +7,7 @@
 #include "models/L10nStrings.h"
 #include "models/MarketTrendModel.h"
 #include "settings/FormSection.h"
+#include "ui/BusyControls.h"
 #include "ui/ModelLink.h"
 #include "ui/SmallButton.h"
 #include "ui/ThemedLabel.h"
@@ -165,7 +166,7 @@ void DataSettingsView::refresh()
                       !state_.keyChanging);
     refreshKeyStatus(texts);
     test_->setText(uiText(texts.dataKeyTest));
-    test_->setEnabled(!state_.isTesting);
+    setEnabledKeepingFocus(*test_, !state_.isTesting);
 
     keyFailure_->setVisible(state_.keyFailure.has_value());
     if (state_.keyFailure)

@@ -1,6 +1,7 @@
 #include "settings/FormSection.h"
 
 #include "ui/KeptPlace.h"
+#include "ui/ScreenWidgets.h"
 #include "ui/ThemedLabel.h"
 
 #include <QEvent>
@@ -97,7 +98,7 @@ QWidget* settingsForm(std::initializer_list<FormSection*> sections)
         layout->addWidget(section);
     layout->addStretch(1);
 
-    auto* scroll = new QScrollArea;
+    QScrollArea* scroll = ScreenWidgets::pageScrollArea();
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

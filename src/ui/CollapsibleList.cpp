@@ -2,6 +2,7 @@
 
 #include "models/L10nStrings.h"
 #include "ui/PlainButton.h"
+#include "ui/ReadingOrder.h"
 #include "ui/ScreenWidgets.h"
 #include "ui/ThemedLabel.h"
 #include "ui/UiText.h"
@@ -90,6 +91,9 @@ void CollapsibleListView::syncAndSettle()
     // The card and the page around it take the list's new height in this turn, whatever holds it:
     // from the rows' host up, whose hints went stale as its rows were shown or hidden.
     ScreenWidgets::settlePage(rowsHost_);
+    // The toggle pressed from the keyboard has moved to the list's new end: the page follows it there.
+    if (toggle_->hasFocus())
+        ReadingOrder::bringIntoView(*toggle_);
 }
 
 std::vector<QWidget*> CollapsibleListView::shownRows() const

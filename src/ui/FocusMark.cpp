@@ -60,6 +60,18 @@ QWidget* proxyOwner(QWidget* widget)
     return widget;
 }
 
+// The part of `widget` that its scroll areas show, in its own coordinates: a line of a table wider than
+// its strip is ringed where it shows, so that the ring is whole.
+QRect ringedPart(const QWidget& widget)
+{
+    QRect shown = widget.rect();
+    for (const QWidget* up = widget.parentWidget(); up && !up->isWindow(); up = up->parentWidget())
+        if (const auto* area = qobject_cast<const QAbstractScrollArea*>(up);
+            area && area->viewport()->isAncestorOf(&widget))
+            shown &= QRect(widget.mapFrom(area->viewport(), QPoint(0, 0)), area->viewport()->size());
+    return shown.isEmpty() ? widget.rect() : shown;
+}
+
 } // namespace
 
 FocusMark* FocusMark::instance_ = nullptr;
@@ -123,8 +135,11 @@ bool FocusMark::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     case QEvent::Resize:
-        if (watched == marked_ && ring_)
-            ring_->setGeometry(marked_->rect());
+    case QEvent::Move:
+        // The marked control, or what scrolls it, has changed: the ring follows what shows of it.
+        if (marked_ && ring_ && ring_->parentWidget() == marked_ && watched->isWidgetType()
+            && (watched == marked_ || static_cast<QWidget*>(watched)->isAncestorOf(marked_)))
+            ring_->setGeometry(ringedPart(*marked_));
         break;
     default:
         break;
@@ -162,7 +177,7 @@ void FocusMark::mark(QWidget* widget)
         ring_ = new Ring(widget);
     else if (ring_->parentWidget() != widget)
         ring_->setParent(widget);
-    ring_->setGeometry(widget->rect());
+    ring_->setGeometry(ringedPart(*widget));
     ring_->raise();
     ring_->show();
 }

@@ -2,11 +2,13 @@
 
 #include "ui/FittedText.h"
 #include "ui/PaintedCells.h"
+#include "ui/ReadingOrder.h"
 
 #include <QBoxLayout>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScrollBar>
 #include <QToolTip>
@@ -154,6 +156,40 @@ QRect HorizontalScroller::pinnedBand(const QWidget* inside)
         return {};
     const QPoint origin = inside->mapFrom(scroller->widget(), QPoint(offset, 0));
     return {origin.x(), 0, scroller->pinnedWidth_, inside->height()};
+}
+
+bool HorizontalScroller::scrollByKey(QWidget* inside, const QKeyEvent& key)
+{
+    const HorizontalScroller* scroller = around(inside);
+    if (!scroller || key.modifiers() != Qt::NoModifier)
+        return false;
+    QScrollBar* bar = scroller->horizontalScrollBar();
+    const int step = std::max(bar->singleStep(), scroller->viewport()->width() / 4);
+    switch (key.key()) {
+    case Qt::Key_Left:
+        bar->setValue(bar->value() - step);
+        return true;
+    case Qt::Key_Right:
+        bar->setValue(bar->value() + step);
+        return true;
+    case Qt::Key_Home:
+        bar->setValue(bar->minimum());
+        return true;
+    case Qt::Key_End:
+        bar->setValue(bar->maximum());
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool HorizontalScroller::focusNextPrevChild(bool next)
+{
+    if (!QWidget::focusNextPrevChild(next))
+        return false;
+    if (QWidget* focused = focusWidget())
+        ReadingOrder::showIn(*this, *focused);
+    return true;
 }
 
 QSize HorizontalScroller::sizeHint() const

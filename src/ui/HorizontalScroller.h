@@ -4,6 +4,7 @@
 
 class QBoxLayout;
 class QHelpEvent;
+class QKeyEvent;
 
 namespace vantrel {
 
@@ -35,10 +36,18 @@ public:
     // What the pinned column covers, in `inside`'s coordinates; empty while it covers nothing.
     static QRect pinnedBand(const QWidget* inside);
 
+    // Left and Right scroll the strip around `inside` sideways a step, Home and End to its ends: for a
+    // line of a table wider than the strip, which has the focus as a whole. False for another key, or
+    // outside a strip.
+    static bool scrollByKey(QWidget* inside, const QKeyEvent& key);
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
+    // A control that the focus reaches comes into view sideways if the strip can show it whole; a line
+    // wider than the strip leaves the strip where it is.
+    bool focusNextPrevChild(bool next) override;
     // The content's new layout changes the height the area asks for, and what the pinned column hides;
     // a turn over the scroll bar goes where a turn over the strip goes.
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,5 +1,6 @@
 #include "ui/PageReveal.h"
 
+#include "ui/ReadingOrder.h"
 #include "ui/ScreenWidgets.h"
 
 #include <QApplication>
@@ -14,8 +15,6 @@
 namespace vantrel {
 namespace {
 
-// Space kept between the card and the page's edge it comes to.
-constexpr int edgeMargin = 12;
 constexpr int animationMs = 180;
 
 // The page's scroll area: the outermost one around `widget` (a sideways strip may sit inside it).
@@ -43,13 +42,15 @@ QScrollArea* pageOf(QObject* owner)
 
 PageReveal::PageReveal(QObject* owner) : QObject(owner) {}
 
-int PageReveal::target(int position, int viewport, int top, int height)
+int PageReveal::target(int position, int viewport, int top)
 {
-    const int bottom = top + height;
-    if (top >= position && (bottom <= position + viewport || top <= position + edgeMargin))
-        return position; // wholly in view, or its top shows with the page full of it
-    // Its top near the page's upper edge: a card still loading grows downwards into the room below.
-    return top - edgeMargin;
+    // Whatever the card's height now: a card still loading grows downwards into the room kept below.
+    const int opening = std::clamp(openingHeight, 0, std::max(viewport - 2 * edgeMargin, 0));
+    if (top < position)
+        return top - edgeMargin; // above the view: the page goes up to its top
+    if (top + opening > position + viewport)
+        return top + opening + edgeMargin - viewport; // below: down until its opening shows
+    return position;
 }
 
 void PageReveal::expect()
@@ -63,19 +64,42 @@ void PageReveal::expect()
     expected_ = page_->verticalScrollBar()->value();
     ++click_;
     // Every later press, wherever it lands, is the user going on to something else.
-    qApp->installEventFilter(this);
+    watchPresses();
 }
 
 void PageReveal::forget()
 {
-    if (expected_)
-        qApp->removeEventFilter(this);
     expected_.reset();
+    watchPresses();
+}
+
+bool PageReveal::isMoving() const
+{
+    return animation_ && animation_->state() == QAbstractAnimation::Running;
+}
+
+void PageReveal::watchPresses()
+{
+    const bool needed = expected_ || isMoving();
+    if (needed == watching_)
+        return;
+    watching_ = needed;
+    if (needed)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
 }
 
 bool PageReveal::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonPress)
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
+        return QObject::eventFilter(watched, event);
+    auto* widget = qobject_cast<QWidget*>(watched);
+    // What stands under the pointer now is not what the user aimed at when the press set off.
+    if (isMoving() && widget && page_ && page_->isAncestorOf(widget))
+        return true;
+    if (type == QEvent::MouseButtonPress)
         forget();
     return QObject::eventFilter(watched, event);
 }
@@ -110,11 +134,17 @@ void PageReveal::scrollTo(QScrollArea& page, QWidget& card)
 {
     QScrollBar* bar = page.verticalScrollBar();
     const int top = card.mapTo(page.widget(), QPoint(0, 0)).y();
-    const int goal = std::clamp(target(bar->value(), page.viewport()->height(), top, card.height()), bar->minimum(),
+    const int goal = std::clamp(target(bar->value(), page.viewport()->height(), top), bar->minimum(),
                                 bar->maximum());
     if (goal == bar->value())
         return;
     auto* animation = new QPropertyAnimation(bar, "value", this);
+    connect(animation, &QAbstractAnimation::finished, this,
+            [this, page = QPointer<QScrollArea>(&page), card = QPointer<QWidget>(&card)] {
+                if (page && card)
+                    followWithFocus(*page, *card);
+            });
+    connect(animation, &QAbstractAnimation::stateChanged, this, [this] { watchPresses(); });
     animation->setDuration(animationMs);
     animation->setEasingCurve(QEasingCurve::OutCubic);
     animation->setStartValue(bar->value());
@@ -126,6 +156,26 @@ void PageReveal::scrollTo(QScrollArea& page, QWidget& card)
     });
     animation_ = animation;
     animation->start(QAbstractAnimation::DeleteWhenStopped);
+    watchPresses();
+}
+
+void PageReveal::followWithFocus(QScrollArea& page, QWidget& card)
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused || !page.widget()->isAncestorOf(focused) || card.isAncestorOf(focused) || &card == focused)
+        return;
+    const auto inView = [&page](const QWidget& widget) {
+        const QRect shown(widget.mapTo(page.viewport(), QPoint(0, 0)), widget.size());
+        return page.viewport()->rect().intersects(shown);
+    };
+    if (inView(*focused))
+        return;
+    for (QWidget* control : ReadingOrder::controls(card))
+        if (control->isEnabled() && (control->focusPolicy() & Qt::TabFocus) && inView(*control)) {
+            control->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    card.setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace vantrel

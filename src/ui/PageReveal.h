@@ -13,10 +13,12 @@ class QWidget;
 
 namespace vantrel {
 
-// Brings into view what a click opened or filled elsewhere on the page: the page scrolls, briefly
-// animated, until the card's top stands near the page's upper edge. A card already in view leaves the
-// page where it is, and so does a page the user has scrolled since the click or a click made since
-// (the user has gone on to something else).
+// Brings into view what a click (or a key) opened or filled elsewhere on the page: the page scrolls,
+// briefly animated, by the least that shows the card's title and first lines. A card whose opening is
+// in view leaves the page where it is, and so does a page the user has scrolled since the click or a
+// click made since (the user has gone on to something else). While the page moves, a press on it is
+// not taken by whatever has slid under the pointer; once it has moved, a keyboard focus left out of
+// view goes into the card, so that the next Tab goes on from there.
 class PageReveal : public QObject {
     Q_OBJECT
 public:
@@ -33,10 +35,14 @@ public:
     // `card` names it then (none: nothing to show).
     void afterClick(std::function<QWidget*()> card);
 
-    // The page's position that shows a card at `top`, `height` tall, on a page `viewport` high scrolled to
-    // `position`: `position` itself for a card in view, else the one with the card's top near the upper
-    // edge.
-    static int target(int position, int viewport, int top, int height);
+    // The page's position that shows a card at `top` on a page `viewport` high scrolled to `position`:
+    // `position` itself while the card's opening is in view, else the nearest one that shows it, a
+    // margin from the edge it comes to.
+    static int target(int position, int viewport, int top);
+    // How much of a card's top is its opening: its title and first lines.
+    static constexpr int openingHeight = 140;
+    // The room kept between a card brought into view and the page's edge.
+    static constexpr int edgeMargin = 12;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -45,11 +51,17 @@ private:
     void scrollTo(QScrollArea& page, QWidget& card);
     // No card awaited any more.
     void forget();
+    bool isMoving() const;
+    // Watches the application's presses while a card is awaited or the page moves, and only then.
+    void watchPresses();
+    // A focus the move has left out of view goes to the card's first control in view, or the card.
+    static void followWithFocus(QScrollArea& page, QWidget& card);
 
     std::optional<int> expected_; // the page's position at the click, while its card is awaited
     std::uint64_t click_ = 0;     // counts the clicks, so that a card answers only its own
     QPointer<QScrollArea> page_;
     QPointer<QPropertyAnimation> animation_;
+    bool watching_ = false;
 };
 
 } // namespace vantrel

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QWidget>
 
 #include <algorithm>
@@ -51,15 +52,27 @@ void collect(const QWidget& parent, const QWidget* extra, std::vector<QWidget*>&
     }
 }
 
-// Scrolls each scroll area around `control`, the innermost first, so that it shows the control.
+} // namespace
+
 void bringIntoView(QWidget& control)
 {
     for (QWidget* up = control.parentWidget(); up; up = up->parentWidget())
         if (auto* area = qobject_cast<QScrollArea*>(up))
-            area->ensureWidgetVisible(&control);
+            showIn(*area, control);
 }
 
-} // namespace
+void showIn(QScrollArea& area, QWidget& control)
+{
+    if (control.width() <= area.viewport()->width() || !area.widget() || !area.widget()->isAncestorOf(&control)) {
+        area.ensureWidgetVisible(&control);
+        return;
+    }
+    constexpr int margin = 50; // as much as Qt keeps round a control it brings into view
+    const QRect inContent(control.mapTo(area.widget(), QPoint(0, 0)), control.size());
+    const int shownAcross = area.horizontalScrollBar()->value() + area.viewport()->width() / 2;
+    area.ensureVisible(shownAcross, inContent.center().y(), 0,
+                       std::min(inContent.height() / 2 + margin, area.viewport()->height() / 2));
+}
 
 std::vector<QWidget*> controls(const QWidget& scope, const QWidget* extra)
 {

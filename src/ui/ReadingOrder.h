@@ -6,6 +6,7 @@
 
 #include <vector>
 
+class QScrollArea;
 class QWidget;
 
 namespace vantrel::ReadingOrder {
@@ -21,6 +22,13 @@ std::vector<QWidget*> controls(const QWidget& scope, const QWidget* extra = null
 // `scope`, round from the last to the first, and scrolls it into view; false when `scope` has no
 // control.
 bool moveFocus(const QWidget& scope, bool next);
+
+// Scrolls each scroll area around `control`, the innermost first, so that it shows the control.
+void bringIntoView(QWidget& control);
+// Scrolls `area` so that it shows `control`, which has taken the focus. A control wider than the area
+// (a line of a wide table) moves it up or down only, never sideways: that would carry the columns on
+// show away for good.
+void showIn(QScrollArea& area, QWidget& control);
 
 // Where a control stood in `scope` and what it was: a page that rebuilds a card around the focused
 // control (a row pressed from the keyboard selects, and the card is made anew) gives the focus to the

@@ -2,6 +2,7 @@
 
 #include "models/AppViewModel.h"
 #include "ui/AdaptiveGrid.h"
+#include "ui/BusyControls.h"
 #include "ui/FittedText.h"
 #include "ui/ModelLink.h"
 #include "ui/ModuleHeader.h"
@@ -45,10 +46,11 @@ QVBoxLayout* columnLayout(QWidget* owner, int spacing)
 
 namespace {
 
-// The scroll area of a page. A control that disables or hides itself while it works (a refresh button,
-// a search button) hands the keyboard focus on to the next control that takes no text, so that the
-// next key typed goes into no field, or else to the page; the page stays where the user left it
-// instead of scrolling that control into view. Focus moved by the keyboard still brings it into view.
+// The scroll area of a page. A control turned off for the work it starts keeps the keyboard focus
+// (setEnabledKeepingFocus). One that disables or hides itself otherwise hands the focus on to the next
+// control that takes no text, so that the next key typed goes into no field, or else to the page; the
+// page stays where the user left it instead of scrolling that control into view. Focus moved by the
+// keyboard still brings it into view.
 // A control that goes with a card the page makes anew (a row pressed from the keyboard selects, and
 // its list is rebuilt) hands the focus on to its counterpart in the new card, once that is there.
 class PageScrollArea : public QScrollArea {
@@ -61,6 +63,8 @@ protected:
         QWidget* leaving = window()->focusWidget();
         if (!leaving || (leaving->isEnabled() && leaving->isVisible()))
             return QScrollArea::focusNextPrevChild(next);
+        if (keepsFocusWhileTurnedOff(*leaving))
+            return true;
         QPointer<QWidget> taker = nextTextlessControl(leaving, next);
         if (taker)
             taker->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
@@ -123,9 +127,14 @@ private:
 
 } // namespace
 
+QScrollArea* pageScrollArea(QWidget* parent)
+{
+    return new PageScrollArea(parent);
+}
+
 QVBoxLayout* scrollingPage(QWidget* screen, int maximumWidth, int spacing)
 {
-    auto* scroll = new PageScrollArea(screen);
+    QScrollArea* scroll = pageScrollArea(screen);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

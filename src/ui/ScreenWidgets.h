@@ -15,6 +15,7 @@
 #include <vector>
 
 class QHBoxLayout;
+class QScrollArea;
 class QVBoxLayout;
 class QWidget;
 
@@ -40,6 +41,10 @@ constexpr int rowSpacing = 14;
 // A row (or column) layout of `owner` without margins.
 QHBoxLayout* rowLayout(QWidget* owner, int spacing);
 QVBoxLayout* columnLayout(QWidget* owner, int spacing);
+
+// The scroll area of a page or a form: a control turned off for its work keeps the keyboard focus; one
+// that hides or turns itself off otherwise hands it on to the next control that takes no typed text.
+QScrollArea* pageScrollArea(QWidget* parent = nullptr);
 
 // Fills `screen` with a vertical scroll area holding a page column centred across the width, at most
 // `maximumWidth` wide, 24 points of padding around; returns the page's vertical stack.

@@ -21,6 +21,8 @@
 #include "support-qt/AppFixtures.h"
 #include "support-qt/PageScroll.h"
 #include "support-qt/QtTestHelpers.h"
+#include "ui/ModuleHeader.h"
+#include "ui/PlainButton.h"
 #include "ui/ScreenPage.h"
 #include "ui/SmallButton.h"
 #include "ui/charts/BubbleChart.h"
@@ -77,17 +79,7 @@ const std::vector<Screen>& screens()
     return all;
 }
 
-std::string named(const QWidget* widget)
-{
-    if (!widget)
-        return "(none)";
-    std::string text = widget->metaObject()->className();
-    if (!widget->objectName().isEmpty())
-        text += " " + widget->objectName().toStdString();
-    if (const auto* button = qobject_cast<const QAbstractButton*>(widget); button && !button->text().isEmpty())
-        text += " \"" + button->text().toStdString() + "\"";
-    return text;
-}
+using testing::named;
 
 QString accessibleName(QWidget* widget)
 {
@@ -201,10 +193,14 @@ TEST_F(KeyboardWalkTest, TabWalksEveryScreenInReadingOrderToEveryPressableContro
         SCOPED_TRACE(std::string(rawValue(shown.module)));
         open(shown);
         ASSERT_NE(screen(), nullptr);
-        // Opening the module leaves the focus on its screen's first control.
+        // Opening the module leaves the focus on the first control of its screen's content, not on the
+        // header's back button, where a stray Enter would leave the screen.
         QWidget* first = QApplication::focusWidget();
         ASSERT_NE(first, nullptr);
         EXPECT_TRUE(screen()->isAncestorOf(first) && first->isVisible()) << named(first);
+        const auto* header = screen()->findChild<ModuleHeader*>();
+        ASSERT_NE(header, nullptr);
+        EXPECT_NE(first, static_cast<QWidget*>(header->backButton()));
 
         const std::vector<QPointer<QWidget>> forward = walk(true);
         const auto* area = screen()->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
@@ -217,6 +213,10 @@ TEST_F(KeyboardWalkTest, TabWalksEveryScreenInReadingOrderToEveryPressableContro
                 if (page->isAncestorOf(widget))
                     onScreen.push_back(widget);
             }
+        // In reading order from the page's first control, the back button.
+        const auto back = std::find(onScreen.begin(), onScreen.end(), static_cast<QWidget*>(header->backButton()));
+        EXPECT_NE(back, onScreen.end()) << "Tab reaches the back button";
+        std::rotate(onScreen.begin(), back, onScreen.end());
         for (std::size_t i = 1; i < onScreen.size(); ++i) {
             const QRect before = inPage(onScreen[i - 1], page);
             const QRect after = inPage(onScreen[i], page);
@@ -262,11 +262,13 @@ TEST_F(KeyboardWalkTest, EachTabShowsTheMarkOnAShownControlAndAMousePressLeavesN
     }
 }
 
-// Tabs on from the focused widget until `wanted` holds for the focused one; false when the walk comes
-// back round first.
+// Tabs on from the focused widget until `wanted` holds for the focused one (at once if it holds for the
+// focused one already: an opened screen may start there); false when the walk comes back round first.
 bool tabUntil(const std::function<bool(QWidget*)>& wanted)
 {
     QWidget* start = QApplication::focusWidget();
+    if (start && wanted(start))
+        return true;
     for (int step = 0; step < 600; ++step) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QApplication::processEvents();

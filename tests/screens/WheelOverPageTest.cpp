@@ -327,6 +327,8 @@ TEST_F(WheelOverPageTest, APickerLetsTheWheelPassToThePage)
             };
             const QString before = shown();
             const QByteArray settings = savedSettings();
+            // Opening the screen may have put the focus here, on its first control.
+            control->clearFocus();
             pageOf(screen)->verticalScrollBar()->setValue(0);
             testing::turnWheel(*control, testing::wheelDown);
             settle();

@@ -7,6 +7,7 @@
 #include "ui/SmallButton.h"
 #include "ui/ThemedLabel.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -94,6 +95,27 @@ TEST_F(ConnectionTestTest, WhileRunningTheButtonIsDisabledAndNoResultShows)
     provider->script.tradingDays.release();
     ASSERT_TRUE(finish());
     EXPECT_EQ(tab().testResultLine()->text(), "✓ Connected: 1 trading days in calendar");
+    EXPECT_TRUE(tab().testButton()->isEnabled());
+}
+
+// Space on the focused button: it keeps the focus while the test runs, so that a second Space does not
+// reach the control after it (clearing the cache asks its question).
+TEST_F(ConnectionTestTest, TheButtonPressedByKeyKeepsTheFocusWhileTheTestRuns)
+{
+    view().show();
+    view().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view()));
+    provider->script.tradingDays.answer({{1, "2024-06-13"}});
+    provider->script.tradingDays.hold();
+    tab().testButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_TRUE(tab().state().isTesting);
+    EXPECT_EQ(QApplication::focusWidget(), tab().testButton());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no question opened";
+    provider->script.tradingDays.release();
+    ASSERT_TRUE(finish());
+    EXPECT_EQ(QApplication::focusWidget(), tab().testButton());
     EXPECT_TRUE(tab().testButton()->isEnabled());
 }
 

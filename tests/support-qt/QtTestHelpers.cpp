@@ -1,5 +1,6 @@
 #include "QtTestHelpers.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QLayout>
@@ -73,6 +74,18 @@ bool containsColor(const QImage& image, const QColor& color, int tolerance)
         }
     }
     return false;
+}
+
+std::string named(const QWidget* widget)
+{
+    if (!widget)
+        return "(none)";
+    std::string text = widget->metaObject()->className();
+    if (!widget->objectName().isEmpty())
+        text += " " + widget->objectName().toStdString();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget); button && !button->text().isEmpty())
+        text += " \"" + button->text().toStdString() + "\"";
+    return text;
 }
 
 bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout)

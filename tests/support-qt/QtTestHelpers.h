@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace vantrel::testing {
@@ -74,6 +75,10 @@ QString hoverText(QWidget& widget, QPoint at);
 // event goes to the window's widget under that point (a widget that takes no mouse events never gets it),
 // and on from there to the parents. Empty when no tooltip shows; the tooltip is gone after.
 QString windowHoverText(QWidget& widget, QPoint at);
+
+// The widget as a failure message names it: its class, its object name and a button's text; "(none)"
+// for no widget.
+std::string named(const QWidget* widget);
 
 // Runs the event loop until `condition` holds or the timeout passes; returns whether it held.
 // (Qt Test's QTRY_ macros report to Qt Test, not to GoogleTest, so tests use this instead.)

@@ -4,6 +4,7 @@
 #include "models/AppViewModel.h"
 #include "models/CashFlowAuditModel.h"
 #include "screens/cashflow/CashFlowAuditPresentation.h"
+#include "ui/BusyControls.h"
 #include "ui/HorizontalScroller.h"
 #include "screens/cashflow/PoolTextField.h"
 #include "ui/AccessibleNames.h"
@@ -18,6 +19,7 @@
 #include "ui/ModelLink.h"
 #include "ui/ModuleHeader.h"
 #include "ui/ModuleStatusBar.h"
+#include "ui/PageReveal.h"
 #include "ui/PaintedCells.h"
 #include "ui/ProvenanceCard.h"
 #include "ui/ReportBar.h"
@@ -35,6 +37,7 @@
 #include "ui/charts/PeriodBarChart.h"
 #include "ui/charts/WaterfallChart.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QSignalBlocker>
@@ -196,6 +199,12 @@ QSize ScreeningRow::sizeHint() const
     return layout() ? layout()->sizeHint() : QAbstractButton::sizeHint();
 }
 
+void ScreeningRow::keyPressEvent(QKeyEvent* event)
+{
+    if (!HorizontalScroller::scrollByKey(this, *event))
+        QAbstractButton::keyPressEvent(event);
+}
+
 void ScreeningRow::paintEvent(QPaintEvent*)
 {
     // Plain: the line's texts are its only marks.
@@ -206,6 +215,7 @@ CashFlowAuditView::CashFlowAuditView(AppViewModel& viewModel, CashFlowAuditModel
 {
     const L10nStrings& l10n = viewModel_.interfaceTexts();
     page_ = ScreenWidgets::scrollingPage(this, maximumPageWidth, pageSpacing);
+    reveal_ = new PageReveal(this);
     new StockMenu(this, viewModel_);
 
     dateLabel_ = new ThemedLabel(TextStyle::caption, ThemeColor::muted);
@@ -221,6 +231,7 @@ CashFlowAuditView::CashFlowAuditView(AppViewModel& viewModel, CashFlowAuditModel
     header_ = ScreenWidgets::header(page_, viewModel_, AgentModule::cashFlowAudit,
                                     {dateLabel_, datePicker_, reload_});
     header_->addReservedTrailing(cancel_);
+    reloadBusy_ = new BusyControls({reload_}, cancel_, this);
     // A day stepped through with the arrows re-analyses once, where the user stops, not at every step.
     dayCommit_ = new DateCommit(datePicker_, [this](const QDate& day) { pickDay(day); });
     connect(reload_, &QAbstractButton::clicked, this, [this] { model_.load(true); });
@@ -231,6 +242,8 @@ CashFlowAuditView::CashFlowAuditView(AppViewModel& viewModel, CashFlowAuditModel
     poolField_ = new PoolTextField;
     apply_ = new SmallButton;
     loadPool_ = new SmallButton;
+    // The cancel stands in the header, out of view of these: they keep the focus while their load runs.
+    poolBusy_ = new BusyControls({apply_, loadPool_}, nullptr, this);
     auto* poolRow = new QWidget;
     auto* poolLayout = rowLayout(poolRow, 8);
     poolLayout->addWidget(poolField_, 1, Qt::AlignVCenter);
@@ -342,10 +355,8 @@ void CashFlowAuditView::retranslate(const L10nStrings& l10n)
 void CashFlowAuditView::refreshControls()
 {
     const bool loading = model_.isLoading();
-    reload_->setEnabled(!loading);
-    cancel_->setVisible(loading);
-    apply_->setEnabled(!loading);
-    loadPool_->setEnabled(!loading);
+    reloadBusy_->setBusy(loading);
+    poolBusy_->setBusy(loading);
     const QSignalBlocker blocker(datePicker_);
     datePicker_->setMaximumDate(qtDay(clock_()));
     datePicker_->setDate(qtDay(model_.asOf()));
@@ -495,6 +506,10 @@ void CashFlowAuditView::fillTable(const CashFlowAuditReport& report, const L10nS
     const auto position = std::find(allCashFlowAuditSortKeys.begin(), allCashFlowAuditSortKeys.end(), key);
     sortPicker_->setCurrentIndex(static_cast<int>(position - allCashFlowAuditSortKeys.begin()));
 
+    // A row pressed from the keyboard is made anew with the table: the new one takes its focus.
+    const auto* focusedRow = qobject_cast<const ScreeningRow*>(QApplication::focusWidget());
+    const std::optional<std::string> focusedCode =
+        focusedRow && table_->isAncestorOf(focusedRow) ? std::optional(focusedRow->thscode()) : std::nullopt;
     auto* layout = table_->layout();
     while (QLayoutItem* item = layout->takeAt(0)) {
         delete item->widget();
@@ -504,9 +519,14 @@ void CashFlowAuditView::fillTable(const CashFlowAuditReport& report, const L10nS
     for (const P::ScreeningLine& entry : P::screeningLines(report, key, model_.selectedCompany(), l10n)) {
         auto* row = new ScreeningRow(entry);
         StockMenu::offer(row, StockIdentity{uiText(entry.thscode), entry.name});
-        connect(row, &QAbstractButton::clicked, this, [this, code = entry.thscode] { model_.setSelectedCode(code); });
+        connect(row, &QAbstractButton::clicked, this, [this, code = entry.thscode] {
+            model_.setSelectedCode(code);
+            reveal_->afterClick([this] { return selectionRow_.widget(); });
+        });
         layout->addWidget(row);
         row->show(); // at once, so that the table's height counts it now
+        if (entry.thscode == focusedCode)
+            row->setFocus(Qt::OtherFocusReason);
     }
     if (QWidget* header = layout->itemAt(0)->widget())
         header->show();

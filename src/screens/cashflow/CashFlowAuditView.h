@@ -24,11 +24,13 @@ class QVBoxLayout;
 namespace vantrel {
 
 class AppViewModel;
+class BusyControls;
 class CashFlowAuditModel;
 class DateCommit;
 class HorizontalScroller;
 class ModuleHeader;
 class ModuleStatusBar;
+class PageReveal;
 class PaintedCells;
 class PoolTextField;
 class ProvenanceCard;
@@ -52,6 +54,8 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    // Left and Right scroll the table sideways, Home and End to its ends.
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -133,6 +137,9 @@ private:
     PoolTextField* poolField_;
     SmallButton* apply_;
     SmallButton* loadPool_;
+    BusyControls* reloadBusy_;
+    BusyControls* poolBusy_;
+    PageReveal* reveal_;
     ThemedLabel* poolNotice_;
     std::optional<CashFlowAuditPresentation::PoolInput> appliedInput_; // of the last Apply
     ModuleStatusBar* status_;

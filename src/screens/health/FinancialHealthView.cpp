@@ -2,6 +2,7 @@
 
 #include "app/ScreenRegistry.h"
 #include "models/AppViewModel.h"
+#include "ui/BusyControls.h"
 #include "ui/AccessibleNames.h"
 #include "ui/AdaptiveGrid.h"
 #include "ui/ColumnPart.h"
@@ -260,7 +261,7 @@ void FinancialHealthView::redraw()
     const QString query = typedText(model_.query());
     if (query_->text() != query)
         query_->setText(query);
-    search_->setEnabled(P::canSearch(model_.query(), model_.isLoading()));
+    setEnabledKeepingFocus(*search_, P::canSearch(model_.query(), model_.isLoading()));
 
     if (languageChanged || shownCandidates_ != model_.candidates()) {
         rebuildCandidates(l10n);
@@ -304,7 +305,12 @@ void FinancialHealthView::rebuildCandidates(const L10nStrings& l10n)
     for (const TickerSearchItem& item : model_.candidates()) {
         auto* candidate = new CandidateRow(item);
         StockMenu::offer(candidate, stockIdentity(item.thscode, item.name.value_or("")));
-        connect(candidate, &QAbstractButton::clicked, this, [this, item] { model_.choose(item); });
+        connect(candidate, &QAbstractButton::clicked, this, [this, candidate, item] {
+            // The row goes with its card: a focus it had goes on to the check the choice runs.
+            if (candidate->hasFocus())
+                (search_->isEnabled() ? static_cast<QWidget*>(search_) : query_)->setFocus(Qt::OtherFocusReason);
+            model_.choose(item);
+        });
         candidates_->body()->addWidget(candidate);
     }
     page_->insertWidget(page_->indexOf(status_) + 1, candidates_);

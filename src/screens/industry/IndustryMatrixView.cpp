@@ -8,6 +8,7 @@
 #include "screens/industry/IndustryRowView.h"
 #include "screens/industry/HeatBandGrid.h"
 #include "screens/industry/TileGrid.h"
+#include "ui/BusyControls.h"
 #include "ui/AdaptiveGrid.h"
 #include "ui/FittedText.h"
 #include "ui/ScreenWidgets.h"
@@ -75,6 +76,7 @@ IndustryMatrixView::IndustryMatrixView(AppViewModel& viewModel, IndustryMatrixMo
     connect(cancel_, &QAbstractButton::clicked, this, [this] { model_.cancel(); });
     header_ = ScreenWidgets::header(page_, viewModel_, AgentModule::industryMatrix, {refresh_, rebuild_});
     header_->addReservedTrailing(cancel_);
+    busy_ = new BusyControls({refresh_, rebuild_}, cancel_, this);
 
     status_ = ScreenWidgets::statusBar(page_, model_, l10n);
 
@@ -127,9 +129,7 @@ void IndustryMatrixView::redraw()
         retranslate(l10n);
 
     const bool loading = model_.isLoading();
-    refresh_->setEnabled(!loading);
-    rebuild_->setEnabled(!loading);
-    cancel_->setVisible(loading);
+    busy_->setBusy(loading);
 
     const auto& report = model_.report();
     hint_->setVisible(P::pageContent(report.has_value(), loading || model_.isReadingCache()) ==

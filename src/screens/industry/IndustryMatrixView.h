@@ -23,6 +23,7 @@ class QVBoxLayout;
 namespace vantrel {
 
 class AppViewModel;
+class BusyControls;
 class BubbleChart;
 class FittedText;
 class IndustryMatrixModel;
@@ -114,6 +115,7 @@ private:
     SmallButton* refresh_;
     SmallButton* rebuild_;
     SmallButton* cancel_;
+    BusyControls* busy_;
     ModuleStatusBar* status_;
     RoundedPanel* hint_;
     ThemedLabel* hintText_;

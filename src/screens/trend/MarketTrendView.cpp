@@ -7,6 +7,7 @@
 #include "screens/trend/DataPackDownloadCard.h"
 #include "screens/trend/MarketTrendPresentation.h"
 #include "screens/trend/StockResearchCard.h"
+#include "ui/BusyControls.h"
 #include "ui/AdaptiveGrid.h"
 #include "ui/Chip.h"
 #include "ui/FittedText.h"
@@ -145,6 +146,7 @@ MarketTrendView::MarketTrendView(AppViewModel& viewModel, MarketTrendModel& mode
     header_ = ScreenWidgets::header(page_, viewModel_, AgentModule::marketTrend,
                                     {scopePicker_, refresh_, rebuild_});
     header_->addReservedTrailing(cancel_);
+    busy_ = new BusyControls({refresh_, rebuild_}, cancel_, this);
     page_->addWidget(ScreenWidgets::settingsSaveLine(viewModel_, SettingsMember::sectorTag));
 
     historyNotice_ = new NoticeBanner;
@@ -200,9 +202,7 @@ void MarketTrendView::redraw()
     if (shownLanguage_ != language)
         retranslate(l10n);
     scopePicker_->setCurrentIndex(scopeIndex(model_.sectorTag()));
-    refresh_->setEnabled(!model_.isLoading());
-    rebuild_->setEnabled(!model_.isLoading());
-    cancel_->setVisible(model_.isLoading());
+    busy_->setBusy(model_.isLoading());
     std::optional<QString> notice;
     if (const auto& setAside = model_.historySetAside())
         notice = uiText(setAsideNotice(*setAside, l10n.historySetAsideFormat, l10n.historySetAsideFormat));

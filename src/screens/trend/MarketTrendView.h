@@ -20,6 +20,7 @@ class QVBoxLayout;
 namespace vantrel {
 
 class AppViewModel;
+class BusyControls;
 class DataPackDownloadCard;
 class MarketTrendModel;
 class ModuleHeader;
@@ -91,6 +92,7 @@ private:
     SmallButton* refresh_;
     SmallButton* rebuild_;
     SmallButton* cancel_;
+    BusyControls* busy_;
     NoticeBanner* historyNotice_;
     ModuleStatusBar* status_;
     ReportBar* reportBar_;

@@ -2,6 +2,7 @@
 
 #include "models/AppViewModel.h"
 #include "models/MarketTrendModel.h"
+#include "ui/BusyControls.h"
 #include "ui/AdaptiveGrid.h"
 #include "ui/Chip.h"
 #include "ui/ChipRow.h"
@@ -121,7 +122,7 @@ void StockResearchCard::redraw()
     const QString symbol = typedText(model_.stockSymbol());
     if (field_->text() != symbol)
         field_->setText(symbol);
-    button_->setEnabled(SR::canResearch(model_.stockSymbol(), model_.isLoadingStock()));
+    setEnabledKeepingFocus(*button_, SR::canResearch(model_.stockSymbol(), model_.isLoadingStock()));
     spinner_->setVisible(model_.isLoadingStock());
     name_->setText(uiText(model_.stockName().value_or(std::string())));
     name_->setVisible(model_.stockName().has_value());

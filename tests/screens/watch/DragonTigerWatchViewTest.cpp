@@ -420,10 +420,11 @@ TEST_F(DragonTigerWatchViewTest, TheDetailAClickOpensBelowTheFoldComesIntoView)
     view.show();
     settle();
     QApplication::processEvents();
-    // The line at the top of the window, the seats' row below it filling the rest.
+    // The line at the foot of the window, the seats' row below it out of view.
     RowButton* line = lineNamed(card(view, "orgBuysCard"), QStringLiteral("甲股份"));
     QScrollArea* page = testing::pageOf(view);
-    page->verticalScrollBar()->setValue(line->mapTo(page->widget(), QPoint(0, 0)).y() - 10);
+    page->verticalScrollBar()->setValue(line->mapTo(page->widget(), QPoint(0, 0)).y() + line->height() + 10
+                                        - page->viewport()->height());
     const int before = testing::pagePosition(view);
     ASSERT_TRUE(testing::topShows(view, *line));
     QTest::mouseClick(line, Qt::LeftButton);

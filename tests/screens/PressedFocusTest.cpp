@@ -1,0 +1,397 @@
+// The real window over the fake market on loopback: after a press, by key or by click, the keyboard
+// focus and the page stay with what the user pressed.
+#include "app/MainWindow.h"
+#include "models/AppViewModel.h"
+#include "models/CashFlowAuditModel.h"
+#include "models/DragonTigerWatchModel.h"
+#include "models/FinancialHealthModel.h"
+#include "models/HeatRadarModel.h"
+#include "models/IndustryMatrixModel.h"
+#include "models/MarketTrendModel.h"
+#include "screens/cashflow/CashFlowAuditView.h"
+#include "screens/health/FinancialHealthView.h"
+#include "screens/heatradar/HeatRadarPointRow.h"
+#include "screens/heatradar/HeatRadarView.h"
+#include "screens/industry/IndustryMatrixView.h"
+#include "screens/industry/IndustryRowView.h"
+#include "screens/trend/MarketTrendView.h"
+#include "screens/trend/StockResearchCard.h"
+#include "support-qt/PageScroll.h"
+#include "support-qt/QtTestHelpers.h"
+#include "support-qt/ServedWindow.h"
+#include "ui/CollapsibleList.h"
+#include "ui/FocusMark.h"
+#include "ui/HorizontalScroller.h"
+#include "ui/PageReveal.h"
+#include "ui/PlainButton.h"
+#include "ui/ScreenPage.h"
+#include "ui/SectionCard.h"
+#include "ui/SmallButton.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantrel {
+namespace {
+
+using namespace std::chrono_literals;
+
+using testing::named;
+
+// Where `widget` stands in the part of the page on show; empty while it is out of view.
+QRect partInView(const QWidget& screen, const QWidget& widget)
+{
+    const QScrollArea* page = testing::pageOf(screen);
+    const QRect inView(widget.mapTo(page->viewport(), QPoint(0, 0)), widget.size());
+    return widget.isVisible() ? inView & page->viewport()->rect() : QRect();
+}
+
+class PressedFocusTest : public ::testing::Test, protected testing::ServedWindow {
+protected:
+    // The module's screen in the active window, its loads done and its cards all placed.
+    QWidget* show(AgentModule module, QSize size = {1240, 824})
+    {
+        QWidget* screen = open(module, size);
+        app.mainWindow().activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&app.mainWindow()));
+        EXPECT_TRUE(settle([&] { return atRest(); }));
+        EXPECT_TRUE(testing::pageAtRest(*screen));
+        return screen;
+    }
+
+    bool atRest() const
+    {
+        const AppViewModel& model = app.viewModel();
+        const auto* page = qobject_cast<const ScreenPage*>(screen());
+        return page && !page->isBuildingBlock() && !model.marketTrend().isLoading() && !model.marketTrend().isLoadingStock()
+               && !model.industryMatrix().isLoading() && !model.industryMatrix().isLoadingEvidence()
+               && !model.cashFlowAudit().isLoading() && !model.heatRadar().isLoading() && !model.heatRadar().isLoadingTrend()
+               && !model.dragonTigerWatch().isLoading() && !model.financialHealth().isLoading();
+    }
+
+    QScrollBar& pageBar() const { return *testing::pageOf(*screen())->verticalScrollBar(); }
+
+    // The page scrolled so that `widget` stands a little below its top.
+    void scrollNearTop(const QWidget& widget)
+    {
+        pageBar().setValue(widget.mapTo(testing::pageOf(*screen())->widget(), QPoint(0, 0)).y() - 8);
+        QApplication::processEvents();
+    }
+
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        QTest::keyClick(focused, key, modifiers);
+        QApplication::processEvents();
+    }
+};
+
+// A button that turns off for the load it starts, the cancel that stands for it (none: the button keeps
+// the focus), and a request of the load's that the market answers late, so that the test sees it run.
+struct BusyCase {
+    const char* name;
+    AgentModule module;
+    const char* slowPath;
+    std::function<QAbstractButton*(QWidget&)> start;
+    std::function<QAbstractButton*(QWidget&)> cancel;
+    // What the user does first, before the press by key or by click.
+    std::function<void(AppViewModel&, bool byKey)> prepare;
+};
+
+std::vector<BusyCase> busyCases()
+{
+    const auto trend = [](QWidget& screen) -> MarketTrendView& { return static_cast<MarketTrendView&>(screen); };
+    const auto industry = [](QWidget& screen) -> IndustryMatrixView& { return static_cast<IndustryMatrixView&>(screen); };
+    const auto cashFlow = [](QWidget& screen) -> CashFlowAuditView& { return static_cast<CashFlowAuditView&>(screen); };
+    return {
+        {"trend, incremental refresh", AgentModule::marketTrend, "/api/a-share/prices/snapshot",
+         [=](QWidget& s) { return trend(s).refreshButton(); }, [=](QWidget& s) { return trend(s).cancelButton(); }, {}},
+        {"trend, full rebuild", AgentModule::marketTrend, "/api/a-share/prices/snapshot",
+         [=](QWidget& s) { return trend(s).rebuildButton(); }, [=](QWidget& s) { return trend(s).cancelButton(); }, {}},
+        {"trend, stock research", AgentModule::marketTrend, "/api/a-share/prices/historical",
+         [](QWidget& s) { return s.findChild<StockResearchCard*>()->researchButton(); }, {},
+         // A stock of its own for each press: one researched before reads from the cache at once.
+         [](AppViewModel& app, bool byKey) { app.marketTrend().setStockSymbol(byKey ? "600519.SH" : "000858.SZ"); }},
+        {"industry, incremental refresh", AgentModule::industryMatrix, "/api/a-share-index/catalog/ths-index-list",
+         [=](QWidget& s) { return industry(s).refreshButton(); }, [=](QWidget& s) { return industry(s).cancelButton(); },
+         {}},
+        {"industry, full rebuild", AgentModule::industryMatrix, "/api/a-share-index/catalog/ths-index-list",
+         [=](QWidget& s) { return industry(s).rebuildButton(); }, [=](QWidget& s) { return industry(s).cancelButton(); },
+         {}},
+        {"cash flow, apply", AgentModule::cashFlowAudit, "/api/a-share/financials/income-statements",
+         [=](QWidget& s) { return cashFlow(s).applyButton(); }, {}, {}},
+    };
+}
+
+TEST_F(PressedFocusTest, ABusyButtonKeepsTheFocusOrLendsItToItsCancelUntilTheWorkEnds)
+{
+    for (const BusyCase& row : busyCases()) {
+        for (const bool byKey : {true, false}) {
+            SCOPED_TRACE(std::string(row.name) + (byKey ? ", by key" : ", by click"));
+            QWidget* screen = show(row.module);
+            ASSERT_NE(screen, nullptr);
+            if (row.prepare) {
+                row.prepare(app.viewModel(), byKey);
+                QApplication::processEvents();
+            }
+            QAbstractButton* start = row.start(*screen);
+            QAbstractButton* cancel = row.cancel ? row.cancel(*screen) : nullptr;
+            ASSERT_TRUE(start->isEnabled());
+            testing::pageOf(*screen)->ensureWidgetVisible(start);
+            QApplication::processEvents();
+            const int position = pageBar().value();
+
+            market.setFault(row.slowPath, {.delay = 2s, .times = 1});
+            if (byKey) {
+                start->setFocus(Qt::TabFocusReason);
+                press(Qt::Key_Space);
+            } else {
+                QTest::mouseClick(start, Qt::LeftButton);
+            }
+            ASSERT_FALSE(start->isEnabled()) << "the load runs; " << app.viewModel().marketTrend().stockError().value_or("");
+            QAbstractButton* holder = cancel ? cancel : start;
+            EXPECT_EQ(QApplication::focusWidget(), holder) << "the focus is on " << named(QApplication::focusWidget());
+            EXPECT_EQ(pageBar().value(), position);
+            EXPECT_EQ(FocusMark::markedWidget(), byKey ? holder : nullptr) << "the ring shows for a key only";
+            if (cancel) {
+                // Tab comes back round to the cancel, past the buttons that are off.
+                press(Qt::Key_Backtab);
+                EXPECT_NE(QApplication::focusWidget(), cancel);
+                press(Qt::Key_Tab);
+                EXPECT_EQ(QApplication::focusWidget(), cancel) << "Tab reached " << named(QApplication::focusWidget());
+            }
+
+            ASSERT_TRUE(settle([&] { return start->isEnabled() && atRest(); }));
+            ASSERT_TRUE(testing::pageAtRest(*screen));
+            EXPECT_EQ(QApplication::focusWidget(), start) << "the focus is on " << named(QApplication::focusWidget());
+            // The page stays, or shows what the work brought below the button.
+            EXPECT_EQ(partInView(*screen, *start).height(), start->height());
+        }
+    }
+}
+
+// A selection and the card it opens: the rows that select, the card, and what the model holds selected.
+struct SelectionCase {
+    const char* name;
+    AgentModule module;
+    std::function<std::vector<QWidget*>(QWidget&)> rows;
+    std::function<QWidget*(QWidget&)> card;
+    std::function<std::optional<std::string>(AppViewModel&)> selected;
+    // What the user does first so that the screen has rows: none, or a press that fills its cache.
+    std::function<QAbstractButton*(QWidget&)> fill = {};
+};
+
+template <class Row>
+std::vector<QWidget*> rowsOnShow(QWidget& screen, const QString& objectName = {})
+{
+    const std::vector<Row*> rows = testing::shownChildren<Row>(&screen, objectName);
+    return {rows.begin(), rows.end()};
+}
+
+std::vector<SelectionCase> selectionCases()
+{
+    return {
+        {"heat radar rows", AgentModule::heatRadar, [](QWidget& s) { return rowsOnShow<HeatRadarPointRow>(s); },
+         [](QWidget& s) -> QWidget* { return static_cast<HeatRadarView&>(s).trendCard(); },
+         [](AppViewModel& app) { return app.heatRadar().selectedCode(); }},
+        {"watch seats", AgentModule::dragonTigerWatch,
+         [](QWidget& s) { return rowsOnShow<QAbstractButton>(s, QStringLiteral("playerLine")); },
+         [](QWidget& s) -> QWidget* { return s.findChild<SectionCard*>(QStringLiteral("playerDetailCard")); },
+         [](AppViewModel& app) { return app.dragonTigerWatch().selectedPlayer(); }},
+        {"watch stocks", AgentModule::dragonTigerWatch,
+         [](QWidget& s) { return rowsOnShow<QAbstractButton>(s, QStringLiteral("stockLine")); },
+         [](QWidget& s) -> QWidget* { return s.findChild<SectionCard*>(QStringLiteral("stockDetailCard")); },
+         [](AppViewModel& app) { return app.dragonTigerWatch().selectedStock(); }},
+        {"industry rows", AgentModule::industryMatrix, [](QWidget& s) { return rowsOnShow<IndustryRowView>(s); },
+         [](QWidget& s) -> QWidget* { return static_cast<IndustryMatrixView&>(s).evidenceCard(); },
+         [](AppViewModel& app) { return app.industryMatrix().selectedCode(); },
+         [](QWidget& s) -> QAbstractButton* { return static_cast<IndustryMatrixView&>(s).refreshButton(); }},
+        {"cash-flow rows", AgentModule::cashFlowAudit, [](QWidget& s) { return rowsOnShow<ScreeningRow>(s); },
+         [](QWidget& s) -> QWidget* { return s.findChild<SectionCard*>(QStringLiteral("bridgeCard")); },
+         [](AppViewModel& app) { return app.cashFlowAudit().selectedCode(); }},
+    };
+}
+
+TEST_F(PressedFocusTest, ASelectionMovesThePageByTheLeastThatShowsItsCard)
+{
+    for (const SelectionCase& row : selectionCases()) {
+        for (const bool byKey : {false, true}) {
+            SCOPED_TRACE(std::string(row.name) + (byKey ? ", by key" : ", by click"));
+            QWidget* screen = show(row.module, {1240, 664});
+            ASSERT_NE(screen, nullptr);
+            if (row.fill && !byKey) {
+                QTest::mouseClick(row.fill(*screen), Qt::LeftButton);
+                ASSERT_TRUE(settle([&] { return atRest(); }));
+                ASSERT_TRUE(testing::pageAtRest(*screen));
+            }
+            const std::vector<QWidget*> rows = row.rows(*screen);
+            ASSERT_GE(rows.size(), 2u);
+            // A row not selected yet, at the top of the view: what it opens lies below.
+            QPointer<QWidget> pressed = row.selected(app.viewModel()) ? rows[1] : rows[0];
+            scrollNearTop(*pressed);
+            const int before = pageBar().value();
+            const QPoint at = pressed->rect().center();
+            QWidget& window = app.mainWindow();
+            const QPoint inWindow = pressed->mapTo(&window, at);
+            if (byKey) {
+                pressed->setFocus(Qt::TabFocusReason);
+                press(Qt::Key_Space);
+            } else {
+                QTest::mouseClick(pressed, Qt::LeftButton, {}, at);
+            }
+            const std::optional<std::string> chosen = row.selected(app.viewModel());
+            ASSERT_TRUE(chosen.has_value());
+            if (!byKey) {
+                // Pressed again while the page moves: what slid under the pointer does not take it.
+                ASSERT_TRUE(settle([&] { return pageBar().value() != before; }, 5s)) << "the page moves";
+                QWidget* under = window.childAt(inWindow);
+                ASSERT_NE(under, nullptr);
+                QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(&window, inWindow));
+                EXPECT_EQ(row.selected(app.viewModel()), chosen);
+            }
+            ASSERT_TRUE(settle([&] { return atRest() && row.card(*screen); }));
+            ASSERT_TRUE(testing::pageAtRest(*screen));
+
+            QWidget* card = row.card(*screen);
+            const QRect shown = partInView(*screen, *card);
+            const int opening = std::min(card->height(), PageReveal::openingHeight);
+            EXPECT_EQ(shown.top(), card->mapTo(testing::pageOf(*screen)->viewport(), QPoint(0, 0)).y())
+                << "the card's title shows";
+            EXPECT_GE(shown.height(), opening - 1) << "its first lines show";
+            // No further than it must: the card's opening stands at the edge of the view it came in by.
+            const int viewport = testing::pageOf(*screen)->viewport()->height();
+            EXPECT_NE(pageBar().value(), before) << "the card's opening was out of view";
+            if (pageBar().value() > before)
+                EXPECT_GE(shown.top() + PageReveal::openingHeight, viewport - 2 * PageReveal::edgeMargin)
+                    << "came in from below";
+            else
+                EXPECT_LE(shown.top(), 2 * PageReveal::edgeMargin) << "came in from above";
+            if (byKey) {
+                QWidget* focused = QApplication::focusWidget();
+                ASSERT_NE(focused, nullptr);
+                EXPECT_FALSE(partInView(*screen, *focused).isEmpty()) << named(focused) << " is out of view";
+                if (pressed && partInView(*screen, *pressed).isEmpty())
+                    EXPECT_TRUE(card == focused || card->isAncestorOf(focused)) << named(focused);
+            }
+
+            // Pressed again where the card's opening shows: the page stays.
+            const int shownAt = pageBar().value();
+            const std::vector<QWidget*> again = row.rows(*screen);
+            const auto inView = std::find_if(again.begin(), again.end(), [&](QWidget* other) {
+                return other != pressed && partInView(*screen, *other).height() == other->height();
+            });
+            if (inView != again.end()) {
+                QTest::mouseClick(*inView, Qt::LeftButton);
+                ASSERT_TRUE(settle([&] { return atRest(); }));
+                ASSERT_TRUE(testing::pageAtRest(*screen));
+                EXPECT_EQ(pageBar().value(), shownAt) << "the card's opening was in view";
+            }
+        }
+    }
+}
+
+TEST_F(PressedFocusTest, TheCashFlowTableFromTheKeyboardKeepsItsRowAndColumns)
+{
+    auto* screen = static_cast<CashFlowAuditView*>(show(AgentModule::cashFlowAudit, {960, 664}));
+    auto* strip = screen->findChild<HorizontalScroller*>(QStringLiteral("screeningScroll"));
+    ASSERT_NE(strip, nullptr);
+    QScrollBar* sideways = strip->horizontalScrollBar();
+    ASSERT_GT(sideways->maximum(), 0) << "the table is wider than the page at 960";
+    const std::vector<QWidget*> rows = rowsOnShow<ScreeningRow>(*screen);
+    ASSERT_GE(rows.size(), 2u);
+    scrollNearTop(*strip);
+
+    // Tab onto the first row from the control before it.
+    rows[0]->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Backtab);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), rows[0]) << named(QApplication::focusWidget());
+    EXPECT_EQ(sideways->value(), 0) << "the focused row leaves the table where it was";
+
+    const std::string code = static_cast<ScreeningRow*>(rows[1])->thscode();
+    rows[1]->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Space);
+    ASSERT_TRUE(settle([&] { return atRest(); }));
+    EXPECT_EQ(app.viewModel().cashFlowAudit().selectedCode(), code);
+    const auto* focused = qobject_cast<ScreeningRow*>(QApplication::focusWidget());
+    ASSERT_NE(focused, nullptr) << "the rebuilt table's row keeps the focus: " << named(QApplication::focusWidget());
+    EXPECT_EQ(focused->thscode(), code);
+    EXPECT_EQ(sideways->value(), 0);
+
+    press(Qt::Key_Right);
+    EXPECT_GT(sideways->value(), 0);
+    press(Qt::Key_End);
+    EXPECT_EQ(sideways->value(), sideways->maximum());
+    // The ring goes round what shows of the row, the whole of it inside the strip.
+    QWidget* ring = nullptr;
+    for (QWidget* child : focused->findChildren<QWidget*>())
+        if (FocusMark::isRing(child) && child->isVisible())
+            ring = child;
+    ASSERT_NE(ring, nullptr);
+    const QRect ringInStrip(ring->mapTo(strip->viewport(), QPoint(0, 0)), ring->size());
+    EXPECT_TRUE(strip->viewport()->rect().contains(ringInStrip))
+        << ringInStrip.x() << "," << ringInStrip.y() << " " << ringInStrip.width() << "×" << ringInStrip.height();
+    press(Qt::Key_Home);
+    EXPECT_EQ(sideways->value(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), focused);
+}
+
+TEST_F(PressedFocusTest, ShowAllPressedByKeyTakesTheFocusAndThePageToItsNewPlace)
+{
+    QWidget* screen = show(AgentModule::heatRadar, {1240, 824});
+    CollapsibleListView* list = nullptr;
+    for (auto* candidate : screen->findChildren<CollapsibleListView*>())
+        if (!list && candidate->toggle()->isVisible() && !candidate->isExpanded())
+            list = candidate;
+    ASSERT_NE(list, nullptr) << "a folded list";
+    PlainButton* toggle = list->toggle();
+    testing::pageOf(*screen)->ensureWidgetVisible(toggle);
+    toggle->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Space);
+    ASSERT_TRUE(settle([&] { return atRest(); }));
+    EXPECT_TRUE(list->isExpanded());
+    EXPECT_EQ(QApplication::focusWidget(), toggle);
+    EXPECT_EQ(partInView(*screen, *toggle).height(), toggle->height()) << "the page shows the toggle at its new place";
+}
+
+TEST_F(PressedFocusTest, ACandidateChosenByKeyHandsTheFocusToTheCheck)
+{
+    auto* screen = static_cast<FinancialHealthView*>(show(AgentModule::financialHealth));
+    screen->queryField()->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_A, Qt::ControlModifier);
+    press(Qt::Key_Backspace);
+    // Typed through the input method, as Chinese is.
+    QInputMethodEvent typed;
+    typed.setCommitString(QStringLiteral("科技"));
+    QApplication::sendEvent(QApplication::focusWidget(), &typed);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(settle([&] { return atRest() && screen->candidateCard(); }));
+    auto* candidate = screen->candidateCard()->findChild<QAbstractButton*>();
+    ASSERT_NE(candidate, nullptr);
+    candidate->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Space);
+    QWidget* focused = QApplication::focusWidget();
+    EXPECT_TRUE(focused == screen->searchButton() || focused == screen->queryField()) << named(focused);
+    EXPECT_EQ(FocusMark::markedWidget(), focused) << "with its ring";
+    ASSERT_TRUE(settle([&] { return atRest(); }));
+    focused = QApplication::focusWidget();
+    EXPECT_TRUE(focused == screen->searchButton() || focused == screen->queryField()) << named(focused);
+}
+
+} // namespace
+} // namespace vantrel
