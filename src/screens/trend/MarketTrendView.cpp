@@ -273,12 +273,19 @@ void MarketTrendView::placeCards(const MarketTrendReport& report)
             breadth_.place(column, 2, {viewModel_.settings().language, *shown.breadth, shown.breadthHistory},
                            [&] { return breadthCards(*shown.breadth, shown.breadthHistory, l10n); });
         }),
+        // A scope whose series are not cached yet (the other scope's are) says so where its sectors
+        // would stand, as the first run does.
         step([this, generation, sectorsAt](QVBoxLayout* column, const MarketTrendReport& shown,
                                            const L10nStrings& l10n) {
-            sectors_.place(column, sectorsAt, generation, [&] { return sectorRow(shown, l10n); });
+            sectors_.place(column, sectorsAt, generation,
+                           [&] { return shown.sectors.empty() ? cacheHint(l10n) : sectorRow(shown, l10n); });
         }),
         step([this, generation, sectorsAt](QVBoxLayout* column, const MarketTrendReport& shown,
                                            const L10nStrings& l10n) {
+            if (shown.sectors.empty()) {
+                rotation_.remove(column);
+                return;
+            }
             rotation_.place(column, sectorsAt + 1, generation, [&] { return rotationCard(shown, l10n); });
         }),
     });
