@@ -454,7 +454,7 @@ QWidget* MarketTrendView::sectorList(const QString& title, const std::vector<Sec
         const P::ScoreChip chip = P::scoreChip(sector.metrics.score());
         auto* score = new Chip(chip.text, chip.background, chip.foreground);
         score->label()->setCuttable(false);
-        result->body()->addWidget(named(
+        QWidget* sectorLine = named(
             hstack({line(uiName(sector.name), TextStyle::callout, ThemeColor::text, 110),
                     score, spark(figures, 70, 20),
                     change(figures.ret20Percent, TextStyle::caption, 60),
@@ -462,7 +462,9 @@ QWidget* MarketTrendView::sectorList(const QString& title, const std::vector<Sec
                     // Shortened, whole on hover, where the two cards stand side by side on a narrow page.
                     line(figures.alignment.text, TextStyle::caption2, figures.alignment.color)},
                    8, Qt::AlignVCenter, true),
-            "sectorLine"));
+            "sectorLine");
+        StockMenu::offer(sectorLine, namedIdentity(uiName(sector.name)));
+        result->body()->addWidget(sectorLine);
     }
     result->body()->addStretch(1);
     return result;
