@@ -1,10 +1,10 @@
 #include "ui/charts/ChartKeys.h"
 
 #include "ui/FocusMark.h"
+#include "ui/charts/ChartHover.h"
 
 #include <QKeyEvent>
 #include <QPainter>
-#include <QTextDocument>
 #include <QToolTip>
 #include <QWidget>
 
@@ -85,9 +85,8 @@ void ChartKeys::showCurrent()
     const QString text = items_.text(*current_);
     chart_.setAccessibleName(text);
     const QRectF bounds = items_.bounds(*current_);
-    // Escaped rich text is the one form QToolTip never re-interprets.
     QToolTip::showText(chart_.mapToGlobal(QPointF(bounds.center().x(), bounds.bottom()).toPoint()),
-                       Qt::convertFromPlainText(text, Qt::WhiteSpaceNoWrap), &chart_);
+                       itemToolTipMarkup(text), &chart_);
     chart_.update();
 }
 

@@ -527,6 +527,29 @@ TEST_F(CashFlowAuditViewTest, ACodeTheServiceDoesNotKnowStandsAsAFailure)
     EXPECT_TRUE(listed);
 }
 
+// Wrapped at any width the page may have, a line ends where a token ends: the bridge title keeps the
+// company's name whole and the completeness labels their field identifiers.
+TEST_F(CashFlowAuditViewTest, TitlesAndLabelsBreakOnlyWhereATokenEnds)
+{
+    showAndSettle();
+    const auto wholeIn = [](const QStringList& lines, const QString& token) {
+        return std::any_of(lines.begin(), lines.end(), [&](const QString& line) { return line.contains(token); });
+    };
+    for (int width = 400; width <= 1240; width += 10) {
+        SCOPED_TRACE(width);
+        view.resize(width, 2400);
+        QApplication::processEvents();
+        const QStringList title = part("bridgeCard")->titleText()->shownLines();
+        EXPECT_TRUE(wholeIn(title, QString::fromStdString(model.selectedCompany()->name))) << title.join(u'|').toStdString();
+        auto* bars = part("fieldAuditCard")->findChild<HorizontalBars*>();
+        for (std::size_t i = 0; i < bars->items().size(); ++i) {
+            const QStringList lines = bars->labelLines(i);
+            for (const QString& token : bars->items()[i].label.split(QStringLiteral(" \u00B7 ")))
+                EXPECT_TRUE(wholeIn(lines, token)) << lines.join(u'|').toStdString();
+        }
+    }
+}
+
 // A refused connection as curl tells it: the table and the completeness list word it as the status line does.
 TEST_F(CashFlowAuditViewTest, AFailedCompanyIsToldInTheStatusLinesWords)
 {
