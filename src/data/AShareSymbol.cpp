@@ -204,9 +204,14 @@ std::vector<std::string> AShareSymbol::codes(std::string_view text)
     return result;
 }
 
-std::vector<std::string> AShareSymbol::namedCodes(std::string_view text)
+namespace {
+
+// Walks free text from the start: hands each code it names to `code`, and each stretch between them
+// (a match that names no code included) to `beside`.
+template <class OnCode, class OnBeside>
+void scanCodes(std::string_view text, OnCode code, OnBeside beside)
 {
-    std::vector<std::string> result;
+    std::size_t besideFrom = 0;
     for (std::size_t at = 0; at < text.size();) {
         const char c = text[at];
         const bool canStart = isAsciiDigit(c) || c == 'S' || c == 's' || c == 'B' || c == 'b';
@@ -216,11 +221,32 @@ std::vector<std::string> AShareSymbol::namedCodes(std::string_view text)
             continue;
         }
         // An exchange before and another after the digits names no code.
-        std::string code = normalize(text.substr(at, *end - at));
-        if (code.size() == canonicalLength && code[6] == '.')
-            result.push_back(std::move(code));
+        std::string normalized = AShareSymbol::normalize(text.substr(at, *end - at));
+        if (normalized.size() == canonicalLength && normalized[6] == '.') {
+            if (at > besideFrom)
+                beside(text.substr(besideFrom, at - besideFrom));
+            code(std::move(normalized));
+            besideFrom = *end;
+        }
         at = *end;
     }
+    if (text.size() > besideFrom)
+        beside(text.substr(besideFrom));
+}
+
+} // namespace
+
+std::vector<std::string> AShareSymbol::namedCodes(std::string_view text)
+{
+    std::vector<std::string> result;
+    scanCodes(text, [&](std::string code) { result.push_back(std::move(code)); }, [](std::string_view) {});
+    return result;
+}
+
+std::vector<std::string_view> AShareSymbol::textBesideCodes(std::string_view text)
+{
+    std::vector<std::string_view> result;
+    scanCodes(text, [](const std::string&) {}, [&](std::string_view beside) { result.push_back(beside); });
     return result;
 }
 

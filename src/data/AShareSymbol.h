@@ -27,6 +27,10 @@ std::vector<std::string> codes(std::string_view text);
 // Every canonical code named in free text, in order, a code named twice listed twice.
 std::vector<std::string> namedCodes(std::string_view text);
 
+// The stretches of free text between the codes it names, in order, empty ones left out: what
+// namedCodes passes over. A match that names no code (SZ600519.SH) stays part of them.
+std::vector<std::string_view> textBesideCodes(std::string_view text);
+
 } // namespace AShareSymbol
 
 } // namespace vantrel

@@ -44,6 +44,8 @@ struct Describe {
 TolvaError::TolvaError(Kind kind) : kind_(std::move(kind)), description_(std::visit(Describe{}, kind_)) {}
 
 TolvaError TolvaError::api(std::int64_t code, std::string message) { return TolvaError(Api{code, std::move(message)}); }
+
+TolvaError TolvaError::noMatchingShare(const std::string& query) { return api(3001, "没有匹配的 A 股:" + query); }
 TolvaError TolvaError::http(std::int64_t status) { return TolvaError(Http{status}); }
 TolvaError TolvaError::decoding(std::string text, JsonFault fault) { return TolvaError(Decoding{std::move(text), fault}); }
 TolvaError TolvaError::network(std::string text) { return TolvaError(Network{.text = std::move(text)}); }

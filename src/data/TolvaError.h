@@ -66,6 +66,8 @@ public:
                               TooManyRows>;
 
     static TolvaError api(std::int64_t code, std::string message);
+    // The API's answer when no A-share matches what was asked for: code 3001, "没有匹配的 A 股:" and the query.
+    static TolvaError noMatchingShare(const std::string& query);
     static TolvaError http(std::int64_t status);
     static TolvaError decoding(std::string text, JsonFault fault = JsonFault::none);
     // A failure with no cause of its own but the text.

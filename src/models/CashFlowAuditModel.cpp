@@ -3,6 +3,7 @@
 #include "data/AShareDataProvider.h"
 #include "data/ConcurrentFetch.h"
 #include "data/ShanghaiDate.h"
+#include "data/TolvaError.h"
 #include "models/AppSettings.h"
 #include "models/RequestGroup.h"
 
@@ -14,14 +15,16 @@ namespace {
 constexpr int companiesInFlight = 3;
 constexpr int annualPeriods = 5;
 
-// The company's name from the ticker search; its code when the search fails or finds only others.
-std::string companyName(const AShareDataProvider& data, const std::string& code, const std::stop_token& stop)
+// The company's name from the ticker search (its code when it has none, or when the search fails);
+// none when the search answers without the company.
+std::optional<std::string> companyName(const AShareDataProvider& data, const std::string& code, const std::stop_token& stop)
 {
     try {
         for (const TickerSearchItem& item : data.searchTickers(code, stop)) {
             if (item.thscode == code)
                 return item.name.value_or(code);
         }
+        return std::nullopt;
     } catch (...) {
         // The name is a nicety: the code stands in for it.
     }
@@ -59,7 +62,8 @@ struct FetchedCompany {
 // only a stop fails the fetch.
 FetchedCompany fetchCompany(const AShareDataProvider& data, const std::string& code, const std::stop_token& stop)
 {
-    CashFlowAuditAnalyzer::Input input{.thscode = code, .name = companyName(data, code, stop)};
+    const std::optional<std::string> name = companyName(data, code, stop);
+    CashFlowAuditAnalyzer::Input input{.thscode = code, .name = name.value_or(code)};
     try {
         fetchStatements(data, input, stop);
     } catch (...) {
@@ -68,6 +72,9 @@ FetchedCompany fetchCompany(const AShareDataProvider& data, const std::string& c
             throw;
         return {{.thscode = code, .name = input.name}, std::current_exception()};
     }
+    // A code the service neither lists nor has a statement of is no company at all.
+    if (!name && input.income.empty() && input.balance.empty() && input.cashFlow.empty())
+        return {{.thscode = code, .name = code}, std::make_exception_ptr(TolvaError::noMatchingShare(code))};
     return {std::move(input), nullptr};
 }
 

@@ -145,7 +145,7 @@ void FinancialHealthModel::search()
             load.throwIfCancelled();
             std::erase_if(matches, [](const TickerSearchItem& item) { return !isAShare(item); });
             if (matches.empty())
-                throw TolvaError::api(3001, "没有匹配的 A 股:" + query);
+                throw TolvaError::noMatchingShare(query);
             if (auto item = resolve(matches, query))
                 return {loadStock(*data, load, std::move(*item))};
             return {std::move(matches)};

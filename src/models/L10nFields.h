@@ -337,6 +337,7 @@
     X(applyPool, "应用", "Apply") \
     X(poolNoValidCode, "没有找到有效的 A 股代码(六位数字,可带 SH、SZ 或 BJ),观察池保持不变", "No valid A-share code found (six digits, optionally with SH, SZ or BJ); the watch pool is unchanged") \
     X(poolAppliedFormat, "已应用 %d 只", "Codes applied: %d") \
+    X(poolNotCodesDroppedFormat, "不是股票代码,未采用:%@", "Not stock codes, left out: %@") \
     X(poolRepeatsDroppedFormat, "去掉重复代码 %d 个", "Repeats dropped: %d") \
     X(poolBeyondLimitDroppedFormat, "超出 20 只上限,去掉 %d 只", "Dropped beyond the limit of 20: %d") \
     X(asOfLabel, "披露截止", "Disclosed by") \

@@ -99,8 +99,8 @@ public:
     static std::string_view trimmedStockSymbol(std::string_view symbol);
 
     // Researches the stock of the code field (blanks trimmed): does nothing for an empty field or
-    // while a research runs. A failed bar request only sets stockError; the previous
-    // results stay.
+    // while a research runs, and refuses a text that names no code (stockError, no request). A
+    // failed bar request only sets stockError; the previous results stay.
     void researchStock();
 
     // The research as one report text for the clipboard; none while there are no trend metrics.

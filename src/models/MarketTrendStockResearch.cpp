@@ -79,6 +79,11 @@ void MarketTrendModel::researchStock()
     const std::string_view trimmed = trimmedStockSymbol(stockSymbol_);
     if (trimmed.empty() || isLoadingStock_)
         return;
+    // A text without a code in it could only come back empty: no request is sent for it.
+    if (AShareSymbol::codes(trimmed).empty()) {
+        assign(stockError_, describe()(std::make_exception_ptr(TolvaError::noMatchingShare(std::string(trimmed)))));
+        return;
+    }
     assign(isLoadingStock_, true);
     assign(stockError_, std::nullopt);
     const std::string symbol = AShareSymbol::normalize(trimmed);

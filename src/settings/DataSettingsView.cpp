@@ -178,8 +178,9 @@ void DataSettingsView::refresh()
         testResult_->setText(uiText(texts.dataKeyTesting));
         testResult_->setColor(ThemeColor::muted);
     } else if (state_.testResult) {
-        testResult_->setText(uiText(*state_.testResult));
-        testResult_->setColor(startsWithCheckMark(*state_.testResult) ? ThemeColor::success : ThemeColor::danger);
+        const std::string result = ConnectionTest::resultText(*state_.testResult, texts);
+        testResult_->setText(uiText(result));
+        testResult_->setColor(startsWithCheckMark(result) ? ThemeColor::success : ThemeColor::danger);
     }
 
     clearCache_->setText(uiText(texts.clearCache));
@@ -279,6 +280,7 @@ void DataSettingsView::changeKey(KeyFailure failure, bool clearsDraft,
             }
         } else {
             state_.keyFailure = failure; // the draft stays for another try
+            state_.testResult.reset();
         }
         readKeyStatus(); // what the keychain holds now, whatever was asked of it
     }));
@@ -306,8 +308,8 @@ void DataSettingsView::stopTest()
 
 void DataSettingsView::finishTest(const ConnectionTest::Outcome& outcome)
 {
-    // The language in force when the answer arrives.
-    state_.testResult = ConnectionTest::resultText(outcome, viewModel_.interfaceTexts());
+    state_.testResult = outcome;
+    state_.keyFailure.reset();
     state_.isTesting = false;
     refresh();
 }

@@ -38,8 +38,9 @@ struct DataSettingsState {
     std::optional<KeyStatus> keyStatus; // none until the keychain first answers
     bool keyReading = false;           // a read of the keychain is awaited
     bool keyChanging = false;          // a save or removal is awaited
+    // Each outcome shown until a later one of any action replaces it, worded in the language in force.
     std::optional<KeyFailure> keyFailure; // of the last save or removal; none once one succeeds
-    std::optional<std::string> testResult;
+    std::optional<ConnectionTest::Outcome> testResult;
     bool isTesting = false;
 };
 

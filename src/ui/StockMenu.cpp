@@ -99,6 +99,11 @@ StockIdentity stockIdentity(const std::string& code, const std::string& name)
     return {uiText(code), uiText(name)};
 }
 
+StockIdentity namedIdentity(const QString& name)
+{
+    return {QString(), name};
+}
+
 StockMenu::StockMenu(QWidget* screen, const AppViewModel& viewModel)
     : QObject(screen), viewModel_(viewModel), clipboard_(&TextClipboard::system())
 {
@@ -150,8 +155,9 @@ void StockMenu::showMenu(const StockIdentity& stock, QPoint globalPosition)
     const L10nStrings& texts = viewModel_.interfaceTexts();
     auto* menu = new QMenu(static_cast<QWidget*>(parent()));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    connect(menu->addAction(uiText(texts.copyCode)), &QAction::triggered, this,
-            [this, code = stock.code] { clipboard_->setText(code); });
+    if (!stock.code.isEmpty())
+        connect(menu->addAction(uiText(texts.copyCode)), &QAction::triggered, this,
+                [this, code = stock.code] { clipboard_->setText(code); });
     QAction* name = menu->addAction(uiText(texts.copyName));
     name->setEnabled(!stock.name.isEmpty());
     connect(name, &QAction::triggered, this, [this, text = stock.name] { clipboard_->setText(text); });
@@ -165,7 +171,7 @@ void StockMenu::showMenu(const StockIdentity& stock, QPoint globalPosition)
 
 void StockMenu::open(const StockIdentity& stock) const
 {
-    if (open_)
+    if (open_ && !stock.code.isEmpty())
         open_(stock);
 }
 
@@ -173,7 +179,7 @@ void StockMenu::copyCurrent()
 {
     const auto focused = StockWidgets::shared().stockAround(QApplication::focusWidget());
     if (const auto stock = focused ? focused : current_)
-        clipboard_->setText(stock->code);
+        clipboard_->setText(stock->code.isEmpty() ? stock->name : stock->code);
 }
 
 } // namespace vantrel

@@ -16,7 +16,8 @@ namespace vantrel {
 class AppViewModel;
 class TextClipboard;
 
-// A stock as a row, cell, chip or chart item shows it.
+// A stock as a row, cell, chip or chart item shows it; a seat, an industry or a concept has a name
+// and no code.
 struct StockIdentity {
     QString code;
     QString name;
@@ -25,12 +26,15 @@ struct StockIdentity {
 
 // A stock as a record of the service names it.
 StockIdentity stockIdentity(const std::string& code, const std::string& name);
+// A seat, an industry or a concept: what only has a name.
+StockIdentity namedIdentity(const QString& name);
 
 // The stock menu of a screen. A right-click on a widget offered as showing a stock opens 复制代码 /
-// 复制名称; Ctrl+C copies the code of the stock row that has the keyboard focus, else of the one the
-// user last pressed on, if the last press was on a stock. Where the screen gives an open action, a
-// click on a stock row runs it (the market trend screen fills its research field). Texts selectable
-// on the screen keep their own menu and their own Ctrl+C.
+// 复制名称 (复制名称 alone for what has no code); Ctrl+C copies the code (else the name) of the row
+// that has the keyboard focus, else of the one the user last pressed on, if the last press was on
+// such a row. Where the screen gives an open action, a click on a stock row runs it (the market trend
+// screen fills its research field). Texts selectable on the screen keep their own menu and their own
+// Ctrl+C.
 class StockMenu : public QObject {
     Q_OBJECT
 public:

@@ -1,6 +1,11 @@
 #include "ui/ThemedLabel.h"
 
+#include "ui/LineLimitedText.h"
+
+#include <QFontMetrics>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace vantrel {
 
@@ -47,8 +52,78 @@ bool ThemedLabel::isOneLine() const
            !text().contains(u'\n') && !text().isRightToLeft();
 }
 
+bool ThemedLabel::isWrappedPlainText() const
+{
+    return wordWrap() && textFormat() == Qt::PlainText && !text().isEmpty() && frameWidth() == 0 && indent() <= 0 &&
+           !(textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable)) &&
+           layoutDirection() == Qt::LeftToRight;
+}
+
+const QStringList& ThemedLabel::wrappedLines(int width) const
+{
+    if (wrapped_.width != width || wrapped_.text != text() || wrapped_.font != font()) {
+        wrapped_ = {text(), font(), width, {}};
+        for (const QString& paragraph : text().split(u'\n'))
+            wrapped_.lines += paragraph.isEmpty()
+                                  ? QStringList{QString()}
+                                  : LineLimitedText::layoutLines(paragraph, font(), width, LineLimitedText::unlimited);
+    }
+    return wrapped_.lines;
+}
+
+QStringList ThemedLabel::shownLines() const
+{
+    if (!isWrappedPlainText())
+        return text().split(u'\n');
+    const int m = margin();
+    return wrappedLines(contentsRect().adjusted(m, m, -m, -m).width());
+}
+
+int ThemedLabel::marginsAround() const
+{
+    return contentsMargins().top() + contentsMargins().bottom() + 2 * margin();
+}
+
+int ThemedLabel::heightForWidth(int width) const
+{
+    if (!isWrappedPlainText())
+        return QLabel::heightForWidth(width);
+    const int inner = width - contentsMargins().left() - contentsMargins().right() - 2 * margin();
+    const auto lines = std::max<qsizetype>(wrappedLines(inner).size(), 1);
+    return static_cast<int>(lines) * QFontMetrics(font()).lineSpacing() + marginsAround();
+}
+
+QSize ThemedLabel::sizeHint() const
+{
+    QSize hint = QLabel::sizeHint();
+    if (isWrappedPlainText())
+        hint.setHeight(heightForWidth(hint.width()));
+    return hint;
+}
+
 void ThemedLabel::paintEvent(QPaintEvent* event)
 {
+    if (isWrappedPlainText()) {
+        QPainter painter(this);
+        painter.setPen(QPen(palette().brush(foregroundRole()), painter.pen().widthF()));
+        const int m = margin();
+        const QRect area = contentsRect().adjusted(m, m, -m, -m);
+        painter.setClipRect(area); // as a label cuts the lines its height leaves no room for
+        const QStringList& lines = wrappedLines(area.width());
+        const int spacing = QFontMetrics(font()).lineSpacing();
+        const int block = static_cast<int>(lines.size()) * spacing;
+        int top = area.top() + (area.height() - block) / 2;
+        if (alignment() & Qt::AlignTop)
+            top = area.top();
+        else if (alignment() & Qt::AlignBottom)
+            top = area.bottom() + 1 - block;
+        const Qt::Alignment across = (alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
+        for (const QString& line : lines) {
+            painter.drawText(QRect(area.left(), top, area.width(), spacing), static_cast<int>(across), line);
+            top += spacing;
+        }
+        return;
+    }
     if (!isOneLine()) {
         QLabel::paintEvent(event);
         return;

@@ -4,7 +4,9 @@
 #include "ui/TextStyles.h"
 #include "ui/Theme.h"
 
+#include <QFont>
 #include <QLabel>
+#include <QStringList>
 
 #include <optional>
 
@@ -20,8 +22,15 @@ public:
 
     void setColor(Tint color);
     Tint color() const { return color_; }
-    // Lets the label wrap onto as many lines as it needs at the width it gets.
+    // Lets the label wrap onto as many lines as it needs at the width it gets. A line ends where a
+    // token ends (LineLimitedText's rule), never inside a name, a tag or a code.
     void setWrapping(bool wrapping);
+
+    // The lines the text stands on at the current width: one unless it wraps.
+    QStringList shownLines() const;
+
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -30,9 +39,22 @@ private:
     void applyColor();
     // A plain, enabled, unframed line: drawn from kept glyphs instead of being laid out on every paint.
     bool isOneLine() const;
+    // A plain, unframed, unselectable wrapping text: broken into lines here rather than by QLabel.
+    bool isWrappedPlainText() const;
+    // The lines of the text at a width of the contents, each paragraph broken where its tokens end.
+    const QStringList& wrappedLines(int width) const;
+    int marginsAround() const;
 
     Tint color_;
     std::optional<ShapedLine> line_;
+    // The lines last broken, with the text, font and width they were broken for.
+    struct WrappedLines {
+        QString text;
+        QFont font;
+        int width = -1;
+        QStringList lines;
+    };
+    mutable WrappedLines wrapped_;
 };
 
 } // namespace vantrel

@@ -22,7 +22,7 @@ bool isIdeograph(QChar c)
 
 bool endsAToken(QChar c)
 {
-    static const QString marks = QStringLiteral("~_\u00B7/?&,;:!)]}|\u3001\uFF0C\u3002\uFF1B\uFF1A\uFF01\uFF1F\uFF09"
+    static const QString marks = QStringLiteral("~\u00B7/?&,;:!)]}|\u3001\uFF0C\u3002\uFF1B\uFF1A\uFF01\uFF1F\uFF09"
                                                 "\u3011\u300D\u300F\u2026");
     return marks.contains(c);
 }
@@ -75,6 +75,18 @@ std::vector<qsizetype> of(const QString& text)
         if (allowedAt(text, at))
             breaks.push_back(at);
     return breaks;
+}
+
+QStringList pieces(const QString& text)
+{
+    QStringList result;
+    qsizetype from = 0;
+    for (const qsizetype at : of(text)) {
+        result << text.mid(from, at - from).trimmed();
+        from = at;
+    }
+    result << text.mid(from).trimmed();
+    return result;
 }
 
 } // namespace vantrel::TokenBreaks

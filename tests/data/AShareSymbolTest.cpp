@@ -101,6 +101,25 @@ TEST(AShareSymbol, FindsCodesInFreeText)
         EXPECT_EQ(AShareSymbol::codes(row.text), row.expected) << "codes(\"" << row.text << "\")";
 }
 
+TEST(AShareSymbol, GivesTheTextBesideTheCodes)
+{
+    using Stretches = std::vector<std::string_view>;
+    const struct {
+        const char* text;
+        Stretches expected;
+    } rows[] = {
+        {"600519, abc, 999999, 000001", {", abc, ", ", "}},
+        {" 600519;", {" ", ";"}},
+        {"abc", {"abc"}},
+        {"600519", {}},
+        {"600519600519 1234567 sz600519", {"600519600519 1234567 "}},
+        {"SZ600519.SH, 000858", {"SZ600519.SH, "}}, // two exchanges that disagree name no code
+        {"", {}},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(AShareSymbol::textBesideCodes(row.text), row.expected) << "textBesideCodes(\"" << row.text << "\")";
+}
+
 // The codes as a regular expression engine finds them: ICU's, as the platform's pattern search is.
 std::vector<std::string> codesByRegex(const std::string& text)
 {

@@ -29,7 +29,7 @@ std::string placeholders(std::string_view text)
 TEST(L10nStrings, TableHasEveryFieldOnceInDeclarationOrder)
 {
     const auto& fields = L10nStrings::fields();
-    ASSERT_EQ(fields.size(), 404u);
+    ASSERT_EQ(fields.size(), 405u);
     EXPECT_EQ(fields.front().name, "appName");
     EXPECT_EQ(fields[234].name, "tolvaMissingKey");
     EXPECT_EQ(fields.back().name, "statementsComplete");
@@ -53,7 +53,7 @@ TEST(L10nStrings, BothLanguagesFillEveryFieldWithTheSamePlaceholders)
         {"tolvaNetworkFormat", "@"},    {"quantTooShortFormat", "d"}, {"dataModeReal", "@"},
         {"generatedAtFormat", "@"},     {"missingFieldsFormat", "dd"}, {"settingsSaveFailedFormat", "@@"},
         {"alreadyRunningFormat", "@"},
-        {"poolAppliedFormat", "d"},     {"poolRepeatsDroppedFormat", "d"}, {"poolBeyondLimitDroppedFormat", "d"},
+        {"poolAppliedFormat", "d"},     {"poolRepeatsDroppedFormat", "d"}, {"poolNotCodesDroppedFormat", "@"}, {"poolBeyondLimitDroppedFormat", "d"},
         {"tolvaOversizedFormat", "d"},  {"tolvaRepeatedRowsFormat", "@@"}, {"cacheNotWrittenFormat", "@@"},
         {"cacheNonFiniteFormat", "@"},  {"cacheNotUtf8Format", "@"},
         {"tolvaTooSlowFormat", "dd"},   {"downloadIncompleteFormat", "dd"},

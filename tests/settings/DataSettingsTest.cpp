@@ -264,6 +264,33 @@ TEST_F(DataSettingsTest, TheFailureLineStaysUntilAChangeSucceedsAndFollowsTheLan
     EXPECT_EQ(keys->key, "tv-new");
 }
 
+// The key line and the test line each tell the last outcome of their own action; a later outcome of
+// either replaces what the other told, and a language switch rewords whichever stands.
+TEST_F(DataSettingsTest, ALaterOutcomeReplacesAnEarlierLineAndEachFollowsTheLanguage)
+{
+    keys->storeStatus = -25291;
+    type("tv-new");
+    QTest::mouseClick(tab().saveButton(), Qt::LeftButton);
+    executor->drain();
+    ASSERT_FALSE(tab().keyFailureLine()->isHidden());
+
+    provider->script.tradingDays.answer({{1, "2024-06-13"}});
+    QTest::mouseClick(tab().testButton(), Qt::LeftButton);
+    ASSERT_TRUE(executor->runUntil([&] { return !tab().state().isTesting; }));
+    EXPECT_TRUE(tab().keyFailureLine()->isHidden()) << "the test's outcome came later";
+    EXPECT_EQ(tab().testResultLine()->text(), "✓ 连接正常:交易日历 1 天");
+    setLanguage(AppLanguage::en);
+    EXPECT_EQ(tab().testResultLine()->text(), "✓ Connected: 1 trading days in calendar");
+    EXPECT_EQ(tab().testResultLine()->color(), Tint(ThemeColor::success));
+
+    QTest::mouseClick(tab().saveButton(), Qt::LeftButton);
+    executor->drain();
+    EXPECT_TRUE(tab().testResultLine()->isHidden()) << "the failed save came later";
+    EXPECT_EQ(tab().keyFailureLine()->text(), "The key could not be stored in the keyring (locked or unavailable)");
+    setLanguage(AppLanguage::zh);
+    EXPECT_EQ(tab().keyFailureLine()->text(), "Key 未能存入系统钥匙串(钥匙串已锁定或不可用)");
+}
+
 TEST_F(DataSettingsTest, RestoringTheBuiltInKeyKeepsTheDraftAndDropsTheResultOfTheOldKey)
 {
     keys->key = "tv-own";

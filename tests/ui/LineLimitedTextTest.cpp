@@ -62,8 +62,9 @@ TEST(LineLimitedText, BreaksBetweenTokensNeverInsideOne)
     };
     const Case cases[] = {
         {QString::fromUtf8("同比 -12.3% · 环比上期 -83.9%"), QString::fromUtf8("同比 -12.3% ·")},
-        {QStringLiteral("act_cash_flow_net"), QStringLiteral("act_cash_flow_")},
-        {QStringLiteral("accounts_receivable"), QStringLiteral("accounts_")},
+        // An identifier is one token: its line ends after it, not at an underscore inside it.
+        {QString::fromUtf8("act_cash_flow_net · cashflow"), QString::fromUtf8("act_cash_flow_net ·")},
+        {QString::fromUtf8("accounts_receivable · balance"), QString::fromUtf8("accounts_receivable ·")},
     };
     for (const Case& row : cases) {
         const qsizetype cutAt = row.text.indexOf(row.firstLine) + row.firstLine.size() + 2;

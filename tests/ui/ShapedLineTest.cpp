@@ -59,7 +59,8 @@ TEST(ShapedLine, DrawsTheSamePixelsAsDrawText)
 
 // A themed label paints one plain line from its kept glyphs: the same pixels as the label it is,
 // through every change that a screen makes to it (text, alignment, size, colour, margin), and when
-// it falls back to the label's own painting (wrapping, several lines, disabled).
+// it falls back to the label's own painting (several lines, disabled). Wrapping, it paints the lines
+// it broke the text into as the label paints those lines.
 TEST(ShapedLine, AThemedLabelPaintsWhatItsLabelWould)
 {
     ThemedLabel themed(TextStyle::callout, ThemeColor::muted);
@@ -70,9 +71,8 @@ TEST(ShapedLine, AThemedLabelPaintsWhatItsLabelWould)
         plain.setPalette(themed.palette());
         plain.setAlignment(themed.alignment());
         plain.setMargin(themed.margin());
-        plain.setWordWrap(themed.wordWrap());
         plain.setEnabled(themed.isEnabled());
-        plain.setText(themed.text());
+        plain.setText(themed.wordWrap() ? themed.shownLines().join(u'\n') : themed.text());
         plain.resize(themed.size());
         QImage expected(themed.size(), QImage::Format_ARGB32_Premultiplied);
         expected.fill(Qt::darkBlue);

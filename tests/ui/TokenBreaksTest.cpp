@@ -15,8 +15,10 @@ TEST(TokenBreaks, ALineEndsWhereATokenEnds)
         "-7~|-5",
         "-1~|0",
         "≥7%",
-        "act_|cash_|flow_|net",
-        "accounts_|receivable",
+        "act_cash_flow_net |· |cashflow",
+        "accounts_receivable",
+        "东凯信息 |热度 |12345 |· |快速跳水",
+        "利润—经|营|现|金|流|桥 |· |贵州茅台 |2024 |FY",
         "同比 |-12.3% |· |环比上期 |-83.9%",
         "Operating |cash |flow|(Single |quarter) |-1.23亿",
         "GET |/|api/|a-|share/|financials?|thscode=…&|period=quarterly&|limit=8",
@@ -38,6 +40,15 @@ TEST(TokenBreaks, ALineEndsWhereATokenEnds)
         }
         EXPECT_EQ(TokenBreaks::of(text), expected) << written;
     }
+}
+
+// The tokens no line may split, the blanks between them dropped.
+TEST(TokenBreaks, PiecesAreTheTokensBetweenTheBreaks)
+{
+    EXPECT_EQ(TokenBreaks::pieces(QString::fromUtf8("act_cash_flow_net · cashflow")),
+              (QStringList{"act_cash_flow_net", QString::fromUtf8("·"), "cashflow"}));
+    EXPECT_EQ(TokenBreaks::pieces(QString::fromUtf8("贵州茅台")), QStringList{QString::fromUtf8("贵州茅台")});
+    EXPECT_EQ(TokenBreaks::pieces(QString()), QStringList{QString()});
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "ui/UiText.h"
 #include "ui/ValueTexts.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cmath>
 #include <unordered_set>
@@ -148,6 +150,9 @@ PoolInput readPool(const std::string& text)
         else
             input.codes.push_back(std::move(code));
     }
+    static const QRegularExpression listMarks(QStringLiteral("[\\s,;\u3001\uFF0C\uFF1B\u3002|/]+"));
+    for (const std::string_view beside : AShareSymbol::textBesideCodes(text))
+        input.notCodes += uiText(std::string(beside)).split(listMarks, Qt::SkipEmptyParts);
     return input;
 }
 
@@ -155,12 +160,15 @@ std::optional<Notice> poolNotice(const PoolInput& input, std::size_t appliedSize
 {
     if (input.codes.empty())
         return Notice{caption(l10n.poolNoValidCode), ThemeColor::danger};
-    if (input.repeats == 0 && input.beyondLimit == 0)
+    if (input.repeats == 0 && input.beyondLimit == 0 && input.notCodes.isEmpty())
         return std::nullopt;
     const auto filled = [](const std::string& format, std::size_t number) {
         return uiText(L10nStrings::fill(format, {static_cast<std::int64_t>(number)}));
     };
     QString text = filled(l10n.poolAppliedFormat, appliedSize);
+    if (!input.notCodes.isEmpty())
+        text += separator +
+                uiText(L10nStrings::fill(l10n.poolNotCodesDroppedFormat, {input.notCodes.join(QStringLiteral(", ")).toStdString()}));
     if (input.repeats > 0)
         text += separator + filled(l10n.poolRepeatsDroppedFormat, input.repeats);
     if (input.beyondLimit > 0)

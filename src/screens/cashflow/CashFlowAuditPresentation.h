@@ -46,11 +46,13 @@ QString poolTitle(std::size_t poolSize, const L10nStrings& l10n);
 QString poolText(const std::vector<std::string>& pool);
 
 // What Apply makes of the pool field's text: the codes it names, each once, in order, at most 20,
-// with how many it named again and how many distinct ones came after the twentieth.
+// with how many it named again, how many distinct ones came after the twentieth, and the words
+// between them that name no code (split at blanks and list marks: "abc" of "600519, abc").
 struct PoolInput {
     std::vector<std::string> codes{};
     std::size_t repeats = 0;
     std::size_t beyondLimit = 0;
+    QStringList notCodes{};
     bool operator==(const PoolInput&) const = default;
 };
 PoolInput readPool(const std::string& text);

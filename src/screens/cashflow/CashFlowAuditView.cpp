@@ -33,6 +33,7 @@
 #include "ui/UiText.h"
 #include "ui/ValueTexts.h"
 #include "ui/WheelPassThrough.h"
+#include "ui/WrappingRow.h"
 #include "ui/charts/BarCharts.h"
 #include "ui/charts/PeriodBarChart.h"
 #include "ui/charts/WaterfallChart.h"
@@ -581,13 +582,9 @@ QWidget* CashFlowAuditView::fieldAuditCard(const CashFlowAuditReport& report, co
 {
     auto* card = new SectionCard(uiText(l10n.fieldAudit), uiText(l10n.fieldAuditHint));
     card->setObjectName(QStringLiteral("fieldAuditCard"));
-    auto* content = new QWidget;
-    auto* layout = rowLayout(content, rowSpacing);
-
     auto* bars = new HorizontalBars(P::fieldBars(report), ThemeColor::accent);
     // The eight counts, not the whole report, kept for the labels.
     bars->setValueLabel([fields = report.fields](double value) { return P::fieldBarLabel(fields, value); });
-    layout->addWidget(bars, 1, Qt::AlignTop);
 
     auto* companies = new QWidget;
     companies->setObjectName(QStringLiteral("companyLines"));
@@ -599,7 +596,9 @@ QWidget* CashFlowAuditView::fieldAuditCard(const CashFlowAuditReport& report, co
         list->addWidget(line);
     }
     list->addStretch(1);
-    layout->addWidget(companies, 0, Qt::AlignTop);
+    // Where the bars would get less than they need to keep each field name whole, the list goes under them.
+    auto* content = new QWidget;
+    new WrappingRow(content, bars, companies, rowSpacing, Qt::AlignTop, WrappingRow::Wrapped::fullWidth);
     card->body()->addWidget(content);
     return card;
 }

@@ -70,10 +70,11 @@ std::optional<QString> pointChange(const L10nStrings& l10n, std::optional<double
 {
     if (!latest || !previous)
         return std::nullopt;
-    // Equal ratios computed along different paths differ in their last bits; that is no change.
-    constexpr double noise = 1e-9;
+    // Two ratios taken from different statements differ in their last bits even when they are the
+    // same: a change that rounds to zero at hundredths of a point is none.
+    constexpr double halfHundredth = 0.005;
     double points = (*latest - *previous) * 100;
-    if (std::fabs(points) < noise)
+    if (std::fabs(points) < halfHundredth)
         points = 0;
     return uiText(l10n.vsPrevious) + QLatin1Char(' ') + (points >= 0 ? QStringLiteral("+") : QString()) + number(points) +
            QStringLiteral(" pp");

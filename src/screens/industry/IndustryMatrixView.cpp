@@ -267,6 +267,7 @@ SectionCard* IndustryMatrixView::industryList(const QString& title, const std::v
         card->body()->addWidget(new ThemedLabel(uiText(l10n.noData), TextStyle::caption, ThemeColor::muted));
     for (const auto& row : rows) {
         auto* line = new IndustryRowView(row, model_.selectedCode() == row.thscode, l10n);
+        StockMenu::offer(line, namedIdentity(uiName(row.name)));
         connect(line, &QAbstractButton::clicked, this,
                 [this, code = row.thscode] { selectFromClick(P::selectionAfterClick(model_.selectedCode(), code)); });
         card->body()->addWidget(line);

@@ -253,8 +253,10 @@ QWidget* DragonTigerTopologyView::canvasCard(const FlowGraph& graph, const L10nS
     });
     StockMenu::offer(canvas_, [canvas = canvas_](QPoint at) -> std::optional<StockIdentity> {
         const TopologyCanvas::Node* node = canvas->nodeUnder(at);
-        if (!node || node->kind != TopologyGraph::NodeKind::stock)
+        if (!node)
             return std::nullopt;
+        if (node->kind != TopologyGraph::NodeKind::stock)
+            return namedIdentity(node->label);
         return StockIdentity{P::stockCode(node->id), node->label};
     });
     result->body()->addWidget(canvas_);
@@ -267,8 +269,9 @@ SectionCard* DragonTigerTopologyView::selectionCard(const FlowGraph& graph, cons
     auto* result = new SectionCard(uiText(node.label),
                                    node.reason ? std::optional<QString>(uiText(*node.reason)) : std::nullopt);
     result->setObjectName(QStringLiteral("selectionCard"));
-    if (node.kind == FlowGraph::NodeKind::stock)
-        StockMenu::offer(result, StockIdentity{P::stockCode(uiText(node.id)), uiText(node.label)});
+    StockMenu::offer(result, node.kind == FlowGraph::NodeKind::stock
+                                 ? StockIdentity{P::stockCode(uiText(node.id)), uiText(node.label)}
+                                 : namedIdentity(uiText(node.label)));
     result->body()->addWidget(tileRow(P::selectionTiles(node, l10n)));
     for (const P::SelectionRow& row : P::selectionRows(graph, node)) {
         auto* flow = flowRow({arrow(row.outgoing ? QStringLiteral("arrow.right") : QStringLiteral("arrow.left")),

@@ -281,12 +281,19 @@ void MarketTrendView::placeCards(const MarketTrendReport& report)
             breadth_.place(column, 2, {viewModel_.settings().language, *shown.breadth, shown.breadthHistory},
                            [&] { return breadthCards(*shown.breadth, shown.breadthHistory, l10n); });
         }),
+        // A scope whose series are not cached yet (the other scope's are) says so where its sectors
+        // would stand, as the first run does.
         step([this, generation, sectorsAt](QVBoxLayout* column, const MarketTrendReport& shown,
                                            const L10nStrings& l10n) {
-            sectors_.place(column, sectorsAt, generation, [&] { return sectorRow(shown, l10n); });
+            sectors_.place(column, sectorsAt, generation,
+                           [&] { return shown.sectors.empty() ? cacheHint(l10n) : sectorRow(shown, l10n); });
         }),
         step([this, generation, sectorsAt](QVBoxLayout* column, const MarketTrendReport& shown,
                                            const L10nStrings& l10n) {
+            if (shown.sectors.empty()) {
+                rotation_.remove(column);
+                return;
+            }
             rotation_.place(column, sectorsAt + 1, generation, [&] { return rotationCard(shown, l10n); });
         }),
     });
@@ -455,7 +462,7 @@ QWidget* MarketTrendView::sectorList(const QString& title, const std::vector<Sec
         const P::ScoreChip chip = P::scoreChip(sector.metrics.score());
         auto* score = new Chip(chip.text, chip.background, chip.foreground);
         score->label()->setCuttable(false);
-        result->body()->addWidget(named(
+        QWidget* sectorLine = named(
             hstack({line(uiName(sector.name), TextStyle::callout, ThemeColor::text, 110),
                     score, spark(figures, 70, 20),
                     change(figures.ret20Percent, TextStyle::caption, 60),
@@ -463,7 +470,9 @@ QWidget* MarketTrendView::sectorList(const QString& title, const std::vector<Sec
                     // Shortened, whole on hover, where the two cards stand side by side on a narrow page.
                     line(figures.alignment.text, TextStyle::caption2, figures.alignment.color)},
                    8, Qt::AlignVCenter, true),
-            "sectorLine"));
+            "sectorLine");
+        StockMenu::offer(sectorLine, namedIdentity(uiName(sector.name)));
+        result->body()->addWidget(sectorLine);
     }
     result->body()->addStretch(1);
     return result;

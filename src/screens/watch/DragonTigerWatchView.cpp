@@ -407,6 +407,7 @@ QWidget* DragonTigerWatchView::playerLine(const PlayerRecord& player, const L10n
     layout->addWidget(line(P::playerConcepts(player), TextStyle::caption, ThemeColor::muted), 1, Qt::AlignVCenter);
     auto* row = new RowButton(content);
     row->setObjectName(QStringLiteral("playerLine"));
+    StockMenu::offer(row, namedIdentity(uiName(player.name)));
     row->setAccessibleName(AccessibleNames::row({uiName(player.name), MoneyText::present(player.netTotal, true).text}));
     connect(row, &QAbstractButton::clicked, this, [this, name = player.name] {
         model_.setSelectedPlayer(P::afterTap(model_.selectedPlayer(), name));
@@ -452,6 +453,7 @@ SectionCard* DragonTigerWatchView::stockDetail(const StockRecord& stock, const D
         auto* entry = detailLine({dayText(row.date), line(uiText(row.player), TextStyle::callout, ThemeColor::text)},
                                  amount(row.net, TextStyle::callout));
         entry->setObjectName(QStringLiteral("dailyLine"));
+        StockMenu::offer(entry, namedIdentity(uiText(row.player)));
         body->addWidget(entry);
     }
     return result;

@@ -4,6 +4,7 @@
 #include "ui/charts/ChartPaint.h"
 #include "ui/charts/ChartText.h"
 #include "ui/LineLimitedText.h"
+#include "ui/TokenBreaks.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -17,6 +18,15 @@ namespace vantrel {
 namespace {
 
 constexpr double kBarRadius = 3.0;
+
+// The width of the label's widest token, in whole points as the lines are broken: what a line holds whole.
+double widestToken(const QFont& font, const QString& label)
+{
+    double widest = 0.0;
+    for (const QString& piece : TokenBreaks::pieces(label))
+        widest = std::max(widest, std::ceil(ChartText::width(font, piece)));
+    return widest;
+}
 
 QFont annotationFont()
 {
@@ -83,13 +93,15 @@ HorizontalBars::Measured HorizontalBars::measured(int width) const
     std::vector<double> values;
     std::vector<double> labelWidths;
     std::vector<double> valueWidths;
+    double tokenWidth = 0.0;
     for (size_t i = 0; i < items_.size(); ++i) {
         values.push_back(items_[i].value);
         labelWidths.push_back(ChartText::width(labelFont, items_[i].label));
         valueWidths.push_back(ChartText::width(valueFont, valueTexts_[static_cast<int>(i)]));
+        tokenWidth = std::max(tokenWidth, widestToken(labelFont, items_[i].label));
     }
     // A label wider than its column wraps onto as many lines as it takes rather than being cut.
-    const double column = HorizontalBarsLayout::labelColumn(labelWidths, width);
+    const double column = HorizontalBarsLayout::labelColumn(labelWidths, width, tokenWidth);
     Measured result;
     std::vector<int> lineCounts;
     for (size_t i = 0; i < items_.size(); ++i) {
@@ -102,7 +114,7 @@ HorizontalBars::Measured HorizontalBars::measured(int width) const
         result.labelLines.push_back(std::move(lines));
     }
     result.layout = HorizontalBarsLayout::compute(values, labelWidths, valueWidths, width, lineCounts,
-                                                  ChartText::lineHeight(labelFont));
+                                                  ChartText::lineHeight(labelFont), tokenWidth);
     return result;
 }
 
@@ -138,7 +150,12 @@ QSize HorizontalBars::sizeHint() const
 
 QSize HorizontalBars::minimumSizeHint() const
 {
-    return QSize(80, height());
+    // As narrow as leaves the label column room for every label's widest token.
+    const QFont labelFont = TextStyles::font(TextStyle::caption);
+    double token = 0.0;
+    for (const Item& item : items_)
+        token = std::max(token, widestToken(labelFont, item.label));
+    return QSize(std::max(80, static_cast<int>(std::ceil(token / HorizontalBarsLayout::kTokenColumnShare))), height());
 }
 
 void HorizontalBars::paintEvent(QPaintEvent*)

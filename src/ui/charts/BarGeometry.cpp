@@ -42,23 +42,26 @@ double HorizontalBarsLayout::heightFor(int count)
     return std::max(count, 0) * kRowPitch + kVerticalPadding;
 }
 
-double HorizontalBarsLayout::labelColumn(const std::vector<double>& labelWidths, double width)
+double HorizontalBarsLayout::labelColumn(const std::vector<double>& labelWidths, double width, double tokenWidth)
 {
     const double widest = labelWidths.empty() ? 0.0 : *std::max_element(labelWidths.begin(), labelWidths.end());
-    return std::clamp(widest, 0.0, std::max(width, 0.0) * kLabelColumnShare);
+    const double room = std::max(width, 0.0);
+    const double limit = std::max(room * kLabelColumnShare, std::min(tokenWidth, room * kTokenColumnShare));
+    return std::clamp(widest, 0.0, limit);
 }
 
 HorizontalBarsLayout HorizontalBarsLayout::compute(const std::vector<double>& values,
                                                    const std::vector<double>& labelWidths,
                                                    const std::vector<double>& annotationWidths, double width,
-                                                   const std::vector<int>& labelLines, double lineHeight)
+                                                   const std::vector<int>& labelLines, double lineHeight,
+                                                   double tokenWidth)
 {
     HorizontalBarsLayout layout;
     layout.height = heightFor(static_cast<int>(values.size()));
     if (values.empty()) {
         return layout;
     }
-    const double column = labelColumn(labelWidths, width);
+    const double column = labelColumn(labelWidths, width, tokenWidth);
     const double plotLeft = column + kLabelGap;
     const double plotWidth = std::max(width - plotLeft, 0.0);
     const LinearScale axis = BarGeometry::fitValueAxis(values, annotationWidths, plotWidth, kAnnotationGap);

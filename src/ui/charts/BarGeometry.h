@@ -32,6 +32,8 @@ struct HorizontalBarsLayout {
     static constexpr double kLabelGap = 8.0;
     static constexpr double kAnnotationGap = 4.0;
     static constexpr double kLabelColumnShare = 0.4;
+    // How far the label column may widen to hold a label's widest token whole.
+    static constexpr double kTokenColumnShare = 0.6;
 
     struct Row {
         QRectF labelRect;  // the category label, right-aligned in it
@@ -44,13 +46,16 @@ struct HorizontalBarsLayout {
 
     // The chart's own height: 22 points a row plus 10, each label on one line.
     static double heightFor(int count);
-    // How wide the label column is for labels of these widths in a chart `width` wide.
-    static double labelColumn(const std::vector<double>& labelWidths, double width);
+    // How wide the label column is for labels of these widths in a chart `width` wide: at most 40% of
+    // it, or as wide as `tokenWidth` (the widest token, a name or an identifier, of any label) up to 60%,
+    // so that a wrapped label breaks between its tokens rather than inside one.
+    static double labelColumn(const std::vector<double>& labelWidths, double width, double tokenWidth = 0.0);
     // With `labelLines`, a label wrapped onto more lines (each `lineHeight` high) than its row holds
     // makes its row as tall as its lines and a little room.
     static HorizontalBarsLayout compute(const std::vector<double>& values, const std::vector<double>& labelWidths,
                                         const std::vector<double>& annotationWidths, double width,
-                                        const std::vector<int>& labelLines = {}, double lineHeight = 0.0);
+                                        const std::vector<int>& labelLines = {}, double lineHeight = 0.0,
+                                        double tokenWidth = 0.0);
 };
 
 // Columns of a vertical bar chart: category labels under the plot (on two lines where one does not fit

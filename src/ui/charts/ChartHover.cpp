@@ -1,7 +1,9 @@
 #include "ui/charts/ChartHover.h"
 
+#include "ui/LineLimitedText.h"
+
 #include <QHelpEvent>
-#include <QTextDocument>
+#include <QStringList>
 #include <QToolTip>
 #include <QWidget>
 
@@ -19,14 +21,26 @@ std::optional<int> ChartTap::release(std::optional<int> item)
     return std::nullopt;
 }
 
+QString itemToolTipMarkup(const QString& text)
+{
+    // Escaped rich text is the one form QToolTip never re-interprets; a rich tooltip wraps wherever
+    // the platform's line breaking allows (between any two ideographs), so the lines are broken here.
+    constexpr int widestLine = 360;
+    QStringList lines;
+    for (const QString& paragraph : text.split(u'\n'))
+        for (const QString& line : LineLimitedText::layoutLines(paragraph, QToolTip::font(), widestLine,
+                                                                  LineLimitedText::unlimited))
+            lines << line.toHtmlEscaped();
+    return QStringLiteral("<p style=\"white-space:pre\">") + lines.join(QStringLiteral("<br>")) + QStringLiteral("</p>");
+}
+
 void showItemToolTip(QWidget* chart, const QHelpEvent* event, const std::optional<QString>& text)
 {
     if (!text) {
         QToolTip::hideText();
         return;
     }
-    // Escaped rich text is the one form QToolTip never re-interprets.
-    QToolTip::showText(event->globalPos(), Qt::convertFromPlainText(*text, Qt::WhiteSpaceNoWrap), chart);
+    QToolTip::showText(event->globalPos(), itemToolTipMarkup(*text), chart);
 }
 
 bool answerItemToolTip(QWidget* chart, QEvent* event, const std::function<std::optional<QString>(QPointF)>& textAt)

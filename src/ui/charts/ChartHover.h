@@ -51,6 +51,10 @@ private:
     bool missed_ = false;
 };
 
+// A chart item's tooltip text as the escaped markup QToolTip shows without reading it as markup or
+// breaking it again: one line, or, wider than a tooltip may be, lines ending where a token ends.
+QString itemToolTipMarkup(const QString& text);
+
 // Shows `text` as the platform's hover tooltip for an item of a chart, always as plain text: names and
 // reasons come from outside and are never read as markup. No text hides the tooltip.
 void showItemToolTip(QWidget* chart, const QHelpEvent* event, const std::optional<QString>& text);

@@ -1,11 +1,11 @@
 #include "ui/charts/ChartKeys.h"
 
 #include "ui/FocusMark.h"
+#include "ui/charts/ChartHover.h"
 
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollArea>
-#include <QTextDocument>
 #include <QToolTip>
 #include <QWidget>
 
@@ -115,9 +115,8 @@ void ChartKeys::showReadOut(int item)
         return;
     }
     const QRectF bounds = items_.bounds(item);
-    // Escaped rich text is the one form QToolTip never re-interprets.
     QToolTip::showText(chart_.mapToGlobal(QPointF(bounds.center().x(), bounds.bottom()).toPoint()),
-                       Qt::convertFromPlainText(items_.text(item), Qt::WhiteSpaceNoWrap), &chart_);
+                       itemToolTipMarkup(items_.text(item)), &chart_);
 }
 
 bool ChartKeys::hideReadOut()

@@ -298,7 +298,12 @@ TEST_F(CashFlowAuditViewTest, ApplyStoresTheCleanedPoolAndTellsWhatItLeftOut)
         {"SH600519.SH", {"600519.SH"}, "600519.SH", ""},
         {"SH600519.SH 000858", {"600519.SH", "000858.SZ"}, "600519.SH, 000858.SZ", ""},
         {"SZ600519.SH", saved, savedText, noCode},
-        {"SZ600519.SH, 000858", {"000858.SZ"}, "000858.SZ", ""},
+        {"SZ600519.SH, 000858", {"000858.SZ"}, "000858.SZ", "已应用 1 只 · 不是股票代码,未采用:SZ600519.SH"},
+        // Words that name no code are named as left out, whatever stands between them.
+        {"600519, abc, 999999, 000001", {"600519.SH", "999999.SH", "000001.SZ"}, "600519.SH, 999999.SH, 000001.SZ",
+         "已应用 3 只 · 不是股票代码,未采用:abc"},
+        {"茅台600519;\tx-y,,12345 600519", {"600519.SH"}, "600519.SH",
+         "已应用 1 只 · 不是股票代码,未采用:茅台, x-y, 12345 · 去掉重复代码 1 个"},
     };
     for (const auto& row : rows)
         for (const bool byButton : {false, true}) {
@@ -477,6 +482,72 @@ TEST_F(CashFlowAuditViewTest, FailedCompaniesStayInTheReportAsFailures)
     view.reloadButton()->click();
     settle();
     EXPECT_FALSE(failureOf(row("000858.SZ")).has_value());
+}
+
+// A code the service neither lists nor has statements of: a failed company with its reason, in the
+// table and in the completeness list, as a network failure is; the words that are no code are named.
+TEST_F(CashFlowAuditViewTest, ACodeTheServiceDoesNotKnowStandsAsAFailure)
+{
+    auto& script = provider->script;
+    const auto known = [](const std::string& code) { return code != "999999.SH"; };
+    script.searchTickers.answerWith([known](const std::string& code) {
+        return known(code) ? std::vector<TickerSearchItem>{{.thscode = code, .name = code}} : std::vector<TickerSearchItem>{};
+    });
+    script.incomeStatements.answerWith([known](const std::string& code, FinancialPeriod, int) {
+        return known(code) ? fiveYears<IncomeStatement>([](const PeriodKey& key) {
+            return income(key, {.operating_income = 1000, .net_profit = 100});
+        })
+                           : std::vector<IncomeStatement>{};
+    });
+    script.balanceSheets.answerWith([](const std::string&, FinancialPeriod, int) { return std::vector<BalanceSheet>{}; });
+    script.cashFlowStatements.answerWith(
+        [](const std::string&, FinancialPeriod, int) { return std::vector<CashFlowStatement>{}; });
+    showAndSettle();
+    submitPool(QStringLiteral("600519, abc, 999999, 000001"));
+    QApplication::processEvents();
+    EXPECT_EQ(view.poolNotice()->text(), QStringLiteral("已应用 3 只 · 不是股票代码,未采用:abc"));
+    ASSERT_EQ(rowCodes().size(), 3U);
+    EXPECT_EQ(rowCodes().back(), "999999.SH") << "the failure last";
+    const auto failure = failureOf(row("999999.SH"));
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->text, QStringLiteral("取数失败:数据接口错误 3001:没有匹配的 A 股:999999.SH"));
+    EXPECT_EQ(failure->color, Tint(ThemeColor::danger));
+    EXPECT_FALSE(failureOf(row("000001.SZ")).has_value()) << "a listed company without statements is no failure";
+
+    bool listed = false;
+    for (auto* line : part<QWidget>("companyLines")->findChildren<PaintedCells*>()) {
+        const auto cells = line->shownCells();
+        if (cells.front().text != QStringLiteral("999999.SH"))
+            continue;
+        listed = true;
+        ASSERT_EQ(cells.size(), 2U);
+        EXPECT_EQ(cells[1].text, QStringLiteral("数据接口错误 3001:没有匹配的 A 股:999999.SH"));
+        EXPECT_EQ(cells[1].color, Tint(ThemeColor::danger));
+    }
+    EXPECT_TRUE(listed);
+}
+
+// Wrapped at any width the page may have, a line ends where a token ends: the bridge title keeps the
+// company's name whole and the completeness labels their field identifiers.
+TEST_F(CashFlowAuditViewTest, TitlesAndLabelsBreakOnlyWhereATokenEnds)
+{
+    showAndSettle();
+    const auto wholeIn = [](const QStringList& lines, const QString& token) {
+        return std::any_of(lines.begin(), lines.end(), [&](const QString& line) { return line.contains(token); });
+    };
+    for (int width = 400; width <= 1240; width += 10) {
+        SCOPED_TRACE(width);
+        view.resize(width, 2400);
+        QApplication::processEvents();
+        const QStringList title = part("bridgeCard")->titleText()->shownLines();
+        EXPECT_TRUE(wholeIn(title, QString::fromStdString(model.selectedCompany()->name))) << title.join(u'|').toStdString();
+        auto* bars = part("fieldAuditCard")->findChild<HorizontalBars*>();
+        for (std::size_t i = 0; i < bars->items().size(); ++i) {
+            const QStringList lines = bars->labelLines(i);
+            for (const QString& token : bars->items()[i].label.split(QStringLiteral(" \u00B7 ")))
+                EXPECT_TRUE(wholeIn(lines, token)) << lines.join(u'|').toStdString();
+        }
+    }
 }
 
 // A refused connection as curl tells it: the table and the completeness list word it as the status line does.

@@ -282,6 +282,31 @@ TEST(FinancialHealthPresentation, CashFlowCard)
     EXPECT_EQ(P::cashFlowFacts(period(2024, 1), en)[4].label, q("Operating cash flow(Single quarter (derived))"));
 }
 
+// A change that rounds to zero at hundredths of a point is none, whatever sign its noise has.
+TEST(FinancialHealthPresentation, APointChangeBelowAHundredthReadsPlusZero)
+{
+    const struct {
+        double previousDebt;
+        double latestDebt;
+        const char* caption;
+    } rows[] = {
+        {440, 440.00000027920001, "环比上期 +0 pp"},
+        {440, 439.99999972079999, "环比上期 +0 pp"},
+        {440, 440.0499, "环比上期 +0 pp"},
+        {440, 439.9501, "环比上期 +0 pp"},
+        {440, 440.06, "环比上期 +0.006 pp"},
+        {440, 439.94, "环比上期 -0.006 pp"},
+        {440, 450, "环比上期 +1 pp"},
+    };
+    for (const auto& row : rows) {
+        Period previous = period(2024, 2);
+        previous.balance = balance(1'000'000, row.previousDebt * 1000);
+        Period latest = period(2024, 3);
+        latest.balance = balance(1'000'000, row.latestDebt * 1000);
+        EXPECT_EQ(P::leverageFacts(latest, &previous, zh)[0].caption, oq(row.caption)) << row.latestDebt;
+    }
+}
+
 TEST(FinancialHealthPresentation, LeverageCard)
 {
     Period previous = period(2024, 2);

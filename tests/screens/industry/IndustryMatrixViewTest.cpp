@@ -10,6 +10,7 @@
 #include "screens/industry/HeatBandGrid.h"
 #include "screens/industry/IndustryRowView.h"
 #include "support-qt/AppFixtures.h"
+#include "support-qt/ContextMenus.h"
 #include "support-qt/PageScroll.h"
 #include "support-qt/QtTestHelpers.h"
 #include "support/FakeDataProvider.h"
@@ -32,6 +33,7 @@
 #include "ui/charts/HeatCell.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QGridLayout>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -347,6 +349,23 @@ TEST_F(IndustryMatrixViewTest, ClickingALineSelectsItEverywhereAndClickingItAgai
         EXPECT_EQ(line->nameText()->color(), Tint(ThemeColor::text));
     EXPECT_EQ(qobject_cast<ThemedLabel*>(view.evidenceContent())->text(), QStringLiteral("暂无数据"));
     EXPECT_EQ(view.evidenceCard()->titleText()->text(), QStringLiteral("行业—个股联动证据"));
+}
+
+// An industry has a name to copy and no stock code; a right-click selects nothing.
+TEST_F(IndustryMatrixViewTest, ARightClickOnAnIndustryLineCopiesItsName)
+{
+    writeCache(15);
+    IndustryMatrixView view(app, model);
+    view.resize(1240, 1800);
+    showAndRead(view);
+    QApplication::processEvents();
+    const auto& row = model.report()->rows[6];
+    QMenu* menu = testing::rightClick(*linesOf(view, row.thscode).front());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(testing::entries(*menu), (QStringList{"复制名称"}));
+    ASSERT_TRUE(testing::choose(*menu, QStringLiteral("复制名称")));
+    EXPECT_EQ(testing::clipboardText(), QString::fromStdString(row.name));
+    EXPECT_EQ(model.selectedCode(), std::nullopt);
 }
 
 TEST_F(IndustryMatrixViewTest, ABubbleClickAlwaysSelectsAndAMissClears)

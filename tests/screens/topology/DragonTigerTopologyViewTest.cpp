@@ -515,7 +515,7 @@ TEST_F(DragonTigerTopologyViewTest, EscOrAClickOnTheEmptyChartClearsTheSelection
     EXPECT_EQ(model.selectedNodeID(), std::nullopt) << "with nothing selected it stays so";
 }
 
-TEST_F(DragonTigerTopologyViewTest, ARightClickOnAStockNodeCopiesItsCodeAndNameAndASeatHasNoMenu)
+TEST_F(DragonTigerTopologyViewTest, ARightClickOnAStockNodeCopiesItsCodeAndNameAndOnASeatItsName)
 {
     DragonTigerTopologyView view(app, model);
     view.resize(1100, 1600);
@@ -539,7 +539,12 @@ TEST_F(DragonTigerTopologyViewTest, ARightClickOnAStockNodeCopiesItsCodeAndNameA
     ASSERT_TRUE(testing::choose(*menu, QStringLiteral("复制名称")));
     EXPECT_EQ(testing::clipboardText(), QStringLiteral("五粮液"));
 
-    EXPECT_EQ(testing::rightClick(*view.canvas(), centreOf(QStringLiteral("player:章盟主"))), nullptr);
+    // A seat has a name and no code.
+    menu = testing::rightClick(*view.canvas(), centreOf(QStringLiteral("player:章盟主")));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(testing::entries(*menu), (QStringList{"复制名称"}));
+    ASSERT_TRUE(testing::choose(*menu, QStringLiteral("复制名称")));
+    EXPECT_EQ(testing::clipboardText(), QStringLiteral("章盟主"));
     EXPECT_EQ(model.selectedNodeID(), std::nullopt) << "a right-click selects nothing";
 }
 

@@ -453,8 +453,8 @@ TEST_F(MarketTrendViewTest, PickingAScopeReloadsItFromTheCache)
     ASSERT_TRUE(model().report());
     EXPECT_TRUE(model().report()->sectors.empty()) << "a scope never refreshed: indices and breadth only";
     EXPECT_NE(part(view, "breadthCard"), nullptr);
-    EXPECT_TRUE(part(view, "sectorRow")->findChildren<QWidget*>(QStringLiteral("sectorLine")).isEmpty());
-    EXPECT_TRUE(part(view, "rotationCard")->findChildren<HeatCell*>().isEmpty());
+    EXPECT_EQ(part(view, "sectorRow"), nullptr) << "the hint stands in for the empty sector cards";
+    EXPECT_NE(part(view, "cacheHint"), nullptr);
     EXPECT_EQ(part(view, "indicesCard"), shownIndices) << "the same indices: kept, not built again";
     EXPECT_EQ(part(view, "breadthBlock"), shownBreadth);
     EXPECT_TRUE(shownBreadth->isVisibleTo(&view));
@@ -473,6 +473,35 @@ TEST_F(MarketTrendViewTest, PickingAScopeReloadsItFromTheCache)
     EXPECT_NE(part(view, "breadthBlock"), shownBreadth);
     EXPECT_EQ(part<SectionCard>(view, "breadthCard")->titleText()->text(), QStringLiteral("市场宽度 · 2024-05-20"));
     EXPECT_EQ(part(view, "indicesCard"), shownIndices);
+}
+
+// Only the industry series are cached: the concept scope says why its sectors are missing, as the first
+// run says it, in the interface language, instead of empty sector cards and a heat map of dates alone.
+TEST_F(MarketTrendViewTest, AScopeNotCachedYetShowsTheHintWhereItsSectorsStand)
+{
+    seedCache();
+    MarketTrendView view(app, model());
+    showAndRead(view);
+    EXPECT_EQ(part(view, "cacheHint"), nullptr);
+    view.scopePicker()->segment(1)->click();
+    readCache();
+    ASSERT_TRUE(executor->runUntil([&] { return part(view, "cacheHint") != nullptr; }));
+    const auto hintText = [&] { return part(view, "cacheHint")->findChild<ThemedLabel*>()->text(); };
+    EXPECT_EQ(hintText(), QString::fromStdString(L10nStrings::zh().cacheEmptyHint));
+    EXPECT_TRUE(hintText().contains(QStringLiteral("增量刷新")));
+    EXPECT_EQ(part(view, "sectorRow"), nullptr);
+    EXPECT_EQ(part(view, "rotationCard"), nullptr);
+    EXPECT_NE(part(view, "indicesCard"), nullptr) << "the indices are cached all the same";
+
+    setLanguage(AppLanguage::en);
+    ASSERT_TRUE(executor->runUntil([&] { return part(view, "cacheHint") != nullptr; }));
+    EXPECT_TRUE(hintText().contains(QStringLiteral("\"Incremental refresh\"")));
+
+    view.scopePicker()->segment(0)->click();
+    readCache();
+    ASSERT_TRUE(executor->runUntil([&] { return part(view, "rotationCard") != nullptr; }));
+    EXPECT_EQ(part(view, "cacheHint"), nullptr);
+    EXPECT_NE(part(view, "sectorRow"), nullptr);
 }
 
 TEST_F(MarketTrendViewTest, ShowingTheScreenAgainReadsNothing)

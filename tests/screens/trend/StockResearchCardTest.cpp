@@ -21,6 +21,8 @@
 #include "ui/ThemedLabel.h"
 #include "ui/charts/LineCharts.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -110,6 +112,31 @@ TEST_F(StockResearchCardTest, TheFieldWritesTheModelAndBlankCodesStartNothing)
 
     model().setStockSymbol("000001");
     EXPECT_EQ(card.symbolField()->text(), QStringLiteral("000001"));
+}
+
+TEST_F(StockResearchCardTest, ATextWithoutACodeIsRefusedBeforeAnyRequest)
+{
+    StockResearchCard card(app, model());
+    card.show();
+    QTest::keyClicks(card.symbolField(), QStringLiteral(" abc "));
+    QTest::keyClick(card.symbolField(), Qt::Key_Return);
+    EXPECT_FALSE(model().isLoadingStock());
+    EXPECT_TRUE(card.errorText()->isVisible());
+    EXPECT_EQ(card.errorText()->text(), QStringLiteral("数据接口错误 3001:没有匹配的 A 股:abc"));
+    EXPECT_EQ(card.errorText()->color(), Tint(ThemeColor::danger));
+    EXPECT_EQ(provider->script.historical.callCount() + provider->script.searchTickers.callCount(), 0U);
+
+    setLanguage(AppLanguage::en);
+    card.symbolField()->clear();
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("贵州茅台"));
+    QApplication::sendEvent(card.symbolField(), &typed);
+    card.researchButton()->click();
+    EXPECT_EQ(card.errorText()->text(), QStringLiteral("Data API error 3001: 没有匹配的 A 股:贵州茅台"));
+    EXPECT_EQ(provider->script.historical.callCount() + provider->script.searchTickers.callCount(), 0U);
+
+    research(card, QStringLiteral("sh600519"));
+    EXPECT_FALSE(card.errorText()->isVisible()) << "a text holding a code is researched";
+    EXPECT_EQ(provider->script.historical.callCount(), 1U);
 }
 
 TEST_F(StockResearchCardTest, ARunningResearchDisablesTheButtonAndShowsTheIndicator)

@@ -6,6 +6,7 @@
 #include "models/DragonTigerWatchModel.h"
 #include "models/SettingsStore.h"
 #include "support-qt/AppFixtures.h"
+#include "support-qt/ContextMenus.h"
 #include "support-qt/PageScroll.h"
 #include "support-qt/QtTestHelpers.h"
 #include "support/FakeDataProvider.h"
@@ -28,6 +29,7 @@
 #include "ui/TitledPicker.h"
 
 #include <QApplication>
+#include <QMenu>
 
 #include <filesystem>
 #include <QComboBox>
@@ -476,6 +478,25 @@ TEST_F(DragonTigerWatchViewTest, ASeatLineSwapsTheRepeatListingsForItsDetail)
     EXPECT_EQ(model.selectedPlayer(), std::nullopt);
     EXPECT_EQ(card(view, "playerDetailCard"), nullptr);
     EXPECT_NE(card(view, "repeatedCard"), nullptr);
+}
+
+// A seat has a name and no code: its menu offers the name alone, and a right-click selects nothing.
+TEST_F(DragonTigerWatchViewTest, ARightClickOnASeatCopiesItsName)
+{
+    DragonTigerWatchView view(app, model);
+    view.show();
+    settle();
+    QMenu* menu = testing::rightClick(*lineNamed(card(view, "playersCard"), QStringLiteral("章盟主")));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(testing::entries(*menu), (QStringList{"复制名称"}));
+    ASSERT_TRUE(testing::choose(*menu, QStringLiteral("复制名称")));
+    EXPECT_EQ(testing::clipboardText(), QStringLiteral("章盟主"));
+    EXPECT_EQ(model.selectedPlayer(), std::nullopt);
+
+    setLanguage(AppLanguage::en);
+    menu = testing::rightClick(*lineNamed(card(view, "playersCard"), QStringLiteral("章盟主")));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(testing::entries(*menu), (QStringList{"Copy name"}));
 }
 
 TEST_F(DragonTigerWatchViewTest, WhetherTheSeatsStandBesideTheirNeighbourDependsOnTheWidthAlone)

@@ -65,6 +65,21 @@ TEST(HorizontalBarsLayout, LongLabelsTakeAtMostTwoFifthsOfTheWidth)
     EXPECT_DOUBLE_EQ(layout.rows[0].bar.left(), 128);
 }
 
+// A label's widest token widens the column up to three fifths of the width, so it is never split.
+TEST(HorizontalBarsLayout, TheLabelColumnHoldsTheWidestTokenWhole)
+{
+    const struct {
+        double tokenWidth;
+        double column;
+    } rows[] = {{0, 120}, {100, 120}, {150, 150}, {250, 180}};
+    for (const auto& row : rows) {
+        EXPECT_DOUBLE_EQ(HorizontalBarsLayout::labelColumn({500}, 300, row.tokenWidth), row.column) << row.tokenWidth;
+        const auto layout = HorizontalBarsLayout::compute({1}, {500}, {10}, 300, {2}, 14, row.tokenWidth);
+        EXPECT_DOUBLE_EQ(layout.rows[0].labelRect.width(), row.column) << row.tokenWidth;
+    }
+    EXPECT_DOUBLE_EQ(HorizontalBarsLayout::labelColumn({90}, 300, 150), 90) << "never wider than the labels";
+}
+
 TEST(HorizontalBarsLayout, AWrappedLabelMakesItsRowTallAndMovesTheRowsBelow)
 {
     // The middle label on three lines of 14 points: a row of 3 * 14 + 4 = 46 instead of 22.

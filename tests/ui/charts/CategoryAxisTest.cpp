@@ -137,9 +137,9 @@ TEST(CategoryLabelRow, EveryColumnKeepsItsLabelOnOneLineTwoLinesOrShortened)
         // A range breaks after its "~", never inside a figure.
         {{"-7~-5", "-5~-3", "-3~-1"}, {{"-7~", "-5"}, {"-5~", "-3"}, {"-3~", "-1"}}, {false, false, false}},
         // No place to break at: one line, shortened to its first four characters, rather than "≤-" over
-        // "7%"; a code breaks after a "_".
+        // "7%"; an identifier is one token as well.
         {{QString::fromUtf8("≤-7%abc"), "A", "act_cash_flow"},
-         {{QString::fromUtf8("≤-7%…")}, {"A"}, {QString::fromUtf8("act_…"), "flow"}},
+         {{QString::fromUtf8("≤-7%…")}, {"A"}, {QString::fromUtf8("act_…")}},
          {true, false, true}},
         // A word break where one fits, its blank dropped.
         {{"Net cash", "OK", "Fee"}, {{"Net", "cash"}, {"OK"}, {"Fee"}}, {false, false, false}},

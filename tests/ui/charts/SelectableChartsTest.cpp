@@ -1,3 +1,4 @@
+#include "ui/charts/ChartHover.h"
 #include "ui/charts/LabelPlacement.h"
 #include "ui/charts/RadarCanvas.h"
 #include "ui/charts/TopologyCanvas.h"
@@ -6,7 +7,10 @@
 #include "ChartTestPrinters.h"
 #include "support-qt/QtTestHelpers.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QHelpEvent>
 #include <QImage>
 #include <QPaintEvent>
@@ -87,6 +91,39 @@ TEST_F(RadarCanvasTest, HoverTextNamesTheHeatAndTheTag)
     EXPECT_EQ(chart->helpTextAt(centreOf(0)), "贵州茅台 热度 12345.68 · 涨停");
     EXPECT_EQ(chart->helpTextAt(QPointF(5, 5)), std::nullopt);
     EXPECT_TRUE(toolTipAt(chart, centreOf(0)).contains("贵州茅台 热度 12345.68 · 涨停"));
+}
+
+// The tooltip label as the platform lays it out, while one shows.
+QLabel* shownTipLabel()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->inherits("QTipLabel") && window->isVisible())
+            return qobject_cast<QLabel*>(window);
+    return nullptr;
+}
+
+// A dot's tooltip stands on one line: a rich tooltip wraps between any two ideographs, "快速跳|水".
+TEST_F(RadarCanvasTest, ADotsHoverTextIsNeverBrokenInsideATag)
+{
+    chart->setPoints({stock("1", "东凯信息", 1, 123456.78, QStringLiteral("快速跳水"))});
+    toolTipAt(chart, centreOf(0));
+    QLabel* tip = shownTipLabel();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_LT(tip->height(), 2 * tip->fontMetrics().lineSpacing()) << tip->text().toStdString();
+    QToolTip::hideText();
+
+    // Wider than a tooltip may be, its lines end where a token ends.
+    QStringList words;
+    for (int i = 0; i < 12; ++i)
+        words << QStringLiteral("急速拉升");
+    const QString markup = itemToolTipMarkup(words.join(QStringLiteral(" · ")));
+    QString inner = markup;
+    inner.remove(QRegularExpression(QStringLiteral("</?p[^>]*>")));
+    const QStringList lines = inner.split(QStringLiteral("<br>"));
+    EXPECT_GT(lines.size(), 1);
+    for (const QString& line : lines)
+        EXPECT_EQ(line.count(QStringLiteral("急速拉升")) * 4, line.count(QRegularExpression(QStringLiteral("\\p{Han}"))))
+            << line.toStdString();
 }
 
 TEST_F(RadarCanvasTest, NamesFromTheListAreNeverReadAsMarkup)
