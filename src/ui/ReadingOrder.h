@@ -22,6 +22,11 @@ std::vector<QWidget*> controls(const QWidget& scope, const QWidget* extra = null
 // control.
 bool moveFocus(const QWidget& scope, bool next);
 
+// Moves the keyboard focus from the focused control to the nearest control of `scope` in the direction
+// of the arrow `key` (Down: the nearest line below, the control there closest in column), and scrolls it
+// into view; false when the key is no arrow or nothing lies that way.
+bool moveFocusToward(const QWidget& scope, int key);
+
 // Where a control stood in `scope` and what it was: a page that rebuilds a card around the focused
 // control (a row pressed from the keyboard selects, and the card is made anew) gives the focus to the
 // new control that stands for the same thing.

@@ -1,0 +1,139 @@
+// The settings window worked with the keyboard: opened with Ctrl+, from the main window, walked with
+// Tab, its lists opened and closed with the keys a user has.
+#include "app/ScreenRegistry.h"
+#include "app/SettingsWindow.h"
+#include "settings/SettingsView.h"
+
+#include "ShellFixture.h"
+#include "support-qt/QtTestHelpers.h"
+#include "ui/FocusMark.h"
+#include "ui/Theme.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QComboBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include <set>
+
+namespace vantrel {
+namespace {
+
+using testing::ShellTest;
+
+// A keychain that holds no key of the user's own.
+KeyVault emptyVault()
+{
+    return {[](auto done) { done(StoredKey::none); }, [](const std::string&, auto done) { done(0); },
+            [](auto done) { done(0); }};
+}
+
+class SettingsWindowKeysTest : public ShellTest {
+protected:
+    const SettingsViewRegistration registration{[](AppViewModel& app) { return new SettingsView(app, emptyVault()); }};
+
+    // Opens the settings window with its shortcut and waits until it is the active one.
+    SettingsWindow& openFromKeyboard()
+    {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window(), Qt::Key_Comma,
+                        Qt::ControlModifier);
+        SettingsWindow* settings = app().settingsWindow();
+        EXPECT_NE(settings, nullptr);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(settings));
+        EXPECT_TRUE(testing::waitUntil([] { return QApplication::focusWidget() != nullptr; }));
+        return *settings;
+    }
+
+    static SettingsView& view(SettingsWindow& settings) { return *qobject_cast<SettingsView*>(settings.content()); }
+};
+
+// How many pixels of the widget's picture, outside `spared` and inside it, are in the ring's colour.
+std::pair<int, int> ringPixels(QWidget& widget, const QRect& spared)
+{
+    const QImage picture = widget.grab().toImage();
+    const QRgb ring = Theme::color(ThemeColor::accent).rgb();
+    std::pair<int, int> counts;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixel(x, y) == ring)
+                ++(spared.contains(x, y) ? counts.second : counts.first);
+    return counts;
+}
+
+TEST_F(SettingsWindowKeysTest, OpenedFromTheKeyboardTheRingStandsOnTheCurrentTab)
+{
+    start();
+    showWindow();
+    SettingsWindow& settings = openFromKeyboard();
+    QTabBar* bar = view(settings).tabs()->tabBar();
+    ASSERT_EQ(QApplication::focusWidget(), bar) << "the first control";
+    EXPECT_NE(FocusMark::markedWidget(), nullptr) << "the ring shows at once, not only from the first Tab";
+
+    for (const int tab : {0, 1}) {
+        SCOPED_TRACE(tab);
+        const QRect current = bar->tabRect(tab).translated(bar->mapTo(&settings, QPoint(0, 0)));
+        const auto [outside, inside] = ringPixels(settings, current);
+        EXPECT_EQ(outside, 0) << "nothing of the ring beyond the current tab";
+        EXPECT_GT(inside, current.width()) << "the ring round the current tab";
+        QTest::keyClick(bar, Qt::Key_Right);
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(SettingsWindowKeysTest, OpenedWithTheMouseNoRingShows)
+{
+    start();
+    showWindow();
+    QTest::mouseClick(&window(), Qt::LeftButton);
+    app().openSettings();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app().settingsWindow()));
+    EXPECT_EQ(FocusMark::markedWidget(), nullptr);
+}
+
+TEST_F(SettingsWindowKeysTest, TabReachesOnlyControlsEachWithTheRingAndNeverAPage)
+{
+    start();
+    showWindow();
+    SettingsWindow& settings = openFromKeyboard();
+    for (const int tab : {0, 1}) {
+        view(settings).tabs()->setCurrentIndex(tab);
+        std::set<QWidget*> seen;
+        for (int step = 0; step < 40; ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* focused = QApplication::focusWidget();
+            ASSERT_NE(focused, nullptr);
+            if (!seen.insert(focused).second)
+                break;
+            SCOPED_TRACE(focused->metaObject()->className());
+            EXPECT_EQ(qobject_cast<QAbstractScrollArea*>(focused), nullptr) << "a page is no stop";
+            EXPECT_NE(FocusMark::markedWidget(), nullptr) << "each stop shows the ring";
+        }
+        EXPECT_GE(seen.size(), 3u);
+    }
+}
+
+TEST_F(SettingsWindowKeysTest, EscClosesAnOpenListAloneAndThenTheWindow)
+{
+    start();
+    showWindow();
+    SettingsWindow& settings = openFromKeyboard();
+    auto* combo = settings.findChild<QComboBox*>();
+    ASSERT_NE(combo, nullptr);
+    combo->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(combo, Qt::Key_Space);
+    ASSERT_TRUE(testing::waitUntil([] { return QApplication::activePopupWidget() != nullptr; })) << "Space opens the list";
+
+    QWidget* list = QApplication::activePopupWidget();
+    QTest::keyClick(list->focusWidget() ? list->focusWidget() : list, Qt::Key_Escape);
+    EXPECT_TRUE(testing::waitUntil([] { return QApplication::activePopupWidget() == nullptr; }));
+    EXPECT_TRUE(settings.isVisible()) << "one Esc closes the list alone";
+    EXPECT_EQ(QApplication::focusWidget(), combo);
+
+    QTest::keyClick(combo, Qt::Key_Escape);
+    EXPECT_FALSE(settings.isVisible()) << "the next Esc closes the window";
+}
+
+} // namespace
+} // namespace vantrel
