@@ -10,9 +10,12 @@
 #include "ui/Theme.h"
 
 #include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QTabBar>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
 
@@ -133,6 +136,40 @@ TEST_F(SettingsWindowKeysTest, EscClosesAnOpenListAloneAndThenTheWindow)
 
     QTest::keyClick(combo, Qt::Key_Escape);
     EXPECT_FALSE(settings.isVisible()) << "the next Esc closes the window";
+}
+
+QString accessibleName(QWidget* widget)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+    return face ? face->text(QAccessible::Name) : QString();
+}
+
+TEST_F(SettingsWindowKeysTest, EveryFocusableObjectOfBothTabsIsNamedAndEachListByItsTitle)
+{
+    start();
+    showWindow();
+    SettingsWindow& settings = openFromKeyboard();
+    for (const int tab : {0, 1}) {
+        SCOPED_TRACE(tab);
+        view(settings).tabs()->setCurrentIndex(tab);
+        QApplication::processEvents();
+        for (QWidget* widget : settings.findChildren<QWidget*>())
+            if (widget->isVisible() && widget->focusPolicy() != Qt::NoFocus)
+                EXPECT_FALSE(accessibleName(widget).isEmpty()) << widget->metaObject()->className() << " has no name";
+    }
+    const auto* general = view(settings).tabs()->widget(0);
+    const QList<QComboBox*> lists = general->findChildren<QComboBox*>();
+    ASSERT_EQ(lists.size(), 2);
+    // Each list stands in a row with its title at the left: the title names it, not the value it shows.
+    for (QComboBox* list : lists) {
+        const auto* title = list->parentWidget()->findChild<QLabel*>();
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(accessibleName(list), title->text());
+        EXPECT_NE(accessibleName(list), list->currentText());
+    }
+    auto* key = view(settings).tabs()->widget(1)->findChild<QLineEdit*>();
+    ASSERT_NE(key, nullptr);
+    EXPECT_NE(accessibleName(key), key->placeholderText()) << "the key field is named by its section";
 }
 
 } // namespace

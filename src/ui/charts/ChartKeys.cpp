@@ -1,5 +1,6 @@
 #include "ui/charts/ChartKeys.h"
 
+#include "ui/AccessibleNames.h"
 #include "ui/FocusMark.h"
 
 #include <QKeyEvent>
@@ -20,6 +21,8 @@ ChartKeys::ChartKeys(QWidget& chart, Items items) : chart_(chart), items_(std::m
 {
     chart_.setFocusPolicy(Qt::TabFocus);
     FocusMark::drawnByControl(&chart_);
+    if (items_.selected)
+        AccessibleNames::setSelected(chart_, false);
 }
 
 void ChartKeys::setTitle(const QString& title)
@@ -33,6 +36,7 @@ void ChartKeys::reset()
 {
     current_.reset();
     chart_.setAccessibleName(title_);
+    tellSelected();
 }
 
 bool ChartKeys::handle(QEvent* event)
@@ -59,6 +63,7 @@ bool ChartKeys::handle(QEvent* event)
         if (!current_ || *current_ >= items_.count())
             return false;
         items_.press(*current_);
+        tellSelected();
         return true;
     case Qt::Key_Escape:
         if (!QToolTip::isVisible())
@@ -84,11 +89,18 @@ void ChartKeys::showCurrent()
 {
     const QString text = items_.text(*current_);
     chart_.setAccessibleName(text);
+    tellSelected();
     const QRectF bounds = items_.bounds(*current_);
     // Escaped rich text is the one form QToolTip never re-interprets.
     QToolTip::showText(chart_.mapToGlobal(QPointF(bounds.center().x(), bounds.bottom()).toPoint()),
                        Qt::convertFromPlainText(text, Qt::WhiteSpaceNoWrap), &chart_);
     chart_.update();
+}
+
+void ChartKeys::tellSelected()
+{
+    if (items_.selected)
+        AccessibleNames::setSelected(chart_, current_ && *current_ < items_.count() && items_.selected(*current_));
 }
 
 void ChartKeys::paintMark(QPainter& painter) const

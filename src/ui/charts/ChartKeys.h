@@ -16,7 +16,8 @@ namespace vantrel {
 // radar's dots): the chart takes Tab; while it has the focus the arrows step from item to item in the
 // items' order, Space and Enter press the item reached as a tap would, and Esc puts away the tooltip
 // the arrows brought up. The item reached shows its hover text as its tooltip and carries the focus
-// mark (the whole chart does before the first step), and a screen reader names it by that text.
+// mark (the whole chart does before the first step), and a screen reader names it by that text and
+// hears whether it is the selected one.
 class ChartKeys {
 public:
     struct Items {
@@ -24,6 +25,7 @@ public:
         std::function<QRectF(int)> bounds; // where the item is drawn, in the chart
         std::function<QString(int)> text;  // its hover text
         std::function<void(int)> press;
+        std::function<bool(int)> selected = {}; // whether it is the chart's selection; none when the chart has none
     };
 
     ChartKeys(QWidget& chart, Items items);
@@ -41,6 +43,7 @@ public:
 private:
     void step(int by);
     void showCurrent();
+    void tellSelected();
 
     QWidget& chart_;
     Items items_;

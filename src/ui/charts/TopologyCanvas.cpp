@@ -99,7 +99,8 @@ TopologyCanvas::TopologyCanvas(Graph graph, std::optional<QString> selected, int
                     [this](int index) { return helpText(*scene().nodes[static_cast<size_t>(index)].node); },
                     [this](int index) {
                         emit selectionRequested(tappedSelection(selected_, scene().nodes[static_cast<size_t>(index)].node->id));
-                    }})
+                    },
+                    [this](int index) { return scene().nodes[static_cast<size_t>(index)].node->id == selected_; }})
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     Theme::onAppearanceChanged(this, [this] {
