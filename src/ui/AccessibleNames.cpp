@@ -86,7 +86,7 @@ QAccessibleInterface* applicationInterface(const QString&, QObject* object)
     return nullptr;
 }
 
-QString joined(const QStringList& parts, const QString& separator)
+QString joinedParts(const QStringList& parts, const QString& separator)
 {
     QStringList shown;
     for (const QString& part : parts)
@@ -113,12 +113,12 @@ void followToolTip(QAbstractButton& button, const QEvent& event)
 
 QString row(std::initializer_list<QString> parts)
 {
-    return joined(QStringList(parts), QStringLiteral(" "));
+    return joinedParts(QStringList(parts), QStringLiteral(" "));
 }
 
 QString row(const QStringList& identity, const QStringList& figures)
 {
-    return joined({joined(identity, QStringLiteral(" ")), joined(figures, QStringLiteral(", "))}, QStringLiteral(", "));
+    return joinedParts({joinedParts(identity, QStringLiteral(" ")), joinedParts(figures, QStringLiteral(", "))}, QStringLiteral(", "));
 }
 
 void setSelected(QWidget& item, bool selected)

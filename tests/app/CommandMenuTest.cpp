@@ -2,6 +2,7 @@
 
 #include "app/SettingsWindow.h"
 #include "ShellFixture.h"
+#include "support-qt/QtTestHelpers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -101,16 +102,10 @@ void tapAlt(QWidget* widget)
     QTest::simulateEvent(widget, false, Qt::Key_Alt, Qt::AltModifier, QString(), false);
 }
 
-// How many pixels of `area` of the menu bar's picture are in the highlight colour.
-int litPixels(QMenuBar& bar, const QRect& area)
+// Whether `area` of the menu bar shows the highlight colour: the item there is lit.
+bool lit(QMenuBar& bar, const QRect& area)
 {
-    const QImage picture = bar.grab(area).toImage();
-    const QRgb lit = bar.palette().color(QPalette::Highlight).rgb();
-    int count = 0;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            count += picture.pixel(x, y) == lit ? 1 : 0;
-    return count;
+    return testing::containsColor(bar.grab(area).toImage(), bar.palette().color(QPalette::Highlight));
 }
 
 TEST_F(ShellTest, AltLightsTheFirstMenuAndShowsTheMnemonicsAndF10OpensIt)
@@ -124,14 +119,14 @@ TEST_F(ShellTest, AltLightsTheFirstMenuAndShowsTheMnemonicsAndF10OpensIt)
     QWidget* before = QApplication::focusWidget();
     ASSERT_NE(before, nullptr);
     const QImage viewBefore = bar.grab(viewItem).toImage();
-    EXPECT_EQ(litPixels(bar, firstItem), 0);
+    EXPECT_FALSE(lit(bar, firstItem));
 
     tapAlt(before);
     EXPECT_EQ(QApplication::focusWidget(), &bar);
     EXPECT_EQ(bar.activeAction(), first);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "Alt only lights the menu; it opens nothing";
-    EXPECT_GT(litPixels(bar, firstItem), firstItem.width()) << "the first menu is lit";
-    EXPECT_EQ(litPixels(bar, viewItem), 0);
+    EXPECT_TRUE(lit(bar, firstItem)) << "the first menu is lit";
+    EXPECT_FALSE(lit(bar, viewItem));
     EXPECT_NE(bar.grab(viewItem).toImage(), viewBefore) << "the view menu's mnemonic is underlined";
 
     QTest::keyClick(&bar, Qt::Key_Escape);

@@ -95,6 +95,12 @@ QString accessibleName(QWidget* widget)
     return face ? face->text(QAccessible::Name) : QString();
 }
 
+bool selectedState(QWidget* widget)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+    return face && face->state().selected;
+}
+
 // Whether the widget looks otherwise with the focus than without it: the focus mark is painted.
 bool showsMark(QWidget* widget)
 {
@@ -387,9 +393,11 @@ TEST_F(KeyboardWalkTest, ArrowsStepThroughAChartsPointsAndSpacePressesTheOneReac
         press(Qt::Key_Escape);
         EXPECT_TRUE(testing::waitUntil([] { return !QToolTip::isVisible(); }));
         const auto selectedBefore = row.selection(app.viewModel());
+        EXPECT_FALSE(selectedState(chart));
         press(Qt::Key_Space);
         EXPECT_NE(row.selection(app.viewModel()), selectedBefore);
         EXPECT_TRUE(row.selection(app.viewModel()).has_value());
+        EXPECT_TRUE(selectedState(QApplication::focusWidget())) << "the point pressed reports that it is the selected one";
     }
 }
 
@@ -454,12 +462,6 @@ bool inTheTree(QWidget* widget)
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
     QAccessibleInterface* parent = face ? face->parent() : nullptr;
     return parent && parent->indexOfChild(face) >= 0;
-}
-
-bool selectedState(QWidget* widget)
-{
-    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
-    return face && face->state().selected;
 }
 
 TEST_F(KeyboardWalkTest, EveryFocusableObjectOfEveryScreenIsNamedInTheLanguageShown)

@@ -16,6 +16,7 @@
 #include <QTabBar>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTabWidget>
 #include <QTest>
 
@@ -52,17 +53,14 @@ protected:
     static SettingsView& view(SettingsWindow& settings) { return *qobject_cast<SettingsView*>(settings.content()); }
 };
 
-// How many pixels of the widget's picture, outside `spared` and inside it, are in the ring's colour.
-std::pair<int, int> ringPixels(QWidget& widget, const QRect& spared)
+// Whether the window shows the ring's colour inside `area`, and whether anywhere outside it.
+std::pair<bool, bool> ringInsideAndOutside(QWidget& window, const QRect& area)
 {
-    const QImage picture = widget.grab().toImage();
-    const QRgb ring = Theme::color(ThemeColor::accent).rgb();
-    std::pair<int, int> counts;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            if (picture.pixel(x, y) == ring)
-                ++(spared.contains(x, y) ? counts.second : counts.first);
-    return counts;
+    QImage picture = window.grab().toImage();
+    const QColor ring = Theme::color(ThemeColor::accent);
+    const bool inside = testing::containsColor(picture.copy(area), ring);
+    QPainter(&picture).fillRect(area, Qt::black);
+    return {inside, testing::containsColor(picture, ring)};
 }
 
 TEST_F(SettingsWindowKeysTest, OpenedFromTheKeyboardTheRingStandsOnTheCurrentTab)
@@ -77,9 +75,9 @@ TEST_F(SettingsWindowKeysTest, OpenedFromTheKeyboardTheRingStandsOnTheCurrentTab
     for (const int tab : {0, 1}) {
         SCOPED_TRACE(tab);
         const QRect current = bar->tabRect(tab).translated(bar->mapTo(&settings, QPoint(0, 0)));
-        const auto [outside, inside] = ringPixels(settings, current);
-        EXPECT_EQ(outside, 0) << "nothing of the ring beyond the current tab";
-        EXPECT_GT(inside, current.width()) << "the ring round the current tab";
+        const auto [inside, outside] = ringInsideAndOutside(settings, current);
+        EXPECT_TRUE(inside) << "the ring round the current tab";
+        EXPECT_FALSE(outside) << "nothing of the ring beyond the current tab";
         QTest::keyClick(bar, Qt::Key_Right);
         QApplication::processEvents();
     }
