@@ -212,7 +212,7 @@ TEST_F(ShellTest, TheViewMenuHidesAndShowsTheSidebarInBothLanguages)
         QString hide;
         QString show;
     } rows[] = {{AppLanguage::zh, "查看(&V)", "隐藏侧边栏(&S)", "显示侧边栏(&S)"},
-                {AppLanguage::en, "&View", "Hide &Sidebar", "Show &Sidebar"}};
+                {AppLanguage::en, "&View", "Hide &Sidebar", "&Show Sidebar"}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.menu.toStdString());
         setLanguage(row.language);
