@@ -103,7 +103,7 @@ void tapAlt(QWidget* widget)
 }
 
 // Whether `area` of the menu bar shows the highlight colour: the item there is lit.
-bool lit(QMenuBar& bar, const QRect& area)
+bool menuBarLit(QMenuBar& bar, const QRect& area)
 {
     return testing::containsColor(bar.grab(area).toImage(), bar.palette().color(QPalette::Highlight));
 }
@@ -119,14 +119,14 @@ TEST_F(ShellTest, AltLightsTheFirstMenuAndShowsTheMnemonicsAndF10OpensIt)
     QWidget* before = QApplication::focusWidget();
     ASSERT_NE(before, nullptr);
     const QImage viewBefore = bar.grab(viewItem).toImage();
-    EXPECT_FALSE(lit(bar, firstItem));
+    EXPECT_FALSE(menuBarLit(bar, firstItem));
 
     tapAlt(before);
     EXPECT_EQ(QApplication::focusWidget(), &bar);
     EXPECT_EQ(bar.activeAction(), first);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "Alt only lights the menu; it opens nothing";
-    EXPECT_TRUE(lit(bar, firstItem)) << "the first menu is lit";
-    EXPECT_FALSE(lit(bar, viewItem));
+    EXPECT_TRUE(menuBarLit(bar, firstItem)) << "the first menu is lit";
+    EXPECT_FALSE(menuBarLit(bar, viewItem));
     EXPECT_NE(bar.grab(viewItem).toImage(), viewBefore) << "the view menu's mnemonic is underlined";
 
     QTest::keyClick(&bar, Qt::Key_Escape);

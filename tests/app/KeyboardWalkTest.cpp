@@ -89,11 +89,7 @@ std::string named(const QWidget* widget)
     return text;
 }
 
-QString accessibleName(QWidget* widget)
-{
-    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
-    return face ? face->text(QAccessible::Name) : QString();
-}
+using testing::accessibleName;
 
 bool selectedState(QWidget* widget)
 {

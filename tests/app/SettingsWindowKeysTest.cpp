@@ -25,6 +25,7 @@
 namespace vantrel {
 namespace {
 
+using testing::accessibleName;
 using testing::ShellTest;
 
 // A keychain that holds no key of the user's own.
@@ -134,12 +135,6 @@ TEST_F(SettingsWindowKeysTest, EscClosesAnOpenListAloneAndThenTheWindow)
 
     QTest::keyClick(combo, Qt::Key_Escape);
     EXPECT_FALSE(settings.isVisible()) << "the next Esc closes the window";
-}
-
-QString accessibleName(QWidget* widget)
-{
-    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
-    return face ? face->text(QAccessible::Name) : QString();
 }
 
 TEST_F(SettingsWindowKeysTest, EveryFocusableObjectOfBothTabsIsNamedAndEachListByItsTitle)

@@ -1,5 +1,6 @@
 #include "QtTestHelpers.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QLayout>
@@ -59,6 +60,12 @@ QImage render(QWidget& widget, int width)
     image.fill(Qt::transparent);
     widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     return image;
+}
+
+QString accessibleName(QWidget* widget)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+    return face ? face->text(QAccessible::Name) : QString();
 }
 
 bool containsColor(const QImage& image, const QColor& color, int tolerance)
