@@ -45,9 +45,15 @@ MainWindow::MainWindow(AppViewModel& viewModel, std::function<void()> openSettin
         relabelSidebarAction(viewModel_.interfaceTexts());
     });
     followLanguage(this, viewModel, [this](const L10nStrings& texts) {
-        viewMenu_->setTitle(ModuleCommandMenu::menuText(uiText(texts.viewMenu)));
+        viewMenu_->setTitle(ModuleCommandMenu::menuText(uiText(texts.viewMenu), 'V'));
         relabelSidebarAction(texts);
     });
+
+    // F10 opens the first menu, as on the Linux desktops.
+    auto* openMenus = new QAction(this);
+    openMenus->setShortcut(QKeySequence(Qt::Key_F10));
+    connect(openMenus, &QAction::triggered, this, [this] { menuBar()->setActiveAction(moduleMenu_->menuAction()); });
+    addAction(openMenus);
 
     settings_ = addApplicationCommand(*this, QKeySequence(Qt::CTRL | Qt::Key_Comma), std::move(openSettings));
     addApplicationCommand(*this, QKeySequence(Qt::CTRL | Qt::Key_Q), [] { QApplication::closeAllWindows(); });
@@ -73,7 +79,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 
 void MainWindow::relabelSidebarAction(const L10nStrings& texts)
 {
-    sidebarToggle_->setText(ModuleCommandMenu::menuText(uiText(root_->isSidebarShown() ? texts.hideSidebar : texts.showSidebar)));
+    sidebarToggle_->setText(
+        ModuleCommandMenu::menuText(uiText(root_->isSidebarShown() ? texts.hideSidebar : texts.showSidebar), 'S'));
 }
 
 } // namespace vantrel

@@ -16,7 +16,8 @@ class RootView;
 // The main window: the root view under a menu bar with the module menu and the view menu, titled after
 // the selected module. Its content opens at 1240 × 800 and cannot be made smaller than 960 × 640. Ctrl+,
 // opens the settings and Ctrl+Q quits, from whichever window of the application is in front; the view
-// menu's one entry hides and shows the sidebar (F9, as on the Linux desktops). The mouse's back
+// menu's one entry hides and shows the sidebar (F9, as on the Linux desktops); F10 opens the first
+// menu, and Alt alone takes the keyboard to the menu bar. The mouse's back
 // button, anywhere in the window, returns to the module grid.
 class MainWindow : public QMainWindow {
     Q_OBJECT

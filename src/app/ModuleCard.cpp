@@ -2,11 +2,13 @@
 
 #include "ui/Glyphs.h"
 #include "ui/HoverText.h"
+#include "ui/ReadingOrder.h"
 #include "ui/ModuleTable.h"
 #include "ui/RoundedPanel.h"
 #include "ui/Shapes.h"
 #include "ui/ThemedLabel.h"
 
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 namespace vantrel {
@@ -67,6 +69,18 @@ QSize ModuleCard::sizeHint() const
 void ModuleCard::paintEvent(QPaintEvent*)
 {
     // The panel child paints the card.
+}
+
+void ModuleCard::keyPressEvent(QKeyEvent* event)
+{
+    // On the grid the arrows go by direction, to the card below, beside or above; at an edge they stay.
+    const int key = event->key();
+    if (key == Qt::Key_Down || key == Qt::Key_Up || key == Qt::Key_Left || key == Qt::Key_Right) {
+        if (parentWidget())
+            ReadingOrder::moveFocusToward(*parentWidget(), key);
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 bool ModuleCard::hitButton(const QPoint& position) const

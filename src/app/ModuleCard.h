@@ -12,7 +12,8 @@ struct L10nStrings;
 
 // One module's card on the module grid: its glyph, its name and its description (wrapped onto as many
 // lines as it needs, never cut), on a rounded surface at least 150 high. The whole rounded card is the
-// button; it has no hover or pressed look of its own, only the keyboard's focus mark.
+// button; it has no hover or pressed look of its own, only the keyboard's focus mark. The arrows move
+// the focus to the card that lies that way on the grid.
 class ModuleCard : public QAbstractButton {
     Q_OBJECT
 public:
@@ -30,6 +31,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool hitButton(const QPoint& position) const override;
 
 private:

@@ -10,6 +10,17 @@
 namespace vantrel {
 namespace {
 
+// Each item's mnemonic, unique within the menu; the menu's own, unique on the menu bar.
+constexpr char moduleMnemonics[] = {'L', 'D', 'H', 'R', 'W', 'I', 'C', 'F'};
+static_assert(std::size(moduleMnemonics) == allAgentModules.size());
+constexpr char backMnemonic = 'B';
+constexpr char menuMnemonic = 'M';
+
+bool startsWord(const QString& text, qsizetype at)
+{
+    return at == 0 || !text[at - 1].isLetterOrNumber();
+}
+
 QAction* addCommand(QMenu& menu, const QKeySequence& shortcut, std::function<void()> action)
 {
     auto* command = menu.addAction(QString());
@@ -35,18 +46,24 @@ ModuleCommandMenu::ModuleCommandMenu(AppViewModel& viewModel, QWidget* parent) :
     followLanguage(this, viewModel, [this](const L10nStrings& texts) { retranslate(texts); });
 }
 
-QString ModuleCommandMenu::menuText(const QString& text)
+QString ModuleCommandMenu::menuText(const QString& text, char mnemonic)
 {
-    QString escaped = text;
-    return escaped.replace(QLatin1Char('&'), QLatin1String("&&"));
+    QString shown = text;
+    shown.replace(QLatin1Char('&'), QLatin1String("&&"));
+    const QChar letter = QLatin1Char(mnemonic);
+    for (qsizetype at = shown.indexOf(letter, 0, Qt::CaseInsensitive); at >= 0;
+         at = shown.indexOf(letter, at + 1, Qt::CaseInsensitive))
+        if (startsWord(shown, at))
+            return shown.insert(at, QLatin1Char('&'));
+    return shown + QStringLiteral("(&") + letter.toUpper() + QLatin1Char(')');
 }
 
 void ModuleCommandMenu::retranslate(const L10nStrings& texts)
 {
-    setTitle(menuText(uiText(texts.modulesHeader)));
-    for (const AgentModule module : allAgentModules)
-        moduleAction(module)->setText(menuText(moduleName(module, texts)));
-    back_->setText(menuText(uiText(texts.backToModules)));
+    setTitle(menuText(uiText(texts.modulesHeader), menuMnemonic));
+    for (std::size_t position = 0; position < allAgentModules.size(); ++position)
+        moduleActions_[position]->setText(menuText(moduleName(allAgentModules[position], texts), moduleMnemonics[position]));
+    back_->setText(menuText(uiText(texts.backToModules), backMnemonic));
 }
 
 } // namespace vantrel

@@ -51,6 +51,7 @@ ModuleGridView::ModuleGridView(AppViewModel& viewModel, QWidget* parent)
 void ModuleGridView::retranslate(const L10nStrings& texts)
 {
     title_->setText(uiText(texts.modulesHeader));
+    setAccessibleName(title_->text());
     subtitle_->setText(uiText(texts.modulesSubtitle));
     for (ModuleCard* card : cards_)
         card->retranslate(texts);

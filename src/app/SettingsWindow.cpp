@@ -6,6 +6,7 @@
 #include "ui/UiText.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 namespace vantrel {
@@ -23,11 +24,21 @@ SettingsWindow::SettingsWindow(AppViewModel& viewModel, QWidget* parent) : QWidg
         layout->addWidget(content_);
 
     auto* close = new QAction(this);
-    close->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)});
+    close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
     connect(close, &QAction::triggered, this, &QWidget::close);
     addAction(close);
 
     followLanguage(this, viewModel, [this](const L10nStrings& texts) { setWindowTitle(uiText(texts.appName)); });
+}
+
+void SettingsWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Esc reaches the window only when no control took it: an open list closes itself alone.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 } // namespace vantrel

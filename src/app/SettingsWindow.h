@@ -7,7 +7,8 @@ namespace vantrel {
 class AppViewModel;
 
 // The settings window: the registered settings view over the application model, 760 × 520, titled
-// with the app's name. Escape or Ctrl+W closes it; closing it does not end the application.
+// with the app's name. Escape (when no control takes it, as an open list does) or Ctrl+W closes it;
+// closing it does not end the application.
 class SettingsWindow : public QWidget {
     Q_OBJECT
 public:
@@ -17,6 +18,9 @@ public:
 
     // The registered settings view; null while none is registered.
     QWidget* content() const { return content_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QWidget* content_ = nullptr;

@@ -157,6 +157,7 @@ void DataSettingsView::refresh()
 {
     const L10nStrings& texts = viewModel_.interfaceTexts();
     keySection_->setHeader(uiText(texts.dataKeyHeader));
+    keyField_->setAccessibleName(uiText(texts.dataKeyHeader));
     keyField_->setPlaceholderText(uiText(texts.dataKeyPlaceholder));
     if (keyField_->text().toStdString() != state_.keyDraft)
         keyField_->setText(typedText(state_.keyDraft));

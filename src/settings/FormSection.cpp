@@ -99,6 +99,8 @@ QWidget* settingsForm(std::initializer_list<FormSection*> sections)
     layout->addStretch(1);
 
     QScrollArea* scroll = ScreenWidgets::pageScrollArea();
+    // The page holds controls; it is no stop of Tab itself.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -84,7 +84,11 @@ GeneralSettingsView::GeneralSettingsView(AppViewModel& viewModel, QWidget* paren
     language->addRow(languageRow);
     tintRings(*languages_);
     Theme::onAppearanceChanged(this, [this] { tintRings(*languages_); });
-    connect(languages_, &QButtonGroup::idClicked, this, &GeneralSettingsView::chooseLanguage);
+    // Toggled, not clicked: a screen reader checks a radio button without a click.
+    connect(languages_, &QButtonGroup::idToggled, this, [this](int index, bool checked) {
+        if (checked)
+            chooseLanguage(index);
+    });
 
     for (QComboBox* picker : {sectorScope_, watchDays_}) {
         picker->setSizeAdjustPolicy(QComboBox::AdjustToContents); // the captions change with the language
@@ -136,11 +140,13 @@ void GeneralSettingsView::refresh()
 
     defaults_->setHeader(uiText(texts.moduleDefaultsHeader));
     sectorScopeTitle_->setText(uiText(texts.sectorScopeLabel));
+    sectorScope_->setAccessibleName(sectorScopeTitle_->text());
     sectorScope_->setItemText(0, uiText(texts.sectorIndustry));
     sectorScope_->setItemText(1, uiText(texts.sectorConcept));
     selectData(sectorScope_, QString::fromStdString(settings.sectorTag));
 
     watchDaysTitle_->setText(uiText(texts.watchWindow));
+    watchDays_->setAccessibleName(watchDaysTitle_->text());
     for (int index = 0; index < watchDays_->count(); ++index)
         watchDays_->setItemText(index, uiText(L10nStrings::fill(texts.watchDaysFormat, {watchDays_->itemData(index).toLongLong()})));
     selectData(watchDays_, QVariant::fromValue<qlonglong>(settings.watchDays));

@@ -36,6 +36,8 @@ SettingsView::SettingsView(AppViewModel& viewModel, KeyVault vault, QWidget* par
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 8, 0, 0);
     layout->addWidget(tabs_);
+    // The tab widget passes the focus to its tab bar; a screen reader names both after the current tab.
+    connect(tabs_, &QTabWidget::currentChanged, this, &SettingsView::relabel);
     followModel(this, viewModel_, [this] { relabel(); });
     relabel();
 }
@@ -47,6 +49,7 @@ void SettingsView::relabel()
     tabs_->setTabIcon(0, Glyphs::icon(QStringLiteral("gearshape"), ThemeColor::text, tabIconSize));
     tabs_->setTabText(1, uiText(texts.settingsData));
     tabs_->setTabIcon(1, Glyphs::icon(QStringLiteral("cylinder.split.1x2"), ThemeColor::text, tabIconSize));
+    tabs_->setAccessibleName(tabs_->tabText(tabs_->currentIndex()));
 }
 
 } // namespace vantrel

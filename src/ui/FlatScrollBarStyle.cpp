@@ -1,7 +1,8 @@
 #include "ui/FlatScrollBarStyle.h"
 
+#include <QMenuBar>
 #include <QPainter>
-#include <QStyleOptionSlider>
+#include <QStyleOption>
 
 #include <utility>
 
@@ -32,7 +33,42 @@ void FlatScrollBarStyle::drawPrimitive(PrimitiveElement element, const QStyleOpt
 {
     if (element == PE_FrameFocusRect)
         return;
+    // Fusion outlines the default button in the highlight colour, a second ring beside the focus mark.
+    if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+        element == PE_PanelButtonCommand && button && button->features & QStyleOptionButton::DefaultButton) {
+        QStyleOptionButton plain(*button);
+        plain.features &= ~QStyleOptionButton::DefaultButton;
+        QProxyStyle::drawPrimitive(element, &plain, painter, widget);
+        return;
+    }
     QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+void FlatScrollBarStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                                     const QWidget* widget) const
+{
+    // Fusion lights a menu bar's item only while its menu is open; reached from the keyboard (Alt), the
+    // current item shows lit too.
+    if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        element == CE_MenuBarItem && item && item->state & State_Selected && widget && widget->hasFocus()) {
+        QStyleOptionMenuItem lit(*item);
+        lit.state |= State_Sunken;
+        QProxyStyle::drawControl(element, &lit, painter, widget);
+        return;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+int FlatScrollBarStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                                  QStyleHintReturn* returned) const
+{
+    // Alt alone takes the keyboard to the menu bar, as on the Linux desktops; the bar then underlines
+    // its mnemonics.
+    if (hint == SH_MenuBar_AltKeyNavigation)
+        return 1;
+    if (hint == SH_UnderlineShortcut && qobject_cast<const QMenuBar*>(widget))
+        return widget->hasFocus() || static_cast<const QMenuBar*>(widget)->activeAction() ? 1 : 0;
+    return QProxyStyle::styleHint(hint, option, widget, returned);
 }
 
 void FlatScrollBarStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QPainter>
+#include <QTabBar>
+#include <QTabWidget>
 
 #include <algorithm>
 
@@ -72,6 +74,23 @@ QRect ringedPart(const QWidget& widget)
     return shown.isEmpty() ? widget.rect() : shown;
 }
 
+// The tab bar of a tab bar or of a tab widget.
+QTabBar* tabBarOf(QWidget& widget)
+{
+    if (auto* tabs = qobject_cast<QTabWidget*>(&widget))
+        return tabs->tabBar();
+    return qobject_cast<QTabBar*>(&widget);
+}
+
+// Where the ring stands on `widget`: round the current tab of a tab bar or tab widget (which span the
+// whole window), round what shows of any other control.
+QRect ringBounds(QWidget& widget)
+{
+    if (const QTabBar* bar = tabBarOf(widget); bar && bar->currentIndex() >= 0)
+        return bar->tabRect(bar->currentIndex()).translated(bar->mapTo(&widget, QPoint(0, 0)));
+    return ringedPart(widget);
+}
+
 } // namespace
 
 FocusMark* FocusMark::instance_ = nullptr;
@@ -134,12 +153,17 @@ bool FocusMark::eventFilter(QObject* watched, QEvent* event)
             unmark();
         break;
     }
+    case QEvent::Show:
+        if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+            freshWindow_ = static_cast<QWidget*>(watched);
+        break;
     case QEvent::Resize:
     case QEvent::Move:
+    case QEvent::LayoutRequest:
         // The marked control, or what scrolls it, has changed: the ring follows what shows of it.
         if (marked_ && ring_ && ring_->parentWidget() == marked_ && watched->isWidgetType()
             && (watched == marked_ || static_cast<QWidget*>(watched)->isAncestorOf(marked_)))
-            ring_->setGeometry(ringedPart(*marked_));
+            ring_->setGeometry(ringBounds(*marked_));
         break;
     default:
         break;
@@ -152,6 +176,15 @@ void FocusMark::focusArrived(QWidget* focused, Qt::FocusReason reason)
     QWidget* widget = proxyOwner(focused);
     if (reason == Qt::MouseFocusReason)
         fromKeyboard_ = false;
+    // A window opened from the keyboard marks the control its first focus goes to.
+    const bool opened = reason == Qt::ActiveWindowFocusReason && freshWindow_ && freshWindow_ == widget->window();
+    if (opened) {
+        freshWindow_ = nullptr;
+        if (fromKeyboard_ && takesMark(widget)) {
+            mark(widget);
+            return;
+        }
+    }
     // Back from another window or a pop-up, the control keeps the mark it had.
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) {
         if (widget != marked_)
@@ -177,13 +210,17 @@ void FocusMark::mark(QWidget* widget)
         ring_ = new Ring(widget);
     else if (ring_->parentWidget() != widget)
         ring_->setParent(widget);
-    ring_->setGeometry(ringedPart(*widget));
+    ring_->setGeometry(ringBounds(*widget));
     ring_->raise();
     ring_->show();
+    disconnect(followTab_);
+    if (QTabBar* bar = tabBarOf(*widget))
+        followTab_ = connect(bar, &QTabBar::currentChanged, ring_, [this, widget] { ring_->setGeometry(ringBounds(*widget)); });
 }
 
 void FocusMark::unmark()
 {
+    disconnect(followTab_);
     if (ring_)
         ring_->hide();
     if (marked_ && drawsOwnMark(marked_))

@@ -13,7 +13,9 @@ namespace vantrel {
 // The mark of the control that the keyboard focused: a ring in the accent colour, `ringWidth` pixels
 // wide, drawn inside the control's own bounds over whatever the control paints, so that nothing moves.
 // It shows while the focus came from the keyboard (Tab, Shift+Tab, arrows, a shortcut) and goes at the
-// next mouse press; a mouse user never sees it. One for the whole application, watching its events.
+// next mouse press; a mouse user never sees it. A window opened from the keyboard shows it on the control
+// that first takes the focus. On a tab bar it rings the current tab. One for the whole application,
+// watching its events.
 class FocusMark : public QObject {
 public:
     static constexpr int ringWidth = 2;
@@ -48,6 +50,9 @@ private:
     bool fromKeyboard_ = false;
     QPointer<QWidget> marked_;
     QPointer<QWidget> ring_;
+    // The window shown last whose first focus has not yet come.
+    QPointer<QWidget> freshWindow_;
+    QMetaObject::Connection followTab_;
 };
 
 } // namespace vantrel

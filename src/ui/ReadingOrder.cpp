@@ -6,6 +6,9 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <utility>
 
 namespace vantrel::ReadingOrder {
 namespace {
@@ -50,6 +53,22 @@ void collect(const QWidget& parent, const QWidget* extra, std::vector<QWidget*>&
             found.push_back(child);
         collect(*child, extra, found);
     }
+}
+
+// How far `to` lies from `from` in the direction of the arrow `key`: the gap between them that way,
+// then how far off the line of travel it stands; none when it does not lie that way.
+std::optional<std::pair<int, int>> distanceToward(const QRect& from, const QRect& to, int key)
+{
+    if (key != Qt::Key_Down && key != Qt::Key_Up && key != Qt::Key_Right && key != Qt::Key_Left)
+        return std::nullopt;
+    const bool vertical = key == Qt::Key_Down || key == Qt::Key_Up;
+    const bool forward = key == Qt::Key_Down || key == Qt::Key_Right;
+    const int gap = vertical ? (forward ? to.top() - from.bottom() : from.top() - to.bottom())
+                             : (forward ? to.left() - from.right() : from.left() - to.right());
+    if (gap <= 0)
+        return std::nullopt;
+    const QPoint off = to.center() - from.center();
+    return std::pair(gap, std::abs(vertical ? off.x() : off.y()));
 }
 
 } // namespace
@@ -100,6 +119,29 @@ bool moveFocus(const QWidget& scope, bool next)
         }
     }
     return false;
+}
+
+bool moveFocusToward(const QWidget& scope, int key)
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused || !scope.isAncestorOf(focused))
+        return false;
+    const auto placeIn = [&scope](const QWidget& control) { return QRect(control.mapTo(&scope, QPoint(0, 0)), control.size()); };
+    const QRect from = placeIn(*focused);
+    QWidget* nearest = nullptr;
+    std::pair<int, int> nearestDistance;
+    for (QWidget* candidate : controls(scope)) {
+        const auto distance = distanceToward(from, placeIn(*candidate), key);
+        if (candidate != focused && distance && (!nearest || *distance < nearestDistance)) {
+            nearest = candidate;
+            nearestDistance = *distance;
+        }
+    }
+    if (!nearest)
+        return false;
+    nearest->setFocus(Qt::TabFocusReason);
+    bringIntoView(*nearest);
+    return true;
 }
 
 Place placeOf(const QWidget& control, const QWidget& scope)

@@ -23,6 +23,11 @@ std::vector<QWidget*> controls(const QWidget& scope, const QWidget* extra = null
 // control.
 bool moveFocus(const QWidget& scope, bool next);
 
+// Moves the keyboard focus from the focused control to the nearest control of `scope` in the direction
+// of the arrow `key` (Down: the nearest line below, the control there closest in column), and scrolls it
+// into view; false when the key is no arrow or nothing lies that way.
+bool moveFocusToward(const QWidget& scope, int key);
+
 // Scrolls each scroll area around `control`, the innermost first, so that it shows the control.
 void bringIntoView(QWidget& control);
 // Scrolls `area` so that it shows `control`, which has taken the focus. A control wider than the area

@@ -7,6 +7,7 @@
 #include "ui/ModelLink.h"
 #include "ui/ModuleHeader.h"
 #include "ui/ModuleStatusBar.h"
+#include "ui/ModuleTable.h"
 #include "ui/ProvenanceCard.h"
 #include "ui/ReadingOrder.h"
 #include "ui/ReportBar.h"
@@ -169,6 +170,13 @@ ModuleHeader* header(QVBoxLayout* page, AppViewModel& viewModel, AgentModule mod
     for (QWidget* control : trailing)
         result->addTrailing(control);
     page->addWidget(result);
+    // The page's scroll area holds the focus while no control does; a screen reader names it after
+    // the screen.
+    for (QWidget* up = page->parentWidget(); up; up = up->parentWidget())
+        if (auto* area = dynamic_cast<PageScrollArea*>(up)) {
+            followLanguage(area, viewModel, [area, module](const L10nStrings& l10n) { area->setAccessibleName(moduleName(module, l10n)); });
+            break;
+        }
     return result;
 }
 

@@ -17,6 +17,7 @@ TitledPicker::TitledPicker(QString title, std::vector<Option> options, QWidget* 
     combo_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     combo_->setFixedHeight(22); // the small control size of the header's buttons
     passWheelToPage(combo_);
+    combo_->setAccessibleName(title); // a screen reader names the choice by its title, not by its value
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
@@ -32,6 +33,7 @@ TitledPicker::TitledPicker(QString title, std::vector<Option> options, QWidget* 
 void TitledPicker::retranslate(const QString& title, const std::vector<Option>& options)
 {
     title_->setText(title);
+    combo_->setAccessibleName(title);
     const auto shown = currentValue();
     fill(options);
     if (shown)

@@ -1,5 +1,6 @@
 #include "ui/UiSetup.h"
 
+#include "ui/AccessibleNames.h"
 #include "ui/ButtonKeys.h"
 #include "ui/FlatScrollBarStyle.h"
 #include "ui/FocusMark.h"
@@ -20,6 +21,7 @@ void installUiDefaults(QApplication& application, AppearanceSource source)
     QApplication::setFont(TextStyles::applicationFont());
     QApplication::setPalette(Theme::palette(Theme::appearance()));
     FocusMark::install(application);
+    AccessibleNames::install();
     ButtonKeys::install(application);
     if (source == AppearanceSource::desktop)
         new SystemAppearance(desktopPalette, QDBusConnection::sessionBus(), &application);

@@ -17,15 +17,19 @@
 #include "models/IndustryMatrixModel.h"
 #include "models/LimitUpPulseModel.h"
 #include "models/MarketTrendModel.h"
+#include "screens/cashflow/CashFlowAuditView.h"
+#include "screens/heatradar/HeatRadarPointRow.h"
 #include "screens/industry/IndustryMatrixView.h"
 #include "support-qt/AppFixtures.h"
 #include "support-qt/PageScroll.h"
 #include "support-qt/QtTestHelpers.h"
 #include "ui/ModuleHeader.h"
+#include "ui/ModuleTable.h"
 #include "ui/PlainButton.h"
 #include "ui/ScreenPage.h"
 #include "ui/SmallButton.h"
 #include "ui/charts/BubbleChart.h"
+#include "ui/charts/PeriodBarChart.h"
 #include "ui/charts/RadarCanvas.h"
 #include "ui/charts/TopologyCanvas.h"
 #include "ui/ThemedLabel.h"
@@ -81,10 +85,12 @@ const std::vector<Screen>& screens()
 
 using testing::named;
 
-QString accessibleName(QWidget* widget)
+using testing::accessibleName;
+
+bool selectedState(QWidget* widget)
 {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
-    return face ? face->text(QAccessible::Name) : QString();
+    return face && face->state().selected;
 }
 
 // Whether the widget looks otherwise with the focus than without it: the focus mark is painted.
@@ -389,9 +395,11 @@ TEST_F(KeyboardWalkTest, ArrowsStepThroughAChartsPointsAndSpacePressesTheOneReac
         press(Qt::Key_Escape);
         EXPECT_TRUE(testing::waitUntil([] { return !QToolTip::isVisible(); }));
         const auto selectedBefore = row.selection(app.viewModel());
+        EXPECT_FALSE(selectedState(chart));
         press(Qt::Key_Space);
         EXPECT_NE(row.selection(app.viewModel()), selectedBefore);
         EXPECT_TRUE(row.selection(app.viewModel()).has_value());
+        EXPECT_TRUE(selectedState(QApplication::focusWidget())) << "the point pressed reports that it is the selected one";
     }
 }
 
@@ -584,6 +592,82 @@ TEST_F(KeyboardWalkTest, EscClosesTheDatePopUpAndGivesTheFocusBackToItsField)
     // back from a closed pop-up, so the window's own focus is what a desktop would restore.)
     QWidget* focused = window().focusWidget();
     EXPECT_TRUE(focused == field || field->isAncestorOf(focused)) << named(focused);
+}
+
+// Whether a screen reader reaches the widget as an object of its own: a date field's text is read as
+// part of its field.
+bool inTheTree(QWidget* widget)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+    QAccessibleInterface* parent = face ? face->parent() : nullptr;
+    return parent && parent->indexOfChild(face) >= 0;
+}
+
+TEST_F(KeyboardWalkTest, EveryFocusableObjectOfEveryScreenIsNamedInTheLanguageShown)
+{
+    for (const AppLanguage language : {AppLanguage::zh, AppLanguage::en}) {
+        AppSettings settings = app.viewModel().settings();
+        settings.language = language;
+        app.viewModel().setSettings(settings);
+        for (const Screen& shown : screens()) {
+            SCOPED_TRACE(std::string(rawValue(shown.module)) + (language == AppLanguage::en ? " en" : " zh"));
+            open(shown);
+            for (QWidget* widget : window().findChildren<QWidget*>())
+                if (widget->isVisible() && widget->focusPolicy() != Qt::NoFocus && inTheTree(widget))
+                    EXPECT_FALSE(accessibleName(widget).isEmpty()) << named(widget) << " has no name";
+            // The page that holds the focus while no control does is named after the screen.
+            const auto* area = screen()->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+            ASSERT_NE(area, nullptr);
+            EXPECT_EQ(accessibleName(const_cast<QScrollArea*>(area)),
+                      moduleName(shown.module, L10nStrings::forLanguage(language)));
+        }
+    }
+}
+
+TEST_F(KeyboardWalkTest, ARowIsReadByNameAndCodeThenItsFiguresAndTheSelectedOneSaysSo)
+{
+    open(screens()[6]); // the cash-flow audit: Space selects a company
+    ASSERT_TRUE(tabUntil([](QWidget* focused) { return focused->inherits("vantrel::ScreeningRow"); }));
+    auto* company = static_cast<ScreeningRow*>(QApplication::focusWidget());
+    const std::string code = company->thscode();
+    const QString name = accessibleName(company);
+    EXPECT_TRUE(name.contains(QLatin1Char(' ') + QString::fromStdString(code) + QStringLiteral(", "))) << name.toStdString();
+    EXPECT_GE(name.count(QStringLiteral(", ")), 8) << "the period and every figure: " << name.toStdString();
+    EXPECT_FALSE(selectedState(company));
+    press(Qt::Key_Space); // the table is made anew
+    ASSERT_EQ(app.viewModel().cashFlowAudit().selectedCode(), code);
+    ScreeningRow* selected = nullptr;
+    ASSERT_TRUE(testing::waitUntil([&] {
+        const auto rows = screen()->findChildren<ScreeningRow*>();
+        const auto found = std::find_if(rows.begin(), rows.end(), [&](ScreeningRow* row) { return row->isVisible() && row->thscode() == code; });
+        selected = found == rows.end() ? nullptr : *found;
+        return selected != nullptr;
+    }));
+    EXPECT_TRUE(selectedState(selected)) << "the selected row reports that it is";
+    for (ScreeningRow* other : screen()->findChildren<ScreeningRow*>())
+        if (other != selected)
+            EXPECT_FALSE(selectedState(other));
+
+    open(screens()[2]); // the heat radar: the row gives its rank and tag too
+    ASSERT_TRUE(tabUntil([](QWidget* focused) { return focused->inherits("vantrel::HeatRadarPointRow"); }));
+    auto* point = static_cast<HeatRadarPointRow*>(QApplication::focusWidget());
+    EXPECT_TRUE(accessibleName(point).contains(QLatin1Char(' ') + point->thscode() + QStringLiteral(", #")))
+        << accessibleName(point).toStdString();
+    press(Qt::Key_Space);
+    EXPECT_TRUE(selectedState(QApplication::focusWidget())) << named(QApplication::focusWidget());
+}
+
+TEST_F(KeyboardWalkTest, APeriodChartsPointIsReadWithItsValues)
+{
+    open(screens()[7]); // the financial check-up
+    ASSERT_TRUE(tabUntil([](QWidget* focused) { return focused->inherits("vantrel::PeriodBarChart"); }));
+    auto* chart = static_cast<PeriodBarChart*>(QApplication::focusWidget());
+    press(Qt::Key_Right);
+    const auto tooltip = chart->shownTooltip();
+    ASSERT_TRUE(tooltip.has_value());
+    ASSERT_FALSE(tooltip->lines.isEmpty());
+    for (const QString& value : tooltip->lines)
+        EXPECT_TRUE(accessibleName(chart).contains(value)) << accessibleName(chart).toStdString();
 }
 
 } // namespace

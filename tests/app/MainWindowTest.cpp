@@ -211,7 +211,8 @@ TEST_F(ShellTest, TheViewMenuHidesAndShowsTheSidebarInBothLanguages)
         QString menu;
         QString hide;
         QString show;
-    } rows[] = {{AppLanguage::zh, "查看", "隐藏侧边栏", "显示侧边栏"}, {AppLanguage::en, "View", "Hide Sidebar", "Show Sidebar"}};
+    } rows[] = {{AppLanguage::zh, "查看(&V)", "隐藏侧边栏(&S)", "显示侧边栏(&S)"},
+                {AppLanguage::en, "&View", "Hide &Sidebar", "&Show Sidebar"}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.menu.toStdString());
         setLanguage(row.language);

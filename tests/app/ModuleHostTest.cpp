@@ -138,6 +138,35 @@ TEST_F(ShellTest, TheGridFollowsTheLanguageInPlace)
     EXPECT_TRUE(testing::waitUntil([&] { return descriptionsWhole(grid); })) << "the longer texts get the room they need";
 }
 
+TEST_F(ShellTest, TheGridsArrowsMoveToTheCardThatLiesThatWay)
+{
+    start();
+    showWindow();
+    ModuleGridView& grid = *window().root()->modules()->grid();
+    const auto& cards = grid.cards();
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const auto columns = static_cast<std::size_t>(
+        std::count_if(cards.begin(), cards.end(), [&](const ModuleCard* card) { return card->y() == cards.front()->y(); }));
+    ASSERT_GE(columns, 2u) << "the grid at the window's first size has rows of cards";
+    const std::size_t below = columns, besideBelow = columns + 1;
+    struct Step {
+        std::size_t from;
+        Qt::Key key;
+        std::size_t to;
+    };
+    const Step steps[] = {
+        {0, Qt::Key_Down, below},      {0, Qt::Key_Right, 1},       {0, Qt::Key_Left, 0},
+        {0, Qt::Key_Up, 0},            {besideBelow, Qt::Key_Up, 1}, {besideBelow, Qt::Key_Left, below},
+        {1, Qt::Key_Down, besideBelow}, {1, Qt::Key_Left, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::to_string(step.from) + " key " + std::to_string(static_cast<int>(step.key)));
+        cards[step.from]->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), step.key);
+        EXPECT_EQ(QApplication::focusWidget(), cards[step.to]);
+    }
+}
+
 // A stand-in screen that counts how often the host builds it and how often its visit was discarded.
 class CountingScreen {
 public:

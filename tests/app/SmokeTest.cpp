@@ -316,9 +316,9 @@ TEST_F(SmokeTest, OpensEveryModuleOnTheDefaultSettingsAndEachReachesItsReport)
         EXPECT_TRUE(testing::waitUntil([&] { return tree.find(button, copyReport).enabled; }, std::chrono::seconds(120)))
             << shownNames();
         EXPECT_EQ(shownErrors(), "");
-        // A pressable row is named by its name and its first figure.
+        // A pressable row is named by its name and code, then its figure.
         if (module == AgentModule::dragonTigerWatch)
-            EXPECT_FALSE(tree.find(button, QStringLiteral("博昌材料 +5.36亿")).path.isEmpty()) << shownNames();
+            EXPECT_FALSE(tree.find(button, QStringLiteral("博昌材料 002500.SZ, +5.36亿")).path.isEmpty()) << shownNames();
         ASSERT_TRUE(press(QString::fromStdString(texts.backToModules))) << shownNames();
     }
 

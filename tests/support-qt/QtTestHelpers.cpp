@@ -1,6 +1,7 @@
 #include "QtTestHelpers.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QLayout>
@@ -60,6 +61,12 @@ QImage render(QWidget& widget, int width)
     image.fill(Qt::transparent);
     widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     return image;
+}
+
+QString accessibleName(QWidget* widget)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+    return face ? face->text(QAccessible::Name) : QString();
 }
 
 bool containsColor(const QImage& image, const QColor& color, int tolerance)

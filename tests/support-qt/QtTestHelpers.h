@@ -63,6 +63,9 @@ QImage render(QWidget& widget, int width = 0);
 // Whether some pixel of the image has this colour (alpha ignored), within a small tolerance.
 bool containsColor(const QImage& image, const QColor& color, int tolerance = 2);
 
+// What a screen reader names the widget: the name its accessible interface gives.
+QString accessibleName(QWidget* widget);
+
 // The colour of the label's text as its palette gives it.
 QColor textColor(const QWidget& widget);
 

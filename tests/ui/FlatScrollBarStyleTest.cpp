@@ -1,8 +1,10 @@
 #include "ui/FlatScrollBarStyle.h"
+#include "ui/SmallButton.h"
 #include "ui/Theme.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QHBoxLayout>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 
@@ -78,6 +80,26 @@ TEST_F(FlatScrollBarStyleTest, ABarWithNothingToScrollShowsNothing)
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             ASSERT_EQ(image.pixel(x, y), window) << "at " << x << ", " << y;
+}
+
+TEST_F(FlatScrollBarStyleTest, TheDefaultButtonLooksAsAnyOtherSoThatTheFocusRingIsTheOneRing)
+{
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        Theme::forceAppearance(appearance);
+        QWidget window;
+        auto* layout = new QHBoxLayout(&window);
+        auto* plain = new SmallButton;
+        auto* preferred = new SmallButton;
+        auto* focused = new SmallButton;
+        for (SmallButton* button : {plain, preferred, focused}) {
+            button->setText(QStringLiteral("体检"));
+            layout->addWidget(button);
+        }
+        preferred->setDefault(true);
+        window.show();
+        focused->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(preferred->grab().toImage(), plain->grab().toImage()) << "no outline in the highlight colour";
+    }
 }
 
 } // namespace

@@ -187,10 +187,12 @@ ScreeningRow::ScreeningRow(const P::ScreeningLine& entry, QWidget* parent)
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     fillScreeningCells(cells_, entry);
-    const QString figure = entry.failure ? *entry.failure
-                           : entry.cells.empty() ? entry.periodLabel
-                                                 : ValueText::present(entry.cells.front().text, entry.cells.front().color).text;
-    setAccessibleName(AccessibleNames::row({entry.name, figure}));
+    QStringList figures{entry.failure.value_or(entry.periodLabel)};
+    if (!entry.failure)
+        for (const P::Cell& cell : entry.cells)
+            figures << ValueText::present(cell.text, cell.color).text;
+    setAccessibleName(AccessibleNames::row({entry.name, entry.code}, figures));
+    AccessibleNames::setSelected(*this, entry.isSelected);
     // The cells take no press of their own: a click anywhere on the line reaches the button.
     rowLayout(this, 0)->addWidget(cells_);
 }
@@ -342,7 +344,7 @@ void CashFlowAuditView::retranslate(const L10nStrings& l10n)
     cancel_->updateGeometry();
     poolCard_->setSubtitle(uiText(l10n.watchPoolHint));
     poolField_->setPlaceholderText(uiText(l10n.aShareSymbolHint));
-    poolField_->setAccessibleName(uiText(l10n.aShareSymbolHint));
+    poolField_->setAccessibleName(uiText(l10n.watchPool)); // named by its card, not by its placeholder
     apply_->setText(uiText(l10n.applyPool));
     apply_->updateGeometry();
     loadPool_->setText(uiText(l10n.loadPool));
@@ -489,13 +491,16 @@ QWidget* CashFlowAuditView::screeningCard(const L10nStrings& l10n)
                             Qt::AlignVCenter);
     pickerLayout->addWidget(sortPicker_, 0, Qt::AlignVCenter);
     pickerLayout->addStretch(1);
-    card->body()->addWidget(new HorizontalScroller(pickerRow, nullptr, Qt::ScrollBarAsNeeded));
+    auto* sortStrip = new HorizontalScroller(pickerRow, nullptr, Qt::ScrollBarAsNeeded);
+    sortStrip->setAccessibleName(uiText(l10n.sortBy));
+    card->body()->addWidget(sortStrip);
 
     table_ = new QWidget;
     table_->setObjectName(QStringLiteral("screeningTable"));
     columnLayout(table_, 4);
     tableScroller_ = new HorizontalScroller(table_);
     tableScroller_->setObjectName(QStringLiteral("screeningScroll"));
+    tableScroller_->setAccessibleName(uiText(l10n.screeningTable));
     tableScroller_->pinLeadingColumn(nameColumn + columnSpacing); // the company stays in view
     card->body()->addWidget(tableScroller_);
     return card;

@@ -467,8 +467,11 @@ void FinancialHealthView::refreshHover(const FinancialHealthReport& report, cons
     const auto readout = P::hoverReadout(report, hovered, l10n);
     readout_->setText(readout.value_or(QString()));
     readout_->setVisible(readout.has_value());
-    // A screen reader reads the period the arrows reached as the readout shows it.
-    chart_->setAccessibleName(readout.value_or(P::seriesTitle(model_.seriesKind(), model_.showSingleQuarter(), l10n)));
+    // A screen reader reads the period the arrows reached as the readout shows it, then its values as
+    // the tooltip shows them.
+    const auto tooltip = chart_->shownTooltip();
+    chart_->setAccessibleName(readout ? AccessibleNames::row({*readout}, tooltip ? tooltip->lines : QStringList())
+                                      : P::seriesTitle(model_.seriesKind(), model_.showSingleQuarter(), l10n));
     for (PeriodTableRow* period : periodRows_)
         period->setHighlighted(hovered == period->periodID());
 }
@@ -508,6 +511,7 @@ SectionCard* FinancialHealthView::periodsCard(const FinancialHealthReport& repor
     table->setMinimumWidth(table->sizeHint().width());
     auto* scroll = new HorizontalScroller(table, nullptr, Qt::ScrollBarAsNeeded);
     scroll->setObjectName(QStringLiteral("periodScroll"));
+    scroll->setAccessibleName(uiText(l10n.periodsTable));
     scroll->pinLeadingColumn(periodLabelWidth + periodColumnSpacing); // the period stays in view
     card->body()->addWidget(scroll);
     return card;

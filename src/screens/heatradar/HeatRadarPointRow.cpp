@@ -48,7 +48,10 @@ HeatRadarPointRow::HeatRadarPointRow(const HeatRadarReport::RadarPoint& point, s
     }
     row->addStretch(1);
     row->addWidget(heat_, 0, Qt::AlignVCenter);
-    setAccessibleName(AccessibleNames::row({uiName(point.name), P::heatText(point.heat)}));
+    setAccessibleName(AccessibleNames::row(
+        {uiName(point.name), thscode_},
+        {rank_->text(), change_ ? change_->text() : QString(), point.anomalyTag ? uiText(*point.anomalyTag) : QString(), heat_->text()}));
+    AccessibleNames::setSelected(*this, selected);
     // A line with a tag is no taller than one without.
     content()->setMinimumHeight(Chip::standardHeight());
     // Short of room, only the name gives way: the figures and the tag stay whole.
@@ -63,6 +66,7 @@ void HeatRadarPointRow::setSelected(bool selected)
         return;
     selected_ = selected;
     name_->setColor(nameColor(selected));
+    AccessibleNames::setSelected(*this, selected);
 }
 
 } // namespace vantrel

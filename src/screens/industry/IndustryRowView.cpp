@@ -25,7 +25,6 @@ IndustryRowView::IndustryRowView(const IndustryStrengthReport::Row& row, bool is
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setToolTip(P::rowHelp(row, l10n));
-    setAccessibleName(AccessibleNames::row({uiName(row.name), QString::number(row.score)}));
 
     rank_ = line(P::rankText(row.rank), TextStyle::caption, ThemeColor::muted, 34, Qt::AlignLeft, Digits::tabular);
     name_ = line(uiName(row.name), TextStyle::callout, ThemeColor::text, 96);
@@ -55,6 +54,9 @@ IndustryRowView::IndustryRowView(const IndustryStrengthReport::Row& row, bool is
     for (QWidget* part : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         part->setAttribute(Qt::WA_TransparentForMouseEvents);
     HoverText::reachContent(this);
+    setAccessibleName(AccessibleNames::row({name_->text(), uiText(row.thscode)},
+                                           {rank_->text(), score_->label()->text(), strength_->text(), pulse_->text(),
+                                            shift_ ? shift_->text() : QString()}));
     setSelected(isSelected);
 }
 
@@ -62,6 +64,7 @@ void IndustryRowView::setSelected(bool selected)
 {
     selected_ = selected;
     name_->setColor(selected ? ThemeColor::accentStrong : ThemeColor::text);
+    AccessibleNames::setSelected(*this, selected);
 }
 
 void IndustryRowView::paintEvent(QPaintEvent*)

@@ -104,7 +104,7 @@ void StockResearchCard::retranslate()
     setTitle(uiText(l10n.stockResearch));
     setSubtitle(uiText(l10n.stockResearchHint));
     field_->setPlaceholderText(uiText(l10n.aShareSymbolHint));
-    field_->setAccessibleName(uiText(l10n.aShareSymbolHint));
+    field_->setAccessibleName(uiText(l10n.stockResearch)); // named by its card, not by its placeholder
     button_->setText(uiText(l10n.research));
     if (factorLead_)
         factorLead_->setText(uiText(l10n.factorToolName));

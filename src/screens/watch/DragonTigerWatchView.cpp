@@ -372,7 +372,9 @@ QWidget* DragonTigerWatchView::stockLine(const StockRecord& stock, double (*valu
     layout->addWidget(line(P::stockCause(stock), TextStyle::caption, ThemeColor::muted), 1, Qt::AlignVCenter);
     auto* row = new RowButton(content);
     row->setObjectName(QStringLiteral("stockLine"));
-    row->setAccessibleName(AccessibleNames::row({uiName(stock.name), MoneyText::present(value(stock), true).text}));
+    row->setAccessibleName(
+        AccessibleNames::row({uiName(stock.name), uiText(stock.thscode)}, {MoneyText::present(value(stock), true).text}));
+    AccessibleNames::setSelected(*row, selected);
     StockMenu::offer(row, stockIdentity(stock.thscode, stock.name));
     connect(row, &QAbstractButton::clicked, this, [this, code = stock.thscode] {
         model_.setSelectedStock(P::afterTap(model_.selectedStock(), code));
@@ -409,6 +411,7 @@ QWidget* DragonTigerWatchView::playerLine(const PlayerRecord& player, const L10n
     row->setObjectName(QStringLiteral("playerLine"));
     StockMenu::offer(row, namedIdentity(uiName(player.name)));
     row->setAccessibleName(AccessibleNames::row({uiName(player.name), MoneyText::present(player.netTotal, true).text}));
+    AccessibleNames::setSelected(*row, model_.selectedPlayer() == player.name);
     connect(row, &QAbstractButton::clicked, this, [this, name = player.name] {
         model_.setSelectedPlayer(P::afterTap(model_.selectedPlayer(), name));
         reveal_->afterClick([this]() -> QWidget* {

@@ -39,6 +39,9 @@ BubbleChart::BubbleChart(std::vector<Item> items, std::optional<QString> selecte
                         setHovered(index ? std::optional<QString>(
                                                items_[static_cast<size_t>(keyOrder()[static_cast<size_t>(*index)])].id)
                                          : std::nullopt);
+                    },
+                    [this](int index) {
+                        return items_[static_cast<size_t>(keyOrder()[static_cast<size_t>(index)])].id == selected_;
                     }})
 {
     setMouseTracking(true);

@@ -1,5 +1,6 @@
 #include "ui/charts/ChartKeys.h"
 
+#include "ui/AccessibleNames.h"
 #include "ui/FocusMark.h"
 #include "ui/charts/ChartHover.h"
 
@@ -25,6 +26,8 @@ ChartKeys::ChartKeys(QWidget& chart, Items items) : chart_(chart), items_(std::m
 {
     chart_.setFocusPolicy(Qt::TabFocus);
     FocusMark::drawnByControl(&chart_);
+    if (items_.selected)
+        AccessibleNames::setSelected(chart_, false);
 }
 
 void ChartKeys::setTitle(const QString& title)
@@ -39,6 +42,7 @@ void ChartKeys::reset()
     current_.reset();
     readOutShown_ = false;
     chart_.setAccessibleName(title_);
+    tellSelected();
 }
 
 std::optional<int> ChartKeys::current() const
@@ -76,6 +80,7 @@ bool ChartKeys::handle(QEvent* event)
         // What is pressed is what the user sees, even after the page was scrolled away from it.
         bringIntoView(items_.bounds(*current_));
         items_.press(*current_);
+        tellSelected();
         return true;
     case Qt::Key_Escape:
         return hideReadOut();
@@ -102,6 +107,7 @@ void ChartKeys::reach(int item)
 {
     current_ = item;
     chart_.setAccessibleName(items_.text(item));
+    tellSelected();
     bringIntoView(items_.bounds(item));
     showReadOut(item);
     chart_.update();
@@ -143,6 +149,12 @@ void ChartKeys::bringIntoView(const QRectF& bounds) const
         area->ensureVisible(centre.x(), centre.y(), static_cast<int>(std::ceil(kept.width() / 2)),
                             static_cast<int>(std::ceil(kept.height() / 2)));
     }
+}
+
+void ChartKeys::tellSelected()
+{
+    if (items_.selected)
+        AccessibleNames::setSelected(chart_, current() && items_.selected(*current_));
 }
 
 void ChartKeys::paintMark(QPainter& painter) const

@@ -16,7 +16,8 @@ namespace vantrel {
 // radar's dots, a scatter's bubbles): the chart takes Tab; while it has the focus the arrows step from
 // item to item, Space and Enter press the item reached as a tap would, and Esc puts away the read-out
 // the arrows brought up. The item reached comes into view on the page, shows its read-out and carries
-// the focus mark (the whole chart does before the first step), and a screen reader names it by its text.
+// the focus mark (the whole chart does before the first step), and a screen reader names it by its text
+// and hears whether it is the selected one.
 class ChartKeys {
 public:
     struct Items {
@@ -31,6 +32,7 @@ public:
         // Shows the read-out of an item in the chart's own tooltip card, none putting it away. Without it
         // the platform's tooltip shows the item's text under the item.
         std::function<void(std::optional<int>)> readOut = {};
+        std::function<bool(int)> selected = {}; // whether it is the chart's selection; none when the chart has none
     };
 
     ChartKeys(QWidget& chart, Items items);
@@ -53,6 +55,7 @@ private:
     void showReadOut(int item);
     bool hideReadOut();
     void bringIntoView(const QRectF& bounds) const;
+    void tellSelected();
 
     QWidget& chart_;
     Items items_;

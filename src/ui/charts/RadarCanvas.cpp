@@ -52,7 +52,10 @@ RadarCanvas::RadarCanvas(std::vector<RadarPoint> points, std::optional<QString> 
                     [this](int index) {
                         const RadarPoint& point = placed_[drawnDots()[static_cast<size_t>(index)]].point;
                         emit selectionRequested(tappedSelection(selected_, point.thscode));
-                    }})
+                    },
+                    {},
+                    {},
+                    [this](int index) { return placed_[drawnDots()[static_cast<size_t>(index)]].point.thscode == selected_; }})
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     Theme::onAppearanceChanged(this, [this] { update(); });

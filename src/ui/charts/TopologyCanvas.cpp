@@ -100,7 +100,9 @@ TopologyCanvas::TopologyCanvas(Graph graph, std::optional<QString> selected, int
                     [this](int index) {
                         emit selectionRequested(tappedSelection(selected_, scene().nodes[static_cast<size_t>(index)].node->id));
                     },
-                    [this](std::optional<int> from, int arrow) { return arrowTarget(from, arrow); }})
+                    [this](std::optional<int> from, int arrow) { return arrowTarget(from, arrow); },
+                    {},
+                    [this](int index) { return scene().nodes[static_cast<size_t>(index)].node->id == selected_; }})
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     Theme::onAppearanceChanged(this, [this] {
