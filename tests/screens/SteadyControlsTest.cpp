@@ -337,5 +337,42 @@ TEST_F(SteadyControlsTest, TheRadarHistoryKeepsItsHeightWhenTheSelectionClears)
     EXPECT_EQ(view->trendCard()->height(), cardHeight);
 }
 
+// The first selection's rank history: the card keeps the line of the stock's name and stands as tall
+// as its chart while the history loads, so the lists below stay under the pointer at the click and
+// when the chart arrives.
+TEST_F(SteadyControlsTest, TheRadarHistoryKeepsItsChartsPlaceWhileItLoads)
+{
+    auto* view = qobject_cast<HeatRadarView*>(open(AgentModule::heatRadar, {1240, 824}));
+    ASSERT_NE(view, nullptr);
+    HeatRadarModel& model = app.viewModel().heatRadar();
+    const auto listCard = [&](const char* name) {
+        return view->reportBlock()->findChild<SectionCard*>(QString::fromLatin1(name));
+    };
+    const auto firstRow = [&]() -> HeatRadarPointRow* {
+        const auto* surge = listCard("surgeCard");
+        return surge ? surge->findChild<HeatRadarPointRow*>() : nullptr;
+    };
+    ASSERT_TRUE(settle([&] { return atRest(app.viewModel(), *view) && firstRow(); }));
+    const auto place = [&](const char* name) {
+        const SectionCard* card = listCard(name);
+        return QRect(card->mapTo(view->reportBlock(), QPoint(0, 0)), card->size());
+    };
+
+    const QRect hotBefore = place("hotCard");
+    market.setFault("/api/a-share/special-data/hot-stock-rank-trend", {.delay = 1s, .times = 1});
+    QTest::mouseClick(firstRow(), Qt::LeftButton);
+    ASSERT_NE(view->trendLoading(), nullptr);
+    for (int pass = 0; pass < 4; ++pass)
+        QApplication::processEvents();
+    ASSERT_TRUE(model.isLoadingTrend()) << "the history still loads while the test looks";
+    const QRect hotWhileLoading = place("hotCard");
+    const QRect surgeWhileLoading = place("surgeCard");
+    EXPECT_EQ(hotWhileLoading, hotBefore) << "the stock's name comes into a kept line";
+
+    ASSERT_TRUE(settle([&] { return atRest(app.viewModel(), *view) && view->trendChart(); }));
+    EXPECT_EQ(place("hotCard"), hotWhileLoading) << "the lists stay when the chart arrives";
+    EXPECT_EQ(place("surgeCard"), surgeWhileLoading);
+}
+
 } // namespace
 } // namespace vantrel

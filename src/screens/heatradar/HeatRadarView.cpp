@@ -9,6 +9,7 @@
 #include "ui/CollapsibleList.h"
 #include "ui/ColumnPart.h"
 #include "ui/FittedText.h"
+#include "ui/KeptPlace.h"
 #include "ui/LineLimitedText.h"
 #include "ui/ModelLink.h"
 #include "ui/ModuleHeader.h"
@@ -32,6 +33,8 @@
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace vantrel {
 
@@ -188,6 +191,7 @@ void HeatRadarView::dropBlock()
     trendCard_ = nullptr;
     trendPicker_ = nullptr;
     trendRangeLabel_ = nullptr;
+    trendPlace_ = nullptr;
     trendBody_ = nullptr;
     trendChart_ = nullptr;
     trendSummary_ = nullptr;
@@ -354,6 +358,19 @@ void HeatRadarView::fillClimbersCard(const HeatRadarReport& report)
         addLine(cards_.climbers, row(point, P::climberRank(point)));
 }
 
+namespace {
+
+constexpr int trendChartHeight = 130;
+constexpr int trendSummaryGap = 10;
+
+ThemedLabel* trendSummaryLine(const QString& text)
+{
+    return label(text, TextStyle::caption2, ThemeColor::muted, TextStyles::defaultWeight(TextStyle::caption2),
+                 Digits::tabular);
+}
+
+} // namespace
+
 SectionCard* HeatRadarView::buildTrendCard()
 {
     trendCard_ = new SectionCard(QString());
@@ -371,6 +388,10 @@ SectionCard* HeatRadarView::buildTrendCard()
     pickerLayout->addWidget(trendPicker_);
     pickerLayout->addStretch(1);
     trendCard_->body()->addWidget(pickerRow);
+    trendPlace_ = new QWidget;
+    auto* placeLayout = new QVBoxLayout(trendPlace_);
+    placeLayout->setContentsMargins(0, 0, 0, 0);
+    trendCard_->body()->addWidget(trendPlace_);
     return trendCard_;
 }
 
@@ -383,6 +404,8 @@ void HeatRadarView::refreshTrend(const L10nStrings& l10n)
         trendCard_->releaseHeight();
     else
         trendCard_->keepHeight();
+    // The selected stock's name comes with the click: its line is kept while nothing is selected.
+    keepLinePlace(trendCard_->subtitleText());
     trendCard_->setTitle(P::trendTitle(model_.trendDays(), l10n));
     trendCard_->setSubtitle(P::trendSubtitle(model_.report(), model_.selectedCode()));
     trendPicker_->setCurrentIndex(trendIndex(model_.trendDays()));
@@ -402,17 +425,21 @@ void HeatRadarView::refreshTrend(const L10nStrings& l10n)
         trendBody_ = trendNoData_ = label(uiText(l10n.noData), TextStyle::caption, ThemeColor::muted);
         break;
     case P::TrendContent::chart:
-        trendChart_ = new HoverLineSeries(P::trendPoints(shown.points), ThemeColor::accent, 130, P::rankAxisLabel, true);
-        trendSummary_ = label(P::trendSummary(shown.points, l10n), TextStyle::caption2, ThemeColor::muted,
-                              TextStyles::defaultWeight(TextStyle::caption2), Digits::tabular);
-        trendBody_ = vstack({trendChart_, trendSummary_}, 10);
+        trendChart_ = new HoverLineSeries(P::trendPoints(shown.points), ThemeColor::accent, trendChartHeight,
+                                          P::rankAxisLabel, true);
+        trendSummary_ = trendSummaryLine(P::trendSummary(shown.points, l10n));
+        trendBody_ = vstack({trendChart_, trendSummary_}, trendSummaryGap);
         break;
     }
+    // The summary's height depends on the language's script; a sample in it stands for every summary.
+    const std::unique_ptr<ThemedLabel> sampleSummary(trendSummaryLine(uiText(l10n.rank) + QStringLiteral(" #1")));
+    trendPlace_->setMinimumHeight(trendChartHeight + trendSummaryGap + sampleSummary->sizeHint().height());
     // An empty state takes what height the card keeps below it, at its top.
+    auto* place = static_cast<QVBoxLayout*>(trendPlace_->layout());
     if (trendChart_)
-        trendCard_->body()->addWidget(trendBody_);
+        place->addWidget(trendBody_);
     else
-        trendCard_->body()->addWidget(trendBody_, 1, Qt::AlignLeft | Qt::AlignTop);
+        place->addWidget(trendBody_, 1, Qt::AlignLeft | Qt::AlignTop);
     trendBody_->show();
     trendShown_ = std::move(shown);
 }

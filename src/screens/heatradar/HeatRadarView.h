@@ -134,6 +134,9 @@ private:
     SectionCard* trendCard_ = nullptr;
     SegmentedControl* trendPicker_ = nullptr;
     ThemedLabel* trendRangeLabel_ = nullptr;
+    // Where the body stands: as tall as a chart with its summary from the start, so that what stands
+    // below the card stays put when a history arrives.
+    QWidget* trendPlace_ = nullptr;
     QWidget* trendBody_ = nullptr;
     HoverLineSeries* trendChart_ = nullptr;
     ThemedLabel* trendSummary_ = nullptr;
