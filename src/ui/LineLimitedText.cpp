@@ -104,8 +104,9 @@ QStringList LineLimitedText::layoutLines(const QString& text, const QFont& font,
     for (std::size_t index = 0; index < starts.size() && std::cmp_less(index, maximumLines); ++index) {
         const bool leftOver = index + 1 < starts.size();
         if (leftOver && std::cmp_equal(index + 1, maximumLines)) {
-            // The rest of the text, cut to what fits with the ellipsis.
-            lines << QFontMetrics(font).elidedText(text.mid(starts[index]).simplified(), Qt::ElideRight, width);
+            // The rest of the text, cut to what fits with the ellipsis; a pixel short of the width, as
+            // the cut is measured in rounded advances and the line laid out again in exact ones.
+            lines << QFontMetrics(font).elidedText(text.mid(starts[index]).simplified(), Qt::ElideRight, width - 1);
             break;
         }
         const qsizetype end = leftOver ? starts[index + 1] : text.size();

@@ -2,7 +2,6 @@
 
 #include "ui/LineLimitedText.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -18,8 +17,11 @@ TokenBreakDocumentLayout::TokenBreakDocumentLayout(QTextDocument* document) : QA
 
 void TokenBreakDocumentLayout::install(QTextDocument* document)
 {
-    if (!dynamic_cast<TokenBreakDocumentLayout*>(document->documentLayout()))
-        document->setDocumentLayout(new TokenBreakDocumentLayout(document));
+    if (dynamic_cast<TokenBreakDocumentLayout*>(document->documentLayout()))
+        return;
+    // The lines stand where the same text's would in a label that cannot be selected, at its width.
+    document->setDocumentMargin(0);
+    document->setDocumentLayout(new TokenBreakDocumentLayout(document));
 }
 
 void TokenBreakDocumentLayout::documentChanged(int, int, int)
@@ -39,7 +41,6 @@ void TokenBreakDocumentLayout::layOut()
     const bool wraps = textWidth >= 0 && doc->defaultTextOption().wrapMode() != QTextOption::NoWrap &&
                        doc->defaultTextOption().wrapMode() != QTextOption::ManualWrap;
     const int width = wraps ? std::max(0, static_cast<int>(std::floor(textWidth - 2 * margin))) : 0;
-    const qreal spacing = QFontMetricsF(doc->defaultFont()).lineSpacing();
     qreal top = margin;
     qreal widest = 0;
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
@@ -57,8 +58,8 @@ void TokenBreakDocumentLayout::layOut()
         layout->setTextOption(option);
         layout->setPosition(QPointF(margin, top));
         layout->beginLayout();
-        int lineCount = 0;
-        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine(), ++lineCount) {
+        qreal lineTop = 0;
+        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
             const auto next = std::upper_bound(starts.begin(), starts.end(), static_cast<qsizetype>(line.textStart()));
             if (!wraps)
                 line.setNumColumns(static_cast<int>(text.size()));
@@ -66,11 +67,12 @@ void TokenBreakDocumentLayout::layOut()
                 line.setNumColumns(static_cast<int>(*next - line.textStart()), width);
             else
                 line.setLineWidth(width);
-            line.setPosition(QPointF(0, lineCount * spacing));
+            line.setPosition(QPointF(0, lineTop));
+            lineTop += std::ceil(line.height()); // whole-pixel lines, as a label measures its height in
             widest = std::max(widest, line.naturalTextWidth());
         }
         layout->endLayout();
-        top += lineCount * spacing;
+        top += lineTop;
     }
     size_ = QSizeF((wraps ? textWidth - 2 * margin : widest) + 2 * margin, top + margin);
 }

@@ -100,8 +100,8 @@ TEST(ProvenanceCard, SelectableEndpointLinesEndWhereTokensEndAndCopyWhole)
     label.setText(QStringLiteral("/api/x"));
     testing::render(label);
     label.setText(endpoint);
-    // Room for the text up to "单" inside the margin QLabel keeps around selectable text: Qt's own
-    // lines end between the two ideographs.
+    // Room for the text up to "单" inside the margin QLabel keeps around selectable text, if any: Qt's
+    // own lines end between the two ideographs.
     const QFontMetricsF metrics(label.font());
     const auto margin = static_cast<int>(label.findChild<QTextDocument*>()->documentMargin());
     const int width = static_cast<int>(std::ceil(metrics.horizontalAdvance(endpoint.left(endpoint.indexOf(QString::fromUtf8("只")))))) + 1 + 2 * margin;
