@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace vantrel {
 
@@ -63,39 +64,54 @@ std::optional<qsizetype> tokenEndBefore(const QString& text, qsizetype start, qs
 
 } // namespace
 
-QStringList LineLimitedText::layoutLines(const QString& text, const QFont& font, int width, int maximumLines)
+std::vector<qsizetype> LineLimitedText::lineStarts(const QString& text, const QFont& font, int width, int maximumLines)
 {
-    QStringList lines;
-    if (text.isEmpty() || width <= 0)
-        return lines;
-    const QFontMetrics metrics(font);
-    QTextLayout layout(text, font);
+    std::vector<qsizetype> starts;
+    if (width <= 0)
+        return starts;
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    std::optional<qsizetype> rest; // where the lines after one moved back to a token's end start
-    while (lines.size() < maximumLines) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        const bool last = lines.size() + 1 == maximumLines;
-        const int end = line.textStart() + line.textLength();
-        if (last && end < text.size()) {
-            // The rest of the text, cut to what fits with the ellipsis.
-            lines << metrics.elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, width);
-            break;
+    qsizetype from = 0;
+    while (from < text.size() && std::cmp_less(starts.size(), maximumLines)) {
+        // The lines from `from` on; laid out afresh after one moved back to a token's end.
+        QTextLayout layout(text.mid(from), font);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        qsizetype next = text.size();
+        while (std::cmp_less(starts.size(), maximumLines)) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(width);
+            const qsizetype start = from + line.textStart();
+            starts.push_back(start);
+            if (const auto tokenEnd = tokenEndBefore(text, start, start + line.textLength())) {
+                next = *tokenEnd;
+                break;
+            }
         }
-        if ((rest = tokenEndBefore(text, line.textStart(), end))) {
-            lines << text.mid(line.textStart(), *rest - line.textStart()).trimmed();
-            break;
-        }
-        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+        layout.endLayout();
+        from = next;
     }
-    layout.endLayout();
-    if (rest)
-        lines += layoutLines(text.mid(*rest), font, width, maximumLines - static_cast<int>(lines.size()));
+    return starts;
+}
+
+QStringList LineLimitedText::layoutLines(const QString& text, const QFont& font, int width, int maximumLines)
+{
+    // One line more than shown tells whether text is left over for the last.
+    const std::vector<qsizetype> starts = lineStarts(text, font, width, maximumLines == unlimited ? unlimited : maximumLines + 1);
+    QStringList lines;
+    for (std::size_t index = 0; index < starts.size() && std::cmp_less(index, maximumLines); ++index) {
+        const bool leftOver = index + 1 < starts.size();
+        if (leftOver && std::cmp_equal(index + 1, maximumLines)) {
+            // The rest of the text, cut to what fits with the ellipsis; a pixel short of the width, as
+            // the cut is measured in rounded advances and the line laid out again in exact ones.
+            lines << QFontMetrics(font).elidedText(text.mid(starts[index]).simplified(), Qt::ElideRight, width - 1);
+            break;
+        }
+        const qsizetype end = leftOver ? starts[index + 1] : text.size();
+        lines << text.mid(starts[index], end - starts[index]).trimmed();
+    }
     return lines;
 }
 

@@ -29,6 +29,9 @@ public:
 
     // The lines the text takes in `font` at `width`, the last one cut with "…" when text is left over.
     static QStringList layoutLines(const QString& text, const QFont& font, int width, int maximumLines);
+    // Where each of at most `maximumLines` lines of `text` in `font` at `width` starts: a line runs to
+    // where the next one starts, its blanks included.
+    static std::vector<qsizetype> lineStarts(const QString& text, const QFont& font, int width, int maximumLines);
 
     const QString& text() const { return text_; }
     void setText(const QString& text);

@@ -72,7 +72,7 @@ ModuleStatusBar::ModuleStatusBar(Texts texts, QWidget* parent)
     error_->setWrapping(true);
     // The banner's lines are broken to the width the label is given, so it asks for none of its own.
     error_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    error_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    error_->setSelectable(true);
     error_->installEventFilter(this);
     copy_->hide();
     connect(copy_, &QAbstractButton::clicked, this, [this] {

@@ -13,7 +13,7 @@ NoticeBanner::NoticeBanner(QWidget* parent)
       dismiss_(new SmallButton(QString(), this))
 {
     label_->setWrapping(true);
-    label_->setTextInteractionFlags(Qt::TextSelectableByMouse); // the path may be copied
+    label_->setSelectable(true); // the path may be copied
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 10, 10, 10);
     row->setSpacing(12);

@@ -78,7 +78,7 @@ void ProvenanceCard::setFacts(const QString& dataTime, const QStringList& endpoi
             endpoint->setFont(endpointFont_);
             // A long endpoint wraps where its path or query breaks ("/", "?", "&"), never widening the card.
             endpoint->setWrapping(true);
-            endpoint->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            endpoint->setSelectable(true);
             endpoint->setCursor(Qt::IBeamCursor);
             endpointStack_->addWidget(endpoint);
         }

@@ -1,9 +1,13 @@
 #include "ui/ThemedLabel.h"
 
 #include "ui/LineLimitedText.h"
+#include "ui/TokenBreakDocumentLayout.h"
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -34,6 +38,24 @@ void ThemedLabel::setWrapping(bool wrapping)
     setWordWrap(wrapping);
     // A wrapping label takes the width it is offered and grows in height; it is never cut.
     setSizePolicy(wrapping ? QSizePolicy::Expanding : QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+void ThemedLabel::setSelectable(bool selectable)
+{
+    setTextInteractionFlags(selectable ? Qt::TextSelectableByMouse : Qt::NoTextInteraction);
+    selectableDocument();
+}
+
+QTextDocument* ThemedLabel::selectableDocument() const
+{
+    // QLabel lays selectable text out in a document of its own, made once the label has text, and
+    // would break its lines by its own rules.
+    auto* document = wordWrap() && textFormat() == Qt::PlainText && textInteractionFlags() != Qt::NoTextInteraction
+                         ? findChild<QTextDocument*>()
+                         : nullptr;
+    if (document)
+        TokenBreakDocumentLayout::install(document);
+    return document;
 }
 
 void ThemedLabel::applyColor()
@@ -73,10 +95,22 @@ const QStringList& ThemedLabel::wrappedLines(int width) const
 
 QStringList ThemedLabel::shownLines() const
 {
-    if (!isWrappedPlainText())
-        return text().split(u'\n');
     const int m = margin();
-    return wrappedLines(contentsRect().adjusted(m, m, -m, -m).width());
+    const int width = contentsRect().adjusted(m, m, -m, -m).width();
+    if (isWrappedPlainText())
+        return wrappedLines(width);
+    QTextDocument* document = selectableDocument();
+    if (!document)
+        return text().split(u'\n');
+    // The lines of the document QLabel draws selectable text from, laid out at the width it paints at.
+    document->setTextWidth(width);
+    QStringList lines;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        for (int index = 0; index < block.layout()->lineCount(); ++index) {
+            const QTextLine line = block.layout()->lineAt(index);
+            lines << block.text().mid(line.textStart(), line.textLength()).trimmed();
+        }
+    return lines;
 }
 
 int ThemedLabel::marginsAround() const
@@ -86,8 +120,10 @@ int ThemedLabel::marginsAround() const
 
 int ThemedLabel::heightForWidth(int width) const
 {
-    if (!isWrappedPlainText())
+    if (!isWrappedPlainText()) {
+        selectableDocument();
         return QLabel::heightForWidth(width);
+    }
     const int inner = width - contentsMargins().left() - contentsMargins().right() - 2 * margin();
     const auto lines = std::max<qsizetype>(wrappedLines(inner).size(), 1);
     return static_cast<int>(lines) * QFontMetrics(font()).lineSpacing() + marginsAround();
@@ -95,6 +131,7 @@ int ThemedLabel::heightForWidth(int width) const
 
 QSize ThemedLabel::sizeHint() const
 {
+    selectableDocument();
     QSize hint = QLabel::sizeHint();
     if (isWrappedPlainText())
         hint.setHeight(heightForWidth(hint.width()));
@@ -125,6 +162,7 @@ void ThemedLabel::paintEvent(QPaintEvent* event)
         return;
     }
     if (!isOneLine()) {
+        selectableDocument();
         QLabel::paintEvent(event);
         return;
     }

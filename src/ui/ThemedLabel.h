@@ -10,6 +10,8 @@
 
 #include <optional>
 
+class QTextDocument;
+
 namespace vantrel {
 
 // A label in one text style and theme colour. Its text is always plain text: names, reasons and tags
@@ -25,8 +27,11 @@ public:
     // Lets the label wrap onto as many lines as it needs at the width it gets. A line ends where a
     // token ends (LineLimitedText's rule), never inside a name, a tag or a code.
     void setWrapping(bool wrapping);
+    // Lets the user select the text with the mouse and copy it as written; wrapped, it keeps the
+    // lines setWrapping gives.
+    void setSelectable(bool selectable);
 
-    // The lines the text stands on at the current width: one unless it wraps.
+    // The lines the text stands on at the current width: one a paragraph unless it wraps.
     QStringList shownLines() const;
 
     int heightForWidth(int width) const override;
@@ -44,6 +49,9 @@ private:
     // The lines of the text at a width of the contents, each paragraph broken where its tokens end.
     const QStringList& wrappedLines(int width) const;
     int marginsAround() const;
+    // The document QLabel keeps selectable wrapping text in, given lines that end where tokens end;
+    // none for other text.
+    QTextDocument* selectableDocument() const;
 
     Tint color_;
     std::optional<ShapedLine> line_;

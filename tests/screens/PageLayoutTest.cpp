@@ -652,6 +652,8 @@ std::vector<std::string> readingFaults(QWidget& view, QScrollArea& page)
             if (wrapped->isShortened() && !hoverShows(*wrapped, wrapped->text()))
                 faults.push_back("\"" + wrapped->text().toStdString() + "\" is shortened with no hover text");
         }
+        if (auto* label = qobject_cast<ThemedLabel*>(widget); label && label->wordWrap())
+            add(tokenCuts(label->text(), label->shownLines()));
         if (auto* fitted = qobject_cast<FittedText*>(widget); fitted && fitted->isShortened()
                                                               && !hoverShows(*fitted, fitted->text()))
             faults.push_back("\"" + fitted->text().toStdString() + "\" shows \"" + fitted->shownText(fitted->width()).toStdString()

@@ -4,7 +4,16 @@
 #include "support-qt/QtTestHelpers.h"
 #include "ui/ThemedLabel.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTextDocument>
+
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace vantrel {
 namespace {
@@ -76,6 +85,45 @@ TEST(ProvenanceCard, LanguageSwitchKeepsTheScreensFacts)
     EXPECT_EQ(card.notice()->text(), en.notAdvice);
     EXPECT_EQ(static_cast<ThemedLabel*>(card.row(3).value)->text(), QStringLiteral("口径"));
     EXPECT_EQ(card.endpointTexts().at(0)->text(), QStringLiteral("/api/x"));
+}
+
+// An endpoint line the user may select ends where a token ends, not inside "单只" where Qt would break
+// it, and a selection over its lines copies the text as written.
+TEST(ProvenanceCard, SelectableEndpointLinesEndWhereTokensEndAndCopyWhole)
+{
+    const QString endpoint = QString::fromUtf8("GET /api/a-share/financials/balance-sheets?thscode=…&period=annual&limit=5(单只)");
+    // Set up as the card sets up its endpoint lines, the text given last.
+    ThemedLabel label(TextStyle::caption, ThemeColor::text);
+    label.setFont(TextStyles::monospaced(10));
+    label.setWrapping(true);
+    label.setSelectable(true);
+    label.setText(QStringLiteral("/api/x"));
+    testing::render(label);
+    label.setText(endpoint);
+    // Room for the text up to "单" inside the margin QLabel keeps around selectable text, if any: Qt's
+    // own lines end between the two ideographs.
+    const QFontMetricsF metrics(label.font());
+    const auto margin = static_cast<int>(label.findChild<QTextDocument*>()->documentMargin());
+    const int width = static_cast<int>(std::ceil(metrics.horizontalAdvance(endpoint.left(endpoint.indexOf(QString::fromUtf8("只")))))) + 1 + 2 * margin;
+    testing::render(label, width);
+    EXPECT_EQ(label.shownLines(),
+              QStringList({QString::fromUtf8("GET /api/a-share/financials/balance-sheets?thscode=…&period=annual&limit=5"),
+                           QString::fromUtf8("(单只)")}));
+    EXPECT_GE(label.height(), 2 * QFontMetrics(label.font()).lineSpacing()) << "both lines shown";
+
+    // A drag from the first character to past the last, then the copy key.
+    const auto send = [&label](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, label.mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&label, &event);
+    };
+    send(QEvent::MouseButtonPress, QPoint(0, 2), Qt::LeftButton);
+    send(QEvent::MouseMove, QPoint(width / 2, label.height() - 2), Qt::LeftButton);
+    send(QEvent::MouseMove, QPoint(label.width() - 1, label.height() - 2), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, QPoint(label.width() - 1, label.height() - 2), Qt::NoButton);
+    EXPECT_EQ(label.selectedText(), endpoint);
+    QApplication::clipboard()->clear();
+    QTest::keyClick(&label, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), endpoint) << "no line breaks in the copy";
 }
 
 TEST(BrandMark, GeometryAtTwentyFourPoints)

@@ -67,7 +67,7 @@ StockResearchCard::StockResearchCard(AppViewModel& viewModel, MarketTrendModel& 
     body()->addWidget(input);
 
     error_->setWrapping(true);
-    error_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    error_->setSelectable(true);
     body()->addWidget(error_);
 
     resultsLayout_->setContentsMargins(0, 0, 0, 0);
