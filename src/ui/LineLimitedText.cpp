@@ -117,15 +117,7 @@ QStringList LineLimitedText::layoutLines(const QString& text, const QFont& font,
 
 const QStringList& LineLimitedText::linesAt(int width) const
 {
-    const auto kept = std::find_if(lines_.begin(), lines_.end(), [width](const auto& entry) { return entry.first == width; });
-    if (kept == lines_.end()) {
-        if (lines_.size() == keptWidths)
-            lines_.pop_back();
-        lines_.emplace(lines_.begin(), width, layoutLines(text_, font(), width, maximumLines_));
-    } else if (kept != lines_.begin()) {
-        std::rotate(lines_.begin(), kept, kept + 1);
-    }
-    return lines_.front().second;
+    return lines_.at(width, [this](int at) { return layoutLines(text_, font(), at, maximumLines_); });
 }
 
 bool LineLimitedText::isShortened() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/KeptLines.h"
 #include "ui/TextStyles.h"
 #include "ui/Theme.h"
 
@@ -64,9 +65,7 @@ private:
     Tint color_;
     int maximumLines_;
     Qt::Alignment alignment_ = Qt::AlignLeft;
-    // A grid around the text asks at its hinted, its widest and its own width in turn.
-    static constexpr std::size_t keptWidths = 4;
-    mutable std::vector<std::pair<int, QStringList>> lines_; // the latest first
+    mutable KeptLines lines_;
     mutable std::optional<int> naturalWidth_;
 };
 

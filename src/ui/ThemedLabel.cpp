@@ -83,14 +83,18 @@ bool ThemedLabel::isWrappedPlainText() const
 
 const QStringList& ThemedLabel::wrappedLines(int width) const
 {
-    if (wrapped_.width != width || wrapped_.text != text() || wrapped_.font != font()) {
-        wrapped_ = {text(), font(), width, {}};
-        for (const QString& paragraph : text().split(u'\n'))
-            wrapped_.lines += paragraph.isEmpty()
-                                  ? QStringList{QString()}
-                                  : LineLimitedText::layoutLines(paragraph, font(), width, LineLimitedText::unlimited);
+    if (wrappedText_ != text() || wrappedFont_ != font()) {
+        wrappedText_ = text();
+        wrappedFont_ = font();
+        wrapped_.clear();
     }
-    return wrapped_.lines;
+    return wrapped_.at(width, [this](int at) {
+        QStringList lines;
+        for (const QString& paragraph : text().split(u'\n'))
+            lines += paragraph.isEmpty() ? QStringList{QString()}
+                                         : LineLimitedText::layoutLines(paragraph, font(), at, LineLimitedText::unlimited);
+        return lines;
+    });
 }
 
 QStringList ThemedLabel::shownLines() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/KeptLines.h"
 #include "ui/ShapedLine.h"
 #include "ui/TextStyles.h"
 #include "ui/Theme.h"
@@ -55,14 +56,10 @@ private:
 
     Tint color_;
     std::optional<ShapedLine> line_;
-    // The lines last broken, with the text, font and width they were broken for.
-    struct WrappedLines {
-        QString text;
-        QFont font;
-        int width = -1;
-        QStringList lines;
-    };
-    mutable WrappedLines wrapped_;
+    // The text and font the kept lines were broken for, and the lines at the last few widths.
+    mutable QString wrappedText_;
+    mutable QFont wrappedFont_;
+    mutable KeptLines wrapped_;
 };
 
 } // namespace vantrel
