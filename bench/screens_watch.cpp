@@ -3,9 +3,9 @@
 #include "ScreenBench.h"
 #include "models/DragonTigerWatchModel.h"
 #include "screens/watch/DragonTigerWatchView.h"
-#include "ui/CollapsibleList.h"
-#include "ui/PlainButton.h"
-#include "ui/SectionCard.h"
+#include "ui/controls/CollapsibleList.h"
+#include "ui/controls/PlainButton.h"
+#include "ui/controls/SectionCard.h"
 
 namespace vantrel {
 namespace {

@@ -1,12 +1,12 @@
 #include "app/ModuleCard.h"
 
-#include "ui/Glyphs.h"
-#include "ui/HoverText.h"
-#include "ui/ReadingOrder.h"
-#include "ui/ModuleTable.h"
-#include "ui/RoundedPanel.h"
-#include "ui/Shapes.h"
-#include "ui/ThemedLabel.h"
+#include "ui/style/Glyphs.h"
+#include "ui/text/HoverText.h"
+#include "ui/input/ReadingOrder.h"
+#include "ui/page/ModuleTable.h"
+#include "ui/controls/RoundedPanel.h"
+#include "ui/style/Shapes.h"
+#include "ui/text/ThemedLabel.h"
 
 #include <QKeyEvent>
 #include <QVBoxLayout>

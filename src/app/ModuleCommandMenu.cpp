@@ -2,7 +2,7 @@
 
 #include "models/AppViewModel.h"
 #include "ui/ModelLink.h"
-#include "ui/ModuleTable.h"
+#include "ui/page/ModuleTable.h"
 #include "ui/UiText.h"
 
 #include <QAction>

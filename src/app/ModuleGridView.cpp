@@ -4,7 +4,7 @@
 #include "app/ModuleGridLayout.h"
 #include "models/AppViewModel.h"
 #include "ui/ModelLink.h"
-#include "ui/ThemedLabel.h"
+#include "ui/text/ThemedLabel.h"
 #include "ui/UiText.h"
 
 #include <QVBoxLayout>

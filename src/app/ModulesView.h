@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/AgentModule.h"
-#include "ui/GlyphWarmer.h"
+#include "app/GlyphWarmer.h"
 
 #include <QPointer>
 #include <QTimer>

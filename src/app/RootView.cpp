@@ -3,9 +3,9 @@
 #include "app/ModulesView.h"
 #include "app/SidebarView.h"
 #include "models/AppViewModel.h"
-#include "ui/ModuleTable.h"
-#include "ui/ReadingOrder.h"
-#include "ui/Theme.h"
+#include "ui/page/ModuleTable.h"
+#include "ui/input/ReadingOrder.h"
+#include "ui/style/Theme.h"
 #include "ui/UiText.h"
 
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 #include "models/AppSettings.h"
 #include "models/L10nStrings.h"
 #include "models/SettingsStore.h"
-#include "ui/QtTranslations.h"
+#include "app/QtTranslations.h"
 #include "ui/UiText.h"
 
 #include <QCryptographicHash>

@@ -6,8 +6,8 @@
 #include "app/SettingsWindow.h"
 #include "models/AppViewModel.h"
 #include "models/MarketTrendModel.h"
-#include "ui/QtTranslations.h"
-#include "ui/SaveFileDialog.h"
+#include "app/QtTranslations.h"
+#include "app/SaveFileDialog.h"
 
 namespace vantrel {
 

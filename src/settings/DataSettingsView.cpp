@@ -7,10 +7,10 @@
 #include "models/L10nStrings.h"
 #include "models/MarketTrendModel.h"
 #include "settings/FormSection.h"
-#include "ui/BusyControls.h"
+#include "ui/input/BusyControls.h"
 #include "ui/ModelLink.h"
-#include "ui/SmallButton.h"
-#include "ui/ThemedLabel.h"
+#include "ui/controls/SmallButton.h"
+#include "ui/text/ThemedLabel.h"
 #include "ui/UiText.h"
 
 #include <QHBoxLayout>

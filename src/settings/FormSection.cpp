@@ -1,8 +1,8 @@
 #include "settings/FormSection.h"
 
-#include "ui/KeptPlace.h"
-#include "ui/ScreenWidgets.h"
-#include "ui/ThemedLabel.h"
+#include "ui/layout/KeptPlace.h"
+#include "ui/page/ScreenWidgets.h"
+#include "ui/text/ThemedLabel.h"
 
 #include <QEvent>
 #include <QFontMetrics>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/RoundedPanel.h"
+#include "ui/controls/RoundedPanel.h"
 
 #include <QString>
 

@@ -4,11 +4,11 @@
 #include "models/L10nStrings.h"
 #include "settings/FormSection.h"
 #include "ui/ModelLink.h"
-#include "ui/ScreenWidgets.h"
-#include "ui/Theme.h"
-#include "ui/ThemedLabel.h"
+#include "ui/page/ScreenWidgets.h"
+#include "ui/style/Theme.h"
+#include "ui/text/ThemedLabel.h"
 #include "ui/UiText.h"
-#include "ui/WheelPassThrough.h"
+#include "ui/input/WheelPassThrough.h"
 
 #include <QApplication>
 #include <QButtonGroup>

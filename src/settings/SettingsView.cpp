@@ -5,7 +5,7 @@
 #include "models/L10nStrings.h"
 #include "settings/DataSettingsView.h"
 #include "settings/GeneralSettingsView.h"
-#include "ui/Glyphs.h"
+#include "ui/style/Glyphs.h"
 #include "ui/ModelLink.h"
 #include "ui/UiText.h"
 

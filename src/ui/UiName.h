@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/UiText.h"
-#include "ui/ValueTexts.h"
+#include "ui/text/ValueTexts.h"
 
 namespace vantrel {
 

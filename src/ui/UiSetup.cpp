@@ -1,12 +1,12 @@
 #include "ui/UiSetup.h"
 
-#include "ui/AccessibleNames.h"
-#include "ui/ButtonKeys.h"
-#include "ui/FlatScrollBarStyle.h"
-#include "ui/FocusMark.h"
-#include "ui/SystemAppearance.h"
-#include "ui/TextStyles.h"
-#include "ui/Theme.h"
+#include "ui/input/AccessibleNames.h"
+#include "ui/input/ButtonKeys.h"
+#include "ui/style/FlatScrollBarStyle.h"
+#include "ui/input/FocusMark.h"
+#include "ui/style/SystemAppearance.h"
+#include "ui/style/TextStyles.h"
+#include "ui/style/Theme.h"
 
 #include <QApplication>
 #include <QStyleFactory>

@@ -23,16 +23,16 @@
 #include "support-qt/AppFixtures.h"
 #include "support-qt/PageScroll.h"
 #include "support-qt/QtTestHelpers.h"
-#include "ui/ModuleHeader.h"
-#include "ui/ModuleTable.h"
-#include "ui/PlainButton.h"
-#include "ui/ScreenPage.h"
-#include "ui/SmallButton.h"
+#include "ui/page/ModuleHeader.h"
+#include "ui/page/ModuleTable.h"
+#include "ui/controls/PlainButton.h"
+#include "ui/page/ScreenPage.h"
+#include "ui/controls/SmallButton.h"
 #include "ui/charts/BubbleChart.h"
 #include "ui/charts/PeriodBarChart.h"
 #include "ui/charts/RadarCanvas.h"
 #include "ui/charts/TopologyCanvas.h"
-#include "ui/ThemedLabel.h"
+#include "ui/text/ThemedLabel.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

@@ -9,10 +9,10 @@
 #include "ShellFixture.h"
 #include "support-qt/AppFixtures.h"
 #include "support-qt/QtTestHelpers.h"
-#include "ui/FittedText.h"
-#include "ui/NoticeBanner.h"
-#include "ui/SmallButton.h"
-#include "ui/ThemedLabel.h"
+#include "ui/text/FittedText.h"
+#include "ui/controls/NoticeBanner.h"
+#include "ui/controls/SmallButton.h"
+#include "ui/text/ThemedLabel.h"
 
 #include <QApplication>
 #include <QMenu>

@@ -7,8 +7,8 @@
 
 #include "ShellFixture.h"
 #include "support-qt/QtTestHelpers.h"
-#include "ui/ScreenPage.h"
-#include "ui/ThemedLabel.h"
+#include "ui/page/ScreenPage.h"
+#include "ui/text/ThemedLabel.h"
 
 #include <QApplication>
 #include <QLayout>

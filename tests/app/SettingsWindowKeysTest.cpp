@@ -6,8 +6,8 @@
 
 #include "ShellFixture.h"
 #include "support-qt/QtTestHelpers.h"
-#include "ui/FocusMark.h"
-#include "ui/Theme.h"
+#include "ui/input/FocusMark.h"
+#include "ui/style/Theme.h"
 
 #include <QAbstractScrollArea>
 #include <QAccessible>

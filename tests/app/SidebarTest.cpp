@@ -4,9 +4,9 @@
 
 #include "ShellFixture.h"
 #include "support-qt/QtTestHelpers.h"
-#include "ui/FittedText.h"
-#include "ui/PlainButton.h"
-#include "ui/ThemedLabel.h"
+#include "ui/text/FittedText.h"
+#include "ui/controls/PlainButton.h"
+#include "ui/text/ThemedLabel.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include "support-qt/QtTestHelpers.h"
 #include "support/TemporaryDirectory.h"
 #include "fake-market/FakeMarket.h"
-#include "ui/ModuleTable.h"
+#include "ui/page/ModuleTable.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

@@ -8,12 +8,12 @@
 #include "models/DragonTigerWatchModel.h"
 #include "models/MarketTrendModel.h"
 #include "support-qt/ServedWindow.h"
-#include "ui/AdaptiveGrid.h"
-#include "ui/Chip.h"
-#include "ui/RowButton.h"
-#include "ui/SectionCard.h"
-#include "ui/SmallButton.h"
-#include "ui/ThemedLabel.h"
+#include "ui/layout/AdaptiveGrid.h"
+#include "ui/controls/Chip.h"
+#include "ui/controls/RowButton.h"
+#include "ui/controls/SectionCard.h"
+#include "ui/controls/SmallButton.h"
+#include "ui/text/ThemedLabel.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -19,14 +19,14 @@
 #include "support-qt/PageScroll.h"
 #include "support-qt/QtTestHelpers.h"
 #include "support-qt/ServedWindow.h"
-#include "ui/CollapsibleList.h"
-#include "ui/FocusMark.h"
-#include "ui/HorizontalScroller.h"
-#include "ui/PageReveal.h"
-#include "ui/PlainButton.h"
-#include "ui/ScreenPage.h"
-#include "ui/SectionCard.h"
-#include "ui/SmallButton.h"
+#include "ui/controls/CollapsibleList.h"
+#include "ui/input/FocusMark.h"
+#include "ui/layout/HorizontalScroller.h"
+#include "ui/layout/PageReveal.h"
+#include "ui/controls/PlainButton.h"
+#include "ui/page/ScreenPage.h"
+#include "ui/controls/SectionCard.h"
+#include "ui/controls/SmallButton.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -8,7 +8,7 @@
 #include "app/RootView.h"
 #include "models/HeatRadarModel.h"
 #include "support-qt/ServedWindow.h"
-#include "ui/ScreenPage.h"
+#include "ui/page/ScreenPage.h"
 
 #include <QApplication>
 #include <QPointer>

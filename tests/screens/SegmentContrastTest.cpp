@@ -7,8 +7,8 @@
 #include "screens/trend/MarketTrendView.h"
 #include "support-qt/QtTestHelpers.h"
 #include "support-qt/ServedWindow.h"
-#include "ui/SegmentedControl.h"
-#include "ui/SegmentedPicker.h"
+#include "ui/controls/SegmentedControl.h"
+#include "ui/controls/SegmentedPicker.h"
 
 #include <QHash>
 #include <QImage>

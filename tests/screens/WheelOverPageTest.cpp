@@ -10,8 +10,8 @@
 #include "support-qt/AppFixtures.h"
 #include "support-qt/QtTestHelpers.h"
 #include "support-qt/WheelTurns.h"
-#include "ui/FittedText.h"
-#include "ui/HorizontalScroller.h"
+#include "ui/text/FittedText.h"
+#include "ui/layout/HorizontalScroller.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

@@ -4,8 +4,8 @@
 #include "models/L10nStrings.h"
 #include "settings/ConnectionTest.h"
 #include "settings/DataSettingsView.h"
-#include "ui/SmallButton.h"
-#include "ui/ThemedLabel.h"
+#include "ui/controls/SmallButton.h"
+#include "ui/text/ThemedLabel.h"
 
 #include <QApplication>
 #include <QLineEdit>

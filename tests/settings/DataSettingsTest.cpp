@@ -5,8 +5,8 @@
 #include "research/MarketResearchStore.h"
 #include "settings/DataSettingsView.h"
 #include "settings/FormSection.h"
-#include "ui/SmallButton.h"
-#include "ui/ThemedLabel.h"
+#include "ui/controls/SmallButton.h"
+#include "ui/text/ThemedLabel.h"
 
 #include <QApplication>
 #include <QLineEdit>

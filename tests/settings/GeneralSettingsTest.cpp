@@ -6,8 +6,8 @@
 #include "settings/GeneralSettingsView.h"
 #include "support-qt/AppFixtures.h"
 #include "support-qt/QtTestHelpers.h"
-#include "ui/Theme.h"
-#include "ui/ThemedLabel.h"
+#include "ui/style/Theme.h"
+#include "ui/text/ThemedLabel.h"
 
 #include <QApplication>
 #include <QComboBox>

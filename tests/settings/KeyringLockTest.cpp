@@ -5,8 +5,8 @@
 #include "settings/DataSettingsView.h"
 #include "support-qt/AppFixtures.h"
 #include "support-qt/PrivateKeyring.h"
-#include "ui/SmallButton.h"
-#include "ui/ThemedLabel.h"
+#include "ui/controls/SmallButton.h"
+#include "ui/text/ThemedLabel.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -6,8 +6,8 @@
 #include "app/SettingsWindow.h"
 #include "data/TolvaError.h"
 #include "settings/DataSettingsView.h"
-#include "ui/SmallButton.h"
-#include "ui/ThemedLabel.h"
+#include "ui/controls/SmallButton.h"
+#include "ui/text/ThemedLabel.h"
 
 #include <QApplication>
 #include <QTabBar>

@@ -4,7 +4,7 @@
 #include "data/TolvaError.h"
 #include "settings/DataSettingsView.h"
 #include "support-qt/QtTestHelpers.h"
-#include "ui/SmallButton.h"
+#include "ui/controls/SmallButton.h"
 
 #include <QDir>
 #include <QLineEdit>

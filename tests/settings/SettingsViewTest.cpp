@@ -2,8 +2,8 @@
 
 #include "app/SettingsWindow.h"
 #include "settings/DataSettingsView.h"
-#include "ui/SmallButton.h"
-#include "ui/ThemedLabel.h"
+#include "ui/controls/SmallButton.h"
+#include "ui/text/ThemedLabel.h"
 
 #include <QLineEdit>
 #include <QTabWidget>

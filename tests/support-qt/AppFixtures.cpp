@@ -2,7 +2,7 @@
 
 #include "data/CurlTransport.h"
 #include "support-qt/QtTestHelpers.h"
-#include "ui/SectionCard.h"
+#include "ui/controls/SectionCard.h"
 
 #include <QDir>
 #include <QPixmap>

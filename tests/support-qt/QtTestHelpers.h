@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ui/DelayScheduler.h"
-#include "ui/TextClipboard.h"
-#include "ui/Theme.h"
+#include "ui/input/TextClipboard.h"
+#include "ui/style/Theme.h"
 
 #include <QImage>
 #include <QPointer>

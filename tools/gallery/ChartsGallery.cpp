@@ -2,7 +2,7 @@
 // pointer resting on them.
 #include "Gallery.h"
 
-#include "ui/SectionCard.h"
+#include "ui/controls/SectionCard.h"
 #include "ui/charts/BarCharts.h"
 #include "ui/charts/BubbleChart.h"
 #include "ui/charts/ChartText.h"

@@ -1,6 +1,6 @@
 #include "Gallery.h"
 
-#include "ui/ThemedLabel.h"
+#include "ui/text/ThemedLabel.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

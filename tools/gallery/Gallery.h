@@ -2,7 +2,7 @@
 
 #include "models/AppLanguage.h"
 #include "models/L10nStrings.h"
-#include "ui/Theme.h"
+#include "ui/style/Theme.h"
 
 #include <QString>
 #include <QWidget>

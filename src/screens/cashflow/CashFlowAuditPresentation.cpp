@@ -6,7 +6,7 @@
 #include "models/CashFlowAuditModel.h"
 #include "ui/UiName.h"
 #include "ui/UiText.h"
-#include "ui/ValueTexts.h"
+#include "ui/text/ValueTexts.h"
 
 #include <QRegularExpression>
 

@@ -2,8 +2,8 @@
 
 #include "analyzers/CashFlowAuditReport.h"
 #include "models/L10nStrings.h"
-#include "ui/KPITile.h"
-#include "ui/Theme.h"
+#include "ui/controls/KPITile.h"
+#include "ui/style/Theme.h"
 #include "ui/charts/BarCharts.h"
 #include "ui/charts/PeriodBarChart.h"
 #include "ui/charts/WaterfallChart.h"

@@ -4,10 +4,10 @@
 #include "models/AppLanguage.h"
 #include "screens/cashflow/CashFlowAuditPresentation.h"
 #include "models/WallClock.h"
-#include "ui/ColumnPart.h"
+#include "ui/layout/ColumnPart.h"
 #include "ui/DelayScheduler.h"
-#include "ui/ScreenPage.h"
-#include "ui/StagedBuild.h"
+#include "ui/page/ScreenPage.h"
+#include "ui/layout/StagedBuild.h"
 
 #include <QAbstractButton>
 #include <QWidget>

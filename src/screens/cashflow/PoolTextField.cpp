@@ -1,6 +1,6 @@
 #include "screens/cashflow/PoolTextField.h"
 
-#include "ui/TextStyles.h"
+#include "ui/style/TextStyles.h"
 
 #include <QKeyEvent>
 #include <QTextBlock>

@@ -7,7 +7,7 @@
 #include "data/ShanghaiDate.h"
 #include "ui/UiName.h"
 #include "ui/UiText.h"
-#include "ui/ValueTexts.h"
+#include "ui/text/ValueTexts.h"
 
 #include <algorithm>
 #include <chrono>

@@ -3,7 +3,7 @@
 #include "analyzers/FinancialHealthReport.h"
 #include "models/FinancialHealthModel.h"
 #include "models/L10nStrings.h"
-#include "ui/Theme.h"
+#include "ui/style/Theme.h"
 #include "ui/charts/PeriodBarChart.h"
 
 #include <QString>

@@ -5,10 +5,10 @@
 #include "models/AppLanguage.h"
 #include "models/FinancialHealthModel.h"
 #include "screens/health/FinancialHealthPresentation.h"
-#include "ui/PaintedCells.h"
-#include "ui/RowButton.h"
-#include "ui/ScreenPage.h"
-#include "ui/StagedBuild.h"
+#include "ui/controls/PaintedCells.h"
+#include "ui/controls/RowButton.h"
+#include "ui/page/ScreenPage.h"
+#include "ui/layout/StagedBuild.h"
 
 #include <QWidget>
 

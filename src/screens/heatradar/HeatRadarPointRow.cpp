@@ -1,10 +1,10 @@
 #include "screens/heatradar/HeatRadarPointRow.h"
 
 #include "screens/heatradar/HeatRadarPresentation.h"
-#include "ui/AccessibleNames.h"
-#include "ui/Chip.h"
-#include "ui/FittedText.h"
-#include "ui/ScreenWidgets.h"
+#include "ui/input/AccessibleNames.h"
+#include "ui/controls/Chip.h"
+#include "ui/text/FittedText.h"
+#include "ui/page/ScreenWidgets.h"
 #include "ui/UiName.h"
 
 #include <QHBoxLayout>

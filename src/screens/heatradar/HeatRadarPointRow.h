@@ -2,7 +2,7 @@
 
 #include "analyzers/HeatRadarReport.h"
 
-#include "ui/RowButton.h"
+#include "ui/controls/RowButton.h"
 
 #include <cstdint>
 #include <optional>

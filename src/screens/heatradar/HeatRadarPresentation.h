@@ -3,7 +3,7 @@
 #include "analyzers/HeatRadarReport.h"
 #include "data/HotListRecords.h"
 #include "models/L10nStrings.h"
-#include "ui/Theme.h"
+#include "ui/style/Theme.h"
 #include "ui/charts/BarCharts.h"
 #include "ui/charts/LineCharts.h"
 #include "ui/charts/RadarGeometry.h"

@@ -2,14 +2,14 @@
 
 #include "screens/industry/IndustryMatrixPresentation.h"
 #include "screens/industry/TileGrid.h"
-#include "ui/AdaptiveGrid.h"
-#include "ui/FittedText.h"
-#include "ui/ScreenWidgets.h"
-#include "ui/StockMenu.h"
-#include "ui/ThemedLabel.h"
+#include "ui/layout/AdaptiveGrid.h"
+#include "ui/text/FittedText.h"
+#include "ui/page/ScreenWidgets.h"
+#include "ui/input/StockMenu.h"
+#include "ui/text/ThemedLabel.h"
 #include "ui/UiName.h"
 #include "ui/UiText.h"
-#include "ui/ValueTexts.h"
+#include "ui/text/ValueTexts.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

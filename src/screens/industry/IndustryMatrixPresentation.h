@@ -3,7 +3,7 @@
 #include "models/L10nStrings.h"
 #include "research/IndustryConstituentAnalyzer.h"
 #include "research/IndustryStrengthReport.h"
-#include "ui/Theme.h"
+#include "ui/style/Theme.h"
 #include "ui/charts/BubbleChart.h"
 
 #include <QString>

@@ -3,9 +3,9 @@
 #include "models/AppLanguage.h"
 #include "research/IndustryConstituentAnalyzer.h"
 #include "research/IndustryStrengthReport.h"
-#include "ui/ColumnPart.h"
-#include "ui/StagedBuild.h"
-#include "ui/ScreenPage.h"
+#include "ui/layout/ColumnPart.h"
+#include "ui/layout/StagedBuild.h"
+#include "ui/page/ScreenPage.h"
 
 
 #include <QPointer>

@@ -1,14 +1,14 @@
 #include "screens/industry/IndustryRowView.h"
 
 #include "screens/industry/IndustryMatrixPresentation.h"
-#include "ui/AccessibleNames.h"
-#include "ui/Chip.h"
-#include "ui/FittedText.h"
-#include "ui/HoverText.h"
-#include "ui/ScreenWidgets.h"
+#include "ui/input/AccessibleNames.h"
+#include "ui/controls/Chip.h"
+#include "ui/text/FittedText.h"
+#include "ui/text/HoverText.h"
+#include "ui/page/ScreenWidgets.h"
 #include "ui/UiName.h"
 #include "ui/UiText.h"
-#include "ui/ValueTexts.h"
+#include "ui/text/ValueTexts.h"
 
 #include <QHBoxLayout>
 

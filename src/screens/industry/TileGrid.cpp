@@ -1,7 +1,7 @@
 #include "screens/industry/TileGrid.h"
 
-#include "ui/AdaptiveGrid.h"
-#include "ui/KPITile.h"
+#include "ui/layout/AdaptiveGrid.h"
+#include "ui/controls/KPITile.h"
 
 namespace vantrel {
 

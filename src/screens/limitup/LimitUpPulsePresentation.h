@@ -3,8 +3,8 @@
 #include "analyzers/LimitUpPulseReport.h"
 #include "data/LimitPoolRecords.h"
 #include "models/L10nStrings.h"
-#include "ui/KPITile.h"
-#include "ui/Theme.h"
+#include "ui/controls/KPITile.h"
+#include "ui/style/Theme.h"
 #include "ui/charts/BarCharts.h"
 #include "ui/charts/LineCharts.h"
 

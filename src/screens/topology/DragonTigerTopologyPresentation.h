@@ -2,7 +2,7 @@
 
 #include "analyzers/FlowGraph.h"
 #include "models/L10nStrings.h"
-#include "ui/Theme.h"
+#include "ui/style/Theme.h"
 #include "ui/charts/BarCharts.h"
 #include "ui/charts/TopologyGeometry.h"
 

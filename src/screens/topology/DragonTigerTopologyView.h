@@ -2,8 +2,8 @@
 
 #include "analyzers/FlowGraph.h"
 #include "models/AppLanguage.h"
-#include "ui/ScreenPage.h"
-#include "ui/StagedBuild.h"
+#include "ui/page/ScreenPage.h"
+#include "ui/layout/StagedBuild.h"
 
 
 #include <optional>

@@ -2,9 +2,9 @@
 
 #include "models/AppViewModel.h"
 #include "models/MarketTrendModel.h"
-#include "ui/LineLimitedText.h"
+#include "ui/text/LineLimitedText.h"
 #include "ui/ModelLink.h"
-#include "ui/SmallButton.h"
+#include "ui/controls/SmallButton.h"
 #include "ui/UiText.h"
 
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "data/RequestChoices.h"
 #include "models/L10nStrings.h"
-#include "ui/SectionCard.h"
+#include "ui/controls/SectionCard.h"
 
 #include <array>
 #include <string>

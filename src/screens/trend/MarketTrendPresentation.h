@@ -5,8 +5,8 @@
 #include "research/MarketBreadth.h"
 #include "research/MarketTrendReport.h"
 #include "research/TrendMetrics.h"
-#include "ui/KPITile.h"
-#include "ui/Theme.h"
+#include "ui/controls/KPITile.h"
+#include "ui/style/Theme.h"
 #include "ui/charts/BarCharts.h"
 #include "ui/charts/LineGeometry.h"
 

@@ -2,9 +2,9 @@
 
 #include "models/AppLanguage.h"
 #include "research/MarketTrendReport.h"
-#include "ui/ColumnPart.h"
-#include "ui/ScreenPage.h"
-#include "ui/StagedBuild.h"
+#include "ui/layout/ColumnPart.h"
+#include "ui/page/ScreenPage.h"
+#include "ui/layout/StagedBuild.h"
 
 #include <QWidget>
 

@@ -2,7 +2,7 @@
 
 #include "models/AppLanguage.h"
 #include "screens/trend/StockResearchPresentation.h"
-#include "ui/SectionCard.h"
+#include "ui/controls/SectionCard.h"
 
 #include <optional>
 

@@ -4,7 +4,7 @@
 #include "models/MarketTrendModel.h"
 #include "quant/QuantText.h"
 #include "ui/UiText.h"
-#include "ui/ValueTexts.h"
+#include "ui/text/ValueTexts.h"
 
 #include <algorithm>
 #include <chrono>

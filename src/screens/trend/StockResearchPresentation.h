@@ -7,8 +7,8 @@
 #include "quant/GBDTForecaster.h"
 #include "quant/RiskAnalyzer.h"
 #include "research/TrendMetrics.h"
-#include "ui/KPITile.h"
-#include "ui/Theme.h"
+#include "ui/controls/KPITile.h"
+#include "ui/style/Theme.h"
 #include "ui/charts/LineGeometry.h"
 
 #include <QString>

@@ -3,9 +3,9 @@
 #include "analyzers/DragonTigerWatchReport.h"
 #include "models/AppLanguage.h"
 #include "screens/watch/DragonTigerWatchPresentation.h"
-#include "ui/ColumnPart.h"
-#include "ui/ScreenPage.h"
-#include "ui/StagedBuild.h"
+#include "ui/layout/ColumnPart.h"
+#include "ui/page/ScreenPage.h"
+#include "ui/layout/StagedBuild.h"
 
 #include <QPointer>
 

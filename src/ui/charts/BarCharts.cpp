@@ -3,8 +3,8 @@
 #include "ui/charts/ChartHover.h"
 #include "ui/charts/ChartPaint.h"
 #include "ui/charts/ChartText.h"
-#include "ui/LineLimitedText.h"
-#include "ui/TokenBreaks.h"
+#include "ui/text/LineLimitedText.h"
+#include "ui/text/TokenBreaks.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/Theme.h"
+#include "ui/style/Theme.h"
 #include "ui/charts/BubbleGeometry.h"
 #include "ui/charts/ChartKeys.h"
 #include "ui/charts/ChartPaint.h"

@@ -1,6 +1,6 @@
 #include "ui/charts/CategoryAxis.h"
 
-#include "ui/TokenBreaks.h"
+#include "ui/text/TokenBreaks.h"
 
 #include <QTextBoundaryFinder>
 

@@ -1,6 +1,6 @@
 #include "ui/charts/ChartHover.h"
 
-#include "ui/LineLimitedText.h"
+#include "ui/text/LineLimitedText.h"
 
 #include <QHelpEvent>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "ui/charts/ChartKeys.h"
 
-#include "ui/AccessibleNames.h"
-#include "ui/FocusMark.h"
+#include "ui/input/AccessibleNames.h"
+#include "ui/input/FocusMark.h"
 #include "ui/charts/ChartHover.h"
 
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #include "ui/charts/ChartPaint.h"
 
-#include "ui/Shapes.h"
+#include "ui/style/Shapes.h"
 #include "ui/charts/ChartText.h"
 
 #include <QFontMetricsF>

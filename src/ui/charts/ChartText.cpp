@@ -2,7 +2,7 @@
 
 #include "data/MoneyFormat.h"
 #include "data/NumberFormat.h"
-#include "ui/TextAdvance.h"
+#include "ui/text/TextAdvance.h"
 
 #include <QFontMetricsF>
 

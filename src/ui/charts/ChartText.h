@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/TextStyles.h"
+#include "ui/style/TextStyles.h"
 
 #include <QFont>
 #include <QSizeF>

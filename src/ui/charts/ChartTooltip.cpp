@@ -1,9 +1,9 @@
 #include "ui/charts/ChartTooltip.h"
 
-#include "ui/LineLimitedText.h"
-#include "ui/Shapes.h"
-#include "ui/TextStyles.h"
-#include "ui/Theme.h"
+#include "ui/text/LineLimitedText.h"
+#include "ui/style/Shapes.h"
+#include "ui/style/TextStyles.h"
+#include "ui/style/Theme.h"
 #include "ui/charts/ChartText.h"
 
 #include <QEvent>

@@ -1,6 +1,6 @@
 #include "ui/charts/HeatCell.h"
 
-#include "ui/Shapes.h"
+#include "ui/style/Shapes.h"
 #include "ui/charts/ChartText.h"
 #include "ui/charts/HeatSparkGeometry.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/Theme.h"
+#include "ui/style/Theme.h"
 
 #include <QPointF>
 #include <QSizeF>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/Theme.h"
+#include "ui/style/Theme.h"
 #include "ui/charts/ChartPaint.h"
 #include "ui/charts/ChartTooltip.h"
 #include "ui/charts/LineGeometry.h"

@@ -1,6 +1,6 @@
 #include "ui/charts/RadarCanvas.h"
 
-#include "ui/Theme.h"
+#include "ui/style/Theme.h"
 #include "ui/charts/ChartPaint.h"
 #include "ui/charts/ChartText.h"
 #include "ui/charts/LabelPlacement.h"

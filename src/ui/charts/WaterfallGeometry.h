@@ -2,7 +2,7 @@
 
 #include "ui/charts/CategoryAxis.h"
 #include "ui/charts/ChartScales.h"
-#include "ui/Theme.h"
+#include "ui/style/Theme.h"
 
 #include <QRectF>
 #include <QString>

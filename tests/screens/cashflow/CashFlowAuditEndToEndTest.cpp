@@ -3,12 +3,12 @@
 #include "models/CashFlowAuditModel.h"
 #include "support-qt/QtTestHelpers.h"
 #include "support-qt/AppFixtures.h"
-#include "ui/FittedText.h"
-#include "ui/KPITile.h"
-#include "ui/LineLimitedText.h"
-#include "ui/ModuleStatusBar.h"
-#include "ui/SectionCard.h"
-#include "ui/ThemedLabel.h"
+#include "ui/text/FittedText.h"
+#include "ui/controls/KPITile.h"
+#include "ui/text/LineLimitedText.h"
+#include "ui/page/ModuleStatusBar.h"
+#include "ui/controls/SectionCard.h"
+#include "ui/text/ThemedLabel.h"
 
 #include <QApplication>
 

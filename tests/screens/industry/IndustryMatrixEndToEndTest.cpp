@@ -6,12 +6,12 @@
 #include "screens/industry/IndustryRowView.h"
 #include "support-qt/QtTestHelpers.h"
 #include "support-qt/AppFixtures.h"
-#include "ui/KPITile.h"
-#include "ui/FittedText.h"
-#include "ui/ModuleStatusBar.h"
-#include "ui/SectionCard.h"
-#include "ui/SmallButton.h"
-#include "ui/ThemedLabel.h"
+#include "ui/controls/KPITile.h"
+#include "ui/text/FittedText.h"
+#include "ui/page/ModuleStatusBar.h"
+#include "ui/controls/SectionCard.h"
+#include "ui/controls/SmallButton.h"
+#include "ui/text/ThemedLabel.h"
 #include "ui/charts/BubbleChart.h"
 
 #include <QApplication>

@@ -13,10 +13,10 @@
 #include "support/ParquetShape.h"
 #include "support/TemporaryDirectory.h"
 #include "support/TestCertificate.h"
-#include "ui/LineLimitedText.h"
+#include "ui/text/LineLimitedText.h"
 #include "ui/ModelLink.h"
-#include "ui/SmallButton.h"
-#include "ui/ThemedLabel.h"
+#include "ui/controls/SmallButton.h"
+#include "ui/text/ThemedLabel.h"
 
 #include <QApplication>
 #include <QDir>

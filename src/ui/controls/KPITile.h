@@ -1,0 +1,55 @@
+#pragma once
+
+#include "ui/controls/RoundedPanel.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace vantrel {
+
+class FittedText;
+class LineLimitedText;
+
+// What one tile shows; screens derive these from their reports.
+struct KPITileValues {
+    QString label;
+    QString value;
+    Tint color;
+    std::optional<QString> caption;
+    bool operator==(const KPITileValues&) const = default;
+};
+
+// One labelled key figure with an optional caption under it, on the background colour. The label and
+// the caption wrap onto further lines where the tile is too narrow for them, rather than being cut.
+class KPITile : public RoundedPanel {
+    Q_OBJECT
+public:
+    KPITile(QString label, QString value, Tint color = ThemeColor::text, std::optional<QString> caption = std::nullopt,
+            QWidget* parent = nullptr);
+    explicit KPITile(const KPITileValues& values, QWidget* parent = nullptr);
+
+    void setLabel(const QString& label);
+    void setValue(const QString& value);
+    void setColor(Tint color);
+    void setCaption(std::optional<QString> caption);
+    // The caption's line stays in the tile while there is no caption, so that one that comes later
+    // (a date learned after a refresh) does not grow the tile.
+    void keepCaptionPlace();
+    // A value that is a list rather than one figure (the days of a stock) wraps onto further lines
+    // instead of shrinking and being cut; it is then shown by wrappedValueText().
+    void setValueWraps(bool wraps);
+
+    LineLimitedText* labelText() const { return label_; }
+    FittedText* valueText() const { return value_; }
+    LineLimitedText* wrappedValueText() const { return wrappedValue_; }
+    LineLimitedText* captionText() const { return caption_; }
+
+private:
+    LineLimitedText* label_;
+    FittedText* value_;
+    LineLimitedText* wrappedValue_;
+    LineLimitedText* caption_;
+};
+
+} // namespace vantrel

@@ -1,0 +1,174 @@
+#include "ui/page/ModuleStatusBar.h"
+
+#include "models/L10nStrings.h"
+#include "models/ModuleModel.h"
+#include "ui/text/LineLimitedText.h"
+#include "ui/ModelLink.h"
+#include "ui/controls/PlainButton.h"
+#include "ui/controls/RoundedPanel.h"
+#include "ui/controls/Spinner.h"
+#include "ui/input/TextClipboard.h"
+#include "ui/text/ThemedLabel.h"
+#include "ui/UiText.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QTextLayout>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace vantrel {
+
+namespace {
+
+// What a banner not yet shown holds of its error: more than any ordinary error, far less than a
+// damaged answer can carry.
+constexpr qsizetype hiddenErrorLength = 1024;
+
+// Whether a label's own wrapping, which breaks only between words and keeps an unbroken run whole,
+// fits the text into `maximumLines` lines of `width`.
+bool wrapsAtWords(const QString& text, const QFont& font, int width, int maximumLines)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int count = 0;
+    bool fits = true;
+    for (QTextLine line = layout.createLine(); fits && line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        fits = ++count <= maximumLines && line.naturalTextWidth() <= width;
+    }
+    layout.endLayout();
+    return fits;
+}
+
+} // namespace
+
+ModuleStatusBar::ModuleStatusBar(Texts texts, QWidget* parent)
+    : QWidget(parent),
+      texts_(std::move(texts)),
+      clipboard_(&TextClipboard::system()),
+      stack_(new QVBoxLayout(this)),
+      loadingRow_(new QWidget(this)),
+      spinner_(new Spinner(16, loadingRow_)),
+      caption_(new ThemedLabel(TextStyle::callout, ThemeColor::muted, loadingRow_)),
+      banner_(new RoundedPanel(Tint(ThemeColor::danger, 0.08), std::nullopt, 8, this)),
+      error_(new ThemedLabel(TextStyle::callout, ThemeColor::danger, banner_)),
+      copy_(new PlainButton(QStringLiteral("doc.on.doc"), ThemeColor::danger, 14, banner_))
+{
+    stack_->setContentsMargins(0, 0, 0, 0);
+    stack_->setSpacing(12);
+
+    auto* row = new QHBoxLayout(loadingRow_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addWidget(spinner_, 0, Qt::AlignVCenter);
+    row->addWidget(caption_, 1, Qt::AlignVCenter);
+    stack_->addWidget(loadingRow_);
+
+    error_->setWrapping(true);
+    // The banner's lines are broken to the width the label is given, so it asks for none of its own.
+    error_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    error_->setSelectable(true);
+    error_->installEventFilter(this);
+    copy_->hide();
+    connect(copy_, &QAbstractButton::clicked, this, [this] {
+        if (status_.errorText)
+            clipboard_->setText(*status_.errorText);
+    });
+    auto* bannerLayout = new QHBoxLayout(banner_);
+    bannerLayout->setContentsMargins(10, 10, 10, 10);
+    bannerLayout->addWidget(error_, 1);
+    bannerLayout->addWidget(copy_, 0, Qt::AlignTop);
+    stack_->addWidget(banner_);
+
+    refresh();
+}
+
+ModuleStatus ModuleStatusBar::status(const ModuleModel& model)
+{
+    const auto text = [](const std::optional<std::string>& value) -> std::optional<QString> {
+        if (!value)
+            return std::nullopt;
+        return uiText(*value);
+    };
+    return {model.isLoading(), text(model.progressText()), text(model.errorText())};
+}
+
+ModuleStatusBar::Texts ModuleStatusBar::texts(const L10nStrings& l10n)
+{
+    return {uiText(l10n.loading), uiText(l10n.copyError)};
+}
+
+void ModuleStatusBar::follow(ModuleModel& model)
+{
+    setStatus(status(model));
+    followModel(this, model, [this, &model] { setStatus(status(model)); });
+}
+
+void ModuleStatusBar::setStatus(const ModuleStatus& status)
+{
+    if (status_ == status)
+        return;
+    status_ = status;
+    refresh();
+}
+
+void ModuleStatusBar::retranslate(const Texts& texts)
+{
+    texts_ = texts;
+    refresh();
+}
+
+void ModuleStatusBar::setClipboard(TextClipboard* clipboard)
+{
+    clipboard_ = clipboard;
+}
+
+void ModuleStatusBar::setSpacing(int spacing)
+{
+    stack_->setSpacing(spacing);
+}
+
+void ModuleStatusBar::refresh()
+{
+    caption_->setText(status_.progressText.value_or(texts_.loading));
+    loadingRow_->setVisible(status_.isLoading);
+    setMinimumHeight(status_.errorText ? 0 : loadingRow_->sizeHint().height());
+    copy_->setToolTip(texts_.copyError);
+    copy_->setAccessibleName(texts_.copyError);
+    showError();
+    banner_->setVisible(status_.errorText.has_value());
+}
+
+void ModuleStatusBar::showError()
+{
+    const QString text = status_.errorText.value_or(QString());
+    if (!error_->isVisible()) {
+        error_->setText(text.left(hiddenErrorLength));
+        return;
+    }
+    const int width = error_->contentsRect().width();
+    // A visible character is at least a pixel wide: this opening fills the lines whatever the rest holds.
+    const QString opening = text.left(maximumErrorLines * (std::max(width, 0) + 1));
+    QStringList lines = LineLimitedText::layoutLines(opening, error_->font(), width, maximumErrorLines + 1);
+    const bool cut = opening.size() < text.size() || lines.size() > maximumErrorLines;
+    if (cut)
+        lines = LineLimitedText::layoutLines(opening, error_->font(), width, maximumErrorLines);
+    // An error the label can wrap itself is shown as it is; otherwise it gets the lines broken here.
+    error_->setText(!cut && wrapsAtWords(text, error_->font(), width, maximumErrorLines) ? text : lines.join(u'\n'));
+    // Lines broken here would copy from the label with breaks in them: the button copies the whole.
+    copy_->setVisible(error_->text() != text);
+}
+
+bool ModuleStatusBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == error_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        showError();
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace vantrel

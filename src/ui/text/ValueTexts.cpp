@@ -1,0 +1,83 @@
+#include "ui/text/ValueTexts.h"
+
+#include "data/MoneyFormat.h"
+#include "data/NumberFormat.h"
+
+namespace vantrel {
+namespace {
+
+void display(FittedText& view, const ValuePresentation& shown)
+{
+    view.setText(shown.text);
+    view.setColor(shown.color);
+}
+
+void prepare(FittedText& view)
+{
+    view.setDigits(Digits::tabular);
+}
+
+} // namespace
+
+ValuePresentation ChangeText::present(std::optional<double> value, bool isPercent)
+{
+    if (!value)
+        return {missingValueText, ThemeColor::text};
+    const double percent = isPercent ? *value : *value * 100;
+    const ThemeColor color = percent == 0 ? ThemeColor::text : percent > 0 ? ThemeColor::up : ThemeColor::down;
+    return {QString::fromStdString(NumberFormat::percent(percent)), color};
+}
+
+ChangeText::ChangeText(std::optional<double> value, bool isPercent, QWidget* parent) : FittedText(ThemeColor::text, parent)
+{
+    prepare(*this);
+    setValue(value, isPercent);
+}
+
+void ChangeText::setValue(std::optional<double> value, bool isPercent)
+{
+    display(*this, present(value, isPercent));
+}
+
+ValuePresentation MoneyText::present(std::optional<double> value, bool isSigned)
+{
+    if (!value)
+        return {missingValueText, ThemeColor::text};
+    QString text = QString::fromStdString(MoneyFormat::yuan(*value));
+    if (isSigned && *value > 0)
+        text.prepend(QLatin1Char('+'));
+    if (!isSigned || *value == 0)
+        return {text, ThemeColor::text};
+    return {text, *value > 0 ? ThemeColor::up : ThemeColor::down};
+}
+
+MoneyText::MoneyText(std::optional<double> value, bool isSigned, QWidget* parent) : FittedText(ThemeColor::text, parent)
+{
+    prepare(*this);
+    setValue(value, isSigned);
+}
+
+void MoneyText::setValue(std::optional<double> value, bool isSigned)
+{
+    display(*this, present(value, isSigned));
+}
+
+ValuePresentation ValueText::present(const std::optional<QString>& text, Tint color)
+{
+    if (!text)
+        return {missingValueText, ThemeColor::disabled};
+    return {*text, color};
+}
+
+ValueText::ValueText(std::optional<QString> text, Tint color, QWidget* parent) : FittedText(color, parent)
+{
+    prepare(*this);
+    setValue(text, color);
+}
+
+void ValueText::setValue(const std::optional<QString>& text, Tint color)
+{
+    display(*this, present(text, color));
+}
+
+} // namespace vantrel
