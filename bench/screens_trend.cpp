@@ -6,7 +6,7 @@
 #include "models/MarketTrendModel.h"
 #include "research/MarketResearchStore.h"
 #include "screens/trend/MarketTrendView.h"
-#include "ui/controls/SegmentedPicker.h"
+#include "ui/controls/SegmentedControl.h"
 
 #include <QAbstractButton>
 

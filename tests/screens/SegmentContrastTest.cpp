@@ -8,7 +8,6 @@
 #include "support-qt/QtTestHelpers.h"
 #include "support-qt/ServedWindow.h"
 #include "ui/controls/SegmentedControl.h"
-#include "ui/controls/SegmentedPicker.h"
 
 #include <QHash>
 #include <QImage>

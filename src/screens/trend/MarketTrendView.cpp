@@ -21,7 +21,7 @@
 #include "ui/controls/RoundedPanel.h"
 #include "ui/page/ScreenWidgets.h"
 #include "ui/controls/SectionCard.h"
-#include "ui/controls/SegmentedPicker.h"
+#include "ui/controls/SegmentedControl.h"
 #include "ui/controls/SmallButton.h"
 #include "ui/input/StockMenu.h"
 #include "ui/style/TextStyles.h"
@@ -134,8 +134,9 @@ MarketTrendView::MarketTrendView(AppViewModel& viewModel, MarketTrendModel& mode
     const L10nStrings& l10n = viewModel_.interfaceTexts();
     page_ = ScreenWidgets::scrollingPage(this, maximumPageWidth, pageSpacing);
 
-    scopePicker_ = new SegmentedPicker({uiText(l10n.sectorIndustry), uiText(l10n.sectorConcept)});
-    connect(scopePicker_, &SegmentedPicker::picked, this,
+    scopePicker_ = new SegmentedControl(SegmentedControl::Look::callout, SegmentedControl::Choice::noneAllowed);
+    scopePicker_->setSegments({uiText(l10n.sectorIndustry), uiText(l10n.sectorConcept)});
+    connect(scopePicker_, &SegmentedControl::picked, this,
             [this](int index) { viewModel_.setSectorTag(scopeTags[index]); });
     refresh_ = new SmallButton;
     connect(refresh_, &QAbstractButton::clicked, this, [this] { model_.refresh(false); });
@@ -184,7 +185,7 @@ void MarketTrendView::followScope()
 
 void MarketTrendView::retranslate(const L10nStrings& l10n)
 {
-    scopePicker_->setTitles({uiText(l10n.sectorIndustry), uiText(l10n.sectorConcept)});
+    scopePicker_->setSegments({uiText(l10n.sectorIndustry), uiText(l10n.sectorConcept)});
     refresh_->setText(uiText(l10n.refreshIncremental));
     rebuild_->setText(uiText(l10n.rebuildAll));
     cancel_->setText(uiText(l10n.cancel));

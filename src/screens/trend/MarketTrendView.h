@@ -27,7 +27,7 @@ class ModuleHeader;
 class ModuleStatusBar;
 class NoticeBanner;
 class ReportBar;
-class SegmentedPicker;
+class SegmentedControl;
 class SmallButton;
 class StockResearchCard;
 struct L10nStrings;
@@ -44,7 +44,7 @@ public:
     bool isBuildingBlock() const override { return cards_.pending(); }
 
     ModuleHeader* header() const { return header_; }
-    SegmentedPicker* scopePicker() const { return scopePicker_; }
+    SegmentedControl* scopePicker() const { return scopePicker_; }
     SmallButton* refreshButton() const { return refresh_; }
     SmallButton* rebuildButton() const { return rebuild_; }
     SmallButton* cancelButton() const { return cancel_; }
@@ -88,7 +88,7 @@ private:
     AppViewModel& viewModel_;
     MarketTrendModel& model_;
     ModuleHeader* header_;
-    SegmentedPicker* scopePicker_;
+    SegmentedControl* scopePicker_;
     SmallButton* refresh_;
     SmallButton* rebuild_;
     SmallButton* cancel_;

@@ -7,7 +7,7 @@
 
 namespace vantrel {
 
-// How a segment of a segmented control or picker is drawn: the selected one filled in the text colour
+// How a segment of a segmented control is drawn: the selected one filled in the text colour
 // with its caption in the page colour and a heavier weight, so that it stands out from the others in
 // either appearance; the others show their caption, in `resting`, on the track alone.
 struct SegmentLook {

@@ -6,23 +6,45 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPainterPath>
 
 namespace vantrel {
 namespace {
+
 constexpr int segmentHeight = 20;
 constexpr int segmentPadding = 10;
-constexpr int inset = 2;
+constexpr qreal segmentRadius = 5;
+
+// What sets the two looks apart.
+struct LookParts {
+    TextStyle type;
+    ThemeColor restingCaption;
+    qreal trackRadius;
+    int trackInset; // between the track's edge and the segments
+    bool pointingHand;
+};
+
+LookParts partsOf(SegmentedControl::Look look)
+{
+    if (look == SegmentedControl::Look::callout)
+        return {TextStyle::callout, ThemeColor::text, 6, 1, false};
+    return {TextStyle::caption, ThemeColor::muted, 7, 2, true};
+}
+
 } // namespace
 
-Segment::Segment(const QString& caption, QWidget* parent) : QAbstractButton(parent)
+Segment::Segment(const QString& caption, SegmentedControl::Look look, QWidget* parent)
+    : QAbstractButton(parent), restingCaption_(partsOf(look).restingCaption)
 {
+    const LookParts parts = partsOf(look);
     setText(caption);
     setCheckable(true);
     setAutoExclusive(false);
-    setCursor(Qt::PointingHandCursor);
+    if (parts.pointingHand)
+        setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    TextStyles::apply(this, TextStyle::caption);
+    TextStyles::apply(this, parts.type);
     Theme::onAppearanceChanged(this, [this] { update(); });
 }
 
@@ -41,20 +63,22 @@ void Segment::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const SegmentLook look = SegmentLook::of(font(), ThemeColor::muted, isChecked(), isEnabled(), isDown());
+    const SegmentLook look = SegmentLook::of(font(), restingCaption_, isChecked(), isEnabled(), isDown());
     if (isChecked()) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(look.fill);
-        painter.drawRoundedRect(QRectF(rect()), 5, 5);
+        painter.drawRoundedRect(QRectF(rect()), segmentRadius, segmentRadius);
     }
     painter.setPen(look.caption);
     painter.setFont(look.font);
     painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
 }
 
-SegmentedControl::SegmentedControl(QWidget* parent)
-    : RoundedPanel(ThemeColor::surface2, ThemeColor::border, 7, parent), row_(new QHBoxLayout(this))
+SegmentedControl::SegmentedControl(Look look, Choice choice, QWidget* parent)
+    : RoundedPanel(ThemeColor::surface2, ThemeColor::border, partsOf(look).trackRadius, parent), look_(look),
+      choice_(choice), row_(new QHBoxLayout(this)), current_(choice == Choice::alwaysOne ? 0 : -1)
 {
+    const int inset = partsOf(look).trackInset;
     row_->setContentsMargins(inset, inset, inset, inset);
     row_->setSpacing(0);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -70,27 +94,28 @@ void SegmentedControl::setSegments(const QStringList& captions)
             delete segment;
         segments_.clear();
         for (int i = 0; i < captions.size(); ++i) {
-            auto* segment = new Segment(captions[i], this);
-            connect(segment, &QAbstractButton::clicked, this, [this, i] {
-                refresh(); // a click toggles the button itself; the choice stays the caller's
-                emit picked(i);
-            });
+            auto* segment = new Segment(captions[i], look_, this);
+            connect(segment, &QAbstractButton::clicked, this, [this, i] { emit picked(i); });
             row_->addWidget(segment);
             segments_.push_back(segment);
         }
         if (current_ >= count())
-            current_ = 0;
+            current_ = choice_ == Choice::alwaysOne ? 0 : -1;
     }
     for (Segment* segment : segments_)
         segment->updateGeometry();
     refresh();
+    // At once, so that the row around the control makes room at its next layout pass.
+    row_->activate();
+    updateGeometry();
 }
 
 void SegmentedControl::setCurrentIndex(int index)
 {
-    if (index < 0 || index >= count())
+    const bool exists = index >= 0 && index < count();
+    if (!exists && choice_ == Choice::alwaysOne)
         return;
-    current_ = index;
+    current_ = exists ? index : -1;
     refresh();
 }
 
@@ -98,6 +123,21 @@ void SegmentedControl::refresh()
 {
     for (int i = 0; i < count(); ++i)
         segments_[static_cast<std::size_t>(i)]->setChecked(i == current_);
+}
+
+void SegmentedControl::paintEvent(QPaintEvent* event)
+{
+    if (look_ == Look::caption) {
+        RoundedPanel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath track;
+    track.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius(), radius());
+    painter.fillPath(track, Theme::color(fill()));
+    painter.setPen(Theme::color(*outline()));
+    painter.drawPath(track);
 }
 
 } // namespace vantrel

@@ -22,8 +22,8 @@ private:
     using QObject::QObject;
 };
 
-// Left and Up move the focus to the button before `button` in its row (a segmented control's segments,
-// a picker's), Right and Down to the one after it, stopping at either end; true when the key was an
+// Left and Up move the focus to the button before `button` in its row (a segmented control's
+// segments), Right and Down to the one after it, stopping at either end; true when the key was an
 // arrow.
 bool moveAlongRow(QAbstractButton& button, const QKeyEvent& key);
 

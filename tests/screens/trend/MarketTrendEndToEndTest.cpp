@@ -8,7 +8,7 @@
 #include "ui/controls/KPITile.h"
 #include "ui/page/ModuleStatusBar.h"
 #include "ui/controls/SectionCard.h"
-#include "ui/controls/SegmentedPicker.h"
+#include "ui/controls/SegmentedControl.h"
 #include "ui/controls/SmallButton.h"
 #include "ui/text/ThemedLabel.h"
 #include "ui/charts/HeatCell.h"

@@ -25,7 +25,7 @@
 #include "ui/controls/NoticeBanner.h"
 #include "ui/page/ReportBar.h"
 #include "ui/controls/SectionCard.h"
-#include "ui/controls/SegmentedPicker.h"
+#include "ui/controls/SegmentedControl.h"
 #include "ui/controls/SmallButton.h"
 #include "ui/input/TextClipboard.h"
 #include "ui/text/ThemedLabel.h"
