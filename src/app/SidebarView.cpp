@@ -6,6 +6,7 @@
 #include "ui/input/FocusMark.h"
 #include "ui/style/Glyphs.h"
 #include "ui/text/HoverText.h"
+#include "ui/text/TextFit.h"
 #include "ui/ModelLink.h"
 #include "ui/page/ModuleTable.h"
 #include "ui/controls/PlainButton.h"
@@ -100,8 +101,8 @@ private:
     static QFont titleFont() { return TextStyles::font(TextStyle::callout); }
     static QString shownTitle(const QStyleOptionViewItem& option, const QModelIndex& index)
     {
-        return QFontMetricsF(titleFont()).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
-                                                     titleRect(highlightRect(option)).width());
+        return TextFit::elided(titleFont(), index.data(Qt::DisplayRole).toString(),
+                               titleRect(highlightRect(option)).width());
     }
 };
 

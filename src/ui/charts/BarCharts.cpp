@@ -4,9 +4,9 @@
 #include "ui/charts/ChartPaint.h"
 #include "ui/charts/ChartText.h"
 #include "ui/text/LineLimitedText.h"
+#include "ui/text/TextFit.h"
 #include "ui/text/TokenBreaks.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -166,7 +166,6 @@ void HorizontalBars::paintEvent(QPaintEvent*)
     const HorizontalBarsLayout& layout = shown.layout;
     const QFont labelFont = TextStyles::font(TextStyle::caption);
     const QFont valueFont = annotationFont();
-    const QFontMetricsF labelMetrics(labelFont);
     const double lineHeight = ChartText::lineHeight(labelFont);
     const QColor textColor = Theme::color(ThemeColor::text);
     const QColor mutedColor = Theme::color(ThemeColor::muted);
@@ -180,7 +179,7 @@ void HorizontalBars::paintEvent(QPaintEvent*)
         for (const QString& line : lines) {
             painter.drawText(QRectF(row.labelRect.left(), top, row.labelRect.width(), lineHeight),
                              Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
-                             labelMetrics.elidedText(line, Qt::ElideRight, row.labelRect.width()));
+                             TextFit::elided(labelFont, line, row.labelRect.width()));
             top += lineHeight;
         }
         ChartPaint::roundedBar(painter, row.bar, kBarRadius, Theme::color(barColor(i)));

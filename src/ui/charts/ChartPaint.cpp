@@ -2,6 +2,7 @@
 
 #include "ui/style/Shapes.h"
 #include "ui/charts/ChartText.h"
+#include "ui/text/TextFit.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -228,7 +229,7 @@ void categoryLabels(QPainter& painter, const std::vector<CategoryLabel>& labels,
     const QFontMetricsF metrics(font);
     const double height = ChartText::lineHeight(font);
     for (const CategoryLabel& label : labels) {
-        const QString shown = metrics.elidedText(label.text, Qt::ElideRight, maxWidth);
+        const QString shown = TextFit::elided(font, label.text, maxWidth);
         const double width = std::ceil(metrics.horizontalAdvance(shown));
         const double x = std::max(std::min(label.centre - width / 2.0, right - width), left);
         textAt(painter, QRectF(x, top, width, height), Qt::AlignCenter, shown, font, label.color);

@@ -1,13 +1,13 @@
 #include "ui/charts/ChartTooltip.h"
 
 #include "ui/text/LineLimitedText.h"
+#include "ui/text/TextFit.h"
 #include "ui/style/Shapes.h"
 #include "ui/style/TextStyles.h"
 #include "ui/style/Theme.h"
 #include "ui/charts/ChartText.h"
 
 #include <QEvent>
-#include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
@@ -83,7 +83,7 @@ void ChartTooltip::paint(QPainter& painter, QPointF topLeft) const
         row.setHeight(lineHeight);
         for (const QString& text : shown[i]) {
             painter.drawText(row, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                             QFontMetricsF(font).elidedText(text, Qt::ElideRight, row.width()));
+                             TextFit::elided(font, text, row.width()));
             row.translate(0, lineHeight);
         }
     }

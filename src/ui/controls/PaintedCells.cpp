@@ -1,10 +1,10 @@
 #include "ui/controls/PaintedCells.h"
 
-#include "ui/text/FittedText.h"
 #include "ui/style/Glyphs.h"
 #include "ui/layout/HorizontalScroller.h"
 #include "ui/style/Shapes.h"
 #include "ui/text/TextAdvance.h"
+#include "ui/text/TextFit.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -185,10 +185,8 @@ const PaintedCells::Cell::Fit& PaintedCells::Cell::fitted() const
     const int width = textRect().width();
     if (!fitted_ || fitted_->width != width) {
         widgetHint(); // the advance measured
-        bool fits = false;
-        QFont font = scaledToFit(font_, text_, *advance_, width, fit_.minimumScale, fits);
-        QString shown = fits ? text_ : QFontMetricsF(font).elidedText(text_, Qt::ElideRight, width);
-        fitted_ = Fit{width, std::move(font), std::move(shown)};
+        TextFit::Line line = TextFit::oneLine(font_, text_, *advance_, width, fit_.minimumScale);
+        fitted_ = Fit{width, std::move(line.font), std::move(line.shown)};
     }
     return *fitted_;
 }

@@ -2,6 +2,7 @@
 
 #include "ui/text/HoverText.h"
 #include "ui/text/TextAdvance.h"
+#include "ui/text/TextFit.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -86,41 +87,11 @@ qreal FittedText::fullAdvance() const
     return *fullAdvance_;
 }
 
-QFont scaledToFit(QFont font, const QString& text, qreal advance, int width, qreal minimumScale, bool& fits)
-{
-    fits = advance <= width;
-    if (fits || advance <= 0 || minimumScale >= 1.0)
-        return font;
-    const int base = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
-    const int smallest = std::max(1, static_cast<int>(std::ceil(base * minimumScale)));
-    for (int size = base - 1; size >= smallest; --size) {
-        font.setPixelSize(size);
-        if (TextAdvance::of(font, text) <= width) {
-            fits = true;
-            return font;
-        }
-    }
-    font.setPixelSize(smallest);
-    return font;
-}
-
-QFont FittedText::scaledToFit(int width, bool& fits) const
-{
-    return vantrel::scaledToFit(drawingFont(), text_, fullAdvance(), width, minimumScale_, fits);
-}
-
-QString FittedText::cutToFit(const QFont& font, int width) const
-{
-    return QFontMetricsF(font).elidedText(text_, Qt::ElideRight, width);
-}
-
 const FittedText::Fit& FittedText::fitAt(int width) const
 {
     if (!fit_ || fit_->width != width) {
-        bool fits = false;
-        QFont font = scaledToFit(width, fits);
-        QString shown = fits ? text_ : cutToFit(font, width);
-        fit_ = Fit{width, std::move(font), std::move(shown), std::nullopt};
+        TextFit::Line line = TextFit::oneLine(drawingFont(), text_, fullAdvance(), width, minimumScale_);
+        fit_ = Fit{width, std::move(line.font), std::move(line.shown), std::nullopt};
     }
     return *fit_;
 }

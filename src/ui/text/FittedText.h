@@ -11,11 +11,6 @@
 
 namespace vantrel {
 
-// The font a one-line text is drawn in at `width`: `font` itself where the text's `advance` at it fits,
-// else the largest pixel size down to `minimumScale` of it at which the text fits, else that least
-// size; `fits` tells whether the text fits at the font returned.
-QFont scaledToFit(QFont font, const QString& text, qreal advance, int width, qreal minimumScale, bool& fits);
-
 // One line of text that never wraps and never grows or shrinks vertically. When the width it gets is
 // too small it first scales its font down to `minimumScale` of its size, then truncates with an
 // ellipsis, its whole text then shown on hover. With no explicit font it takes the font set around it,
@@ -63,8 +58,6 @@ private:
     QFont drawingFont() const;
     qreal fullAdvance() const;
     const Fit& fitAt(int width) const;
-    QFont scaledToFit(int width, bool& fits) const;
-    QString cutToFit(const QFont& font, int width) const;
     void textGeometryChanged();
     void fitChanged();
 

@@ -1,6 +1,7 @@
 #include "ui/text/LineLimitedText.h"
 
 #include "ui/text/HoverText.h"
+#include "ui/text/TextFit.h"
 #include "ui/text/TokenBreaks.h"
 
 #include <QEvent>
@@ -106,7 +107,7 @@ QStringList LineLimitedText::layoutLines(const QString& text, const QFont& font,
         if (leftOver && std::cmp_equal(index + 1, maximumLines)) {
             // The rest of the text, cut to what fits with the ellipsis; a pixel short of the width, as
             // the cut is measured in rounded advances and the line laid out again in exact ones.
-            lines << QFontMetrics(font).elidedText(text.mid(starts[index]).simplified(), Qt::ElideRight, width - 1);
+            lines << TextFit::elided(font, text.mid(starts[index]).simplified(), width - 1);
             break;
         }
         const qsizetype end = leftOver ? starts[index + 1] : text.size();
