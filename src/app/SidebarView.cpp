@@ -20,7 +20,6 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QStyledItemDelegate>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace vantrel {
@@ -79,10 +78,9 @@ public:
                    const QModelIndex& index) override
     {
         const QString title = index.data(Qt::DisplayRole).toString();
-        if (event->type() == QEvent::ToolTip && shownTitle(option, index) != title) {
-            QToolTip::showText(event->globalPos(), title, view->viewport(), option.rect);
+        if (event->type() == QEvent::ToolTip && shownTitle(option, index) != title
+            && HoverText::answer(event, view->viewport(), title, option.rect))
             return true;
-        }
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     }
 

@@ -1,6 +1,7 @@
 #include "ui/controls/PaintedCells.h"
 
 #include "ui/style/Glyphs.h"
+#include "ui/text/HoverText.h"
 #include "ui/layout/HorizontalScroller.h"
 #include "ui/style/Shapes.h"
 #include "ui/text/TextAdvance.h"
@@ -12,7 +13,6 @@
 #include <QLayout>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QToolTip>
 
 #include <cmath>
 
@@ -324,10 +324,8 @@ bool PaintedCells::event(QEvent* event)
         const bool underPinned = HorizontalScroller::pinnedBand(this).contains(help->pos());
         for (const Cell* cell : cells_) {
             if (cell->placed_.contains(help->pos()) && (cell->fit_.pinned || !underPinned) && cell->isShortened()
-                && !cell->text_.isEmpty()) {
-                QToolTip::showText(help->globalPos(), cell->text_, this, cell->placed_);
+                && HoverText::answer(event, this, cell->text_, cell->placed_))
                 return true;
-            }
         }
     }
     return QWidget::event(event);

@@ -3,6 +3,7 @@
 #include "ui/text/FittedText.h"
 #include "ui/controls/PaintedCells.h"
 #include "ui/input/ReadingOrder.h"
+#include "ui/text/HoverText.h"
 
 #include <QBoxLayout>
 #include <QCoreApplication>
@@ -11,7 +12,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScrollBar>
-#include <QToolTip>
 #include <QWheelEvent>
 
 #include <cstdlib>
@@ -269,8 +269,7 @@ bool HorizontalScroller::showCutText(const QHelpEvent& help)
         shown &= under->mask().translated(placed.topLeft());
     if (shown == QRegion(placed))
         return false;
-    QToolTip::showText(help.globalPos(), text, under, under->rect());
-    return true;
+    return HoverText::answer(&help, under, text);
 }
 
 } // namespace vantrel

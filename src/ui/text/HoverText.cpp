@@ -66,11 +66,16 @@ private:
 
 } // namespace
 
-bool answer(QEvent* event, QWidget* widget, const QString& fullText)
+bool answer(const QEvent* event, QWidget* widget, const QString& fullText)
+{
+    return answer(event, widget, fullText, widget->rect());
+}
+
+bool answer(const QEvent* event, QWidget* widget, const QString& fullText, const QRect& area)
 {
     if (event->type() != QEvent::ToolTip || fullText.isEmpty())
         return false;
-    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), fullText, widget, widget->rect());
+    QToolTip::showText(static_cast<const QHelpEvent*>(event)->globalPos(), fullText, widget, area);
     return true;
 }
 
