@@ -3,6 +3,7 @@
 #include "models/L10nStrings.h"
 #include "research/IndustryConstituentAnalyzer.h"
 #include "research/IndustryStrengthReport.h"
+#include "ui/controls/KPITileValues.h"
 #include "ui/style/Theme.h"
 #include "ui/charts/BubbleChart.h"
 
@@ -25,13 +26,7 @@ namespace IndustryMatrixPresentation {
 using Instant = std::chrono::system_clock::time_point;
 using Row = IndustryStrengthReport::Row;
 
-struct Tile {
-    QString label;
-    QString value;
-    Tint color;
-    std::optional<QString> caption;
-    bool operator==(const Tile&) const = default;
-};
+using Tile = KPITileValues;
 
 // What the page shows below its status bar.
 enum class PageContent {

@@ -2,6 +2,7 @@
 
 #include "analyzers/FlowGraph.h"
 #include "models/L10nStrings.h"
+#include "ui/controls/KPITileValues.h"
 #include "ui/style/Theme.h"
 #include "ui/charts/BarCharts.h"
 #include "ui/charts/TopologyGeometry.h"
@@ -33,12 +34,7 @@ constexpr int edgeListFolded = 10;
 constexpr std::size_t selectionRowLimit = 20;
 constexpr std::size_t barLimit = 14;
 
-struct Tile {
-    QString label;
-    QString value;
-    Tint color;
-    bool operator==(const Tile&) const = default;
-};
+using Tile = KPITileValues;
 
 // One flow of the selected node: its direction seen from the node, the node at the other end, and
 // the flow's signed amount.

@@ -5,7 +5,7 @@
 #include "research/MarketBreadth.h"
 #include "research/MarketTrendReport.h"
 #include "research/TrendMetrics.h"
-#include "ui/controls/KPITile.h"
+#include "ui/controls/KPITileValues.h"
 #include "ui/style/Theme.h"
 #include "ui/charts/BarCharts.h"
 #include "ui/charts/LineGeometry.h"

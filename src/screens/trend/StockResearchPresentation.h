@@ -7,7 +7,7 @@
 #include "quant/GBDTForecaster.h"
 #include "quant/RiskAnalyzer.h"
 #include "research/TrendMetrics.h"
-#include "ui/controls/KPITile.h"
+#include "ui/controls/KPITileValues.h"
 #include "ui/style/Theme.h"
 #include "ui/charts/LineGeometry.h"
 
