@@ -105,8 +105,6 @@ int bandBlocks(int width, int labelWidth, int spacing, std::size_t days, int cel
 enum class EvidenceContent { loading, error, body, empty };
 EvidenceContent evidenceContent(bool isLoading, bool hasError, bool hasEvidence);
 QString evidenceTitle(const std::optional<IndustryConstituentEvidence>& evidence, const L10nStrings& l10n);
-// Rising red, falling green, the text colour at zero and without a value.
-Tint signColor(std::optional<double> value);
 std::vector<Tile> evidenceTiles(const IndustryConstituentEvidence& evidence, const L10nStrings& l10n);
 // A member's turnover in yuan; "—" when absent.
 QString turnoverText(std::optional<double> turnover);

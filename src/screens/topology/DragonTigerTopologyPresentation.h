@@ -57,9 +57,6 @@ struct EdgeRow {
 // The header's date: the displayed day, or "—" before there is one.
 QString dateText(const std::string& displayDate);
 
-// Rise red above zero, fall green below, the text colour at exactly zero (and for NaN).
-Tint signColor(double value);
-
 // The label of the node with that id, or the id itself when the graph has no such node.
 QString nodeName(const FlowGraph& graph, const std::string& id);
 

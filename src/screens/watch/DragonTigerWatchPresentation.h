@@ -36,9 +36,6 @@ struct StockListContent {
 const std::vector<std::int64_t>& windowOptions();
 QString windowOptionLabel(std::int64_t days, const L10nStrings& l10n);
 
-// The colour of an amount with a direction: red above zero, green below, the text colour at zero.
-Tint signColor(double amount);
-
 // The four headline tiles: institution total (captioned with the window), hot-money total, active
 // seats and repeat listings.
 std::vector<Tile> headlineTiles(const DragonTigerWatchReport& report, const L10nStrings& l10n);
