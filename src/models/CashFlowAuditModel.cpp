@@ -5,7 +5,7 @@
 #include "data/ShanghaiDate.h"
 #include "data/TolvaError.h"
 #include "models/AppSettings.h"
-#include "models/RequestGroup.h"
+#include "models/StatementLists.h"
 
 #include <algorithm>
 
@@ -31,24 +31,13 @@ std::optional<std::string> companyName(const AShareDataProvider& data, const std
     return code;
 }
 
-// The three annual statement lists at once, awaited in this order; the first failure among them
-// stops the others, which are awaited before it is passed on.
+// The three annual statement lists at once.
 void fetchStatements(const AShareDataProvider& data, CashFlowAuditAnalyzer::Input& input, const std::stop_token& stop)
 {
-    const std::string& code = input.thscode;
-    RequestGroup requests(stop);
-    auto income = requests.start([&](std::stop_token requestStop) {
-        return data.incomeStatements(code, FinancialPeriod::annual, annualPeriods, requestStop);
-    });
-    auto balance = requests.start([&](std::stop_token requestStop) {
-        return data.balanceSheets(code, FinancialPeriod::annual, annualPeriods, requestStop);
-    });
-    auto cashFlow = requests.start([&](std::stop_token requestStop) {
-        return data.cashFlowStatements(code, FinancialPeriod::annual, annualPeriods, requestStop);
-    });
-    input.income = income.get();
-    input.balance = balance.get();
-    input.cashFlow = cashFlow.get();
+    StatementLists lists = fetchStatementLists(data, input.thscode, FinancialPeriod::annual, annualPeriods, stop);
+    input.income = std::move(lists.income);
+    input.balance = std::move(lists.balance);
+    input.cashFlow = std::move(lists.cashFlow);
 }
 
 // A fetched company, and why its statements could not be had: worded on the main thread, in the words

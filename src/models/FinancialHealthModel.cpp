@@ -4,7 +4,7 @@
 #include "data/AShareDataProvider.h"
 #include "data/AShareSymbol.h"
 #include "data/TolvaError.h"
-#include "models/RequestGroup.h"
+#include "models/StatementLists.h"
 
 #include <algorithm>
 #include <variant>
@@ -83,21 +83,10 @@ StockStatements loadStock(const AShareDataProvider& data, const LoadContext& loa
     load.progress(displayName(item) + " 三表 8 期…");
     StockStatements stock{.item = std::move(item)};
     const std::string& code = stock.item.thscode;
-    {
-        RequestGroup requests(load.stop());
-        auto income = requests.start([&](std::stop_token stop) {
-            return data.incomeStatements(code, FinancialPeriod::quarterly, quartersKept, stop);
-        });
-        auto balance = requests.start([&](std::stop_token stop) {
-            return data.balanceSheets(code, FinancialPeriod::quarterly, quartersKept, stop);
-        });
-        auto cashFlow = requests.start([&](std::stop_token stop) {
-            return data.cashFlowStatements(code, FinancialPeriod::quarterly, quartersKept, stop);
-        });
-        stock.income = income.get();
-        stock.balance = balance.get();
-        stock.cashFlow = cashFlow.get();
-    }
+    StatementLists lists = fetchStatementLists(data, code, FinancialPeriod::quarterly, quartersKept, load.stop());
+    stock.income = std::move(lists.income);
+    stock.balance = std::move(lists.balance);
+    stock.cashFlow = std::move(lists.cashFlow);
     load.throwIfCancelled();
 
     stock.indicatorReport = latestReportPeriod(stock.income, stock.balance, stock.cashFlow);

@@ -13,7 +13,6 @@
 #include "screens/heatradar/HeatRadarPointRow.h"
 #include "screens/heatradar/HeatRadarView.h"
 #include "screens/industry/IndustryMatrixView.h"
-#include "screens/industry/TileGrid.h"
 #include "screens/limitup/LimitUpPulseView.h"
 #include "screens/trend/MarketTrendView.h"
 #include "screens/trend/StockResearchCard.h"
@@ -28,6 +27,7 @@
 #include "ui/controls/SectionCard.h"
 #include "ui/controls/SegmentedControl.h"
 #include "ui/controls/SmallButton.h"
+#include "ui/controls/TileGrid.h"
 #include "ui/text/ThemedLabel.h"
 
 #include <QApplication>

@@ -6,6 +6,7 @@
 #include "models/CashFlowAuditModel.h"
 #include "ui/UiName.h"
 #include "ui/UiText.h"
+#include "ui/style/SignColor.h"
 #include "ui/text/ValueTexts.h"
 
 #include <QRegularExpression>
@@ -55,16 +56,6 @@ QString missingFieldsText(const Company& company, const L10nStrings& l10n)
 {
     return uiText(L10nStrings::fill(l10n.missingFieldsFormat,
                                     {company.missingFields(), 8 * static_cast<std::int64_t>(company.periods.size())}));
-}
-
-// The rise colour above zero, the fall colour below it.
-Tint signTone(double value)
-{
-    if (value > 0)
-        return ThemeColor::up;
-    if (value < 0)
-        return ThemeColor::down;
-    return ThemeColor::text;
 }
 
 Cell cell(std::optional<QString> text, const std::optional<double>& value, Tint (*tone)(double))
@@ -258,10 +249,10 @@ ScreeningLine screeningLine(const Company& company, bool isSelected, const L10nS
     const int missing = company.missingFields();
     line.cells = {
         cell(multipleText(metrics.cashConversion), metrics.cashConversion, conversionTone),
-        cell(percentText(metrics.fcfMargin), metrics.fcfMargin, signTone),
+        {percentText(metrics.fcfMargin), signColor(metrics.fcfMargin)},
         cell(percentText(metrics.accrualRatio), metrics.accrualRatio, accrualTone),
         cell(percentText(metrics.receivablePressure), metrics.receivablePressure, nullptr),
-        cell(percentText(metrics.netCashRatio), metrics.netCashRatio, signTone),
+        {percentText(metrics.netCashRatio), signColor(metrics.netCashRatio)},
         cell(multipleText(average), average, nullptr),
         {outOf(static_cast<std::size_t>(company.yearsCashCovered()), static_cast<std::size_t>(company.yearsComparable())),
          ThemeColor::text},

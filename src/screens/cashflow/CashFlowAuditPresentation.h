@@ -2,7 +2,7 @@
 
 #include "analyzers/CashFlowAuditReport.h"
 #include "models/L10nStrings.h"
-#include "ui/controls/KPITile.h"
+#include "ui/controls/KPITileValues.h"
 #include "ui/style/Theme.h"
 #include "ui/charts/BarCharts.h"
 #include "ui/charts/PeriodBarChart.h"

@@ -12,10 +12,7 @@
 #include "ui/controls/CalendarPopup.h"
 #include "ui/controls/CellFonts.h"
 #include "ui/input/DateCommit.h"
-#include "ui/text/FittedText.h"
-#include "ui/controls/KPITile.h"
 #include "ui/layout/KeptPlace.h"
-#include "ui/text/LineLimitedText.h"
 #include "ui/ModelLink.h"
 #include "ui/page/ModuleHeader.h"
 #include "ui/page/ModuleStatusBar.h"
@@ -27,6 +24,7 @@
 #include "ui/controls/SectionCard.h"
 #include "ui/controls/SegmentedControl.h"
 #include "ui/controls/SmallButton.h"
+#include "ui/controls/TileGrid.h"
 #include "ui/input/StockMenu.h"
 #include "ui/style/TextStyles.h"
 #include "ui/text/ThemedLabel.h"
@@ -87,16 +85,8 @@ ThemedLabel* noDataLine(const L10nStrings& l10n)
 // The tiles abreast while each keeps its figure whole, on further rows where the card is narrower.
 QWidget* tileRow(const std::vector<P::Tile>& tiles)
 {
-    constexpr int tilePadding = 12;
-    std::vector<QWidget*> cells;
-    int least = 0;
-    for (const P::Tile& tile : tiles) {
-        auto* cell = new KPITile(tile);
-        least = std::max({least, cell->valueText()->sizeHint().width(), cell->labelText()->sizeHint().width()});
-        cells.push_back(cell);
-    }
-    const int columns = static_cast<int>(std::max<std::size_t>(cells.size(), 1));
-    auto* row = new AdaptiveGrid(std::move(cells), least + 2 * tilePadding, 10, maximumPageWidth, columns);
+    const int columns = static_cast<int>(std::max<std::size_t>(tiles.size(), 1));
+    auto* row = tileGrid(tiles, {.expectedWidth = maximumPageWidth, .maximumColumns = columns, .fitsFigures = true});
     row->setObjectName(QStringLiteral("tileRow"));
     return row;
 }
@@ -464,10 +454,7 @@ void CashFlowAuditView::placeSelectionRow(const L10nStrings& l10n)
 
 QWidget* CashFlowAuditView::kpiRow(const CashFlowAuditReport& report, const L10nStrings& l10n) const
 {
-    std::vector<QWidget*> tiles;
-    for (const P::Tile& tile : P::kpiTiles(report, l10n))
-        tiles.push_back(new KPITile(tile));
-    auto* grid = new AdaptiveGrid(std::move(tiles), 150, 10, maximumPageWidth - 48);
+    auto* grid = tileGrid(P::kpiTiles(report, l10n), {.expectedWidth = maximumPageWidth - 48});
     grid->setObjectName(QStringLiteral("kpiRow"));
     return grid;
 }

@@ -7,6 +7,7 @@
 #include "data/ShanghaiDate.h"
 #include "ui/UiName.h"
 #include "ui/UiText.h"
+#include "ui/style/SignColor.h"
 #include "ui/text/ValueTexts.h"
 
 #include <algorithm>
@@ -48,15 +49,6 @@ std::optional<QString> multiple(std::optional<double> value)
     if (!value)
         return std::nullopt;
     return number(*value) + QChar(0x00D7);
-}
-
-Tint signTone(double value)
-{
-    if (value > 0)
-        return ThemeColor::up;
-    if (value < 0)
-        return ThemeColor::down;
-    return ThemeColor::text;
 }
 
 // "caption(note)", with ASCII parentheses in both languages.
@@ -132,7 +124,7 @@ Fact fact(const L10nStrings& l10n, QString label, std::optional<QString> value, 
         parts << uiText(l10n.vsPrevious) + QLatin1Char(' ') + number((*current - *previous) / std::fabs(*previous) * 100) +
                      QLatin1Char('%');
     return {std::move(label), std::move(value), parts.isEmpty() ? std::nullopt : std::optional<QString>(parts.join(joint)),
-            yoy ? std::optional<Tint>(signTone(*yoy)) : std::nullopt};
+            yoy ? std::optional<Tint>(signColor(*yoy)) : std::nullopt};
 }
 
 const Period* previousPeriod(const FinancialHealthReport& report)
@@ -372,7 +364,7 @@ QStringList periodColumns(const L10nStrings& l10n)
 std::vector<PeriodRow> periodRows(const FinancialHealthReport& report)
 {
     const auto change = [](std::optional<double> yoy) {
-        return Cell{percent(yoy), yoy ? signTone(*yoy) : Tint(ThemeColor::text)};
+        return Cell{percent(yoy), signColor(yoy)};
     };
     const auto amount = [](std::optional<double> value) { return Cell{money(value)}; };
     std::vector<PeriodRow> rows;

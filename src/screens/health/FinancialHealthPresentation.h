@@ -3,6 +3,7 @@
 #include "analyzers/FinancialHealthReport.h"
 #include "models/FinancialHealthModel.h"
 #include "models/L10nStrings.h"
+#include "ui/controls/KPITileValues.h"
 #include "ui/style/Theme.h"
 #include "ui/charts/PeriodBarChart.h"
 
@@ -37,13 +38,7 @@ struct FactCard {
     bool operator==(const FactCard&) const = default;
 };
 
-struct Tile {
-    QString label;
-    QString value;
-    Tint color;
-    std::optional<QString> caption;
-    bool operator==(const Tile&) const = default;
-};
+using Tile = KPITileValues;
 
 // The board of an A-share code from the code alone: 科创板, 创业板, 北交所 or 主板.
 QString boardLabel(const std::string& code);

@@ -10,7 +10,6 @@
 #include "ui/input/EscapeKey.h"
 #include "ui/text/FittedText.h"
 #include "ui/layout/HorizontalScroller.h"
-#include "ui/controls/KPITile.h"
 #include "ui/text/LineLimitedText.h"
 #include "ui/ModelLink.h"
 #include "ui/page/ModuleHeader.h"
@@ -23,6 +22,7 @@
 #include "ui/controls/SegmentedControl.h"
 #include "ui/controls/ToggleSwitch.h"
 #include "ui/controls/SmallButton.h"
+#include "ui/controls/TileGrid.h"
 #include "ui/input/StockMenu.h"
 #include "ui/style/TextStyles.h"
 #include "ui/text/ThemedLabel.h"
@@ -388,10 +388,7 @@ void FinancialHealthView::buildBlockInStages(const FinancialHealthReport& report
 
 QWidget* FinancialHealthView::headline(const FinancialHealthReport& report, const L10nStrings& l10n) const
 {
-    std::vector<QWidget*> tiles;
-    for (const P::Tile& tile : P::headlineTiles(report, l10n))
-        tiles.push_back(new KPITile(tile.label, tile.value, tile.color, tile.caption));
-    auto* grid = new AdaptiveGrid(std::move(tiles), 160, 10, pageContentWidth);
+    auto* grid = tileGrid(P::headlineTiles(report, l10n), {.minimumColumn = 160, .expectedWidth = pageContentWidth});
     grid->setObjectName(QStringLiteral("headline"));
     StockMenu::offer(grid, stockIdentity(report.thscode, report.name));
     return grid;

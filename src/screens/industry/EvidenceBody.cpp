@@ -1,7 +1,7 @@
 #include "screens/industry/EvidenceBody.h"
 
 #include "screens/industry/IndustryMatrixPresentation.h"
-#include "screens/industry/TileGrid.h"
+#include "ui/controls/TileGrid.h"
 #include "ui/layout/AdaptiveGrid.h"
 #include "ui/text/FittedText.h"
 #include "ui/page/ScreenWidgets.h"
@@ -47,7 +47,8 @@ QWidget* memberRow(const IndustryConstituentEvidence::Member& member)
 EvidenceBody::EvidenceBody(const IndustryConstituentEvidence& evidence, const L10nStrings& l10n, QWidget* parent)
     : QWidget(parent)
 {
-    AdaptiveGrid* grid = tileGrid(P::evidenceTiles(evidence, l10n), expectedWidth);
+    AdaptiveGrid* grid =
+        tileGrid(P::evidenceTiles(evidence, l10n), {.expectedWidth = expectedWidth, .keepsCaptions = true});
     tiles_ = tilesOf(*grid);
     grid->setObjectName(QStringLiteral("evidenceTiles"));
 

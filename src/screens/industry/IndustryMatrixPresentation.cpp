@@ -5,6 +5,7 @@
 #include "data/ShanghaiDate.h"
 #include "ui/UiName.h"
 #include "ui/UiText.h"
+#include "ui/style/SignColor.h"
 #include "ui/text/ValueTexts.h"
 
 #include <algorithm>
@@ -279,13 +280,6 @@ QString evidenceTitle(const std::optional<IndustryConstituentEvidence>& evidence
     return evidence ? caption + separator + uiName(evidence->name) : caption;
 }
 
-Tint signColor(std::optional<double> value)
-{
-    if (!value || *value == 0)
-        return ThemeColor::text;
-    return *value > 0 ? ThemeColor::up : ThemeColor::down;
-}
-
 std::vector<Tile> evidenceTiles(const IndustryConstituentEvidence& evidence, const L10nStrings& l10n)
 {
     const auto percentOrDash = [](std::optional<double> value) { return value ? percent(*value) : missingValueText; };
@@ -304,8 +298,8 @@ std::vector<Tile> evidenceTiles(const IndustryConstituentEvidence& evidence, con
          QString::number(evidence.up) + QStringLiteral(" / ") + QString::number(evidence.down),
          evidence.up >= evidence.down ? ThemeColor::up : ThemeColor::down, limits},
         {uiText(l10n.equalWeightProxy), percentOrDash(evidence.equalWeightChange),
-         signColor(evidence.equalWeightChange), uiText(l10n.equalWeightCaveat)},
-        {uiText(l10n.indexChange), percentOrDash(evidence.indexChange), signColor(evidence.indexChange),
+         signColor(evidence.equalWeightChange, NaNColor::down), uiText(l10n.equalWeightCaveat)},
+        {uiText(l10n.indexChange), percentOrDash(evidence.indexChange), signColor(evidence.indexChange, NaNColor::down),
          captioned(l10n.weightGap, gap)},
         {uiText(l10n.dispersion),
          evidence.dispersion ? number(*evidence.dispersion) + QStringLiteral(" pp") : missingValueText,

@@ -3,6 +3,7 @@
 #include "models/L10nStrings.h"
 #include "research/IndustryConstituentAnalyzer.h"
 #include "research/IndustryStrengthReport.h"
+#include "ui/controls/KPITileValues.h"
 #include "ui/style/Theme.h"
 #include "ui/charts/BubbleChart.h"
 
@@ -25,13 +26,7 @@ namespace IndustryMatrixPresentation {
 using Instant = std::chrono::system_clock::time_point;
 using Row = IndustryStrengthReport::Row;
 
-struct Tile {
-    QString label;
-    QString value;
-    Tint color;
-    std::optional<QString> caption;
-    bool operator==(const Tile&) const = default;
-};
+using Tile = KPITileValues;
 
 // What the page shows below its status bar.
 enum class PageContent {
@@ -110,8 +105,6 @@ int bandBlocks(int width, int labelWidth, int spacing, std::size_t days, int cel
 enum class EvidenceContent { loading, error, body, empty };
 EvidenceContent evidenceContent(bool isLoading, bool hasError, bool hasEvidence);
 QString evidenceTitle(const std::optional<IndustryConstituentEvidence>& evidence, const L10nStrings& l10n);
-// Rising red, falling green, the text colour at zero and without a value.
-Tint signColor(std::optional<double> value);
 std::vector<Tile> evidenceTiles(const IndustryConstituentEvidence& evidence, const L10nStrings& l10n);
 // A member's turnover in yuan; "—" when absent.
 QString turnoverText(std::optional<double> turnover);

@@ -7,7 +7,6 @@
 #include "screens/industry/IndustryMatrixPresentation.h"
 #include "screens/industry/IndustryRowView.h"
 #include "screens/industry/HeatBandGrid.h"
-#include "screens/industry/TileGrid.h"
 #include "ui/input/BusyControls.h"
 #include "ui/layout/AdaptiveGrid.h"
 #include "ui/text/FittedText.h"
@@ -22,6 +21,7 @@
 #include "ui/controls/SectionCard.h"
 #include "ui/controls/SmallButton.h"
 #include "ui/controls/Spinner.h"
+#include "ui/controls/TileGrid.h"
 #include "ui/input/StockMenu.h"
 #include "ui/text/ThemedLabel.h"
 #include "ui/layout/WrappingRow.h"
@@ -224,7 +224,8 @@ void IndustryMatrixView::placeCards()
 
 QWidget* IndustryMatrixView::kpiRow(const IndustryStrengthReport& report, const L10nStrings& l10n) const
 {
-    auto* grid = tileGrid(P::kpiTiles(report, model_.lastUpdated(), l10n), maximumPageWidth - 2 * pagePadding);
+    auto* grid = tileGrid(P::kpiTiles(report, model_.lastUpdated(), l10n),
+                          {.expectedWidth = maximumPageWidth - 2 * pagePadding, .keepsCaptions = true});
     grid->setObjectName(QStringLiteral("kpiRow"));
     return grid;
 }

@@ -3,7 +3,7 @@
 #include "analyzers/LimitUpPulseReport.h"
 #include "data/LimitPoolRecords.h"
 #include "models/L10nStrings.h"
-#include "ui/controls/KPITile.h"
+#include "ui/controls/KPITileValues.h"
 #include "ui/style/Theme.h"
 #include "ui/charts/BarCharts.h"
 #include "ui/charts/LineCharts.h"

@@ -11,7 +11,6 @@
 #include "ui/controls/DateNavigator.h"
 #include "ui/text/FittedText.h"
 #include "ui/style/Glyphs.h"
-#include "ui/controls/KPITile.h"
 #include "ui/ModelLink.h"
 #include "ui/page/ModuleHeader.h"
 #include "ui/page/ModuleStatusBar.h"
@@ -21,6 +20,7 @@
 #include "ui/page/ScreenWidgets.h"
 #include "ui/controls/SectionCard.h"
 #include "ui/controls/SmallButton.h"
+#include "ui/controls/TileGrid.h"
 #include "ui/input/StockMenu.h"
 #include "ui/style/TextStyles.h"
 #include "ui/text/ThemedLabel.h"
@@ -462,25 +462,16 @@ private:
     // The tiles are refilled in place; only a change in their number builds the grid anew.
     void fillKpiGrid(const std::vector<P::Tile>& tiles)
     {
-        auto* grid = qobject_cast<AdaptiveGrid*>(kpiGrid_);
-        if (!grid || grid->cells().size() != tiles.size()) {
-            std::vector<QWidget*> cells;
-            for (const P::Tile& tile : tiles)
-                cells.push_back(new KPITile(tile));
-            // As wide as the page's widest content, the usual case, until the first resize says otherwise.
-            auto* built = named(new AdaptiveGrid(std::move(cells), kpiColumnWidth, kpiGap, maximumPageWidth - 48), "kpiGrid");
-            delete layout()->replaceWidget(kpiGrid_, built);
-            delete kpiGrid_;
-            kpiGrid_ = built;
+        auto* shown = qobject_cast<AdaptiveGrid*>(kpiGrid_);
+        if (shown && refillTiles(*shown, tiles))
             return;
-        }
-        for (std::size_t i = 0; i < tiles.size(); ++i) {
-            auto* tile = static_cast<KPITile*>(grid->cells()[i]);
-            tile->setLabel(tiles[i].label);
-            tile->setValue(tiles[i].value);
-            tile->setColor(tiles[i].color);
-            tile->setCaption(tiles[i].caption);
-        }
+        // As wide as the page's widest content, the usual case, until the first resize says otherwise.
+        auto* built = named(
+            tileGrid(tiles, {.minimumColumn = kpiColumnWidth, .gap = kpiGap, .expectedWidth = maximumPageWidth - 48}),
+            "kpiGrid");
+        delete layout()->replaceWidget(kpiGrid_, built);
+        delete kpiGrid_;
+        kpiGrid_ = built;
     }
 
     QWidget* ladderCard(const AppViewModel& viewModel)

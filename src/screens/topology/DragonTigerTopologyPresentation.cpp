@@ -4,6 +4,7 @@
 #include "data/NumberFormat.h"
 #include "ui/UiName.h"
 #include "ui/UiText.h"
+#include "ui/style/SignColor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,15 +46,6 @@ TopologyGraph::NodeKind canvasKind(FlowGraph::NodeKind kind)
 QString dateText(const std::string& displayDate)
 {
     return displayDate.empty() ? QStringLiteral("\u2014") : uiText(displayDate);
-}
-
-Tint signColor(double value)
-{
-    if (value > 0)
-        return ThemeColor::up;
-    if (value < 0)
-        return ThemeColor::down;
-    return ThemeColor::text;
 }
 
 QString nodeName(const FlowGraph& graph, const std::string& id)

@@ -2,6 +2,7 @@
 
 #include "analyzers/FlowGraph.h"
 #include "models/L10nStrings.h"
+#include "ui/controls/KPITileValues.h"
 #include "ui/style/Theme.h"
 #include "ui/charts/BarCharts.h"
 #include "ui/charts/TopologyGeometry.h"
@@ -33,12 +34,7 @@ constexpr int edgeListFolded = 10;
 constexpr std::size_t selectionRowLimit = 20;
 constexpr std::size_t barLimit = 14;
 
-struct Tile {
-    QString label;
-    QString value;
-    Tint color;
-    bool operator==(const Tile&) const = default;
-};
+using Tile = KPITileValues;
 
 // One flow of the selected node: its direction seen from the node, the node at the other end, and
 // the flow's signed amount.
@@ -60,9 +56,6 @@ struct EdgeRow {
 
 // The header's date: the displayed day, or "—" before there is one.
 QString dateText(const std::string& displayDate);
-
-// Rise red above zero, fall green below, the text colour at exactly zero (and for NaN).
-Tint signColor(double value);
 
 // The label of the node with that id, or the id itself when the graph has no such node.
 QString nodeName(const FlowGraph& graph, const std::string& id);

@@ -12,6 +12,7 @@
 #include "ui/text/FittedText.h"
 #include "ui/style/Glyphs.h"
 #include "ui/controls/KPITile.h"
+#include "ui/controls/TileGrid.h"
 #include "ui/ModelLink.h"
 #include "ui/page/ModuleHeader.h"
 #include "ui/page/ModuleStatusBar.h"
@@ -56,7 +57,7 @@ QWidget* tileRow(const std::vector<P::Tile>& tiles)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(rowSpacing);
     for (const P::Tile& tile : tiles)
-        layout->addWidget(new KPITile(tile.label, tile.value, tile.color), 0, Qt::AlignVCenter);
+        layout->addWidget(new KPITile(tile), 0, Qt::AlignVCenter);
     layout->addStretch(1);
     return row;
 }
@@ -229,14 +230,13 @@ void DragonTigerTopologyView::rebuildSelection(const FlowGraph& graph)
 
 QWidget* DragonTigerTopologyView::summaryRow(const FlowGraph& graph, const L10nStrings& l10n) const
 {
-    std::vector<QWidget*> tiles;
-    for (const P::Tile& tile : P::summaryTiles(graph, l10n)) {
-        tiles.push_back(new KPITile(tile.label, tile.value, tile.color));
-    }
+    const std::vector<P::Tile> tiles = P::summaryTiles(graph, l10n);
     // The four tiles share a wide row rather than leave columns empty, where the count sentence would
     // be cut. As wide as the page's content, the usual case, until the first resize says otherwise.
-    const int columns = static_cast<int>(tiles.size());
-    auto* grid = new AdaptiveGrid(std::move(tiles), summaryColumn, summaryGap, maximumPageWidth - 48, columns);
+    auto* grid = tileGrid(tiles, {.minimumColumn = summaryColumn,
+                                  .gap = summaryGap,
+                                  .expectedWidth = maximumPageWidth - 48,
+                                  .maximumColumns = static_cast<int>(tiles.size())});
     grid->setObjectName(QStringLiteral("summaryRow"));
     return grid;
 }

@@ -5,6 +5,7 @@
 #include "data/ShanghaiDate.h"
 #include "ui/UiName.h"
 #include "ui/UiText.h"
+#include "ui/style/SignColor.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -62,9 +63,7 @@ std::vector<Tile> regimeTiles(const MarketTrendReport& report, const L10nStrings
 
 Tint signTint(double value)
 {
-    if (value == 0)
-        return ThemeColor::text;
-    return value > 0 ? ThemeColor::up : ThemeColor::down;
+    return signColor(value, NaNColor::down);
 }
 
 Label alignmentLabel(const TrendMetrics& metrics, const L10nStrings& l10n)
@@ -108,9 +107,7 @@ std::vector<Tile> breadthTiles(const MarketBreadth& breadth, const L10nStrings& 
         {uiText(l10n.breadthFlat), digits(breadth.flat), ThemeColor::text, std::nullopt},
         // A median that is not a number takes the fall colour, as every value neither zero nor above.
         {uiText(l10n.breadthMedian), uiText(NumberFormat::percent(breadth.medianChange)),
-         breadth.medianChange == 0 ? Tint(ThemeColor::text)
-                                   : Tint(breadth.medianChange > 0 ? ThemeColor::up : ThemeColor::down),
-         std::nullopt},
+         signTint(breadth.medianChange), std::nullopt},
         {uiText(l10n.breadthTurnover), uiText(MoneyFormat::yuan(breadth.totalTurnover)), ThemeColor::text, std::nullopt},
         {uiText(l10n.breadthConcentration), uiText(NumberFormat::number(breadth.top100TurnoverShare * 100)) + u'%',
          ThemeColor::text, std::nullopt},

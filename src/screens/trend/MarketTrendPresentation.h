@@ -5,7 +5,7 @@
 #include "research/MarketBreadth.h"
 #include "research/MarketTrendReport.h"
 #include "research/TrendMetrics.h"
-#include "ui/controls/KPITile.h"
+#include "ui/controls/KPITileValues.h"
 #include "ui/style/Theme.h"
 #include "ui/charts/BarCharts.h"
 #include "ui/charts/LineGeometry.h"
@@ -89,7 +89,7 @@ QString updatedCaption(std::chrono::system_clock::time_point instant, const L10n
 // Regime, bullish and bearish sectors, and, with a breadth record, its advancing and declining counts.
 std::vector<Tile> regimeTiles(const MarketTrendReport& report, const L10nStrings& l10n);
 
-// Rise colour above zero, fall colour below, text colour at zero.
+// Rise colour above zero, fall colour below, text colour at zero; a value that is not a number falls.
 Tint signTint(double value);
 Label alignmentLabel(const TrendMetrics& metrics, const L10nStrings& l10n);
 // The last `sparkWindow` closes, all of them when there are fewer.

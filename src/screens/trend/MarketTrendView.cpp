@@ -11,7 +11,7 @@
 #include "ui/layout/AdaptiveGrid.h"
 #include "ui/controls/Chip.h"
 #include "ui/text/FittedText.h"
-#include "ui/controls/KPITile.h"
+#include "ui/controls/TileGrid.h"
 #include "ui/layout/KeptPlace.h"
 #include "ui/ModelLink.h"
 #include "ui/page/ModuleHeader.h"
@@ -68,14 +68,6 @@ int scopeIndex(const std::string& tag)
         if (scopeTags[index] == tag)
             return index;
     return -1;
-}
-
-QWidget* grid(const std::vector<P::Tile>& tiles, int minimumColumn, int expectedWidth)
-{
-    std::vector<QWidget*> cells;
-    for (const P::Tile& tile : tiles)
-        cells.push_back(new KPITile(tile.label, tile.value, tile.color, tile.caption));
-    return new AdaptiveGrid(std::move(cells), minimumColumn, gridGap, expectedWidth);
 }
 
 ChangeText* change(std::optional<double> percent, TextStyle style, std::optional<int> width = std::nullopt)
@@ -313,7 +305,9 @@ QWidget* MarketTrendView::cacheHint(const L10nStrings& l10n) const
 
 QWidget* MarketTrendView::regimeRow(const MarketTrendReport& report, const L10nStrings& l10n) const
 {
-    return named(grid(P::regimeTiles(report, l10n), 160, pageContentWidth), "regimeRow");
+    return named(tileGrid(P::regimeTiles(report, l10n),
+                          {.minimumColumn = 160, .gap = gridGap, .expectedWidth = pageContentWidth}),
+                 "regimeRow");
 }
 
 QWidget* MarketTrendView::indicesCard(const MarketTrendReport& report, const L10nStrings& l10n) const
@@ -360,7 +354,8 @@ QWidget* MarketTrendView::breadthCards(const MarketBreadth& breadth, const std::
 {
     auto* breadthCard = new SectionCard(P::breadthTitle(breadth, l10n));
     breadthCard->setObjectName(QStringLiteral("breadthCard"));
-    breadthCard->body()->addWidget(named(grid(P::breadthTiles(breadth, l10n), 140, cardContentWidth), "breadthTiles"));
+    const TileGridLayout breadthColumns{.minimumColumn = 140, .gap = gridGap, .expectedWidth = cardContentWidth};
+    breadthCard->body()->addWidget(named(tileGrid(P::breadthTiles(breadth, l10n), breadthColumns), "breadthTiles"));
     // The distribution takes the width the board column leaves.
     auto* lower = new QWidget;
     auto* lowerRow = new QHBoxLayout(lower);

@@ -7,12 +7,12 @@
 #include "ui/controls/Chip.h"
 #include "ui/controls/ChipRow.h"
 #include "ui/text/FittedText.h"
-#include "ui/controls/KPITile.h"
 #include "ui/ModelLink.h"
 #include "ui/layout/PageReveal.h"
 #include "ui/page/ReportBar.h"
 #include "ui/page/ScreenWidgets.h"
 #include "ui/controls/Spinner.h"
+#include "ui/controls/TileGrid.h"
 #include "ui/text/ThemedLabel.h"
 #include "ui/UiText.h"
 #include "ui/charts/LineCharts.h"
@@ -155,13 +155,10 @@ void StockResearchCard::showResults(const SR::Results& results)
 
 void StockResearchCard::rebuildGrid(const std::vector<SR::Tile>& tiles)
 {
-    std::vector<QWidget*> cells;
-    cells.reserve(tiles.size());
-    for (const SR::Tile& tile : tiles) {
-        cells.push_back(new KPITile(tile.label, tile.value, tile.color, tile.caption));
-    }
+    auto* grid =
+        tileGrid(tiles, {.minimumColumn = minimumTileWidth, .gap = resultSpacing, .expectedWidth = expectedGridWidth});
     delete grid_;
-    grid_ = new AdaptiveGrid(std::move(cells), minimumTileWidth, resultSpacing, expectedGridWidth);
+    grid_ = grid;
     grid_->setObjectName(QStringLiteral("kpiGrid"));
     resultsLayout_->insertWidget(0, grid_);
     grid_->show(); // at once, not when the layout's queued show comes round

@@ -45,15 +45,6 @@ bool canResearch(std::string_view symbol, bool isLoading)
     return !isLoading && !MarketTrendModel::trimmedStockSymbol(symbol).empty();
 }
 
-Tint signColor(double value)
-{
-    if (value > 0)
-        return ThemeColor::up;
-    if (value < 0)
-        return ThemeColor::down;
-    return ThemeColor::text;
-}
-
 Tint scoreColor(int score)
 {
     if (score > 59)

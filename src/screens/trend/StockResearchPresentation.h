@@ -7,7 +7,8 @@
 #include "quant/GBDTForecaster.h"
 #include "quant/RiskAnalyzer.h"
 #include "research/TrendMetrics.h"
-#include "ui/controls/KPITile.h"
+#include "ui/controls/KPITileValues.h"
+#include "ui/style/SignColor.h"
 #include "ui/style/Theme.h"
 #include "ui/charts/LineGeometry.h"
 
@@ -46,7 +47,7 @@ struct Results {
 bool canResearch(std::string_view symbol, bool isLoading);
 
 // The colour of a figure with a direction: rise above zero, fall below, plain text at zero.
-Tint signColor(double value);
+using vantrel::signColor;
 // The trend score's band: rise from 60, plain text from 40 to 59, fall below 40.
 Tint scoreColor(int score);
 

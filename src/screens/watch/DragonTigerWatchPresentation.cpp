@@ -4,6 +4,7 @@
 #include "models/AppSettings.h"
 #include "ui/UiName.h"
 #include "ui/UiText.h"
+#include "ui/style/SignColor.h"
 
 #include <QStringList>
 
@@ -51,15 +52,6 @@ const std::vector<std::int64_t>& windowOptions()
 QString windowOptionLabel(std::int64_t days, const L10nStrings& l10n)
 {
     return uiText(L10nStrings::fill(l10n.watchDaysFormat, {days}));
-}
-
-Tint signColor(double amount)
-{
-    if (amount > 0)
-        return ThemeColor::up;
-    if (amount < 0)
-        return ThemeColor::down;
-    return ThemeColor::text;
 }
 
 std::optional<QString> windowRange(const std::vector<std::string>& dates)

@@ -2,6 +2,7 @@
 
 #include "analyzers/DragonTigerWatchReport.h"
 #include "models/L10nStrings.h"
+#include "ui/controls/KPITileValues.h"
 #include "ui/style/Theme.h"
 
 #include <QString>
@@ -20,13 +21,7 @@ using StockRecord = DragonTigerWatchReport::StockRecord;
 using PlayerRecord = DragonTigerWatchReport::PlayerRecord;
 using DailyRow = DragonTigerWatchReport::DailyRow;
 
-struct Tile {
-    QString label;
-    QString value;
-    Tint color;
-    std::optional<QString> caption;
-    bool operator==(const Tile&) const = default;
-};
+using Tile = KPITileValues;
 
 // One of the screen's stock lists: what it is titled, which stocks, which amount, whether the
 // institution counts show.
@@ -40,9 +35,6 @@ struct StockListContent {
 // The window counts the picker offers, in order.
 const std::vector<std::int64_t>& windowOptions();
 QString windowOptionLabel(std::int64_t days, const L10nStrings& l10n);
-
-// The colour of an amount with a direction: red above zero, green below, the text colour at zero.
-Tint signColor(double amount);
 
 // The four headline tiles: institution total (captioned with the window), hot-money total, active
 // seats and repeat listings.

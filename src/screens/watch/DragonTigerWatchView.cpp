@@ -10,6 +10,7 @@
 #include "ui/controls/CollapsibleList.h"
 #include "ui/text/FittedText.h"
 #include "ui/controls/KPITile.h"
+#include "ui/controls/TileGrid.h"
 #include "ui/ModelLink.h"
 #include "ui/page/ModuleHeader.h"
 #include "ui/page/ModuleStatusBar.h"
@@ -113,8 +114,7 @@ QWidget* tileRow(const std::vector<P::Tile>& tiles, std::optional<std::size_t> l
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
     for (std::size_t i = 0; i < tiles.size(); ++i) {
-        const P::Tile& tile = tiles[i];
-        auto* shown = new KPITile(tile.label, tile.value, tile.color, tile.caption);
+        auto* shown = new KPITile(tiles[i]);
         shown->setValueWraps(i == listTile);
         // Top-aligned: the captioned tile is the taller one, and the figures line up with it.
         layout->addWidget(shown, 1, Qt::AlignTop);
@@ -282,10 +282,8 @@ void DragonTigerWatchView::placeCards(std::size_t count)
 
 QWidget* DragonTigerWatchView::headlineGrid(const DragonTigerWatchReport& report, const L10nStrings& l10n) const
 {
-    std::vector<QWidget*> tiles;
-    for (const P::Tile& tile : P::headlineTiles(report, l10n))
-        tiles.push_back(new KPITile(tile.label, tile.value, tile.color, tile.caption));
-    auto* grid = new AdaptiveGrid(std::move(tiles), 170, 10, maximumPageWidth - 2 * pagePadding);
+    auto* grid = tileGrid(P::headlineTiles(report, l10n),
+                          {.minimumColumn = 170, .expectedWidth = maximumPageWidth - 2 * pagePadding});
     grid->setObjectName(QStringLiteral("headlineGrid"));
     return grid;
 }

@@ -1,5 +1,7 @@
 #include "ui/charts/TopologyGeometry.h"
 
+#include "ui/style/SignColor.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -178,13 +180,7 @@ ThemeColor dotColor(const TopologyGraph::Node& node)
 
 ThemeColor amountColor(double net)
 {
-    if (net > 0.0) {
-        return ThemeColor::up;
-    }
-    if (net < 0.0) {
-        return ThemeColor::down;
-    }
-    return ThemeColor::text;
+    return signColor(net);
 }
 
 TopologyNodeRow row(TopologyGraph::NodeKind kind, QPointF position, double radius, QSizeF labelSize)

@@ -6,6 +6,8 @@
 
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vantrel {
 
 KPITile::KPITile(QString label, QString value, Tint color, std::optional<QString> caption, QWidget* parent)
@@ -23,7 +25,7 @@ KPITile::KPITile(QString label, QString value, Tint color, std::optional<QString
     value_->setText(value);
 
     auto* stack = new QVBoxLayout(this);
-    stack->setContentsMargins(12, 12, 12, 12);
+    stack->setContentsMargins(padding, padding, padding, padding);
     stack->setSpacing(3);
     stack->addWidget(label_);
     stack->addWidget(value_);
@@ -56,11 +58,24 @@ void KPITile::setColor(Tint color)
     wrappedValue_->setColor(color);
 }
 
+void KPITile::setValues(const KPITileValues& values)
+{
+    setLabel(values.label);
+    setValue(values.value);
+    setColor(values.color);
+    setCaption(values.caption);
+}
+
 void KPITile::setValueWraps(bool wraps)
 {
     wrappedValue_->setText(wraps ? value_->text() : QString());
     wrappedValue_->setVisible(wraps);
     value_->setVisible(!wraps);
+}
+
+int KPITile::figureWidth() const
+{
+    return std::max(value_->sizeHint().width(), label_->sizeHint().width());
 }
 
 void KPITile::keepCaptionPlace()

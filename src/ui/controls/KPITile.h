@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/controls/KPITileValues.h"
 #include "ui/controls/RoundedPanel.h"
 
 #include <QString>
@@ -11,20 +12,14 @@ namespace vantrel {
 class FittedText;
 class LineLimitedText;
 
-// What one tile shows; screens derive these from their reports.
-struct KPITileValues {
-    QString label;
-    QString value;
-    Tint color;
-    std::optional<QString> caption;
-    bool operator==(const KPITileValues&) const = default;
-};
-
 // One labelled key figure with an optional caption under it, on the background colour. The label and
 // the caption wrap onto further lines where the tile is too narrow for them, rather than being cut.
 class KPITile : public RoundedPanel {
     Q_OBJECT
 public:
+    // The room between the tile's edge and what it shows, on every side.
+    static constexpr int padding = 12;
+
     KPITile(QString label, QString value, Tint color = ThemeColor::text, std::optional<QString> caption = std::nullopt,
             QWidget* parent = nullptr);
     explicit KPITile(const KPITileValues& values, QWidget* parent = nullptr);
@@ -33,12 +28,16 @@ public:
     void setValue(const QString& value);
     void setColor(Tint color);
     void setCaption(std::optional<QString> caption);
+    // The label, value, colour and caption at once.
+    void setValues(const KPITileValues& values);
     // The caption's line stays in the tile while there is no caption, so that one that comes later
     // (a date learned after a refresh) does not grow the tile.
     void keepCaptionPlace();
     // A value that is a list rather than one figure (the days of a stock) wraps onto further lines
     // instead of shrinking and being cut; it is then shown by wrappedValueText().
     void setValueWraps(bool wraps);
+    // How wide the label and the figure are, each on one line, without the padding.
+    int figureWidth() const;
 
     LineLimitedText* labelText() const { return label_; }
     FittedText* valueText() const { return value_; }

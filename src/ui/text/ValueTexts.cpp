@@ -2,6 +2,7 @@
 
 #include "data/MoneyFormat.h"
 #include "data/NumberFormat.h"
+#include "ui/style/SignColor.h"
 
 namespace vantrel {
 namespace {
@@ -24,8 +25,7 @@ ValuePresentation ChangeText::present(std::optional<double> value, bool isPercen
     if (!value)
         return {missingValueText, ThemeColor::text};
     const double percent = isPercent ? *value : *value * 100;
-    const ThemeColor color = percent == 0 ? ThemeColor::text : percent > 0 ? ThemeColor::up : ThemeColor::down;
-    return {QString::fromStdString(NumberFormat::percent(percent)), color};
+    return {QString::fromStdString(NumberFormat::percent(percent)), signColor(percent, NaNColor::down)};
 }
 
 ChangeText::ChangeText(std::optional<double> value, bool isPercent, QWidget* parent) : FittedText(ThemeColor::text, parent)
@@ -46,9 +46,7 @@ ValuePresentation MoneyText::present(std::optional<double> value, bool isSigned)
     QString text = QString::fromStdString(MoneyFormat::yuan(*value));
     if (isSigned && *value > 0)
         text.prepend(QLatin1Char('+'));
-    if (!isSigned || *value == 0)
-        return {text, ThemeColor::text};
-    return {text, *value > 0 ? ThemeColor::up : ThemeColor::down};
+    return {text, isSigned ? signColor(*value, NaNColor::down) : ThemeColor::text};
 }
 
 MoneyText::MoneyText(std::optional<double> value, bool isSigned, QWidget* parent) : FittedText(ThemeColor::text, parent)
