@@ -47,7 +47,7 @@ std::vector<std::string> newestDayFaults(const LineChartBase& chart)
     const double width = std::ceil(ChartText::width(font, newest));
     const double centre = layout.x.centre(*layout.categories.indexOf(points.back().x));
     const double left = std::max(std::min(centre - width / 2.0, chart.width() - width), 0.0);
-    const QRectF label(left, layout.plot.bottom() + ChartPaint::kBottomAxisGap, width, ChartText::lineHeight(font));
+    const QRectF label(left, layout.plot.bottom() + ChartPaint::bottomAxisGap, width, ChartText::lineHeight(font));
     if (coloursIn(chart, label) < 2)
         faults.push_back("nothing painted where the newest day's label " + newest.toStdString() + " stands");
     return faults;

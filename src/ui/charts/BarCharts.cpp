@@ -17,7 +17,7 @@ namespace vantrel {
 
 namespace {
 
-constexpr double kBarRadius = 3.0;
+constexpr double barRadius = 3.0;
 
 // The width of the label's widest token, in whole points as the lines are broken: what a line holds whole.
 double widestToken(const QFont& font, const QString& label)
@@ -155,7 +155,7 @@ QSize HorizontalBars::minimumSizeHint() const
     double token = 0.0;
     for (const Item& item : items_)
         token = std::max(token, widestToken(labelFont, item.label));
-    return QSize(std::max(80, static_cast<int>(std::ceil(token / HorizontalBarsLayout::kTokenColumnShare))), height());
+    return QSize(std::max(80, static_cast<int>(std::ceil(token / HorizontalBarsLayout::tokenColumnShare))), height());
 }
 
 void HorizontalBars::paintEvent(QPaintEvent*)
@@ -182,7 +182,7 @@ void HorizontalBars::paintEvent(QPaintEvent*)
                              TextFit::elided(labelFont, line, row.labelRect.width()));
             top += lineHeight;
         }
-        ChartPaint::roundedBar(painter, row.bar, kBarRadius, Theme::color(barColor(i)));
+        ChartPaint::roundedBar(painter, row.bar, barRadius, Theme::color(barColor(i)));
         ChartPaint::textFrom(painter, row.annotation, valueTexts_[static_cast<int>(i)], valueFont, mutedColor);
     }
 }
@@ -282,7 +282,7 @@ void VerticalBars::paintEvent(QPaintEvent*)
     const QColor mutedColor = Theme::color(ThemeColor::muted);
     for (size_t i = 0; i < layout.columns.size(); ++i) {
         const auto& column = layout.columns[i];
-        ChartPaint::roundedBar(painter, column.bar, kBarRadius, Theme::color(barColor(i)));
+        ChartPaint::roundedBar(painter, column.bar, barRadius, Theme::color(barColor(i)));
         ChartPaint::textAbove(painter, column.annotation, valueText(i), valueFont, mutedColor);
     }
     ChartPaint::categoryLabelRow(painter, layout.labels, layout.labelTop, 0.0, width(), labelFont,

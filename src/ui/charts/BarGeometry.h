@@ -26,14 +26,14 @@ double drawable(double value);
 // Rows of a horizontal bar chart: category labels at the leading side, bars from zero to their value
 // and the value written 4 points past the bar.
 struct HorizontalBarsLayout {
-    static constexpr double kRowPitch = 22.0;
-    static constexpr double kVerticalPadding = 10.0;
-    static constexpr double kBarThickness = 14.0;
-    static constexpr double kLabelGap = 8.0;
-    static constexpr double kAnnotationGap = 4.0;
-    static constexpr double kLabelColumnShare = 0.4;
+    static constexpr double rowPitch = 22.0;
+    static constexpr double verticalPadding = 10.0;
+    static constexpr double barThickness = 14.0;
+    static constexpr double labelGap = 8.0;
+    static constexpr double annotationGap = 4.0;
+    static constexpr double labelColumnShare = 0.4;
     // How far the label column may widen to hold a label's widest token whole.
-    static constexpr double kTokenColumnShare = 0.6;
+    static constexpr double tokenColumnShare = 0.6;
 
     struct Row {
         QRectF labelRect;  // the category label, right-aligned in it
@@ -61,11 +61,11 @@ struct HorizontalBarsLayout {
 // Columns of a vertical bar chart: category labels under the plot (on two lines where one does not fit
 // a column, the plot then a line lower), bars from zero and the value written 2 points above each bar.
 struct VerticalBarsLayout {
-    static constexpr double kBandPadding = 0.3;
-    static constexpr double kMaxBarWidth = 56.0;
-    static constexpr double kAnnotationGap = 2.0;
-    static constexpr double kAxisGap = 4.0;
-    static constexpr double kLabelGap = 6.0;
+    static constexpr double bandPadding = 0.3;
+    static constexpr double maxBarWidth = 56.0;
+    static constexpr double annotationGap = 2.0;
+    static constexpr double axisGap = 4.0;
+    static constexpr double labelGap = 6.0;
 
     struct Column {
         QRectF bar;

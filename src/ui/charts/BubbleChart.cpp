@@ -12,11 +12,11 @@ namespace vantrel {
 
 namespace {
 
-constexpr double kTitleGap = 4.0;
+constexpr double titleGap = 4.0;
 // Room between the plot's edge and the axes, so bubbles at the end of a domain are not cut by labels.
-constexpr double kBubbleMargin = 8.0;
+constexpr double bubbleMargin = 8.0;
 // Bubbles whose centres lie closer in height than this read as one line.
-constexpr double kReadingLine = 12.0;
+constexpr double readingLine = 12.0;
 
 }  // namespace
 
@@ -106,19 +106,19 @@ const BubbleChart::Scene& BubbleChart::scene() const
     Scene scene;
     scene.xLabels = ValueAxisLabels::of(BubblePlot::xTicksFor(spots_), ChartText::percentAxis, font, !spots_.empty());
     scene.yLabels = ValueAxisLabels::of(BubblePlot::yTicksFor(spots_), ChartText::percentAxis, font, !spots_.empty());
-    const double left = yLabel_.isEmpty() ? 0.0 : line + kTitleGap;
-    const double right = scene.yLabels.width + ChartPaint::kTrailingAxisGap;
-    const double bottom = line + ChartPaint::kBottomAxisGap + (xLabel_.isEmpty() ? 0.0 : line + kTitleGap);
+    const double left = yLabel_.isEmpty() ? 0.0 : line + titleGap;
+    const double right = scene.yLabels.width + ChartPaint::trailingAxisGap;
+    const double bottom = line + ChartPaint::bottomAxisGap + (xLabel_.isEmpty() ? 0.0 : line + titleGap);
     const QRectF plot = QRectF(left, line / 2.0, std::max(width() - left - right, 0.0),
                                std::max(height() - line / 2.0 - bottom, 0.0))
-                            .adjusted(kBubbleMargin, kBubbleMargin, -kBubbleMargin, -kBubbleMargin);
+                            .adjusted(bubbleMargin, bubbleMargin, -bubbleMargin, -bubbleMargin);
     scene.plot = BubblePlot::compute(spots_, plot);
     scene.hits = BubbleHitIndex(spots_, scene.plot);
     std::vector<std::optional<QPointF>> centres;
     for (const Item& item : items_) {
         centres.push_back(scene.plot.position(item.x, item.y));
     }
-    scene.reading = BubbleGeometry::readingOrder(centres, kReadingLine);
+    scene.reading = BubbleGeometry::readingOrder(centres, readingLine);
     scene_ = std::move(scene);
     return *scene_;
 }
@@ -174,7 +174,7 @@ QSize BubbleChart::sizeHint() const
 void BubbleChart::paintAxes(QPainter& painter, const Scene& current) const
 {
     const BubblePlot& plot = current.plot;
-    const QRectF area = plot.plot.adjusted(-kBubbleMargin, -kBubbleMargin, kBubbleMargin, kBubbleMargin);
+    const QRectF area = plot.plot.adjusted(-bubbleMargin, -bubbleMargin, bubbleMargin, bubbleMargin);
     const QColor grid = Theme::color(Tint(ThemeColor::border, 0.6));
     const QColor muted = Theme::color(ThemeColor::muted);
     const QFont font = ChartText::axis();
@@ -186,13 +186,13 @@ void BubbleChart::paintAxes(QPainter& painter, const Scene& current) const
     for (size_t i = 0; i < current.xLabels.values.size(); ++i) {
         xLabels.push_back({plot.x.map(current.xLabels.values[i]), current.xLabels.texts[static_cast<int>(i)], muted});
     }
-    const double labelTop = area.bottom() + ChartPaint::kBottomAxisGap;
+    const double labelTop = area.bottom() + ChartPaint::bottomAxisGap;
     ChartPaint::categoryLabels(painter, xLabels, labelTop, width(), 0.0, width(), font);
 
     painter.setFont(font);
     painter.setPen(muted);
     if (!xLabel_.isEmpty()) {
-        const QRectF title(area.left(), labelTop + line + kTitleGap, area.width(), line);
+        const QRectF title(area.left(), labelTop + line + titleGap, area.width(), line);
         painter.drawText(title, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, xLabel_);
     }
     if (!yLabel_.isEmpty()) {

@@ -11,7 +11,7 @@ namespace {
 NiceTicks ticksWithZero(const std::vector<double>& values)
 {
     const auto extent = ValueExtent::of(values, 0.0);
-    return NiceTicks::forRange(extent->low, extent->high, BubblePlot::kDesiredTicks);
+    return NiceTicks::forRange(extent->low, extent->high, BubblePlot::desiredTicks);
 }
 
 double finiteOrZero(double value)
@@ -77,7 +77,7 @@ BubbleHitIndex::BubbleHitIndex(const std::vector<BubbleSpot>& spots, const Bubbl
 std::optional<int> BubbleHitIndex::nearest(QPointF pointer) const
 {
     // Squared distances order the same way as distances, and 28 squared is exact.
-    double best = kHitRadius * kHitRadius;
+    double best = hitRadius * hitRadius;
     int found = -1;
     const double px = pointer.x();
     const double py = pointer.y();
@@ -108,7 +108,7 @@ std::vector<int> labelOrder(const std::vector<BubbleSpot>& spots, const std::opt
         return std::abs(finiteOrZero(spot.x)) + std::abs(finiteOrZero(spot.y));
     };
     std::stable_sort(ranked.begin(), ranked.end(), [&](int a, int b) { return reach(a) > reach(b); });
-    ranked.resize(std::min(ranked.size(), static_cast<size_t>(kLabelledCount)));
+    ranked.resize(std::min(ranked.size(), static_cast<size_t>(labelledCount)));
     std::vector<int> order;
     for (const auto& wanted : {selected, hovered}) {
         for (size_t i = 0; wanted && i < spots.size(); ++i) {

@@ -24,7 +24,7 @@ struct BubbleSpot {
 
 // The plot of a bubble chart: two linear percentage axes fitted to every bubble and to zero.
 struct BubblePlot {
-    static constexpr int kDesiredTicks = 6;
+    static constexpr int desiredTicks = 6;
 
     QRectF plot;
     LinearScale x;
@@ -43,7 +43,7 @@ struct BubblePlot {
 // The bubble centres in flat arrays, for the pointer look-up that runs on every mouse move.
 class BubbleHitIndex {
 public:
-    static constexpr double kHitRadius = 28.0;
+    static constexpr double hitRadius = 28.0;
 
     BubbleHitIndex() = default;
     BubbleHitIndex(const std::vector<BubbleSpot>& spots, const BubblePlot& plot);
@@ -59,7 +59,7 @@ private:
 
 namespace BubbleGeometry {
 
-constexpr int kLabelledCount = 12;
+constexpr int labelledCount = 12;
 
 // The ids that get a text label: the 12 items with the largest |x| + |y| (ties in input order), the
 // selected one and the hovered one.

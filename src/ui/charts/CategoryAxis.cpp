@@ -76,7 +76,7 @@ QStringList balancedLines(const QString& text, const CategoryLabelRow::Measure& 
 }
 
 // How many grapheme clusters a shortened line keeps at least, so that it still reads as its category.
-constexpr int kLeastKept = 4;
+constexpr int leastKeptClusters = 4;
 
 // The line cut at a grapheme boundary and ended with "…" so that it fits `room`, yet keeping at least its
 // first `leastKept` clusters; a line of no more clusters stays whole.
@@ -118,7 +118,7 @@ CategoryLabelRow::Label fitted(const QString& text, double room, int leastKept, 
 std::vector<CategoryLabelRow::Label> fittedApart(const std::vector<QString>& texts, double room,
                                                  const CategoryLabelRow::Measure& width)
 {
-    std::vector<int> leastKept(texts.size(), kLeastKept);
+    std::vector<int> leastKept(texts.size(), leastKeptClusters);
     for (;;) {
         std::vector<CategoryLabelRow::Label> labels;
         for (size_t i = 0; i < texts.size(); ++i) {
@@ -158,7 +158,7 @@ bool clearInRows(const std::vector<CategoryLabelRow::Label>& labels, const std::
 }
 
 // Labels taken in turns onto this many rows at most, each row's neighbours then further apart.
-constexpr size_t kMostStaggeredRows = 3;
+constexpr size_t mostStaggeredRows = 3;
 
 }  // namespace
 
@@ -185,7 +185,7 @@ CategoryLabelRow CategoryLabelRow::fit(const std::vector<QString>& texts, const 
     for (;; ++rows) {
         row.room = std::max(static_cast<double>(rows) * pitch - gap, 0.0);
         row.labels = fittedApart(row.texts, row.room, width);
-        if (rows == kMostStaggeredRows || rows >= count || clearInRows(row.labels, row.centres, rows, gap, width)) {
+        if (rows == mostStaggeredRows || rows >= count || clearInRows(row.labels, row.centres, rows, gap, width)) {
             break;
         }
     }

@@ -11,7 +11,7 @@
 namespace vantrel {
 
 // The least room a chart leaves between two category labels of its axis.
-constexpr double kCategoryLabelGap = 6.0;
+constexpr double categoryLabelGap = 6.0;
 
 // The categories of a categorical axis: every distinct label once, in order of first appearance, the way a
 // categorical scale folds repeated labels into one slot.

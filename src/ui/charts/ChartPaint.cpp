@@ -18,7 +18,7 @@ namespace {
 
 // The raster engine hands a fill of 96 spans or more to its thread pool and waits for it, which costs
 // more than the fill; an antialiased shape makes up to three spans a row, so pieces stay within 30 rows.
-constexpr double kPieceRows = 30.0;
+constexpr double pieceRows = 30.0;
 
 }  // namespace
 
@@ -56,14 +56,14 @@ void disc(QPainter& painter, QPointF centre, double diameter, const QColor& fill
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     const double radius = diameter / 2.0;
-    if (diameter <= kPieceRows) {
+    if (diameter <= pieceRows) {
         painter.drawEllipse(centre, radius, radius);
         return;
     }
     // A large disc in bands cut on whole rows, so that no pixel is shared and no seam shows.
     const double bottom = centre.y() + radius;
     for (double top = centre.y() - radius; top < bottom;) {
-        const double next = std::min(std::floor(top / kPieceRows + 1.0) * kPieceRows, bottom);
+        const double next = std::min(std::floor(top / pieceRows + 1.0) * pieceRows, bottom);
         painter.save();
         painter.setClipRect(QRectF(centre.x() - radius - 1.0, top, diameter + 2.0, next - top), Qt::IntersectClip);
         painter.drawEllipse(centre, radius, radius);
@@ -127,7 +127,7 @@ void textFrom(QPainter& painter, QPointF anchor, const QString& text, const QFon
 
 void strokeInPieces(QPainter& painter, const QPainterPath& path, const QPen& pen)
 {
-    constexpr int kSegmentsPerPiece = 12;
+    constexpr int segmentsPerPiece = 12;
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     if (pen.color().alpha() != 255 || pen.capStyle() != Qt::RoundCap) {
@@ -161,7 +161,7 @@ void strokeInPieces(QPainter& painter, const QPainterPath& path, const QPen& pen
         }
         top = std::min(top, piece.currentPosition().y());
         bottom = std::max(bottom, piece.currentPosition().y());
-        if (++segments == kSegmentsPerPiece || bottom - top > kPieceRows) {
+        if (++segments == segmentsPerPiece || bottom - top > pieceRows) {
             painter.drawPath(piece);
             startAt(piece.currentPosition());
         }
@@ -173,10 +173,10 @@ void strokeInPieces(QPainter& painter, const QPainterPath& path, const QPen& pen
 
 void imageInStrips(QPainter& painter, const QImage& image)
 {
-    constexpr int kStripRows = 30;
+    constexpr int stripRows = 30;
     const qreal ratio = image.devicePixelRatio();
-    for (int top = 0; top < image.height(); top += kStripRows) {
-        const QRect source(0, top, image.width(), std::min(kStripRows, image.height() - top));
+    for (int top = 0; top < image.height(); top += stripRows) {
+        const QRect source(0, top, image.width(), std::min(stripRows, image.height() - top));
         painter.drawImage(QRectF(source.x() / ratio, source.y() / ratio, source.width() / ratio, source.height() / ratio),
                           image, source);
     }
@@ -187,7 +187,7 @@ void verticalLine(QPainter& painter, double x, double top, double bottom)
     double from = top;
     while (from < bottom) {
         // Pieces end on whole rows, so that they meet without a seam.
-        const double to = std::min(std::floor(from / kPieceRows + 1.0) * kPieceRows, bottom);
+        const double to = std::min(std::floor(from / pieceRows + 1.0) * pieceRows, bottom);
         painter.drawLine(QPointF(x, from), QPointF(x, to));
         from = to;
     }
@@ -218,7 +218,7 @@ void trailingLabels(QPainter& painter, const QRectF& plot, const ValueAxisLabels
 {
     const double height = ChartText::lineHeight(font);
     for (size_t i = 0; i < labels.values.size(); ++i) {
-        const QRectF box(plot.right() + kTrailingAxisGap, y.map(labels.values[i]) - height / 2.0, labels.width, height);
+        const QRectF box(plot.right() + trailingAxisGap, y.map(labels.values[i]) - height / 2.0, labels.width, height);
         textAt(painter, box, Qt::AlignLeft | Qt::AlignVCenter, labels.texts[static_cast<int>(i)], font, color);
     }
 }

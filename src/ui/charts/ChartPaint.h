@@ -41,8 +41,8 @@ struct CategoryLabel {
 // Drawing of the marks and axes every chart shares.
 namespace ChartPaint {
 
-constexpr double kTrailingAxisGap = 6.0;
-constexpr double kBottomAxisGap = 4.0;
+constexpr double trailingAxisGap = 6.0;
+constexpr double bottomAxisGap = 4.0;
 
 // A bar with continuous corners; a bar without area draws nothing.
 void roundedBar(QPainter& painter, const QRectF& bar, double radius, const QColor& fill);

@@ -58,7 +58,7 @@ std::optional<int> BandScale::indexAt(double position) const
 
 namespace {
 
-constexpr double kLargestMagnitude = 1e300;
+constexpr double largestMagnitude = 1e300;
 
 double roundedToStep(double value, double step)
 {
@@ -113,8 +113,8 @@ NiceTicks NiceTicks::forRange(double low, double high, int desired)
     } else if (!std::isfinite(high)) {
         high = low;
     }
-    low = std::clamp(low, -kLargestMagnitude, kLargestMagnitude);
-    high = std::clamp(high, -kLargestMagnitude, kLargestMagnitude);
+    low = std::clamp(low, -largestMagnitude, largestMagnitude);
+    high = std::clamp(high, -largestMagnitude, largestMagnitude);
     if (low > high) {
         std::swap(low, high);
     }

@@ -19,7 +19,7 @@ namespace vantrel {
 
 namespace {
 
-constexpr double kTooltipRadius = 6.0;
+constexpr double tooltipRadius = 6.0;
 
 }  // namespace
 
@@ -35,7 +35,7 @@ QFont ChartTooltip::lineFont()
 
 std::vector<QStringList> ChartTooltip::shownRows() const
 {
-    const int room = static_cast<int>(ChartTooltipLayout::kMaxWidth - 2.0 * ChartTooltipLayout::kPadding);
+    const int room = static_cast<int>(ChartTooltipLayout::widestCard - 2.0 * ChartTooltipLayout::cardPadding);
     const auto wrapped = [room](const QString& text, const QFont& font) {
         QStringList rows = LineLimitedText::layoutLines(text, font, room, LineLimitedText::unlimited);
         return rows.isEmpty() ? QStringList{text} : rows;
@@ -69,10 +69,10 @@ void ChartTooltip::paint(QPainter& painter, QPointF topLeft) const
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(topLeft);
     const QRectF bounds(QPointF(0, 0), card.size);
-    painter.fillPath(continuousRoundedRect(bounds, kTooltipRadius), Theme::color(ThemeColor::elevated));
+    painter.fillPath(continuousRoundedRect(bounds, tooltipRadius), Theme::color(ThemeColor::elevated));
     painter.setPen(QPen(Theme::color(ThemeColor::border), 1));
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(continuousRoundedRect(bounds.adjusted(0.5, 0.5, -0.5, -0.5), kTooltipRadius - 0.5));
+    painter.drawPath(continuousRoundedRect(bounds.adjusted(0.5, 0.5, -0.5, -0.5), tooltipRadius - 0.5));
 
     for (size_t i = 0; i < card.rows.size(); ++i) {
         const QFont font = i == 0 ? titleFont() : lineFont();

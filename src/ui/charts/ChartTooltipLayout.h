@@ -11,9 +11,9 @@ namespace vantrel {
 // The card of a chart's hover read-out: a title over a few lines, 2 points apart, 8 points of padding,
 // at most 180 points wide.
 struct ChartTooltipLayout {
-    static constexpr double kPadding = 8.0;
-    static constexpr double kRowGap = 2.0;
-    static constexpr double kMaxWidth = 180.0;
+    static constexpr double cardPadding = 8.0;
+    static constexpr double rowGap = 2.0;
+    static constexpr double widestCard = 180.0;
 
     QSizeF size;
     std::vector<QRectF> rows;  // the title's row first, then one per line, in card coordinates

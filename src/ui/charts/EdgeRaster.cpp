@@ -17,19 +17,19 @@ namespace {
 
 // Curves narrower than this (nearly vertical) are left to the caller: one pixel column would hold many
 // rows of the bend, which the per-column tangent does not follow closely enough.
-constexpr double kNarrowest = 4.0;
-constexpr int kTableSteps = 1024;
-constexpr int kBandRows = 32;
+constexpr double narrowest = 4.0;
+constexpr int tableSteps = 1024;
+constexpr int bandRows = 32;
 // Pixels blended together. Every run of coverage, and every image row, carries this many less one spare
 // entries past its end, so the blend loop never needs a tail: a spare entry has weight 0 and leaves its
 // pixel exactly as it is.
-constexpr int kLanes = 4;
+constexpr int channelLanes = 4;
 
 // Coordinates this rasteriser takes: finite and far inside int's range.
 bool withinReach(QPointF point)
 {
-    constexpr double kLimit = 1e6;
-    return std::abs(point.x()) < kLimit && std::abs(point.y()) < kLimit;
+    constexpr double drawableLimit = 1e6;
+    return std::abs(point.x()) < drawableLimit && std::abs(point.y()) < drawableLimit;
 }
 
 // floor() without the library call it becomes on plain x86-64, for values well inside int's range.
@@ -43,14 +43,14 @@ inline int floorToInt(double x)
 // the way down is `rise(u)` and the slope is `steepness(u)` times height / width. Both are tabulated once.
 // Along the curve's parameter t, u = 1.5 t - 1.5 t^2 + t^3 and the share down is 3 t^2 - 2 t^3.
 struct Shape {
-    std::array<float, kTableSteps + 1> rise{};
-    std::array<float, kTableSteps + 1> steepness{};
+    std::array<float, tableSteps + 1> rise{};
+    std::array<float, tableSteps + 1> steepness{};
 
     Shape()
     {
         double t = 0.0;
-        for (int i = 0; i <= kTableSteps; ++i) {
-            const double u = static_cast<double>(i) / kTableSteps;
+        for (int i = 0; i <= tableSteps; ++i) {
+            const double u = static_cast<double>(i) / tableSteps;
             for (int step = 0; step < 20; ++step) {
                 const double speed = 1.5 - 3.0 * t + 3.0 * t * t;
                 t = std::clamp(t - (t * (1.5 - t * (1.5 - t)) - u) / speed, 0.0, 1.0);
@@ -116,10 +116,10 @@ bool cross(const Curve& curve, int imageWidth, Crossings& crossings)
         const int column = firstColumn + i;
         const double left = std::max<double>(column, start.x());
         const double right = std::min<double>(column + 1.0, end.x());
-        const double position = std::clamp(((left + right) / 2.0 - start.x()) / spanX, 0.0, 1.0) * kTableSteps;
-        const int step = std::min(static_cast<int>(position), kTableSteps - 1);
+        const double position = std::clamp(((left + right) / 2.0 - start.x()) / spanX, 0.0, 1.0) * tableSteps;
+        const int step = std::min(static_cast<int>(position), tableSteps - 1);
         const double fraction = position - step;
-        const auto at = [&](const std::array<float, kTableSteps + 1>& table) {
+        const auto at = [&](const std::array<float, tableSteps + 1>& table) {
             return table[static_cast<size_t>(step)] * (1.0 - fraction) + table[static_cast<size_t>(step) + 1] * fraction;
         };
         const double centre = start.y() + spanY * at(shape.rise);
@@ -187,7 +187,7 @@ inline void blendFour(std::uint32_t* pixels, const std::uint8_t* weights, std::u
         sourceSecond, divide(_mm_mullo_epi16(_mm_unpackhi_epi8(destination, zero), remaining(sourceSecond))));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), _mm_packus_epi16(first, second));
 #else
-    for (int lane = 0; lane < kLanes; ++lane) {
+    for (int lane = 0; lane < channelLanes; ++lane) {
         const std::uint32_t source = scaled(color, weights[lane]);
         pixels[lane] = source + scaled(pixels[lane], 255u - (source >> 24));
     }
@@ -195,7 +195,7 @@ inline void blendFour(std::uint32_t* pixels, const std::uint8_t* weights, std::u
 }
 
 // The pixels of one row a curve covers: `length` weights from `column` on. The band's weights hold the
-// runs in order, each as `lead` zeros, its weights and kLanes - 1 zeros.
+// runs in order, each as `lead` zeros, its weights and channelLanes - 1 zeros.
 struct Run {
     int column;
     int length;
@@ -236,9 +236,9 @@ void reserveRoom(std::vector<Band>& bands, const std::vector<Curve>& curves, QSi
             continue;
         }
         const double perRow = std::min(std::abs(curve.end.x() - curve.start.x()), double(size.width())) * (width + 3.0) *
-                                  1.5 / (bottom - top) + (kLanes - 1);
-        for (auto band = static_cast<size_t>(top / kBandRows); band < bands.size() && band * kBandRows < bottom; ++band) {
-            const double overlap = std::min(bottom, double((band + 1) * kBandRows)) - std::max(top, double(band * kBandRows));
+                                  1.5 / (bottom - top) + (channelLanes - 1);
+        for (auto band = static_cast<size_t>(top / bandRows); band < bands.size() && band * bandRows < bottom; ++band) {
+            const double overlap = std::min(bottom, double((band + 1) * bandRows)) - std::max(top, double(band * bandRows));
             rows[band] += overlap;
             weights[band] += overlap * perRow;
         }
@@ -264,13 +264,13 @@ Strokes::Strokes(const std::vector<Curve>& curves, QSize size)
     auto built = std::make_shared<Data>();
     Data& data = *built;
     data.size = size;
-    data.bands.resize(static_cast<size_t>(std::max((size.height() + kBandRows - 1) / kBandRows, 0)));
+    data.bands.resize(static_cast<size_t>(std::max((size.height() + bandRows - 1) / bandRows, 0)));
     reserveRoom(data.bands, curves, size);
     Crossings crossings;
     for (size_t index = 0; index < curves.size(); ++index) {
         const Curve& curve = curves[index];
         if (!withinReach(curve.start) || !withinReach(curve.end) ||
-            std::abs(curve.end.x() - curve.start.x()) < kNarrowest) {
+            std::abs(curve.end.x() - curve.start.x()) < narrowest) {
             data.leftOver.push_back(index);
             continue;
         }
@@ -288,8 +288,8 @@ Strokes::Strokes(const std::vector<Curve>& curves, QSize size)
         int from = 0;
         int to = -1;
         for (int y = firstRow; y <= lastRow; ++y) {
-            if (y == firstRow || y % kBandRows == 0) {
-                band = &data.bands[static_cast<size_t>(y / kBandRows)];
+            if (y == firstRow || y % bandRows == 0) {
+                band = &data.bands[static_cast<size_t>(y / bandRows)];
                 band->pieces.push_back({index, y, 0, band->runs.size(), band->weights.size()});
             }
             while (from < count && crossings.bottom[static_cast<size_t>(from)] < y) {
@@ -305,7 +305,7 @@ Strokes::Strokes(const std::vector<Curve>& curves, QSize size)
             const int left = length > 0 ? std::min(crossings.columnAt(from), crossings.columnAt(to)) - crossings.firstColumn
                                         : 0;
             const size_t offset = band->weights.size();
-            band->weights.resize(offset + static_cast<size_t>(length + kLanes - 1), 0);
+            band->weights.resize(offset + static_cast<size_t>(length + channelLanes - 1), 0);
             std::uint8_t* out = band->weights.data() + offset;
             const float middle = static_cast<float>(y) + 0.5f;
             for (int i = 0; i < length; ++i) {
@@ -322,7 +322,7 @@ Strokes::Strokes(const std::vector<Curve>& curves, QSize size)
             while (end > begin && out[end - 1] == 0) {
                 --end;
             }
-            band->weights.resize(offset + static_cast<size_t>(end + kLanes - 1));
+            band->weights.resize(offset + static_cast<size_t>(end + channelLanes - 1));
             band->runs.push_back({crossings.firstColumn + left + begin, end - begin, begin});
             ++band->pieces.back().rowCount;
         }
@@ -348,7 +348,7 @@ QImage Strokes::render(const std::vector<QRgb>& premultipliedColors) const
         return QImage();
     }
     // Rows with spare pixels past the end for the blend loop; the image shows only the first width.
-    const qsizetype stride = size.width() + kLanes;
+    const qsizetype stride = size.width() + channelLanes;
     auto* pixels = new std::uint32_t[static_cast<size_t>(stride * size.height())]();
     QImage image(reinterpret_cast<uchar*>(pixels), size.width(), size.height(), stride * 4,
                  QImage::Format_ARGB32_Premultiplied,
@@ -365,10 +365,10 @@ QImage Strokes::render(const std::vector<QRgb>& premultipliedColors) const
             for (int y = piece.firstRow; y < piece.firstRow + piece.rowCount; ++y, ++run) {
                 std::uint32_t* line = pixels + static_cast<qsizetype>(y) * stride + run->column;
                 weight += run->lead;
-                for (int i = 0; i < run->length; i += kLanes) {
+                for (int i = 0; i < run->length; i += channelLanes) {
                     blendFour(line + i, weight + i, color);
                 }
-                weight += run->length + kLanes - 1;
+                weight += run->length + channelLanes - 1;
             }
         }
     }

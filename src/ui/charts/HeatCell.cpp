@@ -10,9 +10,9 @@ namespace vantrel {
 
 namespace {
 
-constexpr double kCellRadius = 3.0;
-constexpr int kTextPixels = 9;
-constexpr int kTextMargin = 2;  // on each side
+constexpr double cellRadius = 3.0;
+constexpr int textPixels = 9;
+constexpr int textMargin = 2;  // on each side
 
 }  // namespace
 
@@ -55,12 +55,12 @@ QColor HeatCell::textColor() const
 
 QFont HeatCell::textFont()
 {
-    return ChartText::system(kTextPixels, QFont::Normal, Digits::tabular);
+    return ChartText::system(textPixels, QFont::Normal, Digits::tabular);
 }
 
 int HeatCell::widthFor(const QString& text)
 {
-    return static_cast<int>(ChartText::width(textFont(), text)) + 2 * kTextMargin;
+    return static_cast<int>(ChartText::width(textFont(), text)) + 2 * textMargin;
 }
 
 QSize HeatCell::sizeHint() const
@@ -81,7 +81,7 @@ QPixmap HeatCell::drawTile(const Look& look) const
     QPainter painter(&tile);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(QPointF(0, 0), QSizeF(look.size));
-    painter.fillPath(continuousRoundedRect(box, kCellRadius), QColor::fromRgba(look.fill));
+    painter.fillPath(continuousRoundedRect(box, cellRadius), QColor::fromRgba(look.fill));
     if (look.label) {
         painter.setPen(QColor::fromRgba(look.text));
         painter.setFont(textFont());

@@ -8,9 +8,9 @@ namespace vantrel {
 namespace {
 
 // A label moves at most this many times, each just clear of one thing in its way or into the bounds.
-constexpr int kMoves = 2;
+constexpr int maximumMoves = 2;
 // Room for rounding: a label that only touches a dot does not cover it.
-constexpr double kTouch = 1e-6;
+constexpr double touch = 1e-6;
 
 std::optional<QRectF> clampedInto(const QRectF& box, const QRectF& bounds)
 {
@@ -40,12 +40,12 @@ public:
         std::optional<QRectF> best;
         double bestDistance = 0.0;
         std::vector<QRectF> candidates{home};
-        for (int move = 0; move <= kMoves && !candidates.empty(); ++move) {
+        for (int move = 0; move <= maximumMoves && !candidates.empty(); ++move) {
             std::vector<QRectF> next;
             for (const QRectF& box : candidates) {
                 const QPointF shift = box.topLeft() - home.topLeft();
                 const double distance = std::hypot(shift.x(), shift.y());
-                if (distance > reach_ + kTouch || (best && distance >= bestDistance))
+                if (distance > reach_ + touch || (best && distance >= bestDistance))
                     continue;
                 const std::vector<QRectF> inTheWay = blockers(box);
                 if (inTheWay.empty() && bounds_.contains(box)) {
@@ -55,7 +55,7 @@ public:
                     bestDistance = distance;
                     continue;
                 }
-                if (move == kMoves)
+                if (move == maximumMoves)
                     continue;
                 if (const auto inside = clampedInto(box, bounds_); inside && *inside != box)
                     next.push_back(*inside);
@@ -105,19 +105,19 @@ bool LabelObstacle::intersects(const QRectF& label) const
     const double radius = box.width() / 2.0;
     const double dx = centre.x() - std::clamp(centre.x(), label.left(), label.right());
     const double dy = centre.y() - std::clamp(centre.y(), label.top(), label.bottom());
-    return radius > 0.0 && dx * dx + dy * dy < radius * radius - kTouch;
+    return radius > 0.0 && dx * dx + dy * dy < radius * radius - touch;
 }
 
 namespace LabelPlacement {
 
 ChartLabel above(QPointF top, QSizeF textSize)
 {
-    return {top, textSize + kRoom};
+    return {top, textSize + labelRoom};
 }
 
 QPointF textBottom(const QRectF& box)
 {
-    return QPointF(box.center().x(), box.bottom() - kRoom.height() / 2.0);
+    return QPointF(box.center().x(), box.bottom() - labelRoom.height() / 2.0);
 }
 
 std::vector<std::optional<QRectF>> place(const std::vector<ChartLabel>& labels,

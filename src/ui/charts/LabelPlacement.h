@@ -31,7 +31,7 @@ struct LabelObstacle {
 namespace LabelPlacement {
 
 // Labels keep this much room around their text, so that two side by side do not read as one name.
-constexpr QSizeF kRoom(6.0, 1.0);
+constexpr QSizeF labelRoom(6.0, 1.0);
 
 // The label of a text of `textSize` centred above `top`, the top of the mark it names.
 ChartLabel above(QPointF top, QSizeF textSize);

@@ -14,7 +14,7 @@ namespace vantrel {
 
 namespace {
 
-constexpr double kLineWidth = 2.0;
+constexpr double seriesLineWidth = 2.0;
 
 }  // namespace
 
@@ -83,8 +83,8 @@ void LineChartBase::refreshAxis()
 LineChartLayout LineChartBase::currentLayout() const
 {
     const double labelHeight = ChartText::lineHeight(ChartText::axis());
-    const QRectF plot(0.0, labelHeight / 2.0, std::max(width() - yLabels_.width - ChartPaint::kTrailingAxisGap, 0.0),
-                      std::max(height() - labelHeight * 1.5 - ChartPaint::kBottomAxisGap, 0.0));
+    const QRectF plot(0.0, labelHeight / 2.0, std::max(width() - yLabels_.width - ChartPaint::trailingAxisGap, 0.0),
+                      std::max(height() - labelHeight * 1.5 - ChartPaint::bottomAxisGap, 0.0));
     return LineChartLayout::compute(points_, plot, reversed_);
 }
 
@@ -105,7 +105,7 @@ std::vector<LineChartBase::Tick> LineChartBase::shownTicks(const LineChartLayout
         labelSlots.push_back({centre, ChartText::width(font, label)});
     }
     std::vector<Tick> shown;
-    for (const int index : CategoryAxis::nonOverlapping(labelSlots, kCategoryLabelGap)) {
+    for (const int index : CategoryAxis::nonOverlapping(labelSlots, categoryLabelGap)) {
         shown.push_back(ticks[static_cast<size_t>(index)]);
     }
     return shown;
@@ -138,7 +138,7 @@ void LineChartBase::paintEvent(QPaintEvent*)
     for (const Tick& tick : shownTicks(layout)) {
         labels.push_back({tick.centre, tick.label, muted});
     }
-    ChartPaint::categoryLabels(painter, labels, layout.plot.bottom() + ChartPaint::kBottomAxisGap, width(), 0.0, width(),
+    ChartPaint::categoryLabels(painter, labels, layout.plot.bottom() + ChartPaint::bottomAxisGap, width(), 0.0, width(),
                                font);
     paintMarks(painter, layout);
 }
@@ -157,7 +157,7 @@ void LineSeries::paintMarks(QPainter& painter, const LineChartLayout& layout)
     }
     const QColor lineColor = Theme::color(color());
     const QPainterPath line = Curves::catmullRom(positions, 0.5);
-    ChartPaint::strokeInPieces(painter, line, QPen(lineColor, kLineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    ChartPaint::strokeInPieces(painter, line, QPen(lineColor, seriesLineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
 
     const double baseline = layout.baselineY();
     QPainterPath area = line;
@@ -187,7 +187,7 @@ HoverLineSeries::HoverLineSeries(std::vector<Point> points, Tint color, double h
 
 double HoverLineSeries::dotArea(size_t index) const
 {
-    return hovered_ && points().at(index).x == *hovered_ ? kHoveredDotArea : kDotArea;
+    return hovered_ && points().at(index).x == *hovered_ ? hoveredDotArea : restingDotArea;
 }
 
 std::optional<ChartTooltip> HoverLineSeries::shownTooltip() const
@@ -205,7 +205,7 @@ void HoverLineSeries::paintMarks(QPainter& painter, const LineChartLayout& layou
     const QColor lineColor = Theme::color(color());
     const std::vector<QPointF> positions = layout.drawnPositions();
     ChartPaint::strokeInPieces(painter, Curves::monotone(positions),
-                               QPen(lineColor, kLineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                               QPen(lineColor, seriesLineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     for (size_t i = 0; i < layout.positions.size(); ++i) {
         if (layout.drawn[i]) {
             ChartPaint::disc(painter, layout.positions[i], circleDiameterForArea(dotArea(i)), lineColor);

@@ -78,8 +78,8 @@ protected:
 class HoverLineSeries : public LineChartBase {
     Q_OBJECT
 public:
-    static constexpr double kDotArea = 14.0;
-    static constexpr double kHoveredDotArea = 60.0;
+    static constexpr double restingDotArea = 14.0;
+    static constexpr double hoveredDotArea = 60.0;
 
     HoverLineSeries(std::vector<Point> points, Tint color, double height, std::function<QString(double)> yLabel,
                     bool reversed = false, QWidget* parent = nullptr);

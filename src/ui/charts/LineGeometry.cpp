@@ -23,9 +23,9 @@ NiceTicks LineChartLayout::yTicksFor(const std::vector<LinePoint>& points)
 {
     const auto extent = ValueExtent::of(valuesOf(points));
     if (!extent) {
-        return NiceTicks::forRange(0.0, 1.0, kDesiredYTicks);
+        return NiceTicks::forRange(0.0, 1.0, desiredYTicks);
     }
-    return NiceTicks::forRange(extent->low, extent->high, kDesiredYTicks);
+    return NiceTicks::forRange(extent->low, extent->high, desiredYTicks);
 }
 
 LineChartLayout LineChartLayout::compute(const std::vector<LinePoint>& points, QRectF plot, bool reversed)

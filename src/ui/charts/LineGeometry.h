@@ -23,7 +23,7 @@ struct LinePoint {
 // categorical (one slot per distinct `x`, points at slot centres), the y axis spans about four readable
 // ticks around the values without forcing zero in, upside down when `reversed`.
 struct LineChartLayout {
-    static constexpr int kDesiredYTicks = 4;
+    static constexpr int desiredYTicks = 4;
 
     QRectF plot;
     CategoryDomain categories;

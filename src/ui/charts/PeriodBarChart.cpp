@@ -12,11 +12,11 @@ namespace vantrel {
 
 namespace {
 
-constexpr double kPeriodBarRadius = 2.0;
-constexpr double kSwatch = 8.0;
-constexpr double kSwatchGap = 4.0;
-constexpr double kLegendSpacing = 12.0;
-constexpr double kLegendGap = 6.0;
+constexpr double periodBarRadius = 2.0;
+constexpr double swatchSide = 8.0;
+constexpr double swatchGap = 4.0;
+constexpr double legendSpacing = 12.0;
+constexpr double legendGap = 6.0;
 
 }  // namespace
 
@@ -90,16 +90,16 @@ std::vector<PeriodBarChart::LegendEntry> PeriodBarChart::legend(double* height) 
     double x = 0.0;
     double y = 0.0;
     for (size_t i = 0; i < series_.size(); ++i) {
-        const double entryWidth = kSwatch + kSwatchGap + ChartText::width(font, series_[i].name);
+        const double entryWidth = swatchSide + swatchGap + ChartText::width(font, series_[i].name);
         if (x > 0.0 && x + entryWidth > width()) {
             x = 0.0;
             y += line;
         }
-        entries.push_back({QRectF(x, y + (line - kSwatch) / 2.0, kSwatch, kSwatch),
-                           QPointF(x + kSwatch + kSwatchGap, y + line / 2.0), static_cast<int>(i)});
-        x += entryWidth + kLegendSpacing;
+        entries.push_back({QRectF(x, y + (line - swatchSide) / 2.0, swatchSide, swatchSide),
+                           QPointF(x + swatchSide + swatchGap, y + line / 2.0), static_cast<int>(i)});
+        x += entryWidth + legendSpacing;
     }
-    *height = series_.empty() ? 0.0 : y + line + kLegendGap;
+    *height = series_.empty() ? 0.0 : y + line + legendGap;
     return entries;
 }
 
@@ -109,8 +109,8 @@ PeriodBarLayout PeriodBarChart::currentLayout() const
     legend(&legendHeight);
     const double line = ChartText::lineHeight(ChartText::axis());
     const double top = legendHeight + line / 2.0;
-    const QRectF plot(0.0, top, std::max(width() - yLabels_.width - ChartPaint::kTrailingAxisGap, 0.0),
-                      std::max(height() - top - line - ChartPaint::kBottomAxisGap, 0.0));
+    const QRectF plot(0.0, top, std::max(width() - yLabels_.width - ChartPaint::trailingAxisGap, 0.0),
+                      std::max(height() - top - line - ChartPaint::bottomAxisGap, 0.0));
     return PeriodBarLayout::compute(seriesNames(), points_, bars_, plot);
 }
 
@@ -140,7 +140,7 @@ void PeriodBarChart::paintEvent(QPaintEvent*)
 
     double legendHeight = 0.0;
     for (const LegendEntry& entry : legend(&legendHeight)) {
-        ChartPaint::roundedBar(painter, entry.swatch, kPeriodBarRadius, Theme::color(series_[static_cast<size_t>(entry.series)].color));
+        ChartPaint::roundedBar(painter, entry.swatch, periodBarRadius, Theme::color(series_[static_cast<size_t>(entry.series)].color));
         ChartPaint::textFrom(painter, entry.text, series_[static_cast<size_t>(entry.series)].name, font, muted);
     }
     ChartPaint::horizontalGrid(painter, layout.plot, yLabels_.values, layout.y, border);
@@ -151,16 +151,16 @@ void PeriodBarChart::paintEvent(QPaintEvent*)
         labelSlots.push_back({layout.x.centre(i), ChartText::width(font, layout.periods.labels[static_cast<size_t>(i)])});
     }
     std::vector<CategoryLabel> labels;
-    for (const int index : CategoryAxis::nonOverlapping(labelSlots, kCategoryLabelGap)) {
+    for (const int index : CategoryAxis::nonOverlapping(labelSlots, categoryLabelGap)) {
         labels.push_back({layout.x.centre(index), layout.periods.labels[static_cast<size_t>(index)], muted});
     }
-    ChartPaint::categoryLabels(painter, labels, layout.plot.bottom() + ChartPaint::kBottomAxisGap, width(), 0.0, width(),
+    ChartPaint::categoryLabels(painter, labels, layout.plot.bottom() + ChartPaint::bottomAxisGap, width(), 0.0, width(),
                                font);
 
     for (size_t i = 0; i < bars_.size(); ++i) {
         const int slot = *layout.seriesSlots.indexOf(bars_[i].series);
         const Tint color = series_[static_cast<size_t>(slot)].color;
-        ChartPaint::roundedBar(painter, layout.barRects[i], kPeriodBarRadius,
+        ChartPaint::roundedBar(painter, layout.barRects[i], periodBarRadius,
                                Theme::color(Tint(color.color, color.opacity * PeriodBarGeometry::opacity(bars_[i], hovered_))));
     }
     if (const auto index = PeriodBarGeometry::hoveredPeriod(points_, hovered_)) {

@@ -72,7 +72,7 @@ NiceTicks PeriodBarLayout::yTicksFor(const std::vector<PeriodBar>& bars)
         values.push_back(bar.value);
     }
     const auto extent = ValueExtent::of(values, 0.0);
-    return NiceTicks::forRange(extent->low, extent->high, kDesiredYTicks);
+    return NiceTicks::forRange(extent->low, extent->high, desiredYTicks);
 }
 
 PeriodBarLayout PeriodBarLayout::compute(const std::vector<QString>& seriesNames,
@@ -87,13 +87,13 @@ PeriodBarLayout PeriodBarLayout::compute(const std::vector<QString>& seriesNames
     }
     layout.periods = CategoryDomain::of(labels);
     layout.seriesSlots = CategoryDomain::of(seriesNames);
-    layout.x = BandScale{layout.periods.count(), plot.left(), plot.right(), kGroupPadding};
+    layout.x = BandScale{layout.periods.count(), plot.left(), plot.right(), groupPadding};
     layout.yTicks = yTicksFor(bars);
     layout.y = LinearScale{layout.yTicks.low, layout.yTicks.high, plot.bottom(), plot.top()};
 
     const int slotCount = std::max(layout.seriesSlots.count(), 1);
-    const double slotWidth = std::min(layout.x.bandwidth() / slotCount, kMaxBarWidth + kBarGap);
-    const double barWidth = std::max(slotWidth - kBarGap, slotWidth * 0.5);
+    const double slotWidth = std::min(layout.x.bandwidth() / slotCount, maxBarWidth + barGap);
+    const double barWidth = std::max(slotWidth - barGap, slotWidth * 0.5);
     const double zero = layout.y.map(0.0);
     layout.barRects.reserve(bars.size());
     for (const PeriodBar& bar : bars) {

@@ -46,10 +46,10 @@ std::optional<qint64> periodNamed(const std::vector<PeriodBarPoint>& points, con
 
 // Groups of side-by-side bars, one group per period label and one slot per series name.
 struct PeriodBarLayout {
-    static constexpr int kDesiredYTicks = 4;
-    static constexpr double kGroupPadding = 0.25;
-    static constexpr double kMaxBarWidth = 28.0;
-    static constexpr double kBarGap = 2.0;
+    static constexpr int desiredYTicks = 4;
+    static constexpr double groupPadding = 0.25;
+    static constexpr double maxBarWidth = 28.0;
+    static constexpr double barGap = 2.0;
 
     QRectF plot;
     CategoryDomain periods;

@@ -18,8 +18,8 @@ namespace vantrel {
 
 namespace {
 
-constexpr int kSpokes = 6;
-constexpr double kMarkWidth = RadarGeometry::kMarkWidth;
+constexpr int spokes = 6;
+constexpr double markWidth = RadarGeometry::markWidth;
 
 QFont nameFont()
 {
@@ -86,7 +86,7 @@ void RadarCanvas::setSelected(std::optional<QString> selected)
 QRect RadarCanvas::paintedBounds(std::size_t index, const RadarDotGeometry& dot) const
 {
     // The widest mark is the accent ring, its stroke straddling a circle 8 points wider than the dot.
-    const double mark = dot.diameter + 8.0 + kMarkWidth;
+    const double mark = dot.diameter + 8.0 + markWidth;
     QRectF bounds(dot.centre - QPointF(mark / 2.0, mark / 2.0), QSizeF(mark, mark));
     if (const auto& label = labelPlaces()[index])
         bounds = bounds.united(*label);
@@ -186,8 +186,8 @@ void RadarCanvas::paintGrid(QPainter& painter, const RadarGeometry::Frame& frame
         painter.drawEllipse(frame.centre, frame.maxR * share, frame.maxR * share);
     }
     painter.setPen(QPen(Theme::color(Tint(ThemeColor::border, 0.7)), 1));
-    for (int j = 0; j < kSpokes; ++j) {
-        const double angle = 2.0 * std::numbers::pi * j / kSpokes - std::numbers::pi / 2.0;
+    for (int j = 0; j < spokes; ++j) {
+        const double angle = 2.0 * std::numbers::pi * j / spokes - std::numbers::pi / 2.0;
         painter.drawLine(frame.centre, frame.centre + QPointF(std::cos(angle), std::sin(angle)) * frame.maxR);
     }
     const QFont font = markFont();
@@ -216,11 +216,11 @@ void RadarCanvas::paintEvent(QPaintEvent* event)
         if (!dot.drawn || !event->region().intersects(paintedBounds(i, dot)))
             continue;
         if (point.resonance) {
-            ChartPaint::ring(painter, dot.centre, dot.diameter + 8.0, kMarkWidth, accent);
+            ChartPaint::ring(painter, dot.centre, dot.diameter + 8.0, markWidth, accent);
         }
         ChartPaint::disc(painter, dot.centre, dot.diameter, Theme::color(RadarGeometry::trendColor(point.trend)));
         if (selected_ == point.thscode) {
-            ChartPaint::ring(painter, dot.centre, dot.diameter, kMarkWidth, text);
+            ChartPaint::ring(painter, dot.centre, dot.diameter, markWidth, text);
         }
     }
     // The names over every dot.

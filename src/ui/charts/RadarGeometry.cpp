@@ -49,7 +49,7 @@ std::vector<RadarPlacedPoint> placed(const std::vector<RadarPoint>& points)
 
     for (RadarPlacedPoint& entry : result) {
         const double k = std::max(*entry.point.hotRank, 1) - 1;
-        entry.angle = 2.0 * std::numbers::pi * k / kRanksPerTurn - std::numbers::pi / 2.0;
+        entry.angle = 2.0 * std::numbers::pi * k / ranksPerTurn - std::numbers::pi / 2.0;
         entry.radius = 0.22 + 0.74 * k / 29.0;
         entry.size = (heatLevel(entry.point.heat) - lo) / spread;
     }
@@ -59,7 +59,7 @@ std::vector<RadarPlacedPoint> placed(const std::vector<RadarPoint>& points)
 Frame frameFor(QSizeF box)
 {
     return {QPointF(box.width() / 2.0, box.height() / 2.0),
-            std::max(std::min(box.width(), box.height()) / 2.0 - kMargin, 0.0)};
+            std::max(std::min(box.width(), box.height()) / 2.0 - radarMargin, 0.0)};
 }
 
 QPointF dotCentre(const Frame& frame, const RadarPlacedPoint& placed)
@@ -85,7 +85,7 @@ RadarDotGeometry dot(const Frame& frame, const RadarPlacedPoint& placed, QSizeF 
 
 double markDiameter(const RadarPlacedPoint& placed, const RadarDotGeometry& dot)
 {
-    return (placed.point.resonance ? dot.diameter + 8.0 : dot.diameter) + kMarkWidth;
+    return (placed.point.resonance ? dot.diameter + 8.0 : dot.diameter) + markWidth;
 }
 
 std::vector<RadarDotGeometry> dots(const std::vector<RadarPlacedPoint>& placed, const std::vector<QSizeF>& nameSizes,
@@ -143,7 +143,7 @@ bool standsBy(const std::vector<RadarPlacedPoint>& placed, const std::vector<Rad
               const QRectF& name)
 {
     const double clearance = markClearance(name, dots[own].centre, markDiameter(placed[own], dots[own]));
-    if (clearance > kNameGap || !nearestDrawnIs(dots, own, name.center()))
+    if (clearance > nameGap || !nearestDrawnIs(dots, own, name.center()))
         return false;
     for (size_t i = 0; i < dots.size(); ++i)
         if (i != own && dots[i].drawn &&

@@ -42,12 +42,12 @@ struct RadarDotGeometry {
 
 namespace RadarGeometry {
 
-constexpr int kRanksPerTurn = 15;
-constexpr double kMargin = 24.0;
+constexpr int ranksPerTurn = 15;
+constexpr double radarMargin = 24.0;
 // The line width of the accent ring and of the selection outline.
-constexpr double kMarkWidth = 2.0;
+constexpr double markWidth = 2.0;
 // The most room between a name and its dot's widest mark.
-constexpr double kNameGap = 3.0;
+constexpr double nameGap = 3.0;
 
 // Points with a hot rank, by rank (stable), on a spiral of fifteen ranks a turn that starts just above
 // the centre and reaches 0.96 of the outer ring at rank 30. A rank below 1 is placed as rank 1, and a heat
@@ -76,7 +76,7 @@ std::optional<int> dotAt(const std::vector<RadarDotGeometry>& dots, QPointF posi
 double markClearance(const QRectF& name, QPointF centre, double markDiameter);
 // Whether dot `own` is the drawn dot nearest to `position`, nearer than every other.
 bool nearestDrawnIs(const std::vector<RadarDotGeometry>& dots, std::size_t own, QPointF position);
-// Whether a name's box reads as dot `own`'s: at most `kNameGap` from its mark, its centre nearest that
+// Whether a name's box reads as dot `own`'s: at most `nameGap` from its mark, its centre nearest that
 // dot, and every other drawn dot's mark further from it than that dot's.
 bool standsBy(const std::vector<RadarPlacedPoint>& placed, const std::vector<RadarDotGeometry>& dots, std::size_t own,
               const QRectF& name);

@@ -8,7 +8,7 @@ namespace vantrel {
 
 namespace {
 
-constexpr double kStrokeWidth = 1.5;
+constexpr double strokeWidth = 1.5;
 
 }  // namespace
 
@@ -44,7 +44,7 @@ void SparkLine::paintEvent(QPaintEvent*)
     }
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Theme::color(color_), kStrokeWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(QPen(Theme::color(color_), strokeWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(Qt::NoBrush);
     painter.drawPolyline(points.data(), static_cast<int>(points.size()));
 }

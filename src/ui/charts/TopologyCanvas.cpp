@@ -22,12 +22,12 @@ namespace vantrel {
 
 namespace {
 
-constexpr int kAmountPixels = 9;
-constexpr double kOutlineWidth = 2.0;
-constexpr double kAmountGap = 4.0; // between a name and its amount on one line
+constexpr int amountPixels = 9;
+constexpr double outlineWidth = 2.0;
+constexpr double amountGap = 4.0; // between a name and its amount on one line
 // Fewer edges than this are worked out at once, in the paint: they cost a few milliseconds at most,
 // and the chart never shows without them.
-constexpr size_t kEdgesWorthAWorker = 200;
+constexpr size_t edgesWorthAWorker = 200;
 
 QFont labelFont(TopologyGraph::NodeKind kind)
 {
@@ -37,7 +37,7 @@ QFont labelFont(TopologyGraph::NodeKind kind)
 
 QFont amountFont()
 {
-    return ChartText::system(kAmountPixels, QFont::Normal, Digits::tabular);
+    return ChartText::system(amountPixels, QFont::Normal, Digits::tabular);
 }
 
 std::vector<QRgb> edgeColors(const std::vector<TopologyEdgeStroke>& edges)
@@ -81,7 +81,7 @@ QStaticText shaped(const QString& text, const QFont& font)
 
 QSizeF oneLineSize(const QStaticText& name, const QStaticText& money)
 {
-    return QSizeF(std::ceil(name.size().width() + kAmountGap + money.size().width()),
+    return QSizeF(std::ceil(name.size().width() + amountGap + money.size().width()),
                   std::ceil(std::max(name.size().height(), money.size().height())));
 }
 
@@ -239,7 +239,7 @@ const TopologyCanvas::Scene& TopologyCanvas::scene() const
             ++drawn[node.kind];
         }
     }
-    const double usableHeight = std::max(height() - 2.0 * TopologyGeometry::kVerticalMargin, 0.0);
+    const double usableHeight = std::max(height() - 2.0 * TopologyGeometry::verticalMargin, 0.0);
     for (size_t i = 0; i < graph_.nodes.size(); ++i) {
         const Node& node = graph_.nodes[i];
         const auto position = scene.layout.positions.constFind(node.id);
@@ -249,7 +249,7 @@ const TopologyCanvas::Scene& TopologyCanvas::scene() const
         const double radius = scene.layout.sizes.value(node.id);
         const double step = usableHeight / std::max(drawn[node.kind], 1);
         const NodeText& text = this->text(i);
-        const QSizeF labelSize = text.size.height() + TopologyGeometry::kNodeGap <= step
+        const QSizeF labelSize = text.size.height() + TopologyGeometry::nodeGap <= step
                                      ? text.size
                                      : oneLineSize(text.label, text.amount);
         scene.nodes.push_back({&node, TopologyGeometry::row(node.kind, *position, radius, labelSize), radius,
@@ -352,7 +352,7 @@ const QImage& TopologyCanvas::picture(qreal pixelRatio)
     std::vector<QRgb> colors = edgeColors(edges);
     picture_ = QImage();  // frees the old picture first, so that its memory can be taken again
     const auto placed = [&] { return edgeStrokes_ && edgeStrokes_->size() == pixels; };
-    if (!placed() && edges.size() < kEdgesWorthAWorker) {
+    if (!placed() && edges.size() < edgesWorthAWorker) {
         if (edgeWork_ && edgeWork_->pixels == pixels) {
             // Started when the chart got its size: what is left of it rather than all of it again.
             edgeWork_->prepared.waitForFinished();
@@ -412,11 +412,11 @@ void TopologyCanvas::paintNodes(QPainter& painter) const
             ChartPaint::disc(painter, shown.row.dotCentre, 2.0 * shown.radius, dot);
         }
         if (shown.isSelected) {
-            ChartPaint::ring(painter, shown.row.dotCentre, 2.0 * shown.radius, kOutlineWidth, text);
+            ChartPaint::ring(painter, shown.row.dotCentre, 2.0 * shown.radius, outlineWidth, text);
         }
         const auto placement = TopologyGeometry::labelPlacement(
             shown.row.labelRect, nodeText.label.size(), nodeText.amount.size(), nodeText.size.height(),
-            shown.node->kind == TopologyGraph::NodeKind::concept_, kAmountGap);
+            shown.node->kind == TopologyGraph::NodeKind::concept_, amountGap);
         // A plain rectangle on whole pixels: a rounded or fractional one costs as much again as the text.
         painter.fillRect(placement.backing.toAlignedRect(), backing);
         painter.setFont(nodeText.labelFont);

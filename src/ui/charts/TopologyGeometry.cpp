@@ -19,14 +19,14 @@ double grossOf(const TopologyGraph::Node& node)
     return std::max(usable(node.gross), 0.0);
 }
 
-constexpr TopologyGraph::NodeKind kColumnKinds[] = {TopologyGraph::NodeKind::player, TopologyGraph::NodeKind::stock,
+constexpr TopologyGraph::NodeKind columnKinds[] = {TopologyGraph::NodeKind::player, TopologyGraph::NodeKind::stock,
                                                     TopologyGraph::NodeKind::concept_};
 
 // The indexes of the nodes of each column (seats, stocks, concepts), each from top to bottom.
 std::vector<std::vector<int>> keyColumns(const std::vector<TopologyKeyNode>& nodes)
 {
     std::vector<std::vector<int>> columns;
-    for (const TopologyGraph::NodeKind kind : kColumnKinds) {
+    for (const TopologyGraph::NodeKind kind : columnKinds) {
         std::vector<int> column;
         for (int i = 0; i < static_cast<int>(nodes.size()); ++i) {
             if (nodes[static_cast<size_t>(i)].kind == kind) {
@@ -82,19 +82,19 @@ TopologyLayout layout(const TopologyGraph& graph, int maxStocks, QSizeF box)
     std::vector<const TopologyGraph::Node*> stocks = graph.nodesOf(TopologyGraph::NodeKind::stock);
     stocks.resize(std::min(stocks.size(), static_cast<size_t>(std::max(maxStocks, 0))));
     const std::vector<std::pair<std::vector<const TopologyGraph::Node*>, double>> columns{
-        {graph.nodesOf(TopologyGraph::NodeKind::player), kPlayerColumn},
-        {stocks, kStockColumn},
-        {graph.nodesOf(TopologyGraph::NodeKind::concept_), kConceptColumn},
+        {graph.nodesOf(TopologyGraph::NodeKind::player), playerColumn},
+        {stocks, stockColumn},
+        {graph.nodesOf(TopologyGraph::NodeKind::concept_), conceptColumn},
     };
 
     TopologyLayout result;
-    const double usableHeight = std::max(box.height() - 2.0 * kVerticalMargin, 0.0);
-    const double top = box.height() < 2.0 * kVerticalMargin ? box.height() / 2.0 : kVerticalMargin;
+    const double usableHeight = std::max(box.height() - 2.0 * verticalMargin, 0.0);
+    const double top = box.height() < 2.0 * verticalMargin ? box.height() / 2.0 : verticalMargin;
     for (const auto& [nodes, fraction] : columns) {
         const double pitch = usableHeight / static_cast<double>(std::max<size_t>(nodes.size(), 1));
         std::vector<double> radii;
         for (const TopologyGraph::Node* node : nodes) {
-            radii.push_back(std::sqrt(grossOf(*node) / largest) * (kLargestRadius - kLeastRadius) + kLeastRadius);
+            radii.push_back(std::sqrt(grossOf(*node) / largest) * (largestRadius - leastRadius) + leastRadius);
         }
         fitRadii(radii, pitch);
         for (size_t i = 0; i < nodes.size(); ++i) {
@@ -108,18 +108,18 @@ TopologyLayout layout(const TopologyGraph& graph, int maxStocks, QSizeF box)
 
 void fitRadii(std::vector<double>& radii, double pitch)
 {
-    const double room = std::max((pitch - kNodeGap) / 2.0, 0.0);
+    const double room = std::max((pitch - nodeGap) / 2.0, 0.0);
     const double largest = radii.empty() ? 0.0 : *std::max_element(radii.begin(), radii.end());
     if (largest <= room) {
         return;
     }
-    if (room <= kLeastRadius) {
+    if (room <= leastRadius) {
         std::fill(radii.begin(), radii.end(), room);
         return;
     }
-    const double share = (room - kLeastRadius) / (largest - kLeastRadius);
+    const double share = (room - leastRadius) / (largest - leastRadius);
     for (double& radius : radii) {
-        radius = kLeastRadius + (radius - kLeastRadius) * share;
+        radius = leastRadius + (radius - leastRadius) * share;
     }
 }
 
@@ -186,7 +186,7 @@ ThemeColor amountColor(double net)
 TopologyNodeRow row(TopologyGraph::NodeKind kind, QPointF position, double radius, QSizeF labelSize)
 {
     const double dot = 2.0 * radius;
-    const double width = dot + kRowSpacing + labelSize.width();
+    const double width = dot + rowSpacing + labelSize.width();
     const double height = std::max(dot, labelSize.height());
     TopologyNodeRow result;
     result.rect = QRectF(position.x() - width / 2.0, position.y() - height / 2.0, width, height);
@@ -249,7 +249,7 @@ std::optional<int> arrowTarget(const std::vector<TopologyKeyNode>& nodes, std::o
 TopologyLabelPlacement labelPlacement(const QRectF& box, QSizeF name, QSizeF amount, double twoLines, bool rightAligned,
                                       double gap)
 {
-    constexpr double kBackingMargin = 2.0;
+    constexpr double backingMargin = 2.0;
     TopologyLabelPlacement placement;
     const auto lineX = [&](QSizeF line) { return rightAligned ? box.right() - line.width() : box.left(); };
     if (box.height() < twoLines) {
@@ -262,7 +262,7 @@ TopologyLabelPlacement labelPlacement(const QRectF& box, QSizeF name, QSizeF amo
     }
     placement.backing = QRectF(placement.name, name)
                             .united(QRectF(placement.amount, amount))
-                            .adjusted(-kBackingMargin, 0.0, kBackingMargin, 0.0);
+                            .adjusted(-backingMargin, 0.0, backingMargin, 0.0);
     return placement;
 }
 

@@ -84,15 +84,15 @@ struct TopologyLabelPlacement {
 
 namespace TopologyGeometry {
 
-constexpr double kPlayerColumn = 0.12;
-constexpr double kStockColumn = 0.5;
-constexpr double kConceptColumn = 0.88;
-constexpr double kVerticalMargin = 20.0;
-constexpr double kRowSpacing = 4.0;
-constexpr double kLeastRadius = 6.0;
-constexpr double kLargestRadius = 20.0;
+constexpr double playerColumn = 0.12;
+constexpr double stockColumn = 0.5;
+constexpr double conceptColumn = 0.88;
+constexpr double verticalMargin = 20.0;
+constexpr double rowSpacing = 4.0;
+constexpr double leastRadius = 6.0;
+constexpr double largestRadius = 20.0;
 // The least room between two nodes of a column, dots and labels alike.
-constexpr double kNodeGap = 2.0;
+constexpr double nodeGap = 2.0;
 
 // Three columns (seats, the first `maxStocks` stocks by gross, concepts), each node centred in an even
 // share of the height less 20 points at top and bottom; dot radius 6 to 20 by the square root of gross
@@ -101,7 +101,7 @@ constexpr double kNodeGap = 2.0;
 // column at mid-height.
 TopologyLayout layout(const TopologyGraph& graph, int maxStocks, QSizeF box);
 // Shrinks the dot radii of one column whose pitch has no room for its largest dot, so that no dot
-// reaches into the share of its neighbour, `kNodeGap` kept between them: every radius comes nearer the
+// reaches into the share of its neighbour, `nodeGap` kept between them: every radius comes nearer the
 // least radius by the same share, so that the dots still differ as their grosses do; where even the
 // least radius has no room, every dot takes what room there is.
 void fitRadii(std::vector<double>& radii, double pitch);

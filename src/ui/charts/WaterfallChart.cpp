@@ -12,9 +12,9 @@ namespace vantrel {
 
 namespace {
 
-constexpr double kStepRadius = 3.0;
-constexpr double kBarOpacity = 0.85;
-constexpr double kTextGap = 2.0;
+constexpr double stepRadius = 3.0;
+constexpr double barOpacity = 0.85;
+constexpr double textGap = 2.0;
 
 QFont stepAmountFont()
 {
@@ -59,10 +59,10 @@ WaterfallLayout WaterfallChart::currentLayout() const
     // it for the category labels' lines.
     const QFont font = ChartText::axis();
     const double line = ChartText::lineHeight(font);
-    const double inset = ChartText::lineHeight(stepAmountFont()) + kTextGap;
+    const double inset = ChartText::lineHeight(stepAmountFont()) + textGap;
     const auto plotOver = [&](int labelLines) {
-        return QRectF(0.0, inset, std::max(width() - yLabels_.width - ChartPaint::kTrailingAxisGap, 0.0),
-                      std::max(height() - 2.0 * inset - labelLines * line - ChartPaint::kBottomAxisGap, 0.0));
+        return QRectF(0.0, inset, std::max(width() - yLabels_.width - ChartPaint::trailingAxisGap, 0.0),
+                      std::max(height() - 2.0 * inset - labelLines * line - ChartPaint::bottomAxisGap, 0.0));
     };
     WaterfallLayout layout = WaterfallLayout::compute(steps_, bars_, plotOver(1));
     std::vector<QString> texts;
@@ -72,7 +72,7 @@ WaterfallLayout WaterfallChart::currentLayout() const
         centres.push_back(layout.x.centre(i));
     }
     CategoryLabelRow labels =
-        CategoryLabelRow::fit(texts, centres, kCategoryLabelGap, [&](const QString& text) { return ChartText::width(font, text); });
+        CategoryLabelRow::fit(texts, centres, categoryLabelGap, [&](const QString& text) { return ChartText::width(font, text); });
     if (labels.lineCount() > 1) {
         layout = WaterfallLayout::compute(steps_, bars_, plotOver(labels.lineCount()));
     }
@@ -103,11 +103,11 @@ void WaterfallChart::paintEvent(QPaintEvent*)
     const QFont amount = stepAmountFont();
     for (size_t i = 0; i < bars_.size(); ++i) {
         const QRectF& rect = layout.barRects[i];
-        ChartPaint::roundedBar(painter, rect, kStepRadius, Theme::color(Tint(bars_[i].color, kBarOpacity)));
+        ChartPaint::roundedBar(painter, rect, stepRadius, Theme::color(Tint(bars_[i].color, barOpacity)));
         if (WaterfallGeometry::textAbove(bars_[i])) {
-            ChartPaint::textAbove(painter, QPointF(rect.center().x(), rect.top() - kTextGap), bars_[i].text, amount, muted);
+            ChartPaint::textAbove(painter, QPointF(rect.center().x(), rect.top() - textGap), bars_[i].text, amount, muted);
         } else {
-            ChartPaint::textBelow(painter, QPointF(rect.center().x(), rect.bottom() + kTextGap), bars_[i].text, amount,
+            ChartPaint::textBelow(painter, QPointF(rect.center().x(), rect.bottom() + textGap), bars_[i].text, amount,
                                   muted);
         }
     }

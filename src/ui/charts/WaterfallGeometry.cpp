@@ -76,7 +76,7 @@ NiceTicks WaterfallLayout::yTicksFor(const std::vector<WaterfallBar>& bars)
         ends.push_back(bar.end);
     }
     const auto extent = ValueExtent::of(ends, 0.0);
-    return NiceTicks::forRange(extent->low, extent->high, kDesiredYTicks);
+    return NiceTicks::forRange(extent->low, extent->high, desiredYTicks);
 }
 
 WaterfallLayout WaterfallLayout::compute(const std::vector<WaterfallStep>& steps, const std::vector<WaterfallBar>& bars,
@@ -89,10 +89,10 @@ WaterfallLayout WaterfallLayout::compute(const std::vector<WaterfallStep>& steps
         labels.push_back(step.label);
     }
     layout.categories = CategoryDomain::of(labels);
-    layout.x = BandScale{layout.categories.count(), plot.left(), plot.right(), kBandPadding};
+    layout.x = BandScale{layout.categories.count(), plot.left(), plot.right(), bandPadding};
     layout.yTicks = yTicksFor(bars);
     layout.y = LinearScale{layout.yTicks.low, layout.yTicks.high, plot.bottom(), plot.top()};
-    const double barWidth = std::min(layout.x.bandwidth(), kMaxBarWidth);
+    const double barWidth = std::min(layout.x.bandwidth(), maxBarWidth);
     for (const WaterfallBar& bar : bars) {
         const double centre = layout.x.centre(*layout.categories.indexOf(bar.label));
         const double start = layout.y.map(bar.start);

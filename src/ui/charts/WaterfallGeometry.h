@@ -49,9 +49,9 @@ AxisLabel axisLabel(const std::vector<WaterfallStep>& steps, const QString& cate
 }  // namespace WaterfallGeometry
 
 struct WaterfallLayout {
-    static constexpr int kDesiredYTicks = 4;
-    static constexpr double kBandPadding = 0.3;
-    static constexpr double kMaxBarWidth = 56.0;
+    static constexpr int desiredYTicks = 4;
+    static constexpr double bandPadding = 0.3;
+    static constexpr double maxBarWidth = 56.0;
 
     QRectF plot;
     CategoryDomain categories;

@@ -12,8 +12,8 @@ namespace vantrel {
 
 namespace {
 
-constexpr int kPaddingX = 7;
-constexpr int kPaddingY = 3;
+constexpr int paddingX = 7;
+constexpr int paddingY = 3;
 
 } // namespace
 
@@ -23,19 +23,19 @@ Chip::Chip(QString text, Tint color, Tint foreground, QWidget* parent)
     TextStyles::apply(label_, TextStyle::caption);
     label_->setText(text);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(kPaddingX, kPaddingY, kPaddingX, kPaddingY);
+    row->setContentsMargins(paddingX, paddingY, paddingX, paddingY);
     row->addWidget(label_);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
 }
 
 int Chip::standardHeight()
 {
-    return static_cast<int>(std::ceil(QFontMetricsF(TextStyles::font(TextStyle::caption)).height())) + 2 * kPaddingY;
+    return static_cast<int>(std::ceil(QFontMetricsF(TextStyles::font(TextStyle::caption)).height())) + 2 * paddingY;
 }
 
 int Chip::widthFor(const QString& text)
 {
-    return static_cast<int>(std::ceil(TextAdvance::of(TextStyles::font(TextStyle::caption), text))) + 2 * kPaddingX;
+    return static_cast<int>(std::ceil(TextAdvance::of(TextStyles::font(TextStyle::caption), text))) + 2 * paddingX;
 }
 
 void Chip::setText(const QString& text)

@@ -12,14 +12,14 @@ namespace vantrel::testing {
 // somewhere to go.
 class ChartHost {
 public:
-    static constexpr int kRoomAbove = 80;
+    static constexpr int roomAbove = 80;
 
     explicit ChartHost(QWidget* chart, int width = 600)
     {
         auto* layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(20, kRoomAbove, 20, 20);
+        layout->setContentsMargins(20, roomAbove, 20, 20);
         layout->addWidget(chart);
-        window.resize(width + 40, chart->sizeHint().height() + kRoomAbove + 20);
+        window.resize(width + 40, chart->sizeHint().height() + roomAbove + 20);
         window.show();
         QApplication::processEvents();
     }

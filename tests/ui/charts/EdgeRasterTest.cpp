@@ -10,7 +10,7 @@
 namespace vantrel {
 namespace {
 
-const QRgb kRed = qPremultiply(qRgba(200, 40, 60, 255));
+const QRgb opaqueRed = qPremultiply(qRgba(200, 40, 60, 255));
 
 double alphaSum(const QImage& image)
 {
@@ -23,7 +23,7 @@ double alphaSum(const QImage& image)
     return sum;
 }
 
-QImage rendered(EdgeRaster::Curve curve, QRgb color = kRed)
+QImage rendered(EdgeRaster::Curve curve, QRgb color = opaqueRed)
 {
     return EdgeRaster::Strokes({curve}, QSize(200, 200)).render({color});
 }
@@ -34,9 +34,9 @@ TEST(EdgeRaster, ALevelCurveFillsWholeRowsBetweenFlatEnds)
     ASSERT_EQ(image.size(), QSize(200, 200));
     EXPECT_EQ(image.format(), QImage::Format_ARGB32_Premultiplied);
     for (const int row : {18, 19, 20, 21}) {
-        EXPECT_EQ(image.pixel(100, row), kRed) << row;
-        EXPECT_EQ(image.pixel(10, row), kRed) << "the flat start";
-        EXPECT_EQ(image.pixel(189, row), kRed) << "the flat end";
+        EXPECT_EQ(image.pixel(100, row), opaqueRed) << row;
+        EXPECT_EQ(image.pixel(10, row), opaqueRed) << "the flat start";
+        EXPECT_EQ(image.pixel(189, row), opaqueRed) << "the flat end";
         EXPECT_EQ(qAlpha(image.pixel(9, row)), 0);
         EXPECT_EQ(qAlpha(image.pixel(190, row)), 0);
     }
@@ -57,7 +57,7 @@ TEST(EdgeRaster, SteepCurvesCoverAsMuchAsTheRasterEngineDoesAndEitherDirectionIs
         reference.fill(Qt::transparent);
         QPainter painter(&reference);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(QColor::fromRgba(kRed), row.width, Qt::SolidLine, Qt::FlatCap));
+        painter.setPen(QPen(QColor::fromRgba(opaqueRed), row.width, Qt::SolidLine, Qt::FlatCap));
         const double dx = (row.end.x() - row.start.x()) / 2;
         QPainterPath path(row.start);
         path.cubicTo(QPointF(row.start.x() + dx, row.start.y()), QPointF(row.end.x() - dx, row.end.y()), row.end);
@@ -72,12 +72,12 @@ TEST(EdgeRaster, BlendsInOrderAndLeavesUncolouredCurvesOut)
 {
     const QRgb halfGreen = qPremultiply(qRgba(0, 200, 100, 128));
     const EdgeRaster::Strokes strokes({{{10, 50}, {190, 50}, 4}, {{10, 50}, {190, 50}, 2}}, QSize(200, 100));
-    const QImage both = strokes.render({kRed, halfGreen});
+    const QImage both = strokes.render({opaqueRed, halfGreen});
     const QRgb mixed = both.pixel(100, 50);
     EXPECT_EQ(qAlpha(mixed), 255);
     EXPECT_NEAR(qGreen(mixed), (200 * 128 + 40 * 127) / 255.0, 2) << "green at half over red";
-    EXPECT_EQ(both.pixel(100, 48), kRed) << "only the wider curve reaches this row";
-    EXPECT_EQ(strokes.render({kRed}).pixel(100, 50), kRed) << "a curve without a colour is not drawn";
+    EXPECT_EQ(both.pixel(100, 48), opaqueRed) << "only the wider curve reaches this row";
+    EXPECT_EQ(strokes.render({opaqueRed}).pixel(100, 50), opaqueRed) << "a curve without a colour is not drawn";
 }
 
 TEST(EdgeRaster, LeavesNearlyVerticalAndUnreachableCurvesToTheCaller)
@@ -88,7 +88,7 @@ TEST(EdgeRaster, LeavesNearlyVerticalAndUnreachableCurvesToTheCaller)
                                        {{10, 10}, {190, 20}, 2}},
                                       QSize(200, 200));
     EXPECT_EQ(strokes.leftOver(), (std::vector<size_t>{0, 1, 2}));
-    EXPECT_GT(alphaSum(strokes.render({kRed, kRed, kRed, kRed})), 0);
+    EXPECT_GT(alphaSum(strokes.render({opaqueRed, opaqueRed, opaqueRed, opaqueRed})), 0);
 
     // A curve running off the image is cut at its edges.
     const QImage outside = rendered({{-50, -30}, {400, 260}, 6});
@@ -100,14 +100,14 @@ TEST(EdgeRaster, DiscsCoverTheirAreaAndStayRound)
 {
     QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    ASSERT_TRUE(EdgeRaster::fillDisc(image, QPointF(40.3, 50.7), 20, kRed));
+    ASSERT_TRUE(EdgeRaster::fillDisc(image, QPointF(40.3, 50.7), 20, opaqueRed));
     EXPECT_NEAR(alphaSum(image) / 255.0, M_PI * 20 * 20, M_PI * 20 * 20 * 0.01);
-    EXPECT_EQ(image.pixel(40, 50), kRed);
+    EXPECT_EQ(image.pixel(40, 50), opaqueRed);
     EXPECT_EQ(qAlpha(image.pixel(40, 50 - 22)), 0);
     EXPECT_EQ(qAlpha(image.pixel(40 + 22, 50)), 0);
 
     QImage other(10, 10, QImage::Format_RGB32);
-    EXPECT_FALSE(EdgeRaster::fillDisc(other, QPointF(5, 5), 3, kRed)) << "left to the painter";
+    EXPECT_FALSE(EdgeRaster::fillDisc(other, QPointF(5, 5), 3, opaqueRed)) << "left to the painter";
 }
 
 // A disc running off the image is cut at its edges: every pixel inside is what the whole disc, drawn into
@@ -121,21 +121,21 @@ TEST(EdgeRaster, DiscsCutByTheImageEdgeMatchTheWholeDisc)
     };
     const QRgb background = qPremultiply(qRgba(20, 90, 160, 200));
     const QRgb halfGreen = qPremultiply(qRgba(0, 200, 100, 128));
-    constexpr int kMargin = 32;
-    for (const Row& row : std::vector<Row>{{{3.25, 30.5}, 20, kRed},
+    constexpr int imageMargin = 32;
+    for (const Row& row : std::vector<Row>{{{3.25, 30.5}, 20, opaqueRed},
                                            {{58.75, 30.5}, 20, halfGreen},
                                            {{30.5, -4.25}, 14.5, halfGreen},
-                                           {{30.5, 61.75}, 14.5, kRed},
+                                           {{30.5, 61.75}, 14.5, opaqueRed},
                                            {{-2.5, -3.75}, 9, halfGreen},
                                            {{30.25, 30.75}, 40, halfGreen},
-                                           {{1.5, 40.25}, 2.5, kRed}}) {
+                                           {{1.5, 40.25}, 2.5, opaqueRed}}) {
         QImage cut(60, 60, QImage::Format_ARGB32_Premultiplied);
         cut.fill(QColor::fromRgba(qUnpremultiply(background)));
-        QImage whole(60 + 2 * kMargin, 60 + 2 * kMargin, QImage::Format_ARGB32_Premultiplied);
+        QImage whole(60 + 2 * imageMargin, 60 + 2 * imageMargin, QImage::Format_ARGB32_Premultiplied);
         whole.fill(QColor::fromRgba(qUnpremultiply(background)));
         ASSERT_TRUE(EdgeRaster::fillDisc(cut, row.centre, row.radius, row.color));
-        ASSERT_TRUE(EdgeRaster::fillDisc(whole, row.centre + QPointF(kMargin, kMargin), row.radius, row.color));
-        EXPECT_EQ(cut, whole.copy(kMargin, kMargin, 60, 60)) << row.centre.x() << "," << row.centre.y();
+        ASSERT_TRUE(EdgeRaster::fillDisc(whole, row.centre + QPointF(imageMargin, imageMargin), row.radius, row.color));
+        EXPECT_EQ(cut, whole.copy(imageMargin, imageMargin, 60, 60)) << row.centre.x() << "," << row.centre.y();
     }
 
     QImage middle(60, 60, QImage::Format_ARGB32_Premultiplied);

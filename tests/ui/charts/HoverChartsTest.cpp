@@ -87,12 +87,12 @@ TEST_F(BubbleChartTest, ReplacedItemsDropTheTooltipOfAVanishedBubble)
     EXPECT_EQ(spy.back().at(0).value<std::optional<QString>>(), std::nullopt);
 }
 
-const std::vector<PeriodBarSeries> kSeries{{"净利润", ThemeColor::accent}, {"经营现金流", ThemeColor::up}, {"自由现金流", ThemeColor::down}};
+const std::vector<PeriodBarSeries> series{{"净利润", ThemeColor::accent}, {"经营现金流", ThemeColor::up}, {"自由现金流", ThemeColor::down}};
 
 class PeriodBarChartTest : public ::testing::Test {
 protected:
     PeriodBarChart* chart = new PeriodBarChart(
-        kSeries, {{2022, "2022", {1.5e8, -2.5e4, 3e7}}, {2023, "2023", {2.5e8, std::nullopt}}, {2024, "2024", {1e8, 2e8, 5e7}}}, 220);
+        series, {{2022, "2022", {1.5e8, -2.5e4, 3e7}}, {2023, "2023", {2.5e8, std::nullopt}}, {2024, "2024", {1e8, 2e8, 5e7}}}, 220);
     ChartHost host{chart};
     QSignalSpy spy{chart, &PeriodBarChart::hoveredChanged};
 
@@ -130,7 +130,7 @@ TEST(ChartTooltip, ALongLineWrapsAndKeepsItsValueWhole)
     EXPECT_TRUE(rows[1].back().endsWith(QString::fromUtf8("-1,234.56亿"))) << rows[1].join(u'|').toStdString();
     EXPECT_EQ(rows[2], QStringList{QString::fromUtf8("净利润 2.5亿")});
     const ChartTooltipLayout card = tooltip.layout();
-    EXPECT_LE(card.size.width(), ChartTooltipLayout::kMaxWidth);
+    EXPECT_LE(card.size.width(), ChartTooltipLayout::widestCard);
     EXPECT_DOUBLE_EQ(card.rows[1].height(), 2 * ChartText::lineHeight(ChartTooltip::lineFont()));
 }
 

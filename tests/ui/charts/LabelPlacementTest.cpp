@@ -9,7 +9,7 @@
 namespace vantrel {
 namespace {
 
-const QRectF kChart(0, 0, 300, 200);
+const QRectF chartBounds(0, 0, 300, 200);
 
 // Labels 40 x 12 whose bottom centres are given, in a 300 x 200 chart, moving at most 24 points.
 std::vector<std::optional<QRectF>> placed(const std::vector<QPointF>& anchors, const std::vector<LabelObstacle>& obstacles = {},
@@ -19,7 +19,7 @@ std::vector<std::optional<QRectF>> placed(const std::vector<QPointF>& anchors, c
     for (const QPointF anchor : anchors) {
         labels.push_back({anchor, QSizeF(40, 12)});
     }
-    return LabelPlacement::place(labels, obstacles, kChart, reach);
+    return LabelPlacement::place(labels, obstacles, chartBounds, reach);
 }
 
 TEST(LabelPlacement, ALabelInTheWayMovesJustClearOfIt)
@@ -78,7 +78,7 @@ TEST(LabelPlacement, LabelsLeftOutWhereNoFreePlaceIsNearNeverCoverAnythingNorLea
         if (!boxes[i]) {
             continue;
         }
-        EXPECT_TRUE(kChart.contains(*boxes[i])) << i;
+        EXPECT_TRUE(chartBounds.contains(*boxes[i])) << i;
         for (const LabelObstacle& dot : dots) {
             EXPECT_FALSE(dot.intersects(*boxes[i])) << i;
         }
@@ -117,10 +117,10 @@ TEST(LabelPlacement, ALabelStandsOnWhatItNamesWithRoomAroundItsText)
 {
     const ChartLabel label = LabelPlacement::above({100, 60}, QSizeF(30, 11));
     EXPECT_EQ(label.anchor, QPointF(100, 60));
-    EXPECT_EQ(label.size, QSizeF(30, 11) + LabelPlacement::kRoom);
-    const auto box = LabelPlacement::place({label}, {}, kChart, 0)[0];
+    EXPECT_EQ(label.size, QSizeF(30, 11) + LabelPlacement::labelRoom);
+    const auto box = LabelPlacement::place({label}, {}, chartBounds, 0)[0];
     ASSERT_TRUE(box);
-    EXPECT_EQ(LabelPlacement::textBottom(*box), QPointF(100, 60 - LabelPlacement::kRoom.height() / 2.0));
+    EXPECT_EQ(LabelPlacement::textBottom(*box), QPointF(100, 60 - LabelPlacement::labelRoom.height() / 2.0));
 }
 
 } // namespace

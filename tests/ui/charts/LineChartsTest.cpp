@@ -71,7 +71,7 @@ TEST_F(HoverLineSeriesTest, TheReadOutFollowsTheChartWhenTheLayoutMovesIt)
     const ChartTooltipOverlay* overlay = chart->tooltipOverlay();
     ASSERT_NE(overlay, nullptr);
     const QPoint before = overlay->pos();
-    host.window.layout()->setContentsMargins(20, ChartHost::kRoomAbove + 30, 20, 20);
+    host.window.layout()->setContentsMargins(20, ChartHost::roomAbove + 30, 20, 20);
     host.window.resize(host.window.width(), host.window.height() + 30);
     QApplication::processEvents();
     EXPECT_EQ(overlay->pos(), before + QPoint(0, 30)) << "not left behind where the chart was";

@@ -170,7 +170,7 @@ TEST(RadarGeometry, OnlyWholeDotsAreDrawnAndEachNameStandsByItsOwn)
             ++named;
             EXPECT_TRUE(chart.contains(*names[i])) << "rank " << i + 1 << " at " << width;
             const double clearance = RadarGeometry::markClearance(*names[i], dots[i].centre, mark);
-            EXPECT_LE(clearance, RadarGeometry::kNameGap) << "next to its dot: rank " << i + 1 << " at " << width;
+            EXPECT_LE(clearance, RadarGeometry::nameGap) << "next to its dot: rank " << i + 1 << " at " << width;
             for (std::size_t k = 0; k < dots.size(); ++k) {
                 if (k != i && dots[k].drawn) {
                     EXPECT_LT(squaredDistance(names[i]->center(), dots[i].centre),
