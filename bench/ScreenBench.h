@@ -140,8 +140,7 @@ class ScreenBench {
 public:
     explicit ScreenBench(testing::ManualExecutor& executor, std::function<bool()> loading = {})
         : executor_(executor), loading_(std::move(loading))
-    {
-    }
+    {}
 
     void open(std::unique_ptr<View> made, QSize size)
     {

@@ -14,24 +14,39 @@ namespace {
 
 // Deterministic inputs shaped like a busy trading day.
 
-const std::vector<std::string> themeNames = {"人工智能", "机器人", "芯片", "算力", "低空经济", "固态电池", "医药", "光伏",
-    "储能", "军工", "券商", "白酒", "数据要素", "华为概念", "汽车零部件", "消费电子", "稀土", "锂电池", "传媒", "游戏"};
+const std::vector<std::string> themeNames = {
+    "人工智能", "机器人", "芯片",     "算力",     "低空经济",   "固态电池", "医药", "光伏",   "储能", "军工",
+    "券商",     "白酒",   "数据要素", "华为概念", "汽车零部件", "消费电子", "稀土", "锂电池", "传媒", "游戏"};
 
-std::string code(int index) { return std::to_string(600000 + index) + ".SH"; }
-std::string stockName(int index) { return "股票" + std::to_string(index); }
-std::string theme(int index) { return themeNames[static_cast<std::size_t>(index) % themeNames.size()]; }
+std::string code(int index)
+{
+    return std::to_string(600000 + index) + ".SH";
+}
+std::string stockName(int index)
+{
+    return "股票" + std::to_string(index);
+}
+std::string theme(int index)
+{
+    return themeNames[static_cast<std::size_t>(index) % themeNames.size()];
+}
 
 std::vector<LimitUpItem> limitUpPool(int count)
 {
     std::vector<LimitUpItem> rows;
     for (int i = 0; i < count; ++i) {
         const int minute = 565 + (i * 37) % 330;
-        const auto time = (minute / 60 < 10 ? "0" : "") + std::to_string(minute / 60) + ":"
-            + (minute % 60 < 10 ? "0" : "") + std::to_string(minute % 60) + ":00";
-        rows.push_back({.thscode = code(i), .name = stockName(i), .is_st = i % 40 == 0, .limit_up_time = time,
-            .limit_up_reason = theme(i) + "+" + theme(i * 7 + 3) + "+" + theme(i / 3),
-            .continue_day_text = std::to_string(1 + i % 6) + "连板", .continue_day_cnt = 1 + (i % 11 == 0 ? i % 8 : 0),
-            .seal_money = 1e6 * (i % 97 + 1), .max_seal_money = 1.3e6 * (i % 89 + 1)});
+        const auto time = (minute / 60 < 10 ? "0" : "") + std::to_string(minute / 60) + ":" +
+            (minute % 60 < 10 ? "0" : "") + std::to_string(minute % 60) + ":00";
+        rows.push_back({.thscode = code(i),
+                        .name = stockName(i),
+                        .is_st = i % 40 == 0,
+                        .limit_up_time = time,
+                        .limit_up_reason = theme(i) + "+" + theme(i * 7 + 3) + "+" + theme(i / 3),
+                        .continue_day_text = std::to_string(1 + i % 6) + "连板",
+                        .continue_day_cnt = 1 + (i % 11 == 0 ? i % 8 : 0),
+                        .seal_money = 1e6 * (i % 97 + 1),
+                        .max_seal_money = 1.3e6 * (i % 89 + 1)});
     }
     return rows;
 }
@@ -42,8 +57,10 @@ LadderData ladder(int days, int stocksPerDay)
     for (int day = 0; day < days; ++day) {
         LadderDay entry{.date = "202401" + std::string(day < 9 ? "0" : "") + std::to_string(day + 1), .boards = {}};
         for (int i = 0; i < stocksPerDay; ++i) {
-            LadderStock stock{.thscode = code(i), .name = stockName(i), .board_num = 2 + i % 8,
-                .seal_nextday = i % 5 == 0 ? std::optional<bool>() : std::optional<bool>(i % 3 == 0)};
+            LadderStock stock{.thscode = code(i),
+                              .name = stockName(i),
+                              .board_num = 2 + i % 8,
+                              .seal_nextday = i % 5 == 0 ? std::optional<bool>() : std::optional<bool>(i % 3 == 0)};
             (i % 3 == 0 ? entry.boards.three_board : entry.boards.two_board).push_back(stock);
         }
         data.item.push_back(entry);
@@ -61,10 +78,19 @@ std::optional<std::vector<DragonTigerConcept>> concepts(int index)
 
 DragonTigerStock listedStock(int index, std::int64_t rangeDays)
 {
-    return {.thscode = code(index), .name = stockName(index), .concept_list = concepts(index), .change = (index % 21) - 10.0,
-        .net_value = 1e5 * ((index * 37) % 2001 - 1000), .buy_value = 3e7 + 1e5 * index, .sell_value = 2e7 + 7e4 * index,
-        .limit_reason = "日涨幅偏离值达7%", .range_days = rangeDays, .org_net_value = index % 4 == 0 ? 1e5 * (index % 50 - 25) : 0,
-        .org_buy_num = index % 3, .org_sell_num = index % 2, .hot_money_net_value = 1e4 * (index % 300)};
+    return {.thscode = code(index),
+            .name = stockName(index),
+            .concept_list = concepts(index),
+            .change = (index % 21) - 10.0,
+            .net_value = 1e5 * ((index * 37) % 2001 - 1000),
+            .buy_value = 3e7 + 1e5 * index,
+            .sell_value = 2e7 + 7e4 * index,
+            .limit_reason = "日涨幅偏离值达7%",
+            .range_days = rangeDays,
+            .org_net_value = index % 4 == 0 ? 1e5 * (index % 50 - 25) : 0,
+            .org_buy_num = index % 3,
+            .org_sell_num = index % 2,
+            .hot_money_net_value = 1e4 * (index % 300)};
 }
 
 DragonTigerData allBoard(int stocks)
@@ -99,7 +125,9 @@ void limitUpPulseRun(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(LimitUpPulseAnalyzer::run("2024-01-10", limitUp, limitDown, limitBreak, tenDays));
 }
-BENCHMARK(limitUpPulseRun)->Name("LimitUpPulseAnalyzer::run/300-3000-150 rows, 10-day ladder")->Unit(benchmark::kMicrosecond);
+BENCHMARK(limitUpPulseRun)
+    ->Name("LimitUpPulseAnalyzer::run/300-3000-150 rows, 10-day ladder")
+    ->Unit(benchmark::kMicrosecond);
 
 void flowGraphBuild(benchmark::State& state)
 {
@@ -116,14 +144,24 @@ void heatRadarRun(benchmark::State& state)
     std::vector<HotStockItem> surge;
     std::vector<AnomalyItem> anomalies;
     for (int i = 0; i < 200; ++i) {
-        hot.push_back({.thscode = code(i), .name = stockName(i), .rank = i + 1, .heat = std::to_string(100000 - i * 311) + ".5",
-            .rank_change = (i * 17) % 41 - 20, .rank_trend = "up"});
-        surge.push_back({.thscode = code(i * 3 + 1), .name = stockName(i * 3 + 1), .rank = i + 1,
-            .heat = std::to_string(5000 + i), .rank_change = (i * 7) % 31 - 5});
+        hot.push_back({.thscode = code(i),
+                       .name = stockName(i),
+                       .rank = i + 1,
+                       .heat = std::to_string(100000 - i * 311) + ".5",
+                       .rank_change = (i * 17) % 41 - 20,
+                       .rank_trend = "up"});
+        surge.push_back({.thscode = code(i * 3 + 1),
+                         .name = stockName(i * 3 + 1),
+                         .rank = i + 1,
+                         .heat = std::to_string(5000 + i),
+                         .rank_change = (i * 7) % 31 - 5});
     }
     for (int i = 0; i < 500; ++i)
-        anomalies.push_back({.stock_name = stockName(i), .analysis_content = "盘中快速拉升,成交放大",
-            .keyword_list = {theme(i), theme(i * 3 + 1), theme(i / 7)}, .thscode = code(i), .tag_name = theme(i / 50) + "异动"});
+        anomalies.push_back({.stock_name = stockName(i),
+                             .analysis_content = "盘中快速拉升,成交放大",
+                             .keyword_list = {theme(i), theme(i * 3 + 1), theme(i / 7)},
+                             .thscode = code(i),
+                             .tag_name = theme(i / 50) + "异动"});
     const auto fetchedAt = std::chrono::system_clock::time_point(std::chrono::milliseconds(1704877200000));
     for (auto _ : state)
         benchmark::DoNotOptimize(HeatRadarAnalyzer::run(HotListPeriod::day, hot, surge, anomalies, fetchedAt));
@@ -142,7 +180,8 @@ void dragonTigerWatchRun(benchmark::State& state)
         auto all = allBoard(allRows);
         for (auto& row : all.stock_items)
             row.thscode = code((std::stoi(row.thscode) - 600000 + d * 97) % 1500);
-        days.push_back({"2024-01-" + std::string(d < 9 ? "0" : "") + std::to_string(d + 1), all, hotMoneyBoard(groups, hotRows, 1500)});
+        days.push_back({"2024-01-" + std::string(d < 9 ? "0" : "") + std::to_string(d + 1), all,
+                        hotMoneyBoard(groups, hotRows, 1500)});
     }
     for (auto _ : state)
         benchmark::DoNotOptimize(DragonTigerWatchAnalyzer::run(days));

@@ -23,16 +23,21 @@ std::vector<CashFlowAuditAnalyzer::Input> watchPool()
     std::vector<CashFlowAuditAnalyzer::Input> pool;
     for (int company = 0; company < 20; ++company) {
         const double scale = 1e8 * (1 + company % 7);
-        CashFlowAuditAnalyzer::Input input{
-            .thscode = std::to_string(600000 + company) + ".SH", .name = "公司" + std::to_string(company)};
+        CashFlowAuditAnalyzer::Input input{.thscode = std::to_string(600000 + company) + ".SH",
+                                           .name = "公司" + std::to_string(company)};
         for (int year = 2019; year <= 2023; ++year) {
             const double growth = 1 + 0.07 * (year - 2019) + 0.01 * company;
-            input.income.push_back(income(annual(year),
+            input.income.push_back(income(
+                annual(year),
                 {.operating_income = 10 * scale * growth, .net_profit = (company % 5 == 0 ? -1 : 1) * scale * growth}));
-            input.balance.push_back(balance(annual(year), {.assets_total = 30 * scale, .cash = 4 * scale * growth,
-                                                              .accounts_receivable = 2 * scale, .total_debt = 12 * scale}));
+            input.balance.push_back(balance(annual(year),
+                                            {.assets_total = 30 * scale,
+                                             .cash = 4 * scale * growth,
+                                             .accounts_receivable = 2 * scale,
+                                             .total_debt = 12 * scale}));
             input.cashFlow.push_back(cashFlow(annual(year),
-                {.act_cash_flow_net = 1.2 * scale * growth - 0.1 * scale * company, .pay_fixed_assets_etc_cash = 0.4 * scale}));
+                                              {.act_cash_flow_net = 1.2 * scale * growth - 0.1 * scale * company,
+                                               .pay_fixed_assets_etc_cash = 0.4 * scale}));
         }
         pool.push_back(std::move(input));
     }
@@ -94,18 +99,26 @@ Quarters eightQuarters()
     for (int i = 0; i < 8; ++i) {
         const auto key = quarterOf(2023 + i / 4, i % 4 + 1);
         const double toDate = (i % 4 + 1) * 1e9 * (1 + 0.1 * (i / 4));
-        quarters.income.push_back(income(key, {.operating_income = toDate, .operating_costs = 0.3 * toDate,
-                                                  .research_and_development_expenses = 0.02 * toDate,
-                                                  .operating_profit = 0.6 * toDate, .net_profit = 0.5 * toDate,
-                                                  .parent_holder_net_profit = 0.48 * toDate, .basic_eps = 0.01 * (i + 1)}));
-        quarters.balance.push_back(balance(key, {.assets_total = 3e11, .cash = 6e10, .accounts_receivable = 1e8,
-                                                    .total_debt = 7.5e10, .holder_equity_total = 2.25e11}));
+        quarters.income.push_back(income(key,
+                                         {.operating_income = toDate,
+                                          .operating_costs = 0.3 * toDate,
+                                          .research_and_development_expenses = 0.02 * toDate,
+                                          .operating_profit = 0.6 * toDate,
+                                          .net_profit = 0.5 * toDate,
+                                          .parent_holder_net_profit = 0.48 * toDate,
+                                          .basic_eps = 0.01 * (i + 1)}));
+        quarters.balance.push_back(balance(key,
+                                           {.assets_total = 3e11,
+                                            .cash = 6e10,
+                                            .accounts_receivable = 1e8,
+                                            .total_debt = 7.5e10,
+                                            .holder_equity_total = 2.25e11}));
         quarters.cashFlow.push_back(
             cashFlow(key, {.act_cash_flow_net = 0.55 * toDate, .pay_fixed_assets_etc_cash = 0.05 * toDate}));
     }
     const char* abilities[] = {"growth", "profitability", "solvency", "operation", "cash-flow"};
-    const char* ids[] = {"net_profit_yoy_growth_ratio", "sale_gross_margin", "current_ratio", "inventory_turnover_ratio",
-        "net_profit_cash_content", "cash_ratio"};
+    const char* ids[] = {"net_profit_yoy_growth_ratio", "sale_gross_margin",       "current_ratio",
+                         "inventory_turnover_ratio",    "net_profit_cash_content", "cash_ratio"};
     for (const auto* ability : abilities) {
         FinancialAbility group{.ability = ability};
         for (const auto* id : ids)
@@ -120,8 +133,9 @@ void financialHealth(benchmark::State& state)
     const auto quarters = eightQuarters();
     const auto generatedAt = shanghaiTime(2024, 11, 1);
     for (auto _ : state) {
-        const auto report = FinancialHealthAnalyzer::run("600519.SH", "贵州茅台", generatedAt, quarters.income,
-            quarters.balance, quarters.cashFlow, quarters.indicators, "2024-4", 8);
+        const auto report =
+            FinancialHealthAnalyzer::run("600519.SH", "贵州茅台", generatedAt, quarters.income, quarters.balance,
+                                         quarters.cashFlow, quarters.indicators, "2024-4", 8);
         benchmark::DoNotOptimize(report.promptText());
     }
 }

@@ -42,10 +42,9 @@ double statusBytes(const std::string& field)
 {
     std::ifstream status("/proc/self/status");
     std::string line;
-    while (std::getline(status, line)) {
+    while (std::getline(status, line))
         if (line.starts_with(field + ":"))
             return std::stod(line.substr(field.size() + 1)) * 1024;
-    }
     return 0;
 }
 
@@ -84,16 +83,18 @@ constexpr std::string_view poolTail = "]}}";
 // One limit-up pool page of `bytes` at most, of rows shaped as the service writes them.
 std::string poolAnswer(std::size_t bytes)
 {
-    return answerOfRows(bytes, poolHead, poolTail, [](int i) {
-        char row[512];
-        std::snprintf(
-            row, sizeof row,
-            R"({"thscode":"%06d.SZ","ticker":"%06d","name":"股票%d","is_st":false,"is_new":false,"last_price":%.2f,)"
-            R"("price_change_ratio_pct":10.01,"limit_up_time":"09:31","limit_up_reason":"算力+人工智能",)"
-            R"("continue_day_text":"2天2板","continue_day_cnt":2,"seal_money":%.1f,"max_seal_money":%.1f})",
-            i % 1000000, i % 1000000, i, 10.0 + i % 97, 1.2e7 + i, 2.3e7 + i);
-        return std::string(row);
-    });
+    return answerOfRows(
+        bytes, poolHead, poolTail,
+        [](int i) {
+            char row[512];
+            std::snprintf(
+                row, sizeof row,
+                R"({"thscode":"%06d.SZ","ticker":"%06d","name":"股票%d","is_st":false,"is_new":false,"last_price":%.2f,)"
+                R"("price_change_ratio_pct":10.01,"limit_up_time":"09:31","limit_up_reason":"算力+人工智能",)"
+                R"("continue_day_text":"2天2板","continue_day_cnt":2,"seal_money":%.1f,"max_seal_money":%.1f})",
+                i % 1000000, i % 1000000, i, 10.0 + i % 97, 1.2e7 + i, 2.3e7 + i);
+            return std::string(row);
+        });
 }
 
 // Runs the fetches at once, one thread each. held_MB is taken once every fetch is done, the threads
@@ -119,8 +120,9 @@ void measureAtOnce(benchmark::State& state, const std::vector<std::function<void
 
 TolvaClient loopbackClient(const testing::LoopbackServer& server)
 {
-    return TolvaClient(std::make_shared<CurlTransport>(), server.baseURL(),
-                       [](std::stop_token) { return std::optional<std::string>("k"); }, 1);
+    return TolvaClient(
+        std::make_shared<CurlTransport>(), server.baseURL(),
+        [](std::stop_token) { return std::optional<std::string>("k"); }, 1);
 }
 
 void BM_FourPoolAnswersAtTheBoundAtOnce(benchmark::State& state)
@@ -131,7 +133,9 @@ void BM_FourPoolAnswersAtTheBoundAtOnce(benchmark::State& state)
     const TolvaClient client = loopbackClient(server);
     for (auto _ : state) {
         std::atomic<std::size_t> rows = 0;
-        const auto fetch = [&] { rows += client.get<TolvaPagedList<LimitUpItem>>(path, {{"page", "1"}}, {}).item.size(); };
+        const auto fetch = [&] {
+            rows += client.get<TolvaPagedList<LimitUpItem>>(path, {{"page", "1"}}, {}).item.size();
+        };
         measureAtOnce(state, {fetch, fetch, fetch, fetch});
         state.counters["rows"] = static_cast<double>(rows);
     }
@@ -146,16 +150,18 @@ void BM_FourAnswersOfTinyRowsAtOnce(benchmark::State& state)
 {
     const std::size_t bytes = (static_cast<std::size_t>(state.range(0)) << 20) - 4096;
     const auto poolRow = [](int i) { return R"({"thscode":")" + std::to_string(i % 10) + R"(","name":""})"; };
-    const auto ladderRow = [](int i) { return R"({"thscode":")" + std::to_string(i % 10) + R"(","name":"","board_num":2})"; };
+    const auto ladderRow = [](int i) {
+        return R"({"thscode":")" + std::to_string(i % 10) + R"(","name":"","board_num":2})";
+    };
     const std::string pool = answerOfRows(bytes, poolHead, poolTail, poolRow);
     testing::LoopbackServer server;
     for (const auto* path : {"/api/a-share/special-data/limit-up-pool", "/api/a-share/special-data/limit-down-pool",
                              "/api/a-share/special-data/limit-break-pool"})
         server.script(path, {testing::ScriptedAnswer::json(pool)});
-    server.script("/api/a-share/special-data/limit-up-ladder",
-                  {testing::ScriptedAnswer::json(answerOfRows(
-                      bytes, R"({"code":0,"data":{"item":[{"date":"2024-06-03","boards":{"two_board":[)", "]}}]}}",
-                      ladderRow))});
+    server.script(
+        "/api/a-share/special-data/limit-up-ladder",
+        {testing::ScriptedAnswer::json(answerOfRows(
+            bytes, R"({"code":0,"data":{"item":[{"date":"2024-06-03","boards":{"two_board":[)", "]}}]}}", ladderRow))});
     const TolvaDataService data(loopbackClient(server));
     for (auto _ : state) {
         std::atomic<int> refused = 0;
@@ -168,10 +174,11 @@ void BM_FourAnswersOfTinyRowsAtOnce(benchmark::State& state)
                 }
             };
         };
-        measureAtOnce(state, {refusing([&] { data.limitUpPool(std::nullopt, {}); }),
-                              refusing([&] { data.limitDownPool(std::nullopt, {}); }),
-                              refusing([&] { data.limitBreakPool(std::nullopt, {}); }),
-                              refusing([&] { data.limitUpLadder({}); })});
+        measureAtOnce(state,
+                      {refusing([&] { data.limitUpPool(std::nullopt, {}); }),
+                       refusing([&] { data.limitDownPool(std::nullopt, {}); }),
+                       refusing([&] { data.limitBreakPool(std::nullopt, {}); }),
+                       refusing([&] { data.limitUpLadder({}); })});
         state.counters["refused"] = refused.load();
     }
     state.counters["answer_MB"] = static_cast<double>(bytes) / (1 << 20);
@@ -185,9 +192,17 @@ std::vector<PriceSnapshotItem> sampleItems(int count)
         char code[16];
         std::snprintf(code, sizeof code, "%06d.SH", 600000 + i);
         const double change = -10 + (i % 21);
-        items.push_back({.thscode = code, .ticker = std::string(code, 6), .last_price = 10 + i % 50,
-                         .price_change = change / 10, .price_change_ratio_pct = change, .open_price = 10,
-                         .high_price = 11, .low_price = 9, .prev_price = 10, .volume = 1e6 + i, .turnover = 1e8 + i});
+        items.push_back({.thscode = code,
+                         .ticker = std::string(code, 6),
+                         .last_price = 10 + i % 50,
+                         .price_change = change / 10,
+                         .price_change_ratio_pct = change,
+                         .open_price = 10,
+                         .high_price = 11,
+                         .low_price = 9,
+                         .prev_price = 10,
+                         .volume = 1e6 + i,
+                         .turnover = 1e8 + i});
     }
     return items;
 }
@@ -226,9 +241,13 @@ std::string seriesFile(std::size_t bytes)
 {
     SectorSeries series{"881121.TI", "半导体", {}};
     for (int day = 0; day < 300; ++day)
-        series.bars.push_back({.date_ms = 1704038400000 + day * 86'400'000LL, .open_price = 3000.5 + day,
-                               .high_price = 3050.25 + day, .low_price = 2990.75 + day, .close_price = 3020.125 + day,
-                               .volume = 123456789.0 + day, .turnover = 9.87654321e10 + day});
+        series.bars.push_back({.date_ms = 1704038400000 + day * 86'400'000LL,
+                               .open_price = 3000.5 + day,
+                               .high_price = 3050.25 + day,
+                               .low_price = 2990.75 + day,
+                               .close_price = 3020.125 + day,
+                               .volume = 123456789.0 + day,
+                               .turnover = 9.87654321e10 + day});
     const std::string one = toJsonText(series);
     std::string text = "[";
     while (text.size() + one.size() + 2 <= bytes)

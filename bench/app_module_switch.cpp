@@ -41,14 +41,22 @@ using bench::application;
 bool busy(const AppViewModel& app, AgentModule module)
 {
     switch (module) {
-    case AgentModule::limitUpPulse: return app.limitUpPulse().isLoading();
-    case AgentModule::dragonTigerTopology: return app.dragonTigerTopology().isLoading();
-    case AgentModule::heatRadar: return app.heatRadar().isLoading() || app.heatRadar().isLoadingTrend();
-    case AgentModule::marketTrend: return app.marketTrend().isReadingCache() || app.marketTrend().isLoading();
-    case AgentModule::dragonTigerWatch: return app.dragonTigerWatch().isLoading();
-    case AgentModule::industryMatrix: return app.industryMatrix().isReadingCache() || app.industryMatrix().isLoading();
-    case AgentModule::cashFlowAudit: return app.cashFlowAudit().isLoading();
-    case AgentModule::financialHealth: return app.financialHealth().isLoading();
+    case AgentModule::limitUpPulse:
+        return app.limitUpPulse().isLoading();
+    case AgentModule::dragonTigerTopology:
+        return app.dragonTigerTopology().isLoading();
+    case AgentModule::heatRadar:
+        return app.heatRadar().isLoading() || app.heatRadar().isLoadingTrend();
+    case AgentModule::marketTrend:
+        return app.marketTrend().isReadingCache() || app.marketTrend().isLoading();
+    case AgentModule::dragonTigerWatch:
+        return app.dragonTigerWatch().isLoading();
+    case AgentModule::industryMatrix:
+        return app.industryMatrix().isReadingCache() || app.industryMatrix().isLoading();
+    case AgentModule::cashFlowAudit:
+        return app.cashFlowAudit().isLoading();
+    case AgentModule::financialHealth:
+        return app.financialHealth().isLoading();
     }
     return false;
 }
@@ -189,7 +197,8 @@ public:
         shell.stretches.disarm();
         watchdog.pause();
         state_.PauseTiming();
-        if (turns_.wall.empty() || watchdog.longestMilliseconds() > *std::max_element(turns_.wall.begin(), turns_.wall.end()))
+        if (turns_.wall.empty() ||
+            watchdog.longestMilliseconds() > *std::max_element(turns_.wall.begin(), turns_.wall.end()))
             kind_ = watchdog.longestKind();
         turns_.add(watchdog.longestMilliseconds(), watchdog.longestCpuMilliseconds());
         stretches_.add(shell.stretches.longestMilliseconds(), shell.stretches.longestCpuMilliseconds());

@@ -31,7 +31,8 @@ void paintInto(QWidget& widget, QImage& image)
 
 void movePointer(QWidget& widget, QPointF position)
 {
-    QMouseEvent move(QEvent::MouseMove, position, widget.mapToGlobal(position), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, position, widget.mapToGlobal(position), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(&widget, &move);
 }
 
@@ -59,8 +60,10 @@ TopologyGraph bigGraph(int nodes, int edges)
     for (int i = 0; i < edges; ++i) {
         const QString stock = QStringLiteral("s%1").arg(i % stocks);
         const bool fromSeat = i % 3 != 0;
-        const QString other = fromSeat ? QStringLiteral("p%1").arg((i * 7) % players) : QStringLiteral("c%1").arg((i * 5) % concepts);
-        graph.edges.push_back({fromSeat ? other : stock, fromSeat ? stock : other, (i % 4 ? 1.0 : -1.0) * amount(random)});
+        const QString other =
+            fromSeat ? QStringLiteral("p%1").arg((i * 7) % players) : QStringLiteral("c%1").arg((i * 5) % concepts);
+        graph.edges.push_back(
+            {fromSeat ? other : stock, fromSeat ? stock : other, (i % 4 ? 1.0 : -1.0) * amount(random)});
     }
     return graph;
 }
@@ -153,7 +156,9 @@ std::vector<LinePoint> series(int count)
 {
     std::vector<LinePoint> points;
     for (int i = 0; i < count; ++i) {
-        points.push_back({QStringLiteral("2024-%1-%2").arg(1 + i / 28, 2, 10, QLatin1Char('0')).arg(1 + i % 28, 2, 10, QLatin1Char('0')),
+        points.push_back({QStringLiteral("2024-%1-%2")
+                              .arg(1 + i / 28, 2, 10, QLatin1Char('0'))
+                              .arg(1 + i % 28, 2, 10, QLatin1Char('0')),
                           100 + 20 * std::sin(i * 0.2) + i * 0.1});
     }
     return points;
@@ -205,12 +210,12 @@ void BM_HoverRepaint(benchmark::State& state)
         state.SetLabel("bubble, 400 items");
     } else {
         std::vector<PeriodBarChart::Point> points;
-        for (int i = 0; i < 12; ++i) {
+        for (int i = 0; i < 12; ++i)
             points.push_back({2012 + i, QString::number(2012 + i), {1e8 * i, 8e7 * i - 2e8, 5e7}});
-        }
-        auto bars = std::make_unique<PeriodBarChart>(
-            std::vector<PeriodBarChart::Series>{{"a", ThemeColor::accent}, {"b", ThemeColor::up}, {"c", ThemeColor::down}},
-            points, 260);
+        auto bars = std::make_unique<PeriodBarChart>(std::vector<PeriodBarChart::Series>{{"a", ThemeColor::accent},
+                                                                                         {"b", ThemeColor::up},
+                                                                                         {"c", ThemeColor::down}},
+                                                     points, 260);
         bars->resize(800, 260);
         const auto layout = bars->currentLayout();
         positions = {QPointF(layout.x.centre(2), 100), QPointF(layout.x.centre(9), 100)};
@@ -233,18 +238,16 @@ void BM_BubbleNearest(benchmark::State& state)
 {
     const std::vector<BubbleItem> items = bubbles(400);
     std::vector<BubbleSpot> spots;
-    for (const BubbleItem& item : items) {
+    for (const BubbleItem& item : items)
         spots.push_back({item.id, item.x, item.y, item.size});
-    }
     const BubblePlot plot = BubblePlot::compute(spots, QRectF(0, 0, 800, 400));
     const BubbleHitIndex index(spots, plot);
     std::mt19937 random(3);
     std::uniform_real_distribution<double> x(0, 800);
     std::uniform_real_distribution<double> y(0, 400);
     std::vector<QPointF> pointers;
-    for (int i = 0; i < 1024; ++i) {
+    for (int i = 0; i < 1024; ++i)
         pointers.emplace_back(x(random), y(random));
-    }
     size_t next = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(index.nearest(pointers[next]));
@@ -253,8 +256,8 @@ void BM_BubbleNearest(benchmark::State& state)
 }
 BENCHMARK(BM_BubbleNearest)->Unit(benchmark::kNanosecond);
 
-}  // namespace
-}  // namespace vantrel
+} // namespace
+} // namespace vantrel
 
 // The widgets need a QApplication that lives for the whole run and ends before the program does.
 int main(int argc, char** argv)
@@ -264,9 +267,8 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     vantrel::installUiDefaults(application, vantrel::AppearanceSource::fixed);
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

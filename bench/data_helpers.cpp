@@ -18,15 +18,15 @@ namespace vantrel {
 namespace {
 
 // A spread of magnitudes as screens and reports meet them: ratios, prices, percents, amounts.
-constexpr std::array<double, 8> sampleValues = {0.0123456, 0.5, 3.456, -12.345, 1234.5678, 56789.0, 1.2345678e7, -2.5e9};
+constexpr std::array<double, 8> sampleValues = {0.0123456, 0.5,     3.456,       -12.345,
+                                                1234.5678, 56789.0, 1.2345678e7, -2.5e9};
 
 template <std::string (*Format)(double)>
 void formatSamples(benchmark::State& state)
 {
     std::size_t i = 0;
-    for (auto _ : state) {
+    for (auto _ : state)
         benchmark::DoNotOptimize(Format(sampleValues[i++ % sampleValues.size()]));
-    }
 }
 
 BENCHMARK(formatSamples<NumberFormat::number>)->Name("NumberFormat/number");
@@ -37,9 +37,8 @@ void normalizeAscii(benchmark::State& state)
 {
     static constexpr std::array<const char*, 4> inputs = {" sz000001 ", "600519.ss", "SH600519", "300750"};
     std::size_t i = 0;
-    for (auto _ : state) {
+    for (auto _ : state)
         benchmark::DoNotOptimize(AShareSymbol::normalize(inputs[i++ % inputs.size()]));
-    }
 }
 BENCHMARK(normalizeAscii)->Name("AShareSymbol/normalize/ascii");
 
@@ -56,9 +55,8 @@ std::string poolText()
 void codesInText(benchmark::State& state)
 {
     const std::string text = poolText();
-    for (auto _ : state) {
+    for (auto _ : state)
         benchmark::DoNotOptimize(AShareSymbol::codes(text));
-    }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(codesInText)->Name("AShareSymbol/codes/10KB")->Unit(benchmark::kMicrosecond);
@@ -71,14 +69,18 @@ void concurrentFetchOverhead(benchmark::State& state)
     int reported = 0;
     const auto progress = [&reported](int done, int) { reported = done; };
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            ConcurrentFetch::map(items, 3, progress, [](int item, std::stop_token) { return item * 2; }));
+        benchmark::DoNotOptimize(ConcurrentFetch::map(
+            items, 3, progress, [](int item, std::stop_token) { return item * 2; }));
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.counters["per_item"] = benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(concurrentFetchOverhead)->Name("ConcurrentFetch/map/trivial")->Arg(300)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(concurrentFetchOverhead)
+    ->Name("ConcurrentFetch/map/trivial")
+    ->Arg(300)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 // A calendar holding 8,000 weekdays from 1990 on, loaded through the fake provider.
 struct LoadedCalendar {
@@ -117,21 +119,22 @@ void calendarLookUps(benchmark::State& state, LookUp lookUp)
 {
     static const LoadedCalendar loaded;
     std::size_t i = 0;
-    for (auto _ : state) {
+    for (auto _ : state)
         benchmark::DoNotOptimize(lookUp(loaded.calendar, loaded.probes[i++ % loaded.probes.size()]));
-    }
 }
 
-BENCHMARK_CAPTURE(calendarLookUps, next, [](const TradingCalendar& c, const std::string& d) { return c.next(d); })
+BENCHMARK_CAPTURE(
+    calendarLookUps, next, [](const TradingCalendar& c, const std::string& d) { return c.next(d); })
     ->Name("TradingCalendar/next/8000");
-BENCHMARK_CAPTURE(calendarLookUps, previous,
-                  [](const TradingCalendar& c, const std::string& d) { return c.previous(d); })
+BENCHMARK_CAPTURE(
+    calendarLookUps, previous, [](const TradingCalendar& c, const std::string& d) { return c.previous(d); })
     ->Name("TradingCalendar/previous/8000");
-BENCHMARK_CAPTURE(calendarLookUps, latest, [](const TradingCalendar& c, const std::string& d) { return c.latest(d); })
+BENCHMARK_CAPTURE(
+    calendarLookUps, latest, [](const TradingCalendar& c, const std::string& d) { return c.latest(d); })
     ->Name("TradingCalendar/latest/8000");
-BENCHMARK_CAPTURE(calendarLookUps, window10,
-                  [](const TradingCalendar& c, const std::string& d) { return c.window(d, 10); })
-    ->Name("TradingCalendar/window10/8000");
+BENCHMARK_CAPTURE(calendarLookUps, window10, [](const TradingCalendar& c, const std::string& d) {
+    return c.window(d, 10);
+})->Name("TradingCalendar/window10/8000");
 
 } // namespace
 } // namespace vantrel

@@ -24,8 +24,10 @@ private:
 
 TolvaDataService serviceAnswering(std::string data)
 {
-    auto transport = std::make_shared<CannedTransport>(R"({"code":0,"message":"ok","request_id":"r","data":)" + data + "}");
-    return TolvaDataService(TolvaClient(transport, "http://127.0.0.1", [](std::stop_token) { return std::optional<std::string>("k"); }, 1));
+    auto transport =
+        std::make_shared<CannedTransport>(R"({"code":0,"message":"ok","request_id":"r","data":)" + data + "}");
+    return TolvaDataService(TolvaClient(
+        transport, "http://127.0.0.1", [](std::stop_token) { return std::optional<std::string>("k"); }, 1));
 }
 
 std::string format(const char* pattern, auto... values)
@@ -62,8 +64,8 @@ std::string barData(int bars, bool newestFirst)
             items += ',';
         items += format(R"({"date_ms":%lld,"open_price":%.2f,"high_price":%.2f,"low_price":%.2f,"close_price":%.2f,)"
                         R"("volume":%d00,"turnover":%d.0})",
-                        1400000000000LL + 86400000LL * i, close * 0.99, close * 1.02, close * 0.98, close,
-                        30000 + i, 60000000 + i * 17);
+                        1400000000000LL + 86400000LL * i, close * 0.99, close * 1.02, close * 0.98, close, 30000 + i,
+                        60000000 + i * 17);
     }
     return R"({"item":[)" + items + "]}";
 }
@@ -74,15 +76,15 @@ std::string limitUpPage(int rows)
     for (int i = 0; i < rows; ++i) {
         if (i > 0)
             items += ',';
-        items += format(R"({"thscode":"%06d.SH","ticker":"%06d","name":"华阳科技","is_st":false,"is_new":false,)"
-                        R"("last_price":%.2f,"price_change_ratio_pct":10.01,"limit_up_time":"09:%02d",)"
-                        R"("limit_up_reason":"机器人+人工智能+算力","continue_day_text":"%d连板","continue_day_cnt":%d,)"
-                        R"("seal_money":%d.0,"max_seal_money":%d.0,"limit_up_type":"换手板","open_num":0})",
-                        600000 + i, 600000 + i, 11.0 + i * 0.1, 30 + i % 30, 1 + i % 5, 1 + i % 5, 100000000 + i,
-                        200000000 + i);
+        items += format(
+            R"({"thscode":"%06d.SH","ticker":"%06d","name":"华阳科技","is_st":false,"is_new":false,)"
+            R"("last_price":%.2f,"price_change_ratio_pct":10.01,"limit_up_time":"09:%02d",)"
+            R"("limit_up_reason":"机器人+人工智能+算力","continue_day_text":"%d连板","continue_day_cnt":%d,)"
+            R"("seal_money":%d.0,"max_seal_money":%d.0,"limit_up_type":"换手板","open_num":0})",
+            600000 + i, 600000 + i, 11.0 + i * 0.1, 30 + i % 30, 1 + i % 5, 1 + i % 5, 100000000 + i, 200000000 + i);
     }
     return R"({"timestamp":1718319600000,"pagination":{"total":200,"pages":1,"size":200,"page":1},"item":[)" + items +
-           "]}";
+        "]}";
 }
 
 void fullMarketSnapshot6000(benchmark::State& state)

@@ -22,7 +22,10 @@ constexpr int snapshotRows = 5'500;
 constexpr int historyDays = 250;
 constexpr std::int64_t firstDay = 19'000; // days since the epoch
 
-double cents(double value) { return std::round(value * 100) / 100; }
+double cents(double value)
+{
+    return std::round(value * 100) / 100;
+}
 
 // Index points and amounts as the API gives them: prices in cents, volumes and turnovers whole.
 std::vector<PriceBar> wavyBars(int seed)
@@ -31,9 +34,12 @@ std::vector<PriceBar> wavyBars(int seed)
     for (int i = 0; i < barsPerSeries; ++i) {
         const double x = static_cast<double>(i);
         const double close = 1000 + 100 * std::sin(0.05 * x + seed) + 0.2 * x;
-        bars.push_back({.date_ms = (firstDay + i) * testing::dayMs, .open_price = cents(close * 0.998),
-                        .high_price = cents(close * 1.012), .low_price = cents(close * 0.987),
-                        .close_price = cents(close), .volume = std::round(4e8 + 1e8 * std::cos(0.07 * x + seed)),
+        bars.push_back({.date_ms = (firstDay + i) * testing::dayMs,
+                        .open_price = cents(close * 0.998),
+                        .high_price = cents(close * 1.012),
+                        .low_price = cents(close * 0.987),
+                        .close_price = cents(close),
+                        .volume = std::round(4e8 + 1e8 * std::cos(0.07 * x + seed)),
                         .turnover = std::round(5e9 * (1.5 + std::cos(0.11 * x + seed)))});
     }
     return bars;
@@ -44,8 +50,8 @@ std::vector<PriceSnapshotItem> fullMarket()
     std::vector<PriceSnapshotItem> items;
     for (int i = 0; i < snapshotRows; ++i) {
         const std::string digits = std::to_string(i % 2 == 0 ? 600000 + i : 1 + i);
-        const std::string code = std::string(6 - std::min<std::size_t>(6, digits.size()), '0') + digits +
-                                 (i % 2 == 0 ? ".SH" : ".SZ");
+        const std::string code =
+            std::string(6 - std::min<std::size_t>(6, digits.size()), '0') + digits + (i % 2 == 0 ? ".SH" : ".SZ");
         items.push_back(testing::snapshotItem(code, std::fmod(i * 0.37, 21.0) - 10.5, 1e6 * (i % 97 + 1)));
     }
     return items;
@@ -57,7 +63,8 @@ struct ConceptCache {
     {
         std::vector<SectorSeries> sectors;
         for (int i = 0; i < sectorCount; ++i)
-            sectors.push_back({.thscode = "885" + std::to_string(100 + i) + ".TI", .name = "概念" + std::to_string(i),
+            sectors.push_back({.thscode = "885" + std::to_string(100 + i) + ".TI",
+                               .name = "概念" + std::to_string(i),
                                .bars = wavyBars(i)});
         world.store->saveSeries(sectors, "cn_concept");
         std::vector<SectorSeries> indices;
@@ -105,8 +112,11 @@ void BM_MarketTrendStockResearch400Closes(benchmark::State& state)
     for (std::size_t i = 0; i < bars.size(); ++i)
         bars[i].date_ms = (firstDay + static_cast<std::int64_t>(i)) * testing::dayMs;
     world.data->script.historical.answer(bars);
-    world.data->script.searchTickers.answer({{.thscode = "600519.SH", .ticker = std::nullopt, .name = "贵州茅台",
-                                              .exchange = std::nullopt, .asset_type = std::nullopt,
+    world.data->script.searchTickers.answer({{.thscode = "600519.SH",
+                                              .ticker = std::nullopt,
+                                              .name = "贵州茅台",
+                                              .exchange = std::nullopt,
+                                              .asset_type = std::nullopt,
                                               .currency = std::nullopt}});
     MarketTrendModel model(world.services(), world.store, std::make_shared<FileDownloader>());
     model.setStockSymbol("600519");

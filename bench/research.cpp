@@ -47,8 +47,8 @@ std::vector<SectorSeries> sectorSeries(std::size_t count, std::size_t barCount)
         auto bars = itemsOf<PriceBar>(market.indexHistorical(item.thscode, startMs, endMs));
         bars.erase(bars.begin(), bars.end() - static_cast<std::ptrdiff_t>(std::min(bars.size(), barCount)));
         const auto round = i / catalog.size();
-        series.push_back({round == 0 ? item.thscode : item.thscode + "-" + std::to_string(round), item.name,
-                          std::move(bars)});
+        series.push_back(
+            {round == 0 ? item.thscode : item.thscode + "-" + std::to_string(round), item.name, std::move(bars)});
     }
     return series;
 }
@@ -115,7 +115,10 @@ void saveAndLoadSnapshot(benchmark::State& state)
         benchmark::DoNotOptimize(store.loadSnapshot());
     }
 }
-BENCHMARK(saveAndLoadSnapshot)->Name("MarketResearchStore/snapshot/save+load/5500")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(saveAndLoadSnapshot)
+    ->Name("MarketResearchStore/snapshot/save+load/5500")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void breadthCompute(benchmark::State& state)
 {

@@ -53,10 +53,16 @@ void hoverSteps(benchmark::State& state, bool painted)
     QApplication::processEvents();
 }
 
-void BM_HoverStep(benchmark::State& state) { hoverSteps(state, false); }
+void BM_HoverStep(benchmark::State& state)
+{
+    hoverSteps(state, false);
+}
 BENCHMARK(BM_HoverStep)->Unit(benchmark::kMicrosecond);
 
-void BM_HoverStepPainted(benchmark::State& state) { hoverSteps(state, true); }
+void BM_HoverStepPainted(benchmark::State& state)
+{
+    hoverSteps(state, true);
+}
 BENCHMARK(BM_HoverStepPainted)->Unit(benchmark::kMicrosecond);
 
 } // namespace

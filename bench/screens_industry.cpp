@@ -35,7 +35,8 @@ struct Screen : bench::ProvidedApp, bench::ScreenBench<IndustryMatrixView> {
     {
         std::vector<SectorSeries> industries;
         for (int i = 0; i < 90; ++i)
-            industries.push_back({"8811" + std::to_string(10 + i) + ".TI", "行业" + std::to_string(i), bars(i, 0.0004 * (i % 7 - 3))});
+            industries.push_back(
+                {"8811" + std::to_string(10 + i) + ".TI", "行业" + std::to_string(i), bars(i, 0.0004 * (i % 7 - 3))});
         app.researchStore()->saveSeries(industries, std::string(MarketResearchStore::industryTag));
         app.researchStore()->saveSeries({{"000300.SH", "沪深300", bars(99, 0.0002)}},
                                         std::string(MarketResearchStore::indicesTag));

@@ -40,7 +40,8 @@ void seatSelections(benchmark::State& state, bool painted)
     const std::string seat = model.report()->players.front().name;
     bench::FlowWatch watch(state);
     for (auto _ : state) {
-        bench::act([&] { model.setSelectedPlayer(model.selectedPlayer() ? std::nullopt : std::optional<std::string>(seat)); });
+        bench::act(
+            [&] { model.setSelectedPlayer(model.selectedPlayer() ? std::nullopt : std::optional<std::string>(seat)); });
         if (painted)
             screen.paint();
         else
@@ -74,7 +75,8 @@ void BM_UnfoldDailyRows(benchmark::State& state)
         watch.pause();
         Screen screen;
         screen.ready();
-        auto* list = screen.view->findChild<SectionCard*>(QStringLiteral("rowsCard"))->findChild<CollapsibleListView*>();
+        auto* list =
+            screen.view->findChild<SectionCard*>(QStringLiteral("rowsCard"))->findChild<CollapsibleListView*>();
         rows = list->itemCount();
         watch.resume();
         bench::act([&] { list->toggle()->click(); });

@@ -11,7 +11,8 @@ using CashFlowPeriod = CashFlowAuditReport::Period;
 } // namespace
 
 CashFlowMetrics CashFlowMetrics::compute(const std::optional<IncomeStatement>& income,
-    const std::optional<BalanceSheet>& balance, const std::optional<CashFlowStatement>& cashFlow)
+                                         const std::optional<BalanceSheet>& balance,
+                                         const std::optional<CashFlowStatement>& cashFlow)
 {
     using FinancialFigures::amount;
     using FinancialFigures::difference;
@@ -33,8 +34,9 @@ CashFlowMetrics CashFlowMetrics::compute(const std::optional<IncomeStatement>& i
 }
 
 std::vector<CashFlowPeriod> CashFlowAuditAnalyzer::alignPeriods(const std::vector<IncomeStatement>& income,
-    const std::vector<BalanceSheet>& balance, const std::vector<CashFlowStatement>& cashFlow, Instant asOf,
-    std::size_t keep)
+                                                                const std::vector<BalanceSheet>& balance,
+                                                                const std::vector<CashFlowStatement>& cashFlow,
+                                                                Instant asOf, std::size_t keep)
 {
     const std::int64_t asOfMs = std::chrono::duration_cast<std::chrono::milliseconds>(asOf.time_since_epoch()).count();
     auto disclosed = FinancialFigures::align(income, balance, cashFlow);

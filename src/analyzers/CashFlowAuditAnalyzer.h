@@ -29,7 +29,7 @@ struct CashFlowAuditAnalyzer {
     };
 
     struct AuditedField {
-        std::string_view field;     // the statement record's key
+        std::string_view field; // the statement record's key
         std::string_view statement; // "income", "balance" or "cashflow"
     };
 
@@ -59,8 +59,9 @@ struct CashFlowAuditAnalyzer {
     // The statements lined up by period end, ascending, without the periods disclosed after `asOf`
     // (a period without any disclosure time stays), the newest `keep` of them.
     static std::vector<CashFlowAuditReport::Period> alignPeriods(const std::vector<IncomeStatement>& income,
-        const std::vector<BalanceSheet>& balance, const std::vector<CashFlowStatement>& cashFlow, Instant asOf,
-        std::size_t keep);
+                                                                 const std::vector<BalanceSheet>& balance,
+                                                                 const std::vector<CashFlowStatement>& cashFlow,
+                                                                 Instant asOf, std::size_t keep);
 
     // The period's value of every audited field, taken from the statement the field belongs to.
     static FieldValues fieldValues(const CashFlowAuditReport::Period& period);

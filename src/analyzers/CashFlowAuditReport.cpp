@@ -29,17 +29,22 @@ std::optional<CashAgainstProfit> cashAgainstProfit(const CashFlowPeriod& period)
     return CashAgainstProfit{*operatingCash, *netProfit};
 }
 
-bool isLoaded(const Company& company) { return !company.error && !company.periods.empty(); }
+bool isLoaded(const Company& company)
+{
+    return !company.error && !company.periods.empty();
+}
 
-bool isFailed(const Company& company) { return company.error.has_value(); }
+bool isFailed(const Company& company)
+{
+    return company.error.has_value();
+}
 
 std::vector<const Company*> companiesWhere(const std::vector<Company>& companies, bool (*keep)(const Company&))
 {
     std::vector<const Company*> kept;
-    for (const auto& company : companies) {
+    for (const auto& company : companies)
         if (keep(company))
             kept.push_back(&company);
-    }
     return kept;
 }
 
@@ -77,7 +82,10 @@ CashCoverage cashCoverage(const Company& company)
     return coverage;
 }
 
-std::string day(CashFlowAuditReport::Instant instant) { return ShanghaiDate::dayFormatter().format(instant); }
+std::string day(CashFlowAuditReport::Instant instant)
+{
+    return ShanghaiDate::dayFormatter().format(instant);
+}
 
 void appendCompanyLine(std::string& text, const Company& company)
 {
@@ -128,31 +136,41 @@ std::optional<double> CashFlowAuditReport::Company::averageCashConversion() cons
     return count == 0 ? std::nullopt : std::optional<double>(sum / count);
 }
 
-int CashFlowAuditReport::Company::yearsCashCovered() const { return cashCoverage(*this).covered; }
+int CashFlowAuditReport::Company::yearsCashCovered() const
+{
+    return cashCoverage(*this).covered;
+}
 
-int CashFlowAuditReport::Company::yearsComparable() const { return cashCoverage(*this).comparable; }
+int CashFlowAuditReport::Company::yearsComparable() const
+{
+    return cashCoverage(*this).comparable;
+}
 
 int CashFlowAuditReport::Company::missingFields() const
 {
     int missing = 0;
-    for (const auto& period : periods) {
+    for (const auto& period : periods)
         for (const auto& field : CashFlowAuditAnalyzer::fieldValues(period))
             missing += field.value ? 0 : 1;
-    }
     return missing;
 }
 
-std::vector<const Company*> CashFlowAuditReport::loaded() const& { return companiesWhere(companies, isLoaded); }
+std::vector<const Company*> CashFlowAuditReport::loaded() const&
+{
+    return companiesWhere(companies, isLoaded);
+}
 
-std::vector<const Company*> CashFlowAuditReport::failed() const& { return companiesWhere(companies, isFailed); }
+std::vector<const Company*> CashFlowAuditReport::failed() const&
+{
+    return companiesWhere(companies, isFailed);
+}
 
 std::vector<std::string> CashFlowAuditReport::latestPeriodLabels() const
 {
     std::vector<std::string> labels;
-    for (const auto& company : companies) {
+    for (const auto& company : companies)
         if (isLoaded(company))
             labels.push_back(company.periods.back().label);
-    }
     std::stable_sort(labels.begin(), labels.end());
     labels.erase(std::unique(labels.begin(), labels.end()), labels.end());
     return labels;
@@ -161,10 +179,9 @@ std::vector<std::string> CashFlowAuditReport::latestPeriodLabels() const
 int CashFlowAuditReport::totalPeriods() const
 {
     int total = 0;
-    for (const auto& company : companies) {
+    for (const auto& company : companies)
         if (isLoaded(company))
             total += static_cast<int>(company.periods.size());
-    }
     return total;
 }
 
@@ -183,12 +200,11 @@ std::vector<const Company*> CashFlowAuditReport::sorted(CashFlowAuditSortKey key
 {
     std::vector<Ranked> ranked;
     ranked.reserve(companies.size());
-    for (const auto& company : companies) {
+    for (const auto& company : companies)
         if (isLoaded(company))
             ranked.push_back({value(key, company), &company});
-    }
     std::stable_sort(ranked.begin(), ranked.end(),
-        [up = ascending(key)](const Ranked& a, const Ranked& b) { return ranksBefore(up, a, b); });
+                     [up = ascending(key)](const Ranked& a, const Ranked& b) { return ranksBefore(up, a, b); });
     std::vector<const Company*> order;
     order.reserve(companies.size());
     for (const auto& entry : ranked)
@@ -253,12 +269,18 @@ std::optional<double> value(CashFlowAuditSortKey key, const CashFlowAuditReport:
         return std::nullopt;
     const auto& metrics = company.periods.back().metrics;
     switch (key) {
-    case CashFlowAuditSortKey::cashConversion: return metrics.cashConversion;
-    case CashFlowAuditSortKey::fcfMargin: return metrics.fcfMargin;
-    case CashFlowAuditSortKey::accrualRatio: return metrics.accrualRatio;
-    case CashFlowAuditSortKey::receivablePressure: return metrics.receivablePressure;
-    case CashFlowAuditSortKey::netCashRatio: return metrics.netCashRatio;
-    case CashFlowAuditSortKey::averageCashConversion: break;
+    case CashFlowAuditSortKey::cashConversion:
+        return metrics.cashConversion;
+    case CashFlowAuditSortKey::fcfMargin:
+        return metrics.fcfMargin;
+    case CashFlowAuditSortKey::accrualRatio:
+        return metrics.accrualRatio;
+    case CashFlowAuditSortKey::receivablePressure:
+        return metrics.receivablePressure;
+    case CashFlowAuditSortKey::netCashRatio:
+        return metrics.netCashRatio;
+    case CashFlowAuditSortKey::averageCashConversion:
+        break;
     }
     return std::nullopt;
 }

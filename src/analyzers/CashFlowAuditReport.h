@@ -23,37 +23,42 @@ enum class CashFlowAuditSortKey {
 };
 
 inline constexpr std::array<CashFlowAuditSortKey, 6> allCashFlowAuditSortKeys{
-    CashFlowAuditSortKey::cashConversion,
-    CashFlowAuditSortKey::fcfMargin,
-    CashFlowAuditSortKey::accrualRatio,
-    CashFlowAuditSortKey::receivablePressure,
-    CashFlowAuditSortKey::netCashRatio,
-    CashFlowAuditSortKey::averageCashConversion,
+    CashFlowAuditSortKey::cashConversion, CashFlowAuditSortKey::fcfMargin,
+    CashFlowAuditSortKey::accrualRatio,   CashFlowAuditSortKey::receivablePressure,
+    CashFlowAuditSortKey::netCashRatio,   CashFlowAuditSortKey::averageCashConversion,
 };
 
 constexpr std::string_view rawValue(CashFlowAuditSortKey key)
 {
     switch (key) {
-    case CashFlowAuditSortKey::cashConversion: return "cashConversion";
-    case CashFlowAuditSortKey::fcfMargin: return "fcfMargin";
-    case CashFlowAuditSortKey::accrualRatio: return "accrualRatio";
-    case CashFlowAuditSortKey::receivablePressure: return "receivablePressure";
-    case CashFlowAuditSortKey::netCashRatio: return "netCashRatio";
-    case CashFlowAuditSortKey::averageCashConversion: return "averageCashConversion";
+    case CashFlowAuditSortKey::cashConversion:
+        return "cashConversion";
+    case CashFlowAuditSortKey::fcfMargin:
+        return "fcfMargin";
+    case CashFlowAuditSortKey::accrualRatio:
+        return "accrualRatio";
+    case CashFlowAuditSortKey::receivablePressure:
+        return "receivablePressure";
+    case CashFlowAuditSortKey::netCashRatio:
+        return "netCashRatio";
+    case CashFlowAuditSortKey::averageCashConversion:
+        return "averageCashConversion";
     }
     return {};
 }
 
 // The identity a picker tags a key with: its raw value.
-constexpr std::string_view id(CashFlowAuditSortKey key) { return rawValue(key); }
+constexpr std::string_view id(CashFlowAuditSortKey key)
+{
+    return rawValue(key);
+}
 
 // The key whose raw value is exactly `raw`; none for any other text.
 constexpr std::optional<CashFlowAuditSortKey> cashFlowAuditSortKeyFromRawValue(std::string_view raw)
 {
-    for (const auto key : allCashFlowAuditSortKeys) {
+    for (const auto key : allCashFlowAuditSortKeys)
         if (rawValue(key) == raw)
             return key;
-    }
     return std::nullopt;
 }
 
@@ -67,14 +72,15 @@ constexpr bool ascending(CashFlowAuditSortKey key)
 // is absent when a statement or field it reads is missing or its denominator is zero; denominators
 // keep their sign, so a loss year with positive operating cash flow has a negative cash conversion.
 struct CashFlowMetrics {
-    std::optional<double> cashConversion{};     // operating cash flow / net profit
-    std::optional<double> fcfMargin{};          // (operating cash flow − fixed-asset spending) / revenue
-    std::optional<double> accrualRatio{};       // (net profit − operating cash flow) / total assets
+    std::optional<double> cashConversion{}; // operating cash flow / net profit
+    std::optional<double> fcfMargin{}; // (operating cash flow − fixed-asset spending) / revenue
+    std::optional<double> accrualRatio{}; // (net profit − operating cash flow) / total assets
     std::optional<double> receivablePressure{}; // accounts receivable / revenue
-    std::optional<double> netCashRatio{};       // (cash − total liabilities) / total assets
+    std::optional<double> netCashRatio{}; // (cash − total liabilities) / total assets
 
     static CashFlowMetrics compute(const std::optional<IncomeStatement>& income,
-        const std::optional<BalanceSheet>& balance, const std::optional<CashFlowStatement>& cashFlow);
+                                   const std::optional<BalanceSheet>& balance,
+                                   const std::optional<CashFlowStatement>& cashFlow);
 
     bool operator==(const CashFlowMetrics&) const = default;
 };
@@ -119,7 +125,7 @@ struct CashFlowAuditReport {
 
     // How many periods of all companies carry one audited field.
     struct FieldCompleteness {
-        std::string field{};     // the statement record's key, as "net_profit"
+        std::string field{}; // the statement record's key, as "net_profit"
         std::string statement{}; // "income", "balance" or "cashflow"
         int present = 0;
         int expected = 0;

@@ -44,10 +44,9 @@ public:
 
     bool contains(const List& list, const T& value) const
     {
-        for (auto at = list.first; at != none; at = links_[at].next) {
+        for (auto at = list.first; at != none; at = links_[at].next)
             if (links_[at].value == value)
                 return true;
-        }
         return false;
     }
 
@@ -129,7 +128,8 @@ struct AmountKey {
 // Largest magnitudes first, ties in their present order.
 void sortByMagnitude(std::vector<AmountKey>::iterator first, std::vector<AmountKey>::iterator last)
 {
-    std::stable_sort(first, last, [](const AmountKey& a, const AmountKey& b) { return std::abs(a.amount) > std::abs(b.amount); });
+    std::stable_sort(
+        first, last, [](const AmountKey& a, const AmountKey& b) { return std::abs(a.amount) > std::abs(b.amount); });
 }
 
 // Orders the daily rows: newest day first by the day text; within a day the largest amounts
@@ -148,7 +148,8 @@ public:
     {
         std::vector<std::uint32_t> days(dayRanks.size());
         std::iota(days.begin(), days.end(), std::uint32_t{0});
-        std::stable_sort(days.begin(), days.end(), [&](std::uint32_t a, std::uint32_t b) { return dayRanks[a] > dayRanks[b]; });
+        std::stable_sort(days.begin(), days.end(),
+                         [&](std::uint32_t a, std::uint32_t b) { return dayRanks[a] > dayRanks[b]; });
         std::vector<AmountKey> ordered;
         ordered.reserve(keys_.size());
         for (auto first = days.begin(); first != days.end();) {
@@ -168,8 +169,7 @@ private:
 
 class WindowTally {
 public:
-    explicit WindowTally(const std::vector<Day>& days)
-        : days_(days)
+    explicit WindowTally(const std::vector<Day>& days) : days_(days)
     {
         const auto rowCount = hotMoneyRowCount(days);
         rowOrder_.reserve(rowCount);
@@ -178,7 +178,9 @@ public:
             sortedDates_.push_back(day.date);
         std::sort(sortedDates_.begin(), sortedDates_.end());
         for (const auto& day : days)
-            dayRanks_.push_back(static_cast<std::uint32_t>(std::lower_bound(sortedDates_.begin(), sortedDates_.end(), std::string_view(day.date)) - sortedDates_.begin()));
+            dayRanks_.push_back(static_cast<std::uint32_t>(
+                std::lower_bound(sortedDates_.begin(), sortedDates_.end(), std::string_view(day.date)) -
+                sortedDates_.begin()));
     }
 
     void addDay(std::uint32_t dayIndex)
@@ -210,11 +212,12 @@ public:
         report.players.reserve(seats_.size());
         for (std::uint32_t seat = 0; seat < seats_.size(); ++seat)
             report.players.push_back(playerRecord(seat));
-        ListOrder::stableSort(report.players, [](const WatchReport::PlayerRecord& a, const WatchReport::PlayerRecord& b) {
-            if (a.appearances != b.appearances)
-                return a.appearances > b.appearances;
-            return std::abs(a.netTotal) > std::abs(b.netTotal);
-        });
+        ListOrder::stableSort(report.players,
+                              [](const WatchReport::PlayerRecord& a, const WatchReport::PlayerRecord& b) {
+                                  if (a.appearances != b.appearances)
+                                      return a.appearances > b.appearances;
+                                  return std::abs(a.netTotal) > std::abs(b.netTotal);
+                              });
 
         const auto rowOrder = rowOrder_.ordered(dayRanks_);
         report.rows.reserve(rowOrder.size());
@@ -229,10 +232,9 @@ private:
     static std::size_t hotMoneyRowCount(const std::vector<Day>& days)
     {
         std::size_t count = 0;
-        for (const auto& day : days) {
+        for (const auto& day : days)
             for (const auto& group : day.hotMoney.hot_money_items)
                 count += group.rows.size();
-        }
         return count;
     }
 
@@ -240,8 +242,9 @@ private:
     {
         const auto& row = *tally.first;
         auto& stock = records.emplace_back(row.thscode, row.name, std::vector<std::string>{}, tally.net, tally.orgNet,
-            tally.hotMoneyNet, tally.orgBuys, tally.orgSells, tally.latestChange,
-            tally.reason ? std::optional<std::string>(*tally.reason) : std::nullopt, std::move(tally.concepts));
+                                           tally.hotMoneyNet, tally.orgBuys, tally.orgSells, tally.latestChange,
+                                           tally.reason ? std::optional<std::string>(*tally.reason) : std::nullopt,
+                                           std::move(tally.concepts));
         stock.days.reserve(tally.days.size);
         lists_.forEach(tally.days, [&](std::uint32_t day) { stock.days.push_back(days_[day].date); });
         stock.players.reserve(tally.players.size);
@@ -251,7 +254,8 @@ private:
     WatchReport::PlayerRecord playerRecord(std::uint32_t seatNumber)
     {
         const auto& seat = seats_[seatNumber];
-        WatchReport::PlayerRecord player{std::string(seat.name), seat.net, seat.buy, seat.sell, seat.appearances, {}, {}, {}};
+        WatchReport::PlayerRecord player{std::string(seat.name), seat.net, seat.buy, seat.sell,
+                                         seat.appearances,       {},       {},       {}};
 
         std::vector<std::uint32_t> ranks;
         ranks.reserve(seat.days.size);
@@ -272,10 +276,9 @@ private:
         player.stocks.assign(stocks.begin(), stocks.end());
 
         // Concept names are distinct, so the order does not depend on the order of first sight.
-        for (std::size_t number = 0; number < seat.conceptCounts.size(); ++number) {
+        for (std::size_t number = 0; number < seat.conceptCounts.size(); ++number)
             if (seat.conceptCounts[number] > 0)
                 player.conceptCounts.emplace_back(concepts_.text(number), seat.conceptCounts[number]);
-        }
         std::sort(player.conceptCounts.begin(), player.conceptCounts.end(), [](const auto& a, const auto& b) {
             if (a.second != b.second)
                 return a.second > b.second;

@@ -15,16 +15,21 @@ using PlayerRecord = DragonTigerWatchReport::PlayerRecord;
 
 std::string orgBuyText(const StockRecord& stock)
 {
-    return stock.name + " " + MoneyFormat::yuan(stock.orgNetTotal) + "(" + std::to_string(stock.orgBuyCount) + "买/"
-        + std::to_string(stock.orgSellCount) + "卖,上榜" + std::to_string(stock.days.size()) + "次)";
+    return stock.name + " " + MoneyFormat::yuan(stock.orgNetTotal) + "(" + std::to_string(stock.orgBuyCount) + "买/" +
+        std::to_string(stock.orgSellCount) + "卖,上榜" + std::to_string(stock.days.size()) + "次)";
 }
 
-std::string orgSellText(const StockRecord& stock) { return stock.name + " " + MoneyFormat::yuan(stock.orgNetTotal); }
+std::string orgSellText(const StockRecord& stock)
+{
+    return stock.name + " " + MoneyFormat::yuan(stock.orgNetTotal);
+}
 
 std::string playerText(const PlayerRecord& player)
 {
-    return player.name + " 净" + MoneyFormat::yuan(player.netTotal) + " 出手" + std::to_string(player.appearances) + "次 偏好"
-        + ReportText::joined(ReportText::first(player.conceptCounts, 2), "/", [](const auto& pair) { return pair.first; });
+    return player.name + " 净" + MoneyFormat::yuan(player.netTotal) + " 出手" + std::to_string(player.appearances) +
+        "次 偏好" +
+        ReportText::joined(
+               ReportText::first(player.conceptCounts, 2), "/", [](const auto& pair) { return pair.first; });
 }
 
 std::string repeatedText(const StockRecord& stock)
@@ -64,12 +69,12 @@ std::string DragonTigerWatchReport::promptText() const
     using ReportText::first;
     using ReportText::joined;
     const std::string window = dates.empty() ? "—" : dates.front() + " ~ " + dates.back();
-    return "【龙虎榜机构与游资观察 · " + window + " · " + std::to_string(dates.size()) + " 个交易日】\n机构合计净买入 "
-        + MoneyFormat::yuan(orgNetTotal) + ";游资合计净买入 " + MoneyFormat::yuan(hotMoneyNetTotal)
-        + "\n机构净买入前列:" + joined(first(orgBuys(), 10), ";", orgBuyText)
-        + "\n机构净卖出前列:" + joined(first(orgSells(), 8), ";", orgSellText)
-        + "\n活跃游资:" + joined(first(players, 12), ";", playerText)
-        + "\n反复上榜:" + joined(first(repeated(), 8), ";", repeatedText);
+    return "【龙虎榜机构与游资观察 · " + window + " · " + std::to_string(dates.size()) +
+        " 个交易日】\n机构合计净买入 " + MoneyFormat::yuan(orgNetTotal) + ";游资合计净买入 " +
+        MoneyFormat::yuan(hotMoneyNetTotal) + "\n机构净买入前列:" + joined(first(orgBuys(), 10), ";", orgBuyText) +
+        "\n机构净卖出前列:" + joined(first(orgSells(), 8), ";", orgSellText) +
+        "\n活跃游资:" + joined(first(players, 12), ";", playerText) +
+        "\n反复上榜:" + joined(first(repeated(), 8), ";", repeatedText);
 }
 
 } // namespace vantrel

@@ -25,7 +25,8 @@ Keyed<Statement> firstByPeriodEnd(const std::vector<Statement>& statements)
     const auto byPeriodEnd = [](const auto& a, const auto& b) { return a.first < b.first; };
     if (!std::is_sorted(keyed.begin(), keyed.end(), byPeriodEnd)) // the service delivers them ascending
         std::stable_sort(keyed.begin(), keyed.end(), byPeriodEnd);
-    keyed.erase(std::unique(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+    keyed.erase(
+        std::unique(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
         keyed.end());
     return keyed;
 }
@@ -66,7 +67,8 @@ const FinancialStatement& AlignedStatements::labelStatement() const
 }
 
 std::vector<AlignedStatements> align(const std::vector<IncomeStatement>& income,
-    const std::vector<BalanceSheet>& balance, const std::vector<CashFlowStatement>& cashFlow)
+                                     const std::vector<BalanceSheet>& balance,
+                                     const std::vector<CashFlowStatement>& cashFlow)
 {
     const auto incomeByEnd = firstByPeriodEnd(income);
     const auto balanceByEnd = firstByPeriodEnd(balance);

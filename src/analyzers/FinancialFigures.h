@@ -30,7 +30,8 @@ struct AlignedStatements {
 // Every period end of the three lists, ascending. Of several statements of one list with the same
 // period end, the first in list order is taken. The pointers point into the lists.
 std::vector<AlignedStatements> align(const std::vector<IncomeStatement>& income,
-    const std::vector<BalanceSheet>& balance, const std::vector<CashFlowStatement>& cashFlow);
+                                     const std::vector<BalanceSheet>& balance,
+                                     const std::vector<CashFlowStatement>& cashFlow);
 
 // Copies the statement, when there is one, straight into the empty slot.
 template <class Statement>

@@ -33,8 +33,8 @@ void fill(Period& period, const FinancialFigures::AlignedStatements& aligned)
 }
 
 // The quarter's own value from year-to-date totals: the first quarter is its own total.
-std::optional<double> singleQuarter(
-    const Period& period, const Period* previousQuarter, std::optional<double> Period::*total)
+std::optional<double> singleQuarter(const Period& period, const Period* previousQuarter,
+                                    std::optional<double> Period::*total)
 {
     if (!period.quarter)
         return std::nullopt;
@@ -51,31 +51,32 @@ std::optional<double> yearOnYear(const Period& period, const Period* yearAgo, st
     if (!yearAgo)
         return std::nullopt;
     const auto base = (*yearAgo).*total;
-    return FinancialFigures::ratio(
-        FinancialFigures::difference(period.*total, base), base ? std::optional<double>(std::fabs(*base)) : std::nullopt);
+    return FinancialFigures::ratio(FinancialFigures::difference(period.*total, base),
+                                   base ? std::optional<double>(std::fabs(*base)) : std::nullopt);
 }
 
 // The currency of the first income statement, else of the first balance sheet, else of the first
 // cash-flow statement; "CNY" when none names one.
 std::string currencyOf(const std::vector<IncomeStatement>& income, const std::vector<BalanceSheet>& balance,
-    const std::vector<CashFlowStatement>& cashFlow)
+                       const std::vector<CashFlowStatement>& cashFlow)
 {
     for (const FinancialStatement* first :
-        {income.empty() ? nullptr : static_cast<const FinancialStatement*>(&income.front()),
-            balance.empty() ? nullptr : static_cast<const FinancialStatement*>(&balance.front()),
-            cashFlow.empty() ? nullptr : static_cast<const FinancialStatement*>(&cashFlow.front())}) {
+         {income.empty() ? nullptr : static_cast<const FinancialStatement*>(&income.front()),
+          balance.empty() ? nullptr : static_cast<const FinancialStatement*>(&balance.front()),
+          cashFlow.empty() ? nullptr : static_cast<const FinancialStatement*>(&cashFlow.front())})
         if (first && first->currency)
             return *first->currency;
-    }
     return "CNY";
 }
 
 } // namespace
 
 FinancialHealthReport FinancialHealthAnalyzer::run(std::string thscode, std::string name, Instant generatedAt,
-    const std::vector<IncomeStatement>& income, const std::vector<BalanceSheet>& balance,
-    const std::vector<CashFlowStatement>& cashFlow, std::optional<FinancialIndicatorsData> indicators,
-    std::optional<std::string> indicatorReport, std::size_t keep)
+                                                   const std::vector<IncomeStatement>& income,
+                                                   const std::vector<BalanceSheet>& balance,
+                                                   const std::vector<CashFlowStatement>& cashFlow,
+                                                   std::optional<FinancialIndicatorsData> indicators,
+                                                   std::optional<std::string> indicatorReport, std::size_t keep)
 {
     FinancialHealthReport report{
         .thscode = std::move(thscode),

@@ -20,9 +20,11 @@ struct FinancialHealthAnalyzer {
     // `keep` period ends of the three lists, each with its key values, single-quarter values and
     // year-on-year changes. The lists may come in any order and be of different lengths.
     static FinancialHealthReport run(std::string thscode, std::string name, Instant generatedAt,
-        const std::vector<IncomeStatement>& income, const std::vector<BalanceSheet>& balance,
-        const std::vector<CashFlowStatement>& cashFlow, std::optional<FinancialIndicatorsData> indicators,
-        std::optional<std::string> indicatorReport, std::size_t keep);
+                                     const std::vector<IncomeStatement>& income,
+                                     const std::vector<BalanceSheet>& balance,
+                                     const std::vector<CashFlowStatement>& cashFlow,
+                                     std::optional<FinancialIndicatorsData> indicators,
+                                     std::optional<std::string> indicatorReport, std::size_t keep);
 };
 
 } // namespace vantrel

@@ -21,15 +21,18 @@ using FinancialFigures::ratio;
 
 const Period* firstOf(const std::vector<Period>& periods, std::int64_t fiscalYear, int quarter)
 {
-    const auto found = std::find_if(periods.begin(), periods.end(),
-        [&](const Period& period) { return period.fiscalYear == fiscalYear && period.quarter == quarter; });
+    const auto found = std::find_if(periods.begin(), periods.end(), [&](const Period& period) {
+        return period.fiscalYear == fiscalYear && period.quarter == quarter;
+    });
     return found == periods.end() ? nullptr : &*found;
 }
 
 bool hasAnyIndicator(const std::optional<FinancialIndicatorsData>& indicators)
 {
-    return indicators && std::any_of(indicators->abilities.begin(), indicators->abilities.end(),
-                             [](const FinancialAbility& ability) { return !ability.indicators.empty(); });
+    return indicators &&
+        std::any_of(
+               indicators->abilities.begin(), indicators->abilities.end(),
+               [](const FinancialAbility& ability) { return !ability.indicators.empty(); });
 }
 
 std::string growthLine(const Period& latest)
@@ -65,8 +68,8 @@ std::string leverageLine(const Period& latest)
 
 std::string singleQuarterLine(const Period& latest)
 {
-    return "单季推算(本期累计 − 同财年上期累计):营收 " + money(latest.revenueQ) + ",净利润 " + money(latest.netProfitQ) +
-        ",经营现金流 " + money(latest.ocfQ);
+    return "单季推算(本期累计 − 同财年上期累计):营收 " + money(latest.revenueQ) + ",净利润 " +
+        money(latest.netProfitQ) + ",经营现金流 " + money(latest.ocfQ);
 }
 
 std::string seriesLine(const std::vector<Period>& periods)
@@ -101,8 +104,9 @@ std::string indicatorLine(const FinancialIndicatorsData& indicators, const std::
     return line;
 }
 
-constexpr std::string_view note = "说明:季度利润表 / 现金流量表为年初至今累计值,资产负债表为期末时点值;null 保持缺失不补零;"
-                                  "未计算估值、行业均值与评分。仅供研究参考,不构成投资建议。";
+constexpr std::string_view note =
+    "说明:季度利润表 / 现金流量表为年初至今累计值,资产负债表为期末时点值;null 保持缺失不补零;"
+    "未计算估值、行业均值与评分。仅供研究参考,不构成投资建议。";
 
 } // namespace
 
@@ -128,7 +132,8 @@ std::optional<Period> FinancialHealthReport::yearAgo() const
 
 int FinancialHealthReport::completePeriods() const
 {
-    return static_cast<int>(std::count_if(periods.begin(), periods.end(),
+    return static_cast<int>(std::count_if(
+        periods.begin(), periods.end(),
         [](const Period& period) { return period.income && period.balance && period.cashFlow; }));
 }
 

@@ -30,7 +30,7 @@ struct FinancialHealthReport {
         std::optional<double> netProfit{};
         std::optional<double> parentNetProfit{};
         std::optional<double> operatingProfit{};
-        std::optional<double> ocf{};   // net operating cash flow
+        std::optional<double> ocf{}; // net operating cash flow
         std::optional<double> capex{}; // cash paid for fixed assets and the like
         std::optional<double> rdExpenses{};
         std::optional<double> eps{};

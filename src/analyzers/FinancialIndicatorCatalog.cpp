@@ -20,10 +20,9 @@ constexpr std::array<std::string_view, 9> percentWords = {
 
 bool containsPercentWord(std::string_view name)
 {
-    for (const auto word : percentWords) {
+    for (const auto word : percentWords)
         if (name.find(word) != std::string_view::npos)
             return true;
-    }
     return false;
 }
 
@@ -76,11 +75,8 @@ const std::unordered_map<std::string_view, IndicatorName>& indicatorNames()
 const std::unordered_map<std::string_view, std::string_view>& abilityNames()
 {
     static const std::unordered_map<std::string_view, std::string_view> table = {
-        {"growth", "成长能力"},
-        {"profitability", "盈利能力"},
-        {"solvency", "偿债能力"},
-        {"operation", "营运能力"},
-        {"cash-flow", "现金流"},
+        {"growth", "成长能力"},    {"profitability", "盈利能力"}, {"solvency", "偿债能力"},
+        {"operation", "营运能力"}, {"cash-flow", "现金流"},
     };
     return table;
 }

@@ -26,14 +26,16 @@ std::string_view rawValue(FlowGraph::NodeKind kind)
 std::optional<FlowGraph::NodeKind> nodeKindFromRawValue(std::string_view raw)
 {
     using NodeKind = FlowGraph::NodeKind;
-    for (const auto kind : {NodeKind::player, NodeKind::stock, NodeKind::concept_}) {
+    for (const auto kind : {NodeKind::player, NodeKind::stock, NodeKind::concept_})
         if (rawValue(kind) == raw)
             return kind;
-    }
     return std::nullopt;
 }
 
-std::string FlowGraph::Edge::id() const { return from + "→" + to; }
+std::string FlowGraph::Edge::id() const
+{
+    return from + "→" + to;
+}
 
 const FlowGraph::Node* FlowGraph::node(std::string_view id) const
 {
@@ -56,7 +58,8 @@ std::set<std::string> FlowGraph::neighbors(std::string_view id) const
 std::vector<FlowGraph::Node> FlowGraph::nodesOf(NodeKind kind) const
 {
     return ListOrder::sortedCopies(
-        nodes, [&](const Node& node) { return node.kind == kind; }, [](const Node& a, const Node& b) { return a.gross > b.gross; });
+        nodes, [&](const Node& node) { return node.kind == kind; },
+        [](const Node& a, const Node& b) { return a.gross > b.gross; });
 }
 
 std::string FlowGraph::promptText() const
@@ -64,11 +67,13 @@ std::string FlowGraph::promptText() const
     using ReportText::joined;
     const auto labelAndNet = [](const Node& node) { return node.label + " " + MoneyFormat::yuan(node.net); };
     const auto stockText = [](const Node& node) {
-        return node.label + " 净" + MoneyFormat::yuan(node.net) + (node.reason ? "[" + *node.reason + "]" : std::string());
+        return node.label + " 净" + MoneyFormat::yuan(node.net) +
+            (node.reason ? "[" + *node.reason + "]" : std::string());
     };
 
     const auto largestEdges = ListOrder::sortedCopies(
-        edges, ListOrder::everyRecord, [](const Edge& a, const Edge& b) { return std::abs(a.value) > std::abs(b.value); }, 12);
+        edges, ListOrder::everyRecord,
+        [](const Edge& a, const Edge& b) { return std::abs(a.value) > std::abs(b.value); }, 12);
     std::vector<std::string> edgeItems;
     for (const auto& edge : largestEdges) {
         const auto* from = node(edge.from);

@@ -29,7 +29,10 @@ std::string nodeId(NodeKind kind, std::string_view key)
     return id.append(prefix).append(":").append(key);
 }
 
-std::int64_t rangeDays(const DragonTigerStock& row) { return row.range_days.value_or(1); }
+std::int64_t rangeDays(const DragonTigerStock& row)
+{
+    return row.range_days.value_or(1);
+}
 
 // One row per code of the "all" board, in order of first listing: the row of the shortest
 // listing period, the earliest of equal periods.
@@ -58,7 +61,7 @@ struct ConceptGroup {
 };
 
 std::vector<ConceptGroup> conceptGroups(const StockTable& table, const DragonTigerData& hotMoney,
-    std::int64_t maxConcepts)
+                                        std::int64_t maxConcepts)
 {
     TextNumbering names;
     std::vector<ConceptGroup> groups;
@@ -73,10 +76,9 @@ std::vector<ConceptGroup> conceptGroups(const StockTable& table, const DragonTig
     for (const auto* row : table.rows)
         join(*row);
     for (const auto& group : hotMoney.hot_money_items) {
-        for (const auto& row : group.rows) {
+        for (const auto& row : group.rows)
             if (!table.codes.find(row.thscode))
                 join(row);
-        }
     }
 
     std::vector<ConceptGroup> kept;
@@ -109,7 +111,7 @@ public:
             return;
         nodeOfStock_[stock] = nodes_.size();
         nodes_.push_back({nodeId(NodeKind::stock, row.thscode), NodeKind::stock, row.name, row.net_value.value_or(0),
-            row.buy_value.value_or(0) + row.sell_value.value_or(0), row.change, row.limit_reason});
+                          row.buy_value.value_or(0) + row.sell_value.value_or(0), row.change, row.limit_reason});
         if (row.org_net_value && *row.org_net_value != 0)
             addSeatEdge(institutionSeat, row.thscode, *row.org_net_value);
     }
@@ -126,11 +128,12 @@ public:
             net += row->net_value.value_or(0);
         const auto number = concepts_.add(group.name);
         conceptNames_.push_back(group.name);
-        nodes_.push_back({nodeId(NodeKind::concept_, group.name), NodeKind::concept_, std::string(group.name), net, group.gross,
-            std::nullopt, std::nullopt});
+        nodes_.push_back({nodeId(NodeKind::concept_, group.name), NodeKind::concept_, std::string(group.name), net,
+                          group.gross, std::nullopt, std::nullopt});
         for (const auto* row : group.rows) {
             if (row->net_value && *row->net_value != 0)
-                addToEdge(stockConceptEdges_, Ends{NodeKind::stock, stockNumber(row->thscode), number}, *row->net_value);
+                addToEdge(stockConceptEdges_, Ends{NodeKind::stock, stockNumber(row->thscode), number},
+                          *row->net_value);
         }
     }
 
@@ -146,7 +149,8 @@ public:
             if (slot == noNode) {
                 slot = nodes_.size();
                 const auto name = seatNames_[edge.ends.from];
-                nodes_.push_back({nodeId(NodeKind::player, name), NodeKind::player, std::string(name), 0, 0, std::nullopt, std::nullopt});
+                nodes_.push_back({nodeId(NodeKind::player, name), NodeKind::player, std::string(name), 0, 0,
+                                  std::nullopt, std::nullopt});
             }
             nodes_[slot].net += edge.value;
             nodes_[slot].gross += std::abs(edge.value);
@@ -159,12 +163,16 @@ public:
         graph.edges.reserve(edges_.size());
         for (const auto& edge : edges_) {
             const bool fromSeat = edge.ends.fromKind == NodeKind::player;
-            graph.edges.push_back({fromSeat ? nodeId(NodeKind::player, seatNames_[edge.ends.from]) : nodeId(NodeKind::stock, stockCodes_[edge.ends.from]),
-                fromSeat ? nodeId(NodeKind::stock, stockCodes_[edge.ends.to]) : nodeId(NodeKind::concept_, conceptNames_[edge.ends.to]),
-                edge.value});
+            graph.edges.push_back({fromSeat ? nodeId(NodeKind::player, seatNames_[edge.ends.from])
+                                            : nodeId(NodeKind::stock, stockCodes_[edge.ends.from]),
+                                   fromSeat ? nodeId(NodeKind::stock, stockCodes_[edge.ends.to])
+                                            : nodeId(NodeKind::concept_, conceptNames_[edge.ends.to]),
+                                   edge.value});
         }
-        ListOrder::stableSort(graph.nodes, [](const Node& a, const Node& b) { return a.gross > b.gross; });
-        ListOrder::stableSort(graph.edges, [](const Edge& a, const Edge& b) { return std::abs(a.value) > std::abs(b.value); });
+        ListOrder::stableSort(
+            graph.nodes, [](const Node& a, const Node& b) { return a.gross > b.gross; });
+        ListOrder::stableSort(graph.edges,
+                              [](const Edge& a, const Edge& b) { return std::abs(a.value) > std::abs(b.value); });
         return graph;
     }
 
@@ -223,7 +231,7 @@ private:
 } // namespace
 
 FlowGraph FlowGraphBuilder::build(const std::string& date, const DragonTigerData& all, const DragonTigerData& hotMoney,
-    std::int64_t maxConcepts)
+                                  std::int64_t maxConcepts)
 {
     GraphCollector collector;
     const auto table = stockTable(all.stock_items);

@@ -12,7 +12,7 @@ namespace vantrel {
 // (its stock rows) and the "hot_money" board (its seat groups). Pure; never fails.
 struct FlowGraphBuilder {
     static FlowGraph build(const std::string& date, const DragonTigerData& all, const DragonTigerData& hotMoney,
-        std::int64_t maxConcepts);
+                           std::int64_t maxConcepts);
 };
 
 } // namespace vantrel

@@ -66,8 +66,16 @@ private:
     {
         // A heat that is absent, no number or no amount any list can show counts as none: 0.
         const double heat = ValueRanges::amount.numberOfText(row.heat).value_or(0);
-        RadarPoint point{row.thscode, row.name, std::nullopt, std::nullopt, heat, row.rank_change,
-            row.rank_trend.value_or("unknown"), false, std::nullopt, {}};
+        RadarPoint point{row.thscode,
+                         row.name,
+                         std::nullopt,
+                         std::nullopt,
+                         heat,
+                         row.rank_change,
+                         row.rank_trend.value_or("unknown"),
+                         false,
+                         std::nullopt,
+                         {}};
         if (const auto found = anomalyOfCode_.find(row.thscode); found != anomalyOfCode_.end()) {
             point.anomalyTag = found->second->tag_name;
             point.keywords = found->second->keyword_list;
@@ -127,7 +135,8 @@ std::vector<RadarReport::TagCount> tagCounts(const std::vector<AnomalyItem>& ano
             tags.push_back({anomaly.tag_name, 0});
         ++tags[slot->second].count;
     }
-    ListOrder::stableSort(tags, [](const RadarReport::TagCount& a, const RadarReport::TagCount& b) { return a.count > b.count; });
+    ListOrder::stableSort(
+        tags, [](const RadarReport::TagCount& a, const RadarReport::TagCount& b) { return a.count > b.count; });
     return tags;
 }
 
@@ -150,8 +159,9 @@ std::vector<RadarPoint> climberPoints(const std::vector<RadarPoint>& points)
 } // namespace
 
 HeatRadarReport HeatRadarAnalyzer::run(HotListPeriod period, const std::vector<HotStockItem>& hot,
-    const std::vector<HotStockItem>& surge, const std::vector<AnomalyItem>& anomalies,
-    std::chrono::system_clock::time_point fetchedAt)
+                                       const std::vector<HotStockItem>& surge,
+                                       const std::vector<AnomalyItem>& anomalies,
+                                       std::chrono::system_clock::time_point fetchedAt)
 {
     PointTable table(anomalies);
     for (const auto& row : hot)

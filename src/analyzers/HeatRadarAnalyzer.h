@@ -13,8 +13,8 @@ namespace vantrel {
 // report. Pure; never fails.
 struct HeatRadarAnalyzer {
     static HeatRadarReport run(HotListPeriod period, const std::vector<HotStockItem>& hot,
-        const std::vector<HotStockItem>& surge, const std::vector<AnomalyItem>& anomalies,
-        std::chrono::system_clock::time_point fetchedAt);
+                               const std::vector<HotStockItem>& surge, const std::vector<AnomalyItem>& anomalies,
+                               std::chrono::system_clock::time_point fetchedAt);
 };
 
 } // namespace vantrel

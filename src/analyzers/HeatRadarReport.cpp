@@ -33,24 +33,29 @@ std::string hotItem(const RadarPoint& point)
     return text;
 }
 
-std::string surgeItem(const RadarPoint& point) { return std::to_string(*point.surgeRank) + "." + point.name; }
+std::string surgeItem(const RadarPoint& point)
+{
+    return std::to_string(*point.surgeRank) + "." + point.name;
+}
 
 } // namespace
 
 std::string HeatRadarReport::promptText() const
 {
     using ReportText::joined;
-    const auto resonanceNames = joined(resonance, "、", [](const RadarPoint& point) { return point.name; });
+    const auto resonanceNames = joined(
+        resonance, "、", [](const RadarPoint& point) { return point.name; });
     const std::vector<std::string> lines = {
-        std::string("【市场热度与飙升雷达 · ") + (period == HotListPeriod::day ? "日榜" : "小时榜") + " · "
-            + ShanghaiDate::dayFormatter().format(fetchedAt) + "】",
+        std::string("【市场热度与飙升雷达 · ") + (period == HotListPeriod::day ? "日榜" : "小时榜") + " · " +
+            ShanghaiDate::dayFormatter().format(fetchedAt) + "】",
         "热股榜 Top15:" + joined(topByRank(points, &RadarPoint::hotRank), " ", hotItem),
         "飙升榜 Top15:" + joined(topByRank(points, &RadarPoint::surgeRank), " ", surgeItem),
         "热度共振(同时在榜):" + (resonanceNames.empty() ? std::string("无") : resonanceNames),
-        "异动标签统计:" + joined(tags, "、", [](const TagCount& tag) { return tag.tag + " " + std::to_string(tag.count); }),
-        "异动关键词热度:"
-            + joined(ReportText::first(keywords, 12), " ",
-                [](const KeywordHeat& heat) { return heat.keyword + "(" + std::to_string(heat.count) + ")"; }),
+        "异动标签统计:" +
+            joined(tags, "、", [](const TagCount& tag) { return tag.tag + " " + std::to_string(tag.count); }),
+        "异动关键词热度:" +
+            joined(ReportText::first(keywords, 12), " ",
+                   [](const KeywordHeat& heat) { return heat.keyword + "(" + std::to_string(heat.count) + ")"; }),
     };
     return ReportText::joined(lines, "\n");
 }

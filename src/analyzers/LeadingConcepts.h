@@ -19,7 +19,8 @@ void forEach(const DragonTigerStock& row, Use&& use)
     const auto& list = *row.concept_list;
     const auto leading = list.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(list.size(), 3));
     for (auto concept_ = list.begin(); concept_ != leading; ++concept_) {
-        const bool repeated = std::any_of(list.begin(), concept_, [&](const DragonTigerConcept& earlier) { return earlier.name == concept_->name; });
+        const bool repeated = std::any_of(
+            list.begin(), concept_, [&](const DragonTigerConcept& earlier) { return earlier.name == concept_->name; });
         if (!repeated)
             use(std::string_view(concept_->name));
     }

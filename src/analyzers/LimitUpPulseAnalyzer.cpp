@@ -30,7 +30,10 @@ constexpr std::array<BucketRule, 5> bucketRules = {{
     {"尾盘", 24 * 60, false},
 }};
 
-bool isDigit(std::string_view character) { return character.size() == 1 && character[0] >= '0' && character[0] <= '9'; }
+bool isDigit(std::string_view character)
+{
+    return character.size() == 1 && character[0] >= '0' && character[0] <= '9';
+}
 
 // Two characters that are both ASCII digits, as a number; anything else (a sign, a blank, a
 // full-width digit) is no number.
@@ -62,7 +65,10 @@ std::optional<int> minuteOfDay(const std::optional<std::string>& time)
     return *hour * 60 + *minute;
 }
 
-double sealMoney(const LimitUpItem& item) { return item.seal_money.value_or(0); }
+double sealMoney(const LimitUpItem& item)
+{
+    return item.seal_money.value_or(0);
+}
 
 double fraction(std::int64_t part, std::int64_t whole)
 {
@@ -89,9 +95,10 @@ void bucketTimes(PulseReport& report, const std::vector<LimitUpItem>& rows)
         const auto minute = minuteOfDay(row.limit_up_time);
         if (!minute)
             continue;
-        const auto bucket = static_cast<std::size_t>(std::find_if(bucketRules.begin(), bucketRules.end(),
-                                                         [&](const BucketRule& rule) { return *minute < rule.endMinute; })
-            - bucketRules.begin());
+        const auto bucket =
+            static_cast<std::size_t>(std::find_if(bucketRules.begin(), bucketRules.end(),
+                                                  [&](const BucketRule& rule) { return *minute < rule.endMinute; }) -
+                                     bucketRules.begin());
         ++counts[bucket];
         if (bucketRules[bucket].early)
             ++early;
@@ -167,7 +174,8 @@ std::vector<PulseReport::ThemeCluster> themeClusters(const std::vector<LimitUpIt
         std::erase_if(members, [&](std::size_t row) { return std::exchange(lastGroupOfStock[firstRow[row]], g) == g; });
         if (members.size() < 2)
             continue;
-        std::stable_sort(members.begin(), members.end(), [&](std::size_t a, std::size_t b) { return boards[a] > boards[b]; });
+        std::stable_sort(members.begin(), members.end(),
+                         [&](std::size_t a, std::size_t b) { return boards[a] > boards[b]; });
         Ranked entry{{std::move(groups[g].name), {}}, boards[members.front()]};
         entry.cluster.stocks.reserve(members.size());
         for (const auto row : members)
@@ -196,8 +204,9 @@ std::int64_t sentimentScore(const PulseReport& report)
         : 0.2 * fraction(report.limitUpCount, report.limitUpCount + report.limitDownCount);
     const double consecutiveShare = 0.2 * std::min(fraction(report.consecutiveCount, report.limitUpCount) / 0.4, 1.0);
     const double height = 0.15 * std::min(static_cast<double>(report.highestBoard) / 8, 1.0);
-    const auto lastRated = std::find_if(report.ladder.rbegin(), report.ladder.rend(),
-        [](const PulseReport::LadderPoint& point) { return point.promotionRate.has_value(); });
+    const auto lastRated =
+        std::find_if(report.ladder.rbegin(), report.ladder.rend(),
+                     [](const PulseReport::LadderPoint& point) { return point.promotionRate.has_value(); });
     const double promotion = lastRated == report.ladder.rend() ? 0.075 : 0.15 * *lastRated->promotionRate;
     return static_cast<std::int64_t>(std::round((sealing + upOverDown + consecutiveShare + height + promotion) * 100));
 }
@@ -218,8 +227,9 @@ std::string regimeOf(std::int64_t score)
 } // namespace
 
 LimitUpPulseReport LimitUpPulseAnalyzer::run(const std::string& date, const std::vector<LimitUpItem>& limitUp,
-    const std::vector<LimitDownItem>& limitDown, const std::vector<LimitBreakItem>& limitBreak,
-    const std::optional<LadderData>& ladder)
+                                             const std::vector<LimitDownItem>& limitDown,
+                                             const std::vector<LimitBreakItem>& limitBreak,
+                                             const std::optional<LadderData>& ladder)
 {
     PulseReport report;
     report.date = date;
@@ -233,7 +243,8 @@ LimitUpPulseReport LimitUpPulseAnalyzer::run(const std::string& date, const std:
     measureSeals(report, limitUp);
     report.themes = themeClusters(limitUp);
     report.topSeals = ListOrder::sortedCopies(
-        limitUp, ListOrder::everyRecord, [](const LimitUpItem& a, const LimitUpItem& b) { return sealMoney(a) > sealMoney(b); }, 8);
+        limitUp, ListOrder::everyRecord,
+        [](const LimitUpItem& a, const LimitUpItem& b) { return sealMoney(a) > sealMoney(b); }, 8);
     report.leaders = ListOrder::sortedCopies(
         limitUp, ListOrder::everyRecord,
         [](const LimitUpItem& a, const LimitUpItem& b) {
@@ -245,10 +256,9 @@ LimitUpPulseReport LimitUpPulseAnalyzer::run(const std::string& date, const std:
     report.ladder = ladderSeries(ladder);
     report.score = sentimentScore(report);
     report.regime = regimeOf(report.score);
-    for (const auto& row : limitUp) {
+    for (const auto& row : limitUp)
         if (row.is_st.value_or(false))
             report.stItems.push_back(row);
-    }
     return report;
 }
 
@@ -259,11 +269,13 @@ std::vector<LimitUpPulseReport::LadderPoint> LimitUpPulseAnalyzer::ladderSeries(
         return points;
     for (const auto& day : ladder->item) {
         const auto stocks = day.boards.all();
-        PulseReport::LadderPoint point{ShanghaiDate::normalizeDay(day.date), static_cast<std::int64_t>(stocks.size()), 0, std::nullopt};
+        PulseReport::LadderPoint point{ShanghaiDate::normalizeDay(day.date), static_cast<std::int64_t>(stocks.size()),
+                                       0, std::nullopt};
         if (!stocks.empty())
-            point.highestBoard = std::max_element(stocks.begin(), stocks.end(), [](const LadderStock& a, const LadderStock& b) {
-                return a.board_num < b.board_num;
-            })->board_num;
+            point.highestBoard =
+                std::max_element(stocks.begin(), stocks.end(), [](const LadderStock& a, const LadderStock& b) {
+                    return a.board_num < b.board_num;
+                })->board_num;
         std::int64_t sealed = 0;
         std::int64_t known = 0;
         for (const auto& stock : stocks) {
@@ -277,7 +289,8 @@ std::vector<LimitUpPulseReport::LadderPoint> LimitUpPulseAnalyzer::ladderSeries(
             point.promotionRate = fraction(sealed, known);
         points.push_back(std::move(point));
     }
-    std::stable_sort(points.begin(), points.end(),
+    std::stable_sort(
+        points.begin(), points.end(),
         [](const PulseReport::LadderPoint& a, const PulseReport::LadderPoint& b) { return a.date < b.date; });
     return points;
 }

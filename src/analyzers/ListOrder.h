@@ -18,7 +18,8 @@ void stableSort(std::vector<T>& items, Before&& before)
 {
     std::vector<std::size_t> order(items.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return before(items[a], items[b]); });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return before(items[a], items[b]); });
     std::vector<T> sorted;
     sorted.reserve(items.size());
     for (const auto index : order)
@@ -29,13 +30,12 @@ void stableSort(std::vector<T>& items, Before&& before)
 // Copies of the records that `keep` accepts, ordered stably by `before`, at most `limit` of them.
 template <class T, class Keep, class Before>
 std::vector<T> sortedCopies(const std::vector<T>& items, Keep&& keep, Before&& before,
-    std::size_t limit = std::numeric_limits<std::size_t>::max())
+                            std::size_t limit = std::numeric_limits<std::size_t>::max())
 {
     std::vector<const T*> kept;
-    for (const auto& item : items) {
+    for (const auto& item : items)
         if (keep(item))
             kept.push_back(&item);
-    }
     std::stable_sort(kept.begin(), kept.end(), [&](const T* a, const T* b) { return before(*a, *b); });
     std::vector<T> result;
     result.reserve(std::min(limit, kept.size()));

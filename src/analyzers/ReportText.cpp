@@ -4,7 +4,10 @@ namespace vantrel::ReportText {
 
 namespace {
 
-bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+bool isContinuation(unsigned char byte)
+{
+    return (byte & 0xC0) == 0x80;
+}
 
 } // namespace
 
@@ -20,13 +23,12 @@ std::size_t characterLength(std::string_view text)
         length = 4;
     if (length == 1 || text.size() < length)
         return 1;
-    for (std::size_t i = 1; i < length; ++i) {
+    for (std::size_t i = 1; i < length; ++i)
         if (!isContinuation(static_cast<unsigned char>(text[i])))
             return 1;
-    }
     const auto second = static_cast<unsigned char>(text[1]);
-    const bool overlongOrSurrogate = (lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F)
-        || (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F);
+    const bool overlongOrSurrogate = (lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
+        (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F);
     return overlongOrSurrogate ? 1 : length;
 }
 

@@ -29,7 +29,8 @@ std::string joined(const Range& items, std::string_view separator, Write&& write
 // The texts joined by `separator`.
 inline std::string joined(const std::vector<std::string>& texts, std::string_view separator)
 {
-    return joined(texts, separator, [](const std::string& text) -> const std::string& { return text; });
+    return joined(
+        texts, separator, [](const std::string& text) -> const std::string& { return text; });
 }
 
 // A view of the first `count` elements of a list (all of them when it is shorter).

@@ -42,8 +42,8 @@ QString gb2312Rows(int first, int last)
         // An unassigned cell decodes to a substitute, or to a character of the private use area.
         const QChar c(unit);
         const QChar::Category category = c.category();
-        if (c != QChar::ReplacementCharacter && category != QChar::Other_Control && category != QChar::Other_PrivateUse
-            && category != QChar::Other_NotAssigned)
+        if (c != QChar::ReplacementCharacter && category != QChar::Other_Control &&
+            category != QChar::Other_PrivateUse && category != QChar::Other_NotAssigned)
             characters.append(c);
     }
     return characters;

@@ -28,11 +28,8 @@ QAction* addApplicationCommand(QWidget& window, const QKeySequence& shortcut, st
 } // namespace
 
 MainWindow::MainWindow(AppViewModel& viewModel, std::function<void()> openSettings, QWidget* parent)
-    : QMainWindow(parent),
-      viewModel_(viewModel),
-      root_(new RootView(viewModel, openSettings, this)),
-      moduleMenu_(new ModuleCommandMenu(viewModel, this)),
-      viewMenu_(new QMenu(this)),
+    : QMainWindow(parent), viewModel_(viewModel), root_(new RootView(viewModel, openSettings, this)),
+      moduleMenu_(new ModuleCommandMenu(viewModel, this)), viewMenu_(new QMenu(this)),
       sidebarToggle_(viewMenu_->addAction(QString()))
 {
     root_->setMinimumSize(minimumContentSize);
@@ -69,8 +66,8 @@ MainWindow::MainWindow(AppViewModel& viewModel, std::function<void()> openSettin
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
-    if (press && static_cast<QMouseEvent*>(event)->button() == Qt::BackButton && watched->isWidgetType()
-        && static_cast<QWidget*>(watched)->window() == this) {
+    if (press && static_cast<QMouseEvent*>(event)->button() == Qt::BackButton && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this) {
         viewModel_.setSelectedModule(std::nullopt);
         return true;
     }

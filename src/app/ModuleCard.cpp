@@ -1,11 +1,11 @@
 #include "app/ModuleCard.h"
 
-#include "ui/style/Glyphs.h"
-#include "ui/text/HoverText.h"
+#include "ui/controls/RoundedPanel.h"
 #include "ui/input/ReadingOrder.h"
 #include "ui/page/ModuleTable.h"
-#include "ui/controls/RoundedPanel.h"
+#include "ui/style/Glyphs.h"
 #include "ui/style/Shapes.h"
+#include "ui/text/HoverText.h"
 #include "ui/text/ThemedLabel.h"
 
 #include <QKeyEvent>

@@ -2,8 +2,8 @@
 
 #include "models/AppViewModel.h"
 #include "ui/ModelLink.h"
-#include "ui/page/ModuleTable.h"
 #include "ui/UiText.h"
+#include "ui/page/ModuleTable.h"
 
 #include <QAction>
 
@@ -39,10 +39,12 @@ ModuleCommandMenu::ModuleCommandMenu(AppViewModel& viewModel, QWidget* parent) :
     for (std::size_t position = 0; position < allAgentModules.size(); ++position) {
         const AgentModule module = allAgentModules[position];
         const QKeySequence shortcut(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + static_cast<int>(position)));
-        moduleActions_[position] = addCommand(*this, shortcut, [&viewModel, module] { viewModel.setSelectedModule(module); });
+        moduleActions_[position] =
+            addCommand(*this, shortcut, [&viewModel, module] { viewModel.setSelectedModule(module); });
     }
     addSeparator();
-    back_ = addCommand(*this, QKeySequence(Qt::CTRL | Qt::Key_0), [&viewModel] { viewModel.setSelectedModule(std::nullopt); });
+    back_ = addCommand(
+        *this, QKeySequence(Qt::CTRL | Qt::Key_0), [&viewModel] { viewModel.setSelectedModule(std::nullopt); });
     followLanguage(this, viewModel, [this](const L10nStrings& texts) { retranslate(texts); });
 }
 
@@ -62,7 +64,8 @@ void ModuleCommandMenu::retranslate(const L10nStrings& texts)
 {
     setTitle(menuText(uiText(texts.modulesHeader), menuMnemonic));
     for (std::size_t position = 0; position < allAgentModules.size(); ++position)
-        moduleActions_[position]->setText(menuText(moduleName(allAgentModules[position], texts), moduleMnemonics[position]));
+        moduleActions_[position]->setText(
+            menuText(moduleName(allAgentModules[position], texts), moduleMnemonics[position]));
     back_->setText(menuText(uiText(texts.backToModules), backMnemonic));
 }
 

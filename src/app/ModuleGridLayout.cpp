@@ -17,7 +17,8 @@ qreal ModuleGridGeometry::innerWidth(qreal areaWidth)
     return std::max<qreal>(0, std::min<qreal>(areaWidth, maximumColumnWidth) - 2 * margin);
 }
 
-ModuleGridGeometry::Placement ModuleGridGeometry::place(qreal areaWidth, const std::function<qreal(qreal)>& headingHeight,
+ModuleGridGeometry::Placement ModuleGridGeometry::place(qreal areaWidth,
+                                                        const std::function<qreal(qreal)>& headingHeight,
                                                         std::size_t cardCount,
                                                         const std::function<qreal(std::size_t, qreal)>& cardHeight)
 {

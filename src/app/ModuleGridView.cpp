@@ -4,16 +4,15 @@
 #include "app/ModuleGridLayout.h"
 #include "models/AppViewModel.h"
 #include "ui/ModelLink.h"
-#include "ui/text/ThemedLabel.h"
 #include "ui/UiText.h"
+#include "ui/text/ThemedLabel.h"
 
 #include <QVBoxLayout>
 
 namespace vantrel {
 
 ModuleGridView::ModuleGridView(AppViewModel& viewModel, QWidget* parent)
-    : QScrollArea(parent),
-      title_(new ThemedLabel(TextStyle::title, ThemeColor::text)),
+    : QScrollArea(parent), title_(new ThemedLabel(TextStyle::title, ThemeColor::text)),
       subtitle_(new ThemedLabel(TextStyle::callout, ThemeColor::muted))
 {
     setFrameShape(QFrame::NoFrame);

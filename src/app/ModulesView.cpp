@@ -4,19 +4,19 @@
 #include "app/ScreenRegistry.h"
 #include "models/AppViewModel.h"
 #include "ui/ModelLink.h"
-#include "ui/page/ModuleHeader.h"
-#include "ui/controls/PlainButton.h"
+#include "ui/UiText.h"
+#include "ui/charts/ChartText.h"
 #include "ui/controls/NoticeBanner.h"
+#include "ui/controls/PlainButton.h"
 #include "ui/input/ReadingOrder.h"
+#include "ui/page/ModuleHeader.h"
 #include "ui/page/ScreenPage.h"
 #include "ui/style/TextStyles.h"
 #include "ui/style/Theme.h"
-#include "ui/UiText.h"
-#include "ui/charts/ChartText.h"
 
 #include <QApplication>
-#include <QPainter>
 #include <QLayout>
+#include <QPainter>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -50,18 +50,22 @@ ModulesView::ModulesView(AppViewModel& viewModel, QWidget* parent)
         noticeRow->addWidget(notice);
     column->addLayout(noticeRow);
     column->addLayout(area_, 1);
-    connect(deploymentNotice_, &NoticeBanner::dismissed, this, [this] { viewModel_.dismissUnusableDeployment(); });
-    connect(settingsNotice_, &NoticeBanner::dismissed, this, [this] { viewModel_.dismissSettingsSetAside(); });
+    connect(
+        deploymentNotice_, &NoticeBanner::dismissed, this, [this] { viewModel_.dismissUnusableDeployment(); });
+    connect(
+        settingsNotice_, &NoticeBanner::dismissed, this, [this] { viewModel_.dismissSettingsSetAside(); });
     connect(saveNotice_, &NoticeBanner::dismissed, this, [this] { viewModel_.dismissSettingsSaveNotice(); });
 
     area_->setContentsMargins(0, 0, 0, 0);
     area_->addWidget(grid_, 1);
     showSelection();
     showNotices();
-    followModel(this, viewModel_, [this] {
-        showSelection();
-        showNotices();
-    });
+    followModel(
+        this, viewModel_,
+        [this] {
+            showSelection();
+            showNotices();
+        });
     Theme::onAppearanceChanged(this, [this] { update(); });
     ahead_.setSingleShot(true);
     connect(&ahead_, &QTimer::timeout, this, &ModulesView::buildNextAhead);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/AgentModule.h"
 #include "app/GlyphWarmer.h"
+#include "models/AgentModule.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -89,8 +89,8 @@ void QtMainExecutor::postLater(std::function<void()> task)
     postAt(
         [target = target_, task = std::move(task)]() mutable {
             // On the main thread, inside the receiver's own event: the receiver is alive.
-            QTimer::singleShot(laterPause, Qt::PreciseTimer, target->receiver,
-                               [task = std::move(task)] { runGuarded(task); });
+            QTimer::singleShot(
+                laterPause, Qt::PreciseTimer, target->receiver, [task = std::move(task)] { runGuarded(task); });
         },
         Qt::LowEventPriority);
 }

@@ -43,7 +43,8 @@ void showQtTextsIn(AppLanguage language)
 
 void followQtTranslations(QObject* owner, AppViewModel& viewModel)
 {
-    followLanguage(owner, viewModel, [&viewModel](const L10nStrings&) { showQtTextsIn(viewModel.settings().language); });
+    followLanguage(
+        owner, viewModel, [&viewModel](const L10nStrings&) { showQtTextsIn(viewModel.settings().language); });
     QObject::connect(owner, &QObject::destroyed, [] { showQtTextsIn(AppLanguage::en); });
 }
 

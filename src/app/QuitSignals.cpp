@@ -46,8 +46,7 @@ QuitSignals::QuitSignals(QObject* parent) : QObject(parent)
     auto* notifier = new QSocketNotifier(readEnd_, QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this, [this] {
         char drained[16];
-        while (read(readEnd_, drained, sizeof drained) > 0) {
-        }
+        while (read(readEnd_, drained, sizeof drained) > 0) {}
         QApplication::closeAllWindows();
         QCoreApplication::quit();
     });

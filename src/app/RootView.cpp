@@ -3,10 +3,10 @@
 #include "app/ModulesView.h"
 #include "app/SidebarView.h"
 #include "models/AppViewModel.h"
-#include "ui/page/ModuleTable.h"
-#include "ui/input/ReadingOrder.h"
-#include "ui/style/Theme.h"
 #include "ui/UiText.h"
+#include "ui/input/ReadingOrder.h"
+#include "ui/page/ModuleTable.h"
+#include "ui/style/Theme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -21,7 +21,10 @@ public:
     using QSplitterHandle::QSplitterHandle;
 
 protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(contentsRect(), Theme::color(ThemeColor::border)); }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(contentsRect(), Theme::color(ThemeColor::border));
+    }
 };
 
 class RuleSplitter : public QSplitter {
@@ -35,10 +38,8 @@ protected:
 } // namespace
 
 RootView::RootView(AppViewModel& viewModel, std::function<void()> openSettings, QWidget* parent)
-    : QWidget(parent),
-      splitter_(new RuleSplitter(Qt::Horizontal, this)),
-      sidebar_(new SidebarView(viewModel, std::move(openSettings))),
-      modules_(new ModulesView(viewModel))
+    : QWidget(parent), splitter_(new RuleSplitter(Qt::Horizontal, this)),
+      sidebar_(new SidebarView(viewModel, std::move(openSettings))), modules_(new ModulesView(viewModel))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

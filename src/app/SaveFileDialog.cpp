@@ -9,8 +9,7 @@ namespace vantrel {
 
 SaveFileDialog::SaveFileDialog(QWidget* window)
     : window_(window), folder_(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation))
-{
-}
+{}
 
 std::optional<std::filesystem::path> SaveFileDialog::chooseSaveLocation(const std::string& fileName)
 {

@@ -14,7 +14,8 @@ public:
 
     void remove(const void* owner)
     {
-        std::erase_if(entries_, [owner](const Entry& entry) { return entry.owner == owner; });
+        std::erase_if(
+            entries_, [owner](const Entry& entry) { return entry.owner == owner; });
     }
 
     ViewFactory current() const { return entries_.empty() ? ViewFactory() : entries_.back().factory; }

@@ -1,18 +1,18 @@
 #include "app/SidebarView.h"
 
-#include "models/AppViewModel.h"
 #include "app/BrandMark.h"
-#include "ui/text/FittedText.h"
+#include "models/AppViewModel.h"
+#include "ui/ModelLink.h"
+#include "ui/UiText.h"
+#include "ui/controls/PlainButton.h"
 #include "ui/input/FocusMark.h"
+#include "ui/page/ModuleTable.h"
 #include "ui/style/Glyphs.h"
+#include "ui/style/Shapes.h"
+#include "ui/text/FittedText.h"
 #include "ui/text/HoverText.h"
 #include "ui/text/TextFit.h"
-#include "ui/ModelLink.h"
-#include "ui/page/ModuleTable.h"
-#include "ui/controls/PlainButton.h"
-#include "ui/style/Shapes.h"
 #include "ui/text/ThemedLabel.h"
-#include "ui/UiText.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -67,7 +67,8 @@ public:
         Glyphs::paint(*painter, moduleIcon(module), glyph, text);
         painter->setFont(titleFont());
         painter->setPen(text);
-        painter->drawText(titleRect(row), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shownTitle(option, index));
+        painter->drawText(titleRect(row), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                          shownTitle(option, index));
         if ((option.state & QStyle::State_HasFocus) && FocusMark::isMarked(option.widget))
             FocusMark::paint(*painter, row);
         painter->restore();
@@ -78,8 +79,8 @@ public:
                    const QModelIndex& index) override
     {
         const QString title = index.data(Qt::DisplayRole).toString();
-        if (event->type() == QEvent::ToolTip && shownTitle(option, index) != title
-            && HoverText::answer(event, view->viewport(), title, option.rect))
+        if (event->type() == QEvent::ToolTip && shownTitle(option, index) != title &&
+            HoverText::answer(event, view->viewport(), title, option.rect))
             return true;
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     }
@@ -95,7 +96,10 @@ private:
     {
         return QRectF(option.rect).adjusted(rowInset, rowGap / 2.0, -rowInset, -rowGap / 2.0);
     }
-    static QRectF titleRect(const QRectF& row) { return row.adjusted(rowPadding + rowGlyphSize + rowSpacing, 0, -rowPadding, 0); }
+    static QRectF titleRect(const QRectF& row)
+    {
+        return row.adjusted(rowPadding + rowGlyphSize + rowSpacing, 0, -rowPadding, 0);
+    }
     static QFont titleFont() { return TextStyles::font(TextStyle::callout); }
     static QString shownTitle(const QStyleOptionViewItem& option, const QModelIndex& index)
     {
@@ -118,7 +122,8 @@ SidebarView::SidebarView(AppViewModel& viewModel, std::function<void()> openSett
 
     followLanguage(this, viewModel_, [this](const L10nStrings& texts) { retranslate(texts); });
     showSelection();
-    followModel(this, viewModel_, [this] { showSelection(); });
+    followModel(
+        this, viewModel_, [this] { showSelection(); });
     Theme::onAppearanceChanged(this, [this] { update(); });
 }
 
@@ -140,7 +145,8 @@ QWidget* SidebarView::buildBrandHeader()
     texts->addWidget(brandTitle_);
     texts->addWidget(tagline_);
     row->addLayout(texts, 1);
-    for (QWidget* child : {static_cast<QWidget*>(mark), static_cast<QWidget*>(brandTitle_), static_cast<QWidget*>(tagline_)})
+    for (QWidget* child :
+         {static_cast<QWidget*>(mark), static_cast<QWidget*>(brandTitle_), static_cast<QWidget*>(tagline_)})
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
     HoverText::reachContent(button);
 
@@ -174,7 +180,8 @@ QWidget* SidebarView::buildModuleList()
         auto* item = new QListWidgetItem(list_);
         item->setData(moduleRole, static_cast<int>(module));
     }
-    connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { onListSelectionChanged(); });
+    connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { onListSelectionChanged(); });
     layout->addWidget(list_, 1);
     return block;
 }
@@ -185,7 +192,8 @@ QWidget* SidebarView::buildBottomBar()
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(14, 11, 14, 11);
     row->setSpacing(9);
-    row->addWidget(new GlyphView(QStringLiteral("cylinder.split.1x2"), ThemeColor::muted, 14, bar), 0, Qt::AlignVCenter);
+    row->addWidget(new GlyphView(QStringLiteral("cylinder.split.1x2"), ThemeColor::muted, 14, bar), 0,
+                   Qt::AlignVCenter);
     dataSource_ = new FittedText(ThemeColor::muted, bar);
     TextStyles::apply(dataSource_, TextStyle::caption);
     row->addWidget(dataSource_, 1, Qt::AlignVCenter);
@@ -234,7 +242,8 @@ void SidebarView::onListSelectionChanged()
     if (chosen.isEmpty())
         viewModel_.setSelectedModule(std::nullopt);
     else
-        viewModel_.setSelectedModule(allAgentModules[static_cast<std::size_t>(chosen.first()->data(moduleRole).toInt())]);
+        viewModel_.setSelectedModule(
+            allAgentModules[static_cast<std::size_t>(chosen.first()->data(moduleRole).toInt())]);
 }
 
 void SidebarView::setIdealWidth(int width)

@@ -1,9 +1,9 @@
 #include "app/SingleInstance.h"
 
+#include "app/QtTranslations.h"
 #include "models/AppSettings.h"
 #include "models/L10nStrings.h"
 #include "models/SettingsStore.h"
-#include "app/QtTranslations.h"
 #include "ui/UiText.h"
 
 #include <QCryptographicHash>
@@ -96,8 +96,7 @@ bool SingleInstance::askRunningToComeForward() const
         QLocalSocket socket;
         socket.connectToServer(name);
         if (socket.waitForConnected(remaining())) {
-            while (!socket.canReadLine() && socket.waitForReadyRead(remaining())) {
-            }
+            while (!socket.canReadLine() && socket.waitForReadyRead(remaining())) {}
             return socket.readLine() == answer;
         }
         QThread::msleep(50);

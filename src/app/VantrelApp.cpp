@@ -2,12 +2,12 @@
 
 #include "app/MainWindow.h"
 #include "app/ModulesView.h"
+#include "app/QtTranslations.h"
 #include "app/RootView.h"
+#include "app/SaveFileDialog.h"
 #include "app/SettingsWindow.h"
 #include "models/AppViewModel.h"
 #include "models/MarketTrendModel.h"
-#include "app/QtTranslations.h"
-#include "app/SaveFileDialog.h"
 
 namespace vantrel {
 

@@ -29,8 +29,8 @@ int main(int argc, char** argv)
     }
 
     const auto mainExecutor = std::make_shared<vantrel::QtMainExecutor>(&application);
-    vantrel::VantrelApp app(std::make_unique<vantrel::AppViewModel>(folder, mainExecutor,
-                                                                    std::make_shared<vantrel::CurlTransport>()));
+    vantrel::VantrelApp app(
+        std::make_unique<vantrel::AppViewModel>(folder, mainExecutor, std::make_shared<vantrel::CurlTransport>()));
     instance.listen([&app] { app.bringForward(); });
     app.mainWindow().show();
     return QApplication::exec();

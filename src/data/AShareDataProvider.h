@@ -34,8 +34,7 @@ public:
     virtual std::vector<TradingDay> tradingDays(std::stop_token stop) const = 0;
     virtual std::vector<TickerSearchItem> searchTickers(const std::string& query, std::stop_token stop) const = 0;
     virtual std::vector<IndexCatalogItem> indexCatalog(const std::string& tag, std::stop_token stop) const = 0;
-    virtual std::vector<TickerSearchItem> indexConstituents(const std::string& thscode,
-                                                            std::stop_token stop) const = 0;
+    virtual std::vector<TickerSearchItem> indexConstituents(const std::string& thscode, std::stop_token stop) const = 0;
 
     // Prices. Bars come back ascending by date_ms (stable: equal days keep the order received).
     virtual std::vector<PriceSnapshotItem> snapshot(const std::vector<std::string>& thscodes,
@@ -69,8 +68,8 @@ public:
     // Data packs and financials. Statements come back ascending by period_end_ms (stable); the limit
     // is clamped to 1 … 20.
     virtual MarketDumpLink marketDumpLink(MarketDumpKind kind, std::stop_token stop) const = 0;
-    virtual std::vector<IncomeStatement> incomeStatements(const std::string& thscode, FinancialPeriod period,
-                                                          int limit, std::stop_token stop) const = 0;
+    virtual std::vector<IncomeStatement> incomeStatements(const std::string& thscode, FinancialPeriod period, int limit,
+                                                          std::stop_token stop) const = 0;
     virtual std::vector<BalanceSheet> balanceSheets(const std::string& thscode, FinancialPeriod period, int limit,
                                                     std::stop_token stop) const = 0;
     virtual std::vector<CashFlowStatement> cashFlowStatements(const std::string& thscode, FinancialPeriod period,

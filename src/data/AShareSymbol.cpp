@@ -47,10 +47,20 @@ void append(std::string& text, const Characters& characters, std::size_t from, s
 const char* bareSuffix(char first)
 {
     switch (first) {
-    case '6': case '9': case '5': return ".SH";
-    case '0': case '3': case '1': case '2': return ".SZ";
-    case '4': case '8': return ".BJ";
-    default: return nullptr;
+    case '6':
+    case '9':
+    case '5':
+        return ".SH";
+    case '0':
+    case '3':
+    case '1':
+    case '2':
+        return ".SZ";
+    case '4':
+    case '8':
+        return ".BJ";
+    default:
+        return nullptr;
     }
 }
 
@@ -79,9 +89,9 @@ std::optional<std::string> canonicalCode(const Characters& characters)
     if (count >= 8) {
         if (!isExchangeAt(characters, 0))
             return std::nullopt;
-        if (count == 11
-            && !(single(characters[8]) == '.' && single(characters[9]) == single(characters[0])
-                 && single(characters[10]) == single(characters[1])))
+        if (count == 11 &&
+            !(single(characters[8]) == '.' && single(characters[9]) == single(characters[0]) &&
+              single(characters[10]) == single(characters[1])))
             return std::nullopt;
         append(code, characters, 2, 8);
         code += '.';
@@ -190,17 +200,16 @@ std::string AShareSymbol::normalize(std::string_view text)
 bool AShareSymbol::isCanonical(std::string_view text)
 {
     return text.size() == canonicalLength && std::all_of(text.begin(), text.begin() + 6, isAsciiDigit) &&
-           text[6] == '.' && isExchangeAt(text, 7);
+        text[6] == '.' && isExchangeAt(text, 7);
 }
 
 std::vector<std::string> AShareSymbol::codes(std::string_view text)
 {
     std::vector<std::string> result;
     std::unordered_set<std::string> kept;
-    for (std::string& code : namedCodes(text)) {
+    for (std::string& code : namedCodes(text))
         if (kept.insert(code).second)
             result.push_back(std::move(code));
-    }
     return result;
 }
 
@@ -239,14 +248,16 @@ void scanCodes(std::string_view text, OnCode code, OnBeside beside)
 std::vector<std::string> AShareSymbol::namedCodes(std::string_view text)
 {
     std::vector<std::string> result;
-    scanCodes(text, [&](std::string code) { result.push_back(std::move(code)); }, [](std::string_view) {});
+    scanCodes(
+        text, [&](std::string code) { result.push_back(std::move(code)); }, [](std::string_view) {});
     return result;
 }
 
 std::vector<std::string_view> AShareSymbol::textBesideCodes(std::string_view text)
 {
     std::vector<std::string_view> result;
-    scanCodes(text, [](const std::string&) {}, [&](std::string_view beside) { result.push_back(beside); });
+    scanCodes(
+        text, [](const std::string&) {}, [&](std::string_view beside) { result.push_back(beside); });
     return result;
 }
 

@@ -3,7 +3,10 @@
 namespace vantrel {
 
 // ASCII classes, apart from the C library's locale-dependent ones.
-constexpr bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool isAsciiDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 constexpr bool isAsciiAlphanumeric(char c)
 {

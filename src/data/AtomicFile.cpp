@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <random>
 #include <sys/file.h>
@@ -117,7 +117,7 @@ FileDescriptor lockedTemporary(std::string& temporary, const std::filesystem::pa
         struct stat opened {};
         struct stat named {};
         const bool inPlace = ::fstat(file.get(), &opened) == 0 && ::stat(temporary.c_str(), &named) == 0 &&
-                             opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
         if (inPlace || attempt == 2)
             return file;
         temporary = pattern;
@@ -166,8 +166,7 @@ StagedReplacement::StagedReplacement(const std::filesystem::path& target,
 StagedReplacement::StagedReplacement(StagedReplacement&& other) noexcept
     : target_(std::move(other.target_)), temporary_(std::exchange(other.temporary_, {})),
       fd_(std::exchange(other.fd_, -1))
-{
-}
+{}
 
 StagedReplacement::~StagedReplacement()
 {
@@ -198,7 +197,8 @@ void replace(const std::filesystem::path& target, const std::function<void(const
 
 void replace(const std::filesystem::path& target, std::string_view bytes, Access access)
 {
-    replace(target, [bytes](const Output& output) { output(bytes); }, access);
+    replace(
+        target, [bytes](const Output& output) { output(bytes); }, access);
 }
 
 void ReadBuffer::release()

@@ -59,7 +59,7 @@ public:
 private:
     std::filesystem::path target_;
     std::string temporary_; // empty once committed or moved from
-    int fd_ = -1;           // held, and locked, until the rename
+    int fd_ = -1; // held, and locked, until the rename
 };
 
 // Storage for file content that is kept from one read to the next, with spare room after the
@@ -93,8 +93,7 @@ std::error_code readInto(const std::filesystem::path& file, ReadBuffer& buffer, 
 
 // The whole content of a regular file of at most `limit` bytes, read as readInto does; none when it
 // is missing or cannot be read, with the reason in `error` when one is given. Never throws.
-std::optional<std::string> read(const std::filesystem::path& file, std::size_t limit,
-                                std::error_code* error = nullptr);
+std::optional<std::string> read(const std::filesystem::path& file, std::size_t limit, std::error_code* error = nullptr);
 
 // Whether `name` is that of a temporary file that replace() makes for the stem `stem` (a target's
 // name, or the temporary stem it was given).

@@ -92,9 +92,11 @@ auto map(const std::vector<Item>& items, int concurrency, const Progress& progre
 
     std::vector<std::optional<Result>> slots(total);
     const std::size_t laneCount = std::min(total, static_cast<std::size_t>(concurrency));
-    detail::Lanes lanes(laneCount, [&](std::size_t index, std::stop_token childStop) {
-        slots[index].emplace(operation(items[index], std::move(childStop)));
-    });
+    detail::Lanes lanes(
+        laneCount,
+        [&](std::size_t index, std::stop_token childStop) {
+            slots[index].emplace(operation(items[index], std::move(childStop)));
+        });
     const std::stop_callback linked(stop, [&lanes] { lanes.stop().request_stop(); });
     lanes.open();
 

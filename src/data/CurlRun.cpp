@@ -21,8 +21,8 @@ int checkPace(void* context, curl_off_t, curl_off_t received, curl_off_t, curl_o
 }
 
 // OpenSSL's verification results that tell the certificate's own faults from an untrusted one.
-constexpr long certificateNotYetValid = 9;  // X509_V_ERR_CERT_NOT_YET_VALID
-constexpr long certificateHasExpired = 10;  // X509_V_ERR_CERT_HAS_EXPIRED
+constexpr long certificateNotYetValid = 9; // X509_V_ERR_CERT_NOT_YET_VALID
+constexpr long certificateHasExpired = 10; // X509_V_ERR_CERT_HAS_EXPIRED
 constexpr long certificateNameMismatch = 62; // X509_V_ERR_HOSTNAME_MISMATCH
 // curl checks the host name itself before it takes the chain's verification result, and fails with
 // its placeholder (!X509_V_OK, 1) still there; a verified chain (0) also leaves only the name to fail.
@@ -32,11 +32,16 @@ NetworkFailure::Cause causeOf(CURL* easy, CURLcode result)
 {
     using Cause = NetworkFailure::Cause;
     switch (result) {
-    case CURLE_COULDNT_CONNECT: return Cause::cannotConnect;
-    case CURLE_COULDNT_RESOLVE_HOST: return Cause::hostNotFound;
-    case CURLE_OPERATION_TIMEDOUT: return Cause::timedOut;
-    case CURLE_PARTIAL_FILE: return Cause::cutShort;
-    case CURLE_GOT_NOTHING: return Cause::connectionReset;
+    case CURLE_COULDNT_CONNECT:
+        return Cause::cannotConnect;
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return Cause::hostNotFound;
+    case CURLE_OPERATION_TIMEDOUT:
+        return Cause::timedOut;
+    case CURLE_PARTIAL_FILE:
+        return Cause::cutShort;
+    case CURLE_GOT_NOTHING:
+        return Cause::connectionReset;
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR: {
         long osError = 0;
@@ -52,7 +57,8 @@ NetworkFailure::Cause causeOf(CURL* easy, CURLcode result)
             return Cause::certificateWrongHost;
         return Cause::certificateUntrusted;
     }
-    default: return Cause::other;
+    default:
+        return Cause::other;
     }
 }
 
@@ -133,10 +139,9 @@ CURLcode runTransfer(CURLM* multi, CURL* easy, const std::stop_token& stop)
             throw TransportError(curl_multi_strerror(polled));
     }
     int queued = 0;
-    while (const CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+    while (const CURLMsg* message = curl_multi_info_read(multi, &queued))
         if (message->msg == CURLMSG_DONE)
             return message->data.result;
-    }
     return CURLE_OK;
 }
 

@@ -181,7 +181,8 @@ HttpResponse CurlTransport::send(const HttpRequest& request, std::stop_token sto
     auto channel = takeChannel(); // declared last: a dropped channel goes before the buffers it points to
     channel->configure(share_->handle, options_, request, headers, body, pace, errorText);
 
-    const CURLcode result = runTransfer(channel->multi, channel->easy, stop); // a cancelled channel is dropped with its half-done connection
+    const CURLcode result = runTransfer(channel->multi, channel->easy,
+                                        stop); // a cancelled channel is dropped with its half-done connection
     curl_easy_getinfo(channel->easy, CURLINFO_RESPONSE_CODE, &response.status);
     std::optional<NetworkFailure> failure;
     if (result != CURLE_OK)

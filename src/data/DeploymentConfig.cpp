@@ -55,6 +55,9 @@ DeploymentConfig DeploymentConfig::load(const std::filesystem::path& settingsDir
     }
 }
 
-std::string DeploymentConfig::baseURL() const { return apiBaseURL.value_or(VANTREL_API_BASE_URL); }
+std::string DeploymentConfig::baseURL() const
+{
+    return apiBaseURL.value_or(VANTREL_API_BASE_URL);
+}
 
 } // namespace vantrel

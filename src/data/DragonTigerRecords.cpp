@@ -11,7 +11,10 @@ DragonTigerConcept DragonTigerConcept::fromJson(const json::JsonNode& node)
     return {.name = node.required<std::string>("name")};
 }
 
-std::string DragonTigerStock::id() const { return thscode + "#" + std::to_string(range_days.value_or(1)); }
+std::string DragonTigerStock::id() const
+{
+    return thscode + "#" + std::to_string(range_days.value_or(1));
+}
 
 std::vector<std::string> DragonTigerStock::concepts() const
 {

@@ -2,8 +2,8 @@
 
 #include "data/AtomicFile.h"
 #include "data/Cancelled.h"
-#include "data/FileError.h"
 #include "data/CurlRun.h"
+#include "data/FileError.h"
 #include "data/HttpTransport.h"
 #include "data/TolvaError.h"
 
@@ -58,7 +58,10 @@ std::string percentDecoded(const std::string& text)
     return copy;
 }
 
-bool isSuccess(long status) { return status >= 200 && status <= 299; }
+bool isSuccess(long status)
+{
+    return status >= 200 && status <= 299;
+}
 
 // What a body's first and last bytes say about it: a Parquet file begins with "PAR1" and ends with
 // its footer's length (four bytes, little-endian) and "PAR1" again.
@@ -161,12 +164,17 @@ void requireReplaceable(const std::filesystem::path& destination)
 std::string describeDownloadError(DownloadError::Reason reason, std::int64_t received, std::int64_t announced)
 {
     switch (reason) {
-    case DownloadError::Reason::notHttps: return "下载链接不是 https 地址";
-    case DownloadError::Reason::empty: return "下载到的文件是空的,未保存";
+    case DownloadError::Reason::notHttps:
+        return "下载链接不是 https 地址";
+    case DownloadError::Reason::empty:
+        return "下载到的文件是空的,未保存";
     case DownloadError::Reason::incomplete:
-        return "下载不完整:收到 " + std::to_string(received) + " 字节,应为 " + std::to_string(announced) + " 字节;未保存";
-    case DownloadError::Reason::notParquet: return "下载到的不是 Parquet 文件,未保存";
-    case DownloadError::Reason::cutShort: return "下载到的 Parquet 文件不完整(结尾缺失),未保存";
+        return "下载不完整:收到 " + std::to_string(received) + " 字节,应为 " + std::to_string(announced) +
+            " 字节;未保存";
+    case DownloadError::Reason::notParquet:
+        return "下载到的不是 Parquet 文件,未保存";
+    case DownloadError::Reason::cutShort:
+        return "下载到的 Parquet 文件不完整(结尾缺失),未保存";
     }
     return {};
 }
@@ -176,8 +184,7 @@ std::string describeDownloadError(DownloadError::Reason reason, std::int64_t rec
 DownloadError::DownloadError(Reason reason, std::int64_t received, std::int64_t announced)
     : reason_(reason), received_(received), announced_(announced),
       description_(describeDownloadError(reason, received, announced))
-{
-}
+{}
 
 DownloadError DownloadError::incomplete(std::int64_t received, std::int64_t announced)
 {
@@ -251,64 +258,67 @@ bool FileDownloader::waitUntilIdle(std::chrono::milliseconds bound) const
 std::int64_t FileDownloader::transfer(const Address& address, const std::filesystem::path& destination,
                                       const std::stop_token& stop) const
 {
-    AtomicFile::replace(destination, [&](const AtomicFile::Output& output) {
-        char errorText[CURL_ERROR_SIZE] = {};
-        // Declared before the buffers they point to, so that they go first.
-        const std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
-        const std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
-        if (!multi || !easy)
-            throw TolvaError::network(curl_easy_strerror(CURLE_OUT_OF_MEMORY));
-        CURL* handle = easy.get();
-        Transfer transfer{.easy = handle, .output = &output, .pace = {.watch = LowSpeedWatch(options_.lowSpeed)}};
-        curl_easy_setopt(handle, CURLOPT_URL, address.url.c_str());
-        curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
-        curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "https");
-        curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-        curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(handle, CURLOPT_MAXREDIRS, maxRedirects);
-        curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
-        if (options_.caFile) {
-            curl_easy_setopt(handle, CURLOPT_CAINFO, options_.caFile->c_str());
-        } else if (options_.extraCaFile) {
-            std::string trusted = trustedCertificates(handle, *options_.extraCaFile);
-            curl_blob blob{.data = trusted.data(), .len = trusted.size(), .flags = CURL_BLOB_COPY};
-            curl_easy_setopt(handle, CURLOPT_CAINFO_BLOB, &blob);
-        }
-        curl_easy_setopt(handle, CURLOPT_VERBOSE, 0L); // the address is signed
-        curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-        boundTransfer(handle, options_.idleTimeout, transfer.pace);
-        curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &writeChunk);
-        curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
-        curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
+    AtomicFile::replace(
+        destination,
+        [&](const AtomicFile::Output& output) {
+            char errorText[CURL_ERROR_SIZE] = {};
+            // Declared before the buffers they point to, so that they go first.
+            const std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
+            const std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
+            if (!multi || !easy)
+                throw TolvaError::network(curl_easy_strerror(CURLE_OUT_OF_MEMORY));
+            CURL* handle = easy.get();
+            Transfer transfer{.easy = handle, .output = &output, .pace = {.watch = LowSpeedWatch(options_.lowSpeed)}};
+            curl_easy_setopt(handle, CURLOPT_URL, address.url.c_str());
+            curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+            curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "https");
+            curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+            curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+            curl_easy_setopt(handle, CURLOPT_MAXREDIRS, maxRedirects);
+            curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+            curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+            if (options_.caFile) {
+                curl_easy_setopt(handle, CURLOPT_CAINFO, options_.caFile->c_str());
+            } else if (options_.extraCaFile) {
+                std::string trusted = trustedCertificates(handle, *options_.extraCaFile);
+                curl_blob blob{.data = trusted.data(), .len = trusted.size(), .flags = CURL_BLOB_COPY};
+                curl_easy_setopt(handle, CURLOPT_CAINFO_BLOB, &blob);
+            }
+            curl_easy_setopt(handle, CURLOPT_VERBOSE, 0L); // the address is signed
+            curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+            boundTransfer(handle, options_.idleTimeout, transfer.pace);
+            curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &writeChunk);
+            curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
+            curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
 
-        CURLcode result = CURLE_OK;
-        try {
-            result = runTransfer(multi.get(), handle, stop);
-        } catch (const TransportError& failure) {
-            throw TolvaError::network(failure.failure());
-        }
-        if (transfer.writeFailure)
-            std::rethrow_exception(transfer.writeFailure);
-        if (transfer.rejectedStatus != 0)
-            throw TolvaError::http(transfer.rejectedStatus);
-        if (transfer.pace.tooSlow)
-            throw TolvaError::tooSlow(options_.lowSpeed.bytesPerSecond, options_.lowSpeed.period.count());
-        curl_off_t announced = -1;
-        curl_easy_getinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
-        if (announced >= 0 && announced != transfer.shape.size())
-            throw DownloadError::incomplete(transfer.shape.size(), announced);
-        if (result != CURLE_OK)
-            throw TolvaError::network(transferFailure(handle, result, errorText));
-        long status = 0;
-        curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
-        if (!isSuccess(status))
-            throw TolvaError::http(status);
-        if (const auto fault = transfer.shape.fault())
-            throw *fault;
-        // Checked again at the last moment: the rename must only ever replace a regular file.
-        requireReplaceable(destination);
-    }, AtomicFile::Access::document, temporaryStem);
+            CURLcode result = CURLE_OK;
+            try {
+                result = runTransfer(multi.get(), handle, stop);
+            } catch (const TransportError& failure) {
+                throw TolvaError::network(failure.failure());
+            }
+            if (transfer.writeFailure)
+                std::rethrow_exception(transfer.writeFailure);
+            if (transfer.rejectedStatus != 0)
+                throw TolvaError::http(transfer.rejectedStatus);
+            if (transfer.pace.tooSlow)
+                throw TolvaError::tooSlow(options_.lowSpeed.bytesPerSecond, options_.lowSpeed.period.count());
+            curl_off_t announced = -1;
+            curl_easy_getinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+            if (announced >= 0 && announced != transfer.shape.size())
+                throw DownloadError::incomplete(transfer.shape.size(), announced);
+            if (result != CURLE_OK)
+                throw TolvaError::network(transferFailure(handle, result, errorText));
+            long status = 0;
+            curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+            if (!isSuccess(status))
+                throw TolvaError::http(status);
+            if (const auto fault = transfer.shape.fault())
+                throw *fault;
+            // Checked again at the last moment: the rename must only ever replace a regular file.
+            requireReplaceable(destination);
+        },
+        AtomicFile::Access::document, temporaryStem);
 
     std::error_code error;
     const auto size = std::filesystem::file_size(destination, error);

@@ -20,11 +20,11 @@ namespace vantrel {
 class DownloadError : public std::exception {
 public:
     enum class Reason {
-        notHttps,   // a valid address of another scheme
-        empty,      // the answer had no body
+        notHttps, // a valid address of another scheme
+        empty, // the answer had no body
         incomplete, // fewer (or more) bytes arrived than the answer announced
         notParquet, // the body does not begin with "PAR1"
-        cutShort,   // it begins as a Parquet file but does not end as one
+        cutShort, // it begins as a Parquet file but does not end as one
     };
 
     static DownloadError notHttps() { return DownloadError(Reason::notHttps); }
@@ -100,8 +100,7 @@ public:
     // included), DownloadError for a body that is no whole Parquet file, Cancelled at once when `stop`
     // is requested, and FileError when the file cannot be written, also for a destination that is
     // no regular file (EISDIR, EINVAL).
-    std::int64_t download(const Address& address, const std::filesystem::path& destination,
-                          std::stop_token stop) const;
+    std::int64_t download(const Address& address, const std::filesystem::path& destination, std::stop_token stop) const;
 
     // Waits until no download of this downloader runs any more, at most `bound`; returns whether
     // none does. A program that quits cancels its downloads and waits here, so that each removes

@@ -10,7 +10,8 @@ namespace vantrel {
 
 struct FinancialIndicator {
     std::string index_id{};
-    std::optional<std::string> value{}; // a number written as text, as delivered; absent beyond ValueRanges::signedAmount
+    std::optional<std::string>
+        value{}; // a number written as text, as delivered; absent beyond ValueRanges::signedAmount
 
     const std::string& id() const { return index_id; }
     static FinancialIndicator fromJson(const json::JsonNode& node);

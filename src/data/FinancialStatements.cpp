@@ -10,15 +10,15 @@ namespace {
 // Only ASCII letters matter: no other character upper-cases to any of Q1 … Q4 or FY.
 std::string asciiUpper(std::string text)
 {
-    for (auto& c : text) {
+    for (auto& c : text)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
-    }
     return text;
 }
 
 // A statement's times are days shown on screen: one no day holds makes the answer undecodable.
-std::optional<std::int64_t> dayTime(const json::JsonNode& node, std::string_view key, std::optional<std::int64_t> epochMs)
+std::optional<std::int64_t> dayTime(const json::JsonNode& node, std::string_view key,
+                                    std::optional<std::int64_t> epochMs)
 {
     if (epochMs && !ShanghaiDate::holdsMs(*epochMs))
         throw node.memberError(key, "时间 " + std::to_string(*epochMs) + " 超出日期范围");
@@ -88,7 +88,8 @@ IncomeStatement IncomeStatement::fromJson(const json::JsonNode& node)
     statement.operating_expenses = ValueRanges::signedAmount.read(node, "operating_expenses");
     statement.sales_fee = ValueRanges::signedAmount.read(node, "sales_fee");
     statement.manage_fee = ValueRanges::signedAmount.read(node, "manage_fee");
-    statement.research_and_development_expenses = ValueRanges::signedAmount.read(node, "research_and_development_expenses");
+    statement.research_and_development_expenses =
+        ValueRanges::signedAmount.read(node, "research_and_development_expenses");
     statement.operating_profit = ValueRanges::signedAmount.read(node, "operating_profit");
     statement.interest_expenses = ValueRanges::signedAmount.read(node, "interest_expenses");
     statement.profit_total = ValueRanges::signedAmount.read(node, "profit_total");
@@ -119,7 +120,8 @@ CashFlowStatement CashFlowStatement::fromJson(const json::JsonNode& node)
     statement.invest_cash_flow_net = ValueRanges::signedAmount.read(node, "invest_cash_flow_net");
     statement.financing_cash_flow_net = ValueRanges::signedAmount.read(node, "financing_cash_flow_net");
     statement.pay_fixed_assets_etc_cash = ValueRanges::signedAmount.read(node, "pay_fixed_assets_etc_cash");
-    statement.pay_dividends_profits_interest_cash = ValueRanges::signedAmount.read(node, "pay_dividends_profits_interest_cash");
+    statement.pay_dividends_profits_interest_cash =
+        ValueRanges::signedAmount.read(node, "pay_dividends_profits_interest_cash");
     statement.cash_equivalents_net_addition = ValueRanges::signedAmount.read(node, "cash_equivalents_net_addition");
     return statement;
 }

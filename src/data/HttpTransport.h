@@ -56,8 +56,7 @@ class ResponseTooLarge : public TransportError {
 public:
     explicit ResponseTooLarge(std::size_t limit)
         : TransportError("回应超过 " + std::to_string(limit) + " 字节,已停止接收"), limit_(limit)
-    {
-    }
+    {}
     std::size_t limit() const { return limit_; }
 
 private:
@@ -71,8 +70,7 @@ public:
         : TransportError("回应太慢:" + std::to_string(limit.period.count()) + " 秒内每秒不到 " +
                          std::to_string(limit.bytesPerSecond) + " 字节,已停止接收"),
           limit_(limit)
-    {
-    }
+    {}
     LowSpeedLimit limit() const { return limit_; }
 
 private:

@@ -18,14 +18,21 @@ std::string_view kindName(simdjson::dom::element_type type)
 {
     using simdjson::dom::element_type;
     switch (type) {
-    case element_type::ARRAY: return "列表";
-    case element_type::OBJECT: return "对象";
+    case element_type::ARRAY:
+        return "列表";
+    case element_type::OBJECT:
+        return "对象";
     case element_type::INT64:
-    case element_type::UINT64: return "整数";
-    case element_type::DOUBLE: return "小数";
-    case element_type::STRING: return "文本";
-    case element_type::BOOL: return "布尔值";
-    case element_type::NULL_VALUE: return "null";
+    case element_type::UINT64:
+        return "整数";
+    case element_type::DOUBLE:
+        return "小数";
+    case element_type::STRING:
+        return "文本";
+    case element_type::BOOL:
+        return "布尔值";
+    case element_type::NULL_VALUE:
+        return "null";
     }
     return "未知值";
 }
@@ -40,10 +47,9 @@ std::optional<std::string_view> repeatedKey(simdjson::dom::object object)
         std::size_t count = 0;
         for (auto it = object.begin(); it != object.end(); ++it) {
             const std::string_view key = it.key();
-            for (std::size_t i = 0; i < count; ++i) {
+            for (std::size_t i = 0; i < count; ++i)
                 if (keys[i] == key)
                     return key;
-            }
             keys[count++] = key;
         }
         return std::nullopt;
@@ -69,14 +75,19 @@ std::string describeFailure(DecodeFailure failure, const std::string& detail, co
 JsonFault faultOf(simdjson::error_code error)
 {
     switch (error) {
-    case simdjson::EMPTY: return JsonFault::empty;
-    case simdjson::DEPTH_ERROR: return JsonFault::tooDeep;
-    case simdjson::UTF8_ERROR: return JsonFault::notUtf8;
+    case simdjson::EMPTY:
+        return JsonFault::empty;
+    case simdjson::DEPTH_ERROR:
+        return JsonFault::tooDeep;
+    case simdjson::UTF8_ERROR:
+        return JsonFault::notUtf8;
     case simdjson::CAPACITY:
     case simdjson::MEMALLOC:
     case simdjson::UNINITIALIZED:
-    case simdjson::UNSUPPORTED_ARCHITECTURE: return JsonFault::other;
-    default: return JsonFault::malformed;
+    case simdjson::UNSUPPORTED_ARCHITECTURE:
+        return JsonFault::other;
+    default:
+        return JsonFault::malformed;
     }
 }
 
@@ -92,16 +103,14 @@ DecodeError DecodeError::unparsable(simdjson::error_code error)
 DecodeError::DecodeError(DecodeFailure failure, std::string detail, std::string path, std::string key)
     : failure_(failure), detail_(std::move(detail)), path_(std::move(path)), key_(std::move(key)),
       description_(describeFailure(failure_, detail_, path_, key_))
-{
-}
+{}
 
 std::string pathText(const PathStep* step)
 {
     std::vector<const PathStep*> steps;
-    for (; step; step = step->parent) {
+    for (; step; step = step->parent)
         if (step->isIndex || !step->key.empty())
             steps.push_back(step);
-    }
     std::string text;
     for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
         if (!text.empty())
@@ -155,13 +164,16 @@ std::int64_t JsonNode::asInt64() const
 {
     using simdjson::dom::element_type;
     switch (value_.type()) {
-    case element_type::INT64: return value_.get_int64().value_unsafe();
-    case element_type::UINT64: throw corruptedError("数值超出整数范围");
+    case element_type::INT64:
+        return value_.get_int64().value_unsafe();
+    case element_type::UINT64:
+        throw corruptedError("数值超出整数范围");
     case element_type::DOUBLE:
         if (boundOfWideInteger(value_.get_double().value_unsafe()))
             throw corruptedError("数值超出整数范围");
         throw corruptedError("数值 " + simdjson::to_string(value_) + " 不是整数");
-    default: throw typeError("整数");
+    default:
+        throw typeError("整数");
     }
 }
 
@@ -169,12 +181,14 @@ std::int64_t JsonNode::asWideInt64() const
 {
     using simdjson::dom::element_type;
     switch (value_.type()) {
-    case element_type::UINT64: return std::numeric_limits<std::int64_t>::max();
+    case element_type::UINT64:
+        return std::numeric_limits<std::int64_t>::max();
     case element_type::DOUBLE:
         if (const auto bound = boundOfWideInteger(value_.get_double().value_unsafe()))
             return *bound;
         return asInt64();
-    default: return asInt64();
+    default:
+        return asInt64();
     }
 }
 
@@ -182,10 +196,14 @@ double JsonNode::asDouble() const
 {
     using simdjson::dom::element_type;
     switch (value_.type()) {
-    case element_type::DOUBLE: return value_.get_double().value_unsafe();
-    case element_type::INT64: return static_cast<double>(value_.get_int64().value_unsafe());
-    case element_type::UINT64: return static_cast<double>(value_.get_uint64().value_unsafe());
-    default: throw typeError("数值");
+    case element_type::DOUBLE:
+        return value_.get_double().value_unsafe();
+    case element_type::INT64:
+        return static_cast<double>(value_.get_int64().value_unsafe());
+    case element_type::UINT64:
+        return static_cast<double>(value_.get_uint64().value_unsafe());
+    default:
+        throw typeError("数值");
     }
 }
 
@@ -203,7 +221,10 @@ std::string_view JsonNode::asStringView() const
     return value_.get_string().value_unsafe();
 }
 
-bool JsonNode::contains(std::string_view key) const { return lookUp(key).has_value(); }
+bool JsonNode::contains(std::string_view key) const
+{
+    return lookUp(key).has_value();
+}
 
 std::optional<simdjson::dom::element> JsonNode::lookUp(std::string_view key) const
 {
@@ -222,14 +243,12 @@ std::optional<simdjson::dom::element> JsonNode::lookUp(std::string_view key) con
         return std::optional<simdjson::dom::element>(at.value());
     };
     const auto end = object_.end();
-    for (auto it = cursor_; it != end; ++it) {
+    for (auto it = cursor_; it != end; ++it)
         if (it.key_equals(key))
             return found(it);
-    }
-    for (auto it = object_.begin(); it != cursor_; ++it) {
+    for (auto it = object_.begin(); it != cursor_; ++it)
         if (it.key_equals(key))
             return found(it);
-    }
     return std::nullopt;
 }
 
@@ -274,7 +293,8 @@ simdjson::dom::element parseWith(simdjson::dom::parser& parser, std::string_view
     // the series reader reads it, and costs at most its own value. The tree owns its strings, so the
     // mended text may go once it is parsed.
     if (error == simdjson::NUMBER_ERROR) {
-        if (const auto mended = withReadableNumbers(text); mended && parser.parse(*mended).get(root) == simdjson::SUCCESS)
+        if (const auto mended = withReadableNumbers(text);
+            mended && parser.parse(*mended).get(root) == simdjson::SUCCESS)
             return root;
     }
     throw DecodeError::unparsable(error);

@@ -83,8 +83,11 @@ std::optional<T> decodeRow(const JsonNode& node);
 
 // A record that may refuse itself (its fromJson returns an optional).
 template <class T>
-concept RefusableRecord = requires(const JsonNode& node) {
-    { T::fromJson(node) } -> std::same_as<std::optional<T>>;
+concept RefusableRecord = requires(const JsonNode& node)
+{
+    {
+        T::fromJson(node)
+        } -> std::same_as<std::optional<T>>;
 };
 
 // A bound on the rows of one group of lists decoded together (see RowGroup), for a whole document:
@@ -215,7 +218,10 @@ public:
             return "数值";
         else if constexpr (std::is_same_v<T, std::string>)
             return "文本";
-        else if constexpr (requires { typename T::value_type; typename T::allocator_type; })
+        else if constexpr (requires {
+                               typename T::value_type;
+                               typename T::allocator_type;
+                           })
             return "列表";
         else
             return "对象";
@@ -275,7 +281,8 @@ template <class T>
 struct Decoder {
     static T from(const JsonNode& node)
     {
-        static_assert(requires { T::fromJson(node); }, "a decodable record needs static fromJson(const JsonNode&)");
+        static_assert(
+            requires { T::fromJson(node); }, "a decodable record needs static fromJson(const JsonNode&)");
         if (!node.isObject())
             throw node.typeError(JsonNode::typeName<T>());
         if constexpr (RefusableRecord<T>) {
@@ -379,13 +386,15 @@ auto withDocument(std::string& text, Use&& use, const RowBound* rowBound = nullp
 template <class T>
 T decodeDocument(std::string_view text)
 {
-    return withDocument(text, [](const JsonNode& root) {
-        if constexpr (!JsonNode::isOptional<T>) {
-            if (root.isNull())
-                throw root.nullError(JsonNode::typeName<T>());
-        }
-        return decode<T>(root);
-    });
+    return withDocument(
+        text,
+        [](const JsonNode& root) {
+            if constexpr (!JsonNode::isOptional<T>) {
+                if (root.isNull())
+                    throw root.nullError(JsonNode::typeName<T>());
+            }
+            return decode<T>(root);
+        });
 }
 
 namespace detail {

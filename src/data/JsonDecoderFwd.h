@@ -7,4 +7,4 @@ namespace vantrel::json {
 
 class JsonNode;
 
-}  // namespace vantrel::json
+} // namespace vantrel::json

@@ -13,7 +13,7 @@ namespace {
 // The parts of a number text in JSON's form.
 struct NumberParts {
     bool negative = false;
-    std::string_view integer;  // digits before the point
+    std::string_view integer; // digits before the point
     std::string_view fraction; // digits after it, "" without one
     bool hasExponent = false;
     bool exponentNegative = false;
@@ -63,7 +63,10 @@ std::optional<NumberParts> partsOf(std::string_view text)
     return parts;
 }
 
-bool isAllZeros(std::string_view digits) { return digits.find_first_not_of('0') == std::string_view::npos; }
+bool isAllZeros(std::string_view digits)
+{
+    return digits.find_first_not_of('0') == std::string_view::npos;
+}
 
 // Whether a number the doubles cannot hold lies beyond them rather than below them: its first
 // significant digit stands at a place of ten that is positive. The exponent is read as far as it can
@@ -85,7 +88,10 @@ bool isBeyondDoubles(const NumberParts& parts)
     return place + (parts.exponentNegative ? -exponent : exponent) > 0;
 }
 
-bool isIntegerForm(const NumberParts& parts) { return parts.fraction.empty() && !parts.hasExponent; }
+bool isIntegerForm(const NumberParts& parts)
+{
+    return parts.fraction.empty() && !parts.hasExponent;
+}
 
 // An integer text that fits 64 bits, signed or unsigned, as the document reader holds it.
 bool fits64Bits(std::string_view text)
@@ -116,7 +122,10 @@ std::string doubleText(double value)
     return std::string(text.data(), end);
 }
 
-bool isNumberCharacter(char c) { return isAsciiDigit(c) || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E'; }
+bool isNumberCharacter(char c)
+{
+    return isAsciiDigit(c) || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+}
 
 } // namespace
 
@@ -154,10 +163,9 @@ std::optional<std::string> withReadableNumbers(std::string_view document)
         const char c = document[at];
         if (c == '"') {
             // A string runs to the next quote no backslash escapes.
-            for (++at; at < document.size() && document[at] != '"'; ++at) {
+            for (++at; at < document.size() && document[at] != '"'; ++at)
                 if (document[at] == '\\')
                     ++at;
-            }
             ++at;
             continue;
         }

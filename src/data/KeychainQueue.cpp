@@ -31,7 +31,8 @@ KeychainBackend KeychainBackend::system()
         .read = [](const std::string& account, std::stop_token stop) { return KeychainStore::read(account, stop); },
         .store = [](const std::string& secret, const std::string& account,
                     std::stop_token stop) { return KeychainStore::setSecret(secret, account, stop); },
-        .remove = [](const std::string& account, std::stop_token stop) { return KeychainStore::deleteSecret(account, stop); },
+        .remove = [](const std::string& account,
+                     std::stop_token stop) { return KeychainStore::deleteSecret(account, stop); },
     };
 }
 
@@ -42,7 +43,7 @@ struct KeychainQueue::Job {
     std::string secret;
     Clock::time_point deadline;
     std::vector<std::function<void(const Answer&)>> done; // waiters that never give up
-    int waiting = 0;                                       // callers blocked in read()
+    int waiting = 0; // callers blocked in read()
     std::optional<Answer> answer;
 
     // What a call of this kind answers when it fails or is stopped.
@@ -90,10 +91,9 @@ struct KeychainQueue::State {
     // unanswered read not being stopped.
     std::shared_ptr<Job> sharedRead(const std::string& account) const
     {
-        for (auto it = queued.rbegin(); it != queued.rend(); ++it) {
+        for (auto it = queued.rbegin(); it != queued.rend(); ++it)
             if ((*it)->account == account)
                 return (*it)->kind == Job::Kind::read && !(*it)->answer ? *it : nullptr;
-        }
         if (running && running->account == account && running->kind == Job::Kind::read && !running->answer &&
             !runningStop.stop_requested())
             return running;
@@ -125,8 +125,7 @@ struct KeychainQueue::State {
             case Job::Kind::remove:
                 return backend.remove(job.account, stop);
             }
-        } catch (...) {
-        }
+        } catch (...) {}
         return job.failure();
     }
 
@@ -184,10 +183,9 @@ struct KeychainQueue::State {
                 state->runningStop.request_stop();
                 state->answer(*state->running, state->running->failure(), callbacks);
             }
-            for (const auto& job : state->queued) {
+            for (const auto& job : state->queued)
                 if (!job->answer && job->deadline <= now)
                     state->answer(*job, job->failure(), callbacks);
-            }
             lock.unlock();
             runAll(callbacks);
             lock.lock();
@@ -238,7 +236,8 @@ KeychainQueue::~KeychainQueue()
 const std::shared_ptr<KeychainQueue>& KeychainQueue::system()
 {
     // Never destroyed: the end of the process waits for no keychain call.
-    static const auto* const queue = new std::shared_ptr<KeychainQueue>(std::make_shared<KeychainQueue>(KeychainBackend::system()));
+    static const auto* const queue =
+        new std::shared_ptr<KeychainQueue>(std::make_shared<KeychainQueue>(KeychainBackend::system()));
     return *queue;
 }
 
@@ -266,20 +265,24 @@ SecretRead KeychainQueue::read(const std::string& account, std::stop_token stop)
 
 void KeychainQueue::requestRead(const std::string& account, std::function<void(SecretRead)> done)
 {
-    state_->ask(Job::Kind::read, account, {},
-                [done = std::move(done)](const Answer& answer) { done(std::get<SecretRead>(answer)); });
+    state_->ask(
+        Job::Kind::read, account, {},
+        [done = std::move(done)](const Answer& answer) { done(std::get<SecretRead>(answer)); });
 }
 
-void KeychainQueue::requestStore(const std::string& secret, const std::string& account, std::function<void(std::int32_t)> done)
+void KeychainQueue::requestStore(const std::string& secret, const std::string& account,
+                                 std::function<void(std::int32_t)> done)
 {
-    state_->ask(Job::Kind::store, account, secret,
-                [done = std::move(done)](const Answer& answer) { done(std::get<std::int32_t>(answer)); });
+    state_->ask(
+        Job::Kind::store, account, secret,
+        [done = std::move(done)](const Answer& answer) { done(std::get<std::int32_t>(answer)); });
 }
 
 void KeychainQueue::requestRemove(const std::string& account, std::function<void(std::int32_t)> done)
 {
-    state_->ask(Job::Kind::remove, account, {},
-                [done = std::move(done)](const Answer& answer) { done(std::get<std::int32_t>(answer)); });
+    state_->ask(
+        Job::Kind::remove, account, {},
+        [done = std::move(done)](const Answer& answer) { done(std::get<std::int32_t>(answer)); });
 }
 
 } // namespace vantrel

@@ -21,15 +21,17 @@ const std::string& serviceName()
 }
 
 // Text libsecret can carry: valid UTF-8 without NUL bytes.
-bool isPlainUtf8(std::string_view text) { return g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr); }
+bool isPlainUtf8(std::string_view text)
+{
+    return g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr);
+}
 
 // A GCancellable that a stop request cancels, from whichever thread asks.
 class Cancellation {
 public:
     explicit Cancellation(const std::stop_token& stop)
         : cancellable_(g_cancellable_new()), link_(stop, Cancel{cancellable_})
-    {
-    }
+    {}
     ~Cancellation() { g_object_unref(cancellable_); }
     Cancellation(const Cancellation&) = delete;
     Cancellation& operator=(const Cancellation&) = delete;
@@ -97,10 +99,9 @@ std::int32_t KeychainStore::setSecret(const std::string& secret, const std::stri
     const std::string label = "Vantrel " + account;
     const Cancellation cancellation(stop);
     GError* error = nullptr;
-    const gboolean stored =
-        secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), secret.c_str(),
-                                   cancellation.get(), &error, "service", serviceName().c_str(), "account",
-                                   account.c_str(), nullptr);
+    const gboolean stored = secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(),
+                                                       secret.c_str(), cancellation.get(), &error, "service",
+                                                       serviceName().c_str(), "account", account.c_str(), nullptr);
     g_clear_error(&error);
     return stored ? success : notAvailable;
 }

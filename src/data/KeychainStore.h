@@ -11,8 +11,8 @@ namespace vantrel {
 // What a read of one account's item found.
 struct SecretRead {
     enum class Outcome {
-        found,      // `secret` holds the stored text
-        absent,     // no item, or one whose content is empty or no plain UTF-8 text
+        found, // `secret` holds the stored text
+        absent, // no item, or one whose content is empty or no plain UTF-8 text
         unreadable, // the service could not be asked, gave no answer in time, or keeps the item locked
     };
     Outcome outcome = Outcome::absent;

@@ -13,7 +13,10 @@
 namespace vantrel {
 namespace {
 
-bool isSpaceSeparator(UChar32 c) { return c == '\t' || u_charType(c) == U_SPACE_SEPARATOR; }
+bool isSpaceSeparator(UChar32 c)
+{
+    return c == '\t' || u_charType(c) == U_SPACE_SEPARATOR;
+}
 
 std::string_view trimSpaceSeparators(std::string_view text)
 {
@@ -136,8 +139,8 @@ std::vector<LadderStock> LadderBoards::all() const
 LadderBoards LadderBoards::fromJson(const json::JsonNode& node)
 {
     // The stocks of a day, over all its tiers, are one group of rows.
-    static constexpr std::array<std::string_view, 6> tierKeys{"two_board", "three_board", "four_board",
-                                                              "five_board", "six_board", "seven_over"};
+    static constexpr std::array<std::string_view, 6> tierKeys{"two_board",  "three_board", "four_board",
+                                                              "five_board", "six_board",   "seven_over"};
     json::RowGroup stocks(node, tierKeys);
     return {
         .two_board = stocks.list<LadderStock>("two_board"),
@@ -166,10 +169,9 @@ LadderWindow LadderWindow::fromJson(const json::JsonNode& node)
     };
     if (window.date_list) {
         std::vector<std::string> days;
-        for (const std::string& text : *window.date_list) {
+        for (const std::string& text : *window.date_list)
             if (auto day = ShanghaiDate::canonicalDay(text))
                 days.push_back(std::move(*day));
-        }
         window.date_list = std::move(days);
     }
     return window;

@@ -10,15 +10,15 @@ namespace vantrel {
 // words for.
 struct NetworkFailure {
     enum class Cause {
-        other,                // only `text` says what happened
-        invalidAddress,       // base address and path form no http(s) address
-        cannotConnect,        // nothing answers on host and port (refused, unreachable)
-        hostNotFound,         // the host name does not resolve
-        timedOut,             // connecting, or no byte moving, for longer than the idle time
-        connectionReset,      // the server dropped the connection before the answer was whole
-        cutShort,             // fewer bytes came than the answer announced
+        other, // only `text` says what happened
+        invalidAddress, // base address and path form no http(s) address
+        cannotConnect, // nothing answers on host and port (refused, unreachable)
+        hostNotFound, // the host name does not resolve
+        timedOut, // connecting, or no byte moving, for longer than the idle time
+        connectionReset, // the server dropped the connection before the answer was whole
+        cutShort, // fewer bytes came than the answer announced
         certificateUntrusted, // no trusted authority vouches for the server's certificate
-        certificateExpired,   // the certificate is past its end or before its start
+        certificateExpired, // the certificate is past its end or before its start
         certificateWrongHost, // the certificate is for another host
     };
 

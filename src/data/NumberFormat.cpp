@@ -12,7 +12,7 @@ namespace {
 // 0.d1d2d3... scaled so that the first digit stands at the power of ten `exponent`.
 struct Decimal {
     std::array<char, 24> digits{};
-    int count = 0;    // significant digits held; 0 means the value is zero
+    int count = 0; // significant digits held; 0 means the value is zero
     int exponent = 0; // power of ten of digits[0]
 };
 
@@ -23,7 +23,8 @@ Decimal shortestDecimal(double magnitude)
         return decimal;
     // Scientific shortest form: "d.ddde+XX" or "de-XX".
     std::array<char, 40> text{};
-    const auto end = std::to_chars(text.data(), text.data() + text.size(), magnitude, std::chars_format::scientific).ptr;
+    const auto end =
+        std::to_chars(text.data(), text.data() + text.size(), magnitude, std::chars_format::scientific).ptr;
     const char* cursor = text.data();
     for (; *cursor != 'e'; ++cursor)
         if (*cursor != '.')

@@ -26,8 +26,10 @@ inline constexpr std::array<HotListPeriod, 2> allHotListPeriods{HotListPeriod::d
 constexpr std::string_view rawValue(HotListPeriod period)
 {
     switch (period) {
-    case HotListPeriod::day: return "day";
-    case HotListPeriod::hour: return "hour";
+    case HotListPeriod::day:
+        return "day";
+    case HotListPeriod::hour:
+        return "hour";
     }
     return {};
 }
@@ -35,9 +37,12 @@ constexpr std::string_view rawValue(HotListPeriod period)
 constexpr std::string_view rawValue(DragonTigerBoard board)
 {
     switch (board) {
-    case DragonTigerBoard::all: return "all";
-    case DragonTigerBoard::org: return "org";
-    case DragonTigerBoard::hotMoney: return "hot_money";
+    case DragonTigerBoard::all:
+        return "all";
+    case DragonTigerBoard::org:
+        return "org";
+    case DragonTigerBoard::hotMoney:
+        return "hot_money";
     }
     return {};
 }
@@ -45,9 +50,12 @@ constexpr std::string_view rawValue(DragonTigerBoard board)
 constexpr std::string_view rawValue(MarketDumpKind kind)
 {
     switch (kind) {
-    case MarketDumpKind::dailyK: return "daily-k";
-    case MarketDumpKind::dailyK10d: return "daily-k-10d";
-    case MarketDumpKind::adjustmentFactors: return "adjustment-factors";
+    case MarketDumpKind::dailyK:
+        return "daily-k";
+    case MarketDumpKind::dailyK10d:
+        return "daily-k-10d";
+    case MarketDumpKind::adjustmentFactors:
+        return "adjustment-factors";
     }
     return {};
 }
@@ -55,22 +63,26 @@ constexpr std::string_view rawValue(MarketDumpKind kind)
 constexpr std::string_view rawValue(FinancialPeriod period)
 {
     switch (period) {
-    case FinancialPeriod::annual: return "annual";
-    case FinancialPeriod::quarterly: return "quarterly";
+    case FinancialPeriod::annual:
+        return "annual";
+    case FinancialPeriod::quarterly:
+        return "quarterly";
     }
     return {};
 }
 
 // The identity a picker tags a period with: its raw value.
-constexpr std::string_view id(HotListPeriod period) { return rawValue(period); }
+constexpr std::string_view id(HotListPeriod period)
+{
+    return rawValue(period);
+}
 
 // The period whose raw value is exactly `raw` (case-sensitive); none for any other text.
 constexpr std::optional<HotListPeriod> hotListPeriodFromRawValue(std::string_view raw)
 {
-    for (const auto period : allHotListPeriods) {
+    for (const auto period : allHotListPeriods)
         if (rawValue(period) == raw)
             return period;
-    }
     return std::nullopt;
 }
 

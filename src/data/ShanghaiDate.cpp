@@ -25,7 +25,8 @@ public:
     ShanghaiCalendar()
     {
         UErrorCode status = U_ZERO_ERROR;
-        calendar_ = std::make_unique<icu::GregorianCalendar>(ShanghaiDate::timeZone(), icu::Locale(posixLocale), status);
+        calendar_ =
+            std::make_unique<icu::GregorianCalendar>(ShanghaiDate::timeZone(), icu::Locale(posixLocale), status);
     }
 
     // On a day whose midnight was skipped (summer time began at 00:00) the calendar reads 00:00 as
@@ -145,8 +146,10 @@ std::optional<ShanghaiDate::Instant> ShanghaiDate::date(std::string_view text)
     if (!day.ok())
         return std::nullopt;
     // 04:00 UTC lies inside the Shanghai day of that date whatever offset Shanghai kept (+8 to +9).
-    const auto insideMs = (std::chrono::sys_time<std::chrono::milliseconds>(std::chrono::sys_days(day)) +
-                           std::chrono::hours(4)).time_since_epoch().count();
+    const auto insideMs =
+        (std::chrono::sys_time<std::chrono::milliseconds>(std::chrono::sys_days(day)) + std::chrono::hours(4))
+            .time_since_epoch()
+            .count();
     if (!holdsMs(insideMs))
         return std::nullopt;
     return instantOfMs(shanghaiCalendar().startOfDayMs(insideMs));

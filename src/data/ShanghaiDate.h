@@ -33,7 +33,10 @@ inline constexpr std::int64_t latestMs =
         .count() -
     1;
 
-inline constexpr bool holdsMs(std::int64_t epochMs) { return epochMs >= earliestMs && epochMs <= latestMs; }
+inline constexpr bool holdsMs(std::int64_t epochMs)
+{
+    return epochMs >= earliestMs && epochMs <= latestMs;
+}
 
 // The instant of epoch milliseconds; none outside earliestMs … latestMs.
 std::optional<Instant> instantOfMs(std::int64_t epochMs);

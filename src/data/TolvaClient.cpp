@@ -11,11 +11,20 @@ namespace {
 
 constexpr std::chrono::seconds idleTimeout{60};
 
-constexpr bool isUnreserved(unsigned char c) { return isAsciiAlphanumeric(c) || c == '-' || c == '.' || c == '_' || c == '~'; }
+constexpr bool isUnreserved(unsigned char c)
+{
+    return isAsciiAlphanumeric(c) || c == '-' || c == '.' || c == '_' || c == '~';
+}
 
-constexpr bool isSubDelimiter(unsigned char c) { return std::string_view("!$&'()*+,;=").find(c) != std::string_view::npos; }
+constexpr bool isSubDelimiter(unsigned char c)
+{
+    return std::string_view("!$&'()*+,;=").find(c) != std::string_view::npos;
+}
 
-constexpr bool isHexDigit(unsigned char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+constexpr bool isHexDigit(unsigned char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
 
 // Everything but unreserved characters and "," goes out as %XX of its UTF-8 bytes ("+" as %2B).
 void appendQueryComponent(std::string& out, std::string_view text)
@@ -34,10 +43,9 @@ void appendQueryComponent(std::string& out, std::string_view text)
 
 bool hasControlCharacter(std::string_view text)
 {
-    for (const unsigned char c : text) {
+    for (const unsigned char c : text)
         if (c < 0x20 || c == 0x7F)
             return true;
-    }
     return false;
 }
 
@@ -115,8 +123,7 @@ TolvaClient::TolvaClient(std::shared_ptr<HttpTransport> session, std::string bas
                          int attempts, Sleeper sleeper)
     : session_(std::move(session)), baseURL_(std::move(baseURL)), keyProvider_(std::move(keyProvider)),
       attempts_(attempts), sleeper_(std::move(sleeper))
-{
-}
+{}
 
 HttpRequest TolvaClient::makeRequest(const std::string& path, const Query& query, std::stop_token stop) const
 {

@@ -45,10 +45,9 @@ public:
     template <class Row>
     void take(const std::vector<Row>& page)
     {
-        for (const Row& row : page) {
+        for (const Row& row : page)
             if (earlier_.contains(row.thscode))
                 throw TolvaError::repeatedRows(path_, row.thscode);
-        }
         for (const Row& row : page)
             earlier_.insert(row.thscode);
     }
@@ -65,8 +64,7 @@ public:
     explicit DayRows(std::string path, std::size_t earlier = 0)
         : RowBound(static_cast<std::size_t>(TolvaDataService::maxDayRows) - earlier), path_(std::move(path)),
           earlier_(earlier)
-    {
-    }
+    {}
 
     [[noreturn]] void refuse(std::size_t rows) const override
     {
@@ -103,7 +101,8 @@ std::vector<Row> TolvaDataService::allPages(const std::string& path, std::option
         auto answer = client_.get<TolvaPagedList<Row>>(path, query, stop, &bound);
         received.take(answer.item);
         const auto count = answer.item.size();
-        rows.insert(rows.end(), std::make_move_iterator(answer.item.begin()), std::make_move_iterator(answer.item.end()));
+        rows.insert(rows.end(), std::make_move_iterator(answer.item.begin()),
+                    std::make_move_iterator(answer.item.end()));
         if (!answer.pagination || !answer.pagination->pages || page >= *answer.pagination->pages || count == 0)
             return rows;
         if (*answer.pagination->pages > maxPoolPages)
@@ -158,9 +157,12 @@ std::vector<PriceSnapshotItem> TolvaDataService::snapshot(const std::vector<std:
     std::vector<PriceSnapshotItem> items;
     for (std::size_t first = 0; first < thscodes.size(); first += snapshotBatchSize) {
         const auto begin = thscodes.begin() + static_cast<std::ptrdiff_t>(first);
-        const auto end = thscodes.begin() + static_cast<std::ptrdiff_t>(std::min(first + snapshotBatchSize, thscodes.size()));
-        auto batch = client_.get<SnapshotData>("/api/a-share/prices/snapshot", {{"thscodes", joined(begin, end)}}, stop);
-        items.insert(items.end(), std::make_move_iterator(batch.item.begin()), std::make_move_iterator(batch.item.end()));
+        const auto end =
+            thscodes.begin() + static_cast<std::ptrdiff_t>(std::min(first + snapshotBatchSize, thscodes.size()));
+        auto batch =
+            client_.get<SnapshotData>("/api/a-share/prices/snapshot", {{"thscodes", joined(begin, end)}}, stop);
+        items.insert(items.end(), std::make_move_iterator(batch.item.begin()),
+                     std::make_move_iterator(batch.item.end()));
     }
     return items;
 }
@@ -178,9 +180,11 @@ std::vector<PriceSnapshotItem> TolvaDataService::fullMarketSnapshot(std::stop_to
         offset += received;
         // A row whose code is no stock code (an empty one) is no stock of the market: it is left out,
         // and the slices still advance by every row received.
-        std::erase_if(answer.item, [](const PriceSnapshotItem& item) { return !AShareSymbol::isCanonical(item.thscode); });
+        std::erase_if(answer.item,
+                      [](const PriceSnapshotItem& item) { return !AShareSymbol::isCanonical(item.thscode); });
         slices.take(answer.item);
-        items.insert(items.end(), std::make_move_iterator(answer.item.begin()), std::make_move_iterator(answer.item.end()));
+        items.insert(items.end(), std::make_move_iterator(answer.item.begin()),
+                     std::make_move_iterator(answer.item.end()));
         if (!answer.total || received == 0 || offset >= *answer.total)
             return items;
         if (*answer.total > maxMarketRows)
@@ -203,8 +207,8 @@ std::vector<PriceSnapshotItem> TolvaDataService::indexSnapshot(const std::vector
     if (thscodes.empty())
         return {};
     return client_
-        .get<SnapshotData>("/api/a-share-index/prices/snapshot", {{"thscodes", joined(thscodes.begin(), thscodes.end())}},
-                           stop)
+        .get<SnapshotData>("/api/a-share-index/prices/snapshot",
+                           {{"thscodes", joined(thscodes.begin(), thscodes.end())}}, stop)
         .item;
 }
 
@@ -286,15 +290,14 @@ std::vector<IncomeStatement> TolvaDataService::incomeStatements(const std::strin
     return statements<IncomeStatement>("/api/a-share/financials/income-statements", thscode, period, limit, stop);
 }
 
-std::vector<BalanceSheet> TolvaDataService::balanceSheets(const std::string& thscode, FinancialPeriod period,
-                                                          int limit, std::stop_token stop) const
+std::vector<BalanceSheet> TolvaDataService::balanceSheets(const std::string& thscode, FinancialPeriod period, int limit,
+                                                          std::stop_token stop) const
 {
     return statements<BalanceSheet>("/api/a-share/financials/balance-sheets", thscode, period, limit, stop);
 }
 
-std::vector<CashFlowStatement> TolvaDataService::cashFlowStatements(const std::string& thscode,
-                                                                    FinancialPeriod period, int limit,
-                                                                    std::stop_token stop) const
+std::vector<CashFlowStatement> TolvaDataService::cashFlowStatements(const std::string& thscode, FinancialPeriod period,
+                                                                    int limit, std::stop_token stop) const
 {
     return statements<CashFlowStatement>("/api/a-share/financials/cash-flow-statements", thscode, period, limit, stop);
 }
@@ -303,7 +306,8 @@ FinancialIndicatorsData TolvaDataService::financialIndicators(const std::string&
                                                               std::stop_token stop) const
 {
     return client_.get<FinancialIndicatorsData>("/api/a-share/financials/indicators",
-                                                {{"thscode", AShareSymbol::normalize(thscode)}, {"report", report}}, stop);
+                                                {{"thscode", AShareSymbol::normalize(thscode)}, {"report", report}},
+                                                stop);
 }
 
 } // namespace vantrel

@@ -29,13 +29,13 @@ struct Describe {
     }
     std::string operator()(const TolvaError::TooSlow& e) const
     {
-        return "数据服务太慢:每秒不到 " + std::to_string(e.bytesPerSecond) + " 字节已持续 " + std::to_string(e.seconds) +
-               " 秒,已停止接收";
+        return "数据服务太慢:每秒不到 " + std::to_string(e.bytesPerSecond) + " 字节已持续 " +
+            std::to_string(e.seconds) + " 秒,已停止接收";
     }
     std::string operator()(const TolvaError::TooManyRows& e) const
     {
         return e.endpoint + " 一个交易日返回 " + std::to_string(e.rows) + " 行,多于全部上市 A 股(至多 " +
-               std::to_string(e.limit) + "),数据有误,未采用";
+            std::to_string(e.limit) + "),数据有误,未采用";
     }
 };
 
@@ -43,16 +43,43 @@ struct Describe {
 
 TolvaError::TolvaError(Kind kind) : kind_(std::move(kind)), description_(std::visit(Describe{}, kind_)) {}
 
-TolvaError TolvaError::api(std::int64_t code, std::string message) { return TolvaError(Api{code, std::move(message)}); }
+TolvaError TolvaError::api(std::int64_t code, std::string message)
+{
+    return TolvaError(Api{code, std::move(message)});
+}
 
-TolvaError TolvaError::noMatchingShare(const std::string& query) { return api(3001, "没有匹配的 A 股:" + query); }
-TolvaError TolvaError::http(std::int64_t status) { return TolvaError(Http{status}); }
-TolvaError TolvaError::decoding(std::string text, JsonFault fault) { return TolvaError(Decoding{std::move(text), fault}); }
-TolvaError TolvaError::network(std::string text) { return TolvaError(Network{.text = std::move(text)}); }
-TolvaError TolvaError::network(NetworkFailure failure) { return TolvaError(std::move(failure)); }
-TolvaError TolvaError::missingKey() { return TolvaError(MissingKey{}); }
-TolvaError TolvaError::invalidKey() { return TolvaError(InvalidKey{}); }
-TolvaError TolvaError::oversized(std::int64_t limitBytes) { return TolvaError(Oversized{limitBytes}); }
+TolvaError TolvaError::noMatchingShare(const std::string& query)
+{
+    return api(3001, "没有匹配的 A 股:" + query);
+}
+TolvaError TolvaError::http(std::int64_t status)
+{
+    return TolvaError(Http{status});
+}
+TolvaError TolvaError::decoding(std::string text, JsonFault fault)
+{
+    return TolvaError(Decoding{std::move(text), fault});
+}
+TolvaError TolvaError::network(std::string text)
+{
+    return TolvaError(Network{.text = std::move(text)});
+}
+TolvaError TolvaError::network(NetworkFailure failure)
+{
+    return TolvaError(std::move(failure));
+}
+TolvaError TolvaError::missingKey()
+{
+    return TolvaError(MissingKey{});
+}
+TolvaError TolvaError::invalidKey()
+{
+    return TolvaError(InvalidKey{});
+}
+TolvaError TolvaError::oversized(std::int64_t limitBytes)
+{
+    return TolvaError(Oversized{limitBytes});
+}
 TolvaError TolvaError::repeatedRows(std::string path, std::string thscode)
 {
     return TolvaError(RepeatedRows{std::move(path), std::move(thscode)});

@@ -81,7 +81,11 @@ public:
     static TolvaError tooManyRows(std::string endpoint, std::int64_t rows, std::int64_t limit);
 
     const Kind& kind() const { return kind_; }
-    template <class Case> const Case* as() const { return std::get_if<Case>(&kind_); }
+    template <class Case>
+    const Case* as() const
+    {
+        return std::get_if<Case>(&kind_);
+    }
 
     // The Chinese message of the case, shown wherever the error describes itself.
     const std::string& description() const { return description_; }

@@ -25,10 +25,9 @@ TradingCalendar::Days fetchDays(const AShareDataProvider& data, std::stop_token 
     }
     TradingCalendar::Days days;
     days.reserve(records.size());
-    for (const TradingDay& record : records) {
+    for (const TradingDay& record : records)
         if (auto day = ShanghaiDate::canonicalDay(record.date))
             days.push_back(std::move(*day));
-    }
     std::sort(days.begin(), days.end());
     days.erase(std::unique(days.begin(), days.end()), days.end());
     return days;
@@ -38,8 +37,7 @@ TradingCalendar::Days fetchDays(const AShareDataProvider& data, std::stop_token 
 
 TradingCalendar::TradingCalendar(std::shared_ptr<AShareDataProvider> data, std::shared_ptr<MainExecutor> main)
     : data_(std::move(data)), main_(std::move(main))
-{
-}
+{}
 
 TradingCalendar::~TradingCalendar()
 {
@@ -67,14 +65,14 @@ void TradingCalendar::load(Completion completion)
     if (loading_)
         return;
     loading_ = true;
-    std::jthread worker([data = data_, main = main_, lifetime = std::weak_ptr<int>(lifetime_), calendar = this](
-                            std::stop_token stop) {
-        Days days = fetchDays(*data, std::move(stop));
-        main->post([lifetime = std::move(lifetime), calendar, days = std::move(days)]() mutable {
-            if (!lifetime.expired())
-                calendar->finishLoad(std::move(days));
+    std::jthread worker(
+        [data = data_, main = main_, lifetime = std::weak_ptr<int>(lifetime_), calendar = this](std::stop_token stop) {
+            Days days = fetchDays(*data, std::move(stop));
+            main->post([lifetime = std::move(lifetime), calendar, days = std::move(days)]() mutable {
+                if (!lifetime.expired())
+                    calendar->finishLoad(std::move(days));
+            });
         });
-    });
     request_ = worker.get_stop_source();
     worker.detach();
 }

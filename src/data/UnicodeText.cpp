@@ -20,7 +20,8 @@ icu::BreakIterator* characterBreaks()
 {
     thread_local const std::unique_ptr<icu::BreakIterator> breaks = [] {
         UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::BreakIterator> created(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+        std::unique_ptr<icu::BreakIterator> created(
+            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
         return U_FAILURE(status) ? nullptr : std::move(created);
     }();
     return breaks.get();
@@ -36,7 +37,10 @@ UChar32 codePointAt(std::string_view text, std::size_t offset)
 
 } // namespace
 
-bool UnicodeText::isValidUtf8(std::string_view text) { return simdjson::validate_utf8(text.data(), text.size()); }
+bool UnicodeText::isValidUtf8(std::string_view text)
+{
+    return simdjson::validate_utf8(text.data(), text.size());
+}
 
 bool UnicodeText::isHiddenControl(char32_t c)
 {
@@ -64,10 +68,9 @@ std::size_t hiddenControlAt(std::string_view text, std::size_t offset, bool keep
 
 bool UnicodeText::hasHiddenControl(std::string_view text)
 {
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    for (std::size_t i = 0; i < text.size(); ++i)
         if (hiddenControlAt(text, i, false))
             return true;
-    }
     return false;
 }
 
@@ -93,7 +96,8 @@ std::string UnicodeText::withoutHiddenControls(std::string_view text, bool keepL
 
 bool UnicodeText::isAscii(std::string_view text)
 {
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return std::all_of(
+        text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 std::vector<std::string_view> UnicodeText::characters(std::string_view text)
@@ -164,12 +168,14 @@ std::string_view trimmedBy(std::string_view text, Predicate isTrimmed)
 
 std::string UnicodeText::trimmed(std::string_view text)
 {
-    return std::string(trimmedBy(text, [](UChar32 c) { return u_isUWhiteSpace(c) != 0; }));
+    return std::string(trimmedBy(
+        text, [](UChar32 c) { return u_isUWhiteSpace(c) != 0; }));
 }
 
 std::string_view UnicodeText::trimmedBlanks(std::string_view text)
 {
-    return trimmedBy(text, [](UChar32 c) { return c == '\t' || u_charType(c) == U_SPACE_SEPARATOR; });
+    return trimmedBy(
+        text, [](UChar32 c) { return c == '\t' || u_charType(c) == U_SPACE_SEPARATOR; });
 }
 
 std::string UnicodeText::upperCased(std::string_view text)

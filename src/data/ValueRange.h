@@ -15,9 +15,9 @@
 namespace vantrel {
 
 struct ValueRange {
-    double lowest;       // the least value allowed, or the bound above which values must lie
+    double lowest; // the least value allowed, or the bound above which values must lie
     bool lowestIncluded; // false: values must lie above `lowest`
-    double beyond;       // every value lies below this
+    double beyond; // every value lies below this
 
     // Finite and within the range.
     bool holds(double value) const;

@@ -22,9 +22,9 @@ enum class AgentModule {
 };
 
 inline constexpr std::array<AgentModule, 8> allAgentModules = {
-    AgentModule::limitUpPulse,     AgentModule::dragonTigerTopology, AgentModule::heatRadar,
-    AgentModule::marketTrend,      AgentModule::dragonTigerWatch,    AgentModule::industryMatrix,
-    AgentModule::cashFlowAudit,    AgentModule::financialHealth,
+    AgentModule::limitUpPulse,  AgentModule::dragonTigerTopology, AgentModule::heatRadar,
+    AgentModule::marketTrend,   AgentModule::dragonTigerWatch,    AgentModule::industryMatrix,
+    AgentModule::cashFlowAudit, AgentModule::financialHealth,
 };
 
 std::string_view rawValue(AgentModule module);

@@ -39,9 +39,8 @@ std::string hostOf(std::string_view url)
 std::shared_ptr<AShareDataProvider> makeDataService(const DeploymentConfig& deployment,
                                                     std::shared_ptr<HttpTransport> session)
 {
-    return std::make_shared<TolvaDataService>(TolvaClient(std::move(session), deployment.baseURL(),
-                                                          TolvaKeyStore::provider(deployment.defaultAPIKey),
-                                                          clientAttempts));
+    return std::make_shared<TolvaDataService>(TolvaClient(
+        std::move(session), deployment.baseURL(), TolvaKeyStore::provider(deployment.defaultAPIKey), clientAttempts));
 }
 
 // The settings as the start finds them, once the temporaries of killed saves are gone.
@@ -64,8 +63,7 @@ std::shared_ptr<MarketResearchStore> researchStoreAtStart(const std::filesystem:
 AppViewModel::AppViewModel(const std::filesystem::path& directory, std::shared_ptr<MainExecutor> main,
                            std::shared_ptr<HttpTransport> session)
     : AppViewModel(directory, std::move(main), std::move(session), DeploymentConfig::load(directory))
-{
-}
+{}
 
 AppViewModel::AppViewModel(const std::filesystem::path& directory, std::shared_ptr<MainExecutor> main,
                            std::shared_ptr<HttpTransport> session, const DeploymentConfig& deployment)
@@ -77,17 +75,16 @@ AppViewModel::AppViewModel(const std::filesystem::path& directory, std::shared_p
 }
 
 AppViewModel::AppViewModel(SettingsStore store, std::shared_ptr<AShareDataProvider> data,
-                           std::shared_ptr<MainExecutor> main, DataSourceNames names,
-                           FileDownloader::Options downloads)
+                           std::shared_ptr<MainExecutor> main, DataSourceNames names, FileDownloader::Options downloads)
     : store_(std::move(store)), services_{data, std::make_shared<TradingCalendar>(data, main), main},
       chineseTexts_(L10nStrings::zh().withDataSource(names.host, names.keyPrefix)),
-      englishTexts_(L10nStrings::en().withDataSource(names.host, names.keyPrefix)),
-      settings_(settingsAtStart(store_)), settingsSetAside_(store_.setAside()),
-      researchStore_(researchStoreAtStart(store_.directory())),
+      englishTexts_(L10nStrings::en().withDataSource(names.host, names.keyPrefix)), settings_(settingsAtStart(store_)),
+      settingsSetAside_(store_.setAside()), researchStore_(researchStoreAtStart(store_.directory())),
       lifetime_(std::make_shared<int>(0)), limitUpPulse_(std::make_unique<LimitUpPulseModel>(services_)),
       dragonTigerTopology_(std::make_unique<DragonTigerTopologyModel>(services_)),
       heatRadar_(std::make_unique<HeatRadarModel>(services_)),
-      marketTrend_(std::make_unique<MarketTrendModel>(services_, researchStore_, std::make_shared<FileDownloader>(std::move(downloads)))),
+      marketTrend_(std::make_unique<MarketTrendModel>(services_, researchStore_,
+                                                      std::make_shared<FileDownloader>(std::move(downloads)))),
       dragonTigerWatch_(std::make_unique<DragonTigerWatchModel>(services_)),
       industryMatrix_(std::make_unique<IndustryMatrixModel>(services_, researchStore_)),
       cashFlowAudit_(std::make_unique<CashFlowAuditModel>(services_)),

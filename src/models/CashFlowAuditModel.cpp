@@ -17,13 +17,13 @@ constexpr int annualPeriods = 5;
 
 // The company's name from the ticker search (its code when it has none, or when the search fails);
 // none when the search answers without the company.
-std::optional<std::string> companyName(const AShareDataProvider& data, const std::string& code, const std::stop_token& stop)
+std::optional<std::string> companyName(const AShareDataProvider& data, const std::string& code,
+                                       const std::stop_token& stop)
 {
     try {
-        for (const TickerSearchItem& item : data.searchTickers(code, stop)) {
+        for (const TickerSearchItem& item : data.searchTickers(code, stop))
             if (item.thscode == code)
                 return item.name.value_or(code);
-        }
         return std::nullopt;
     } catch (...) {
         // The name is a nicety: the code stands in for it.
@@ -72,8 +72,7 @@ FetchedCompany fetchCompany(const AShareDataProvider& data, const std::string& c
 CashFlowAuditModel::CashFlowAuditModel(Services services, WallClock clock)
     : ModuleModel(std::move(services)), clock_(std::move(clock)), pool_(AppSettings::defaultCashFlowPool()),
       asOf_(endOfDay(clock_()))
-{
-}
+{}
 
 CashFlowAuditModel::Instant CashFlowAuditModel::endOfDay(Instant instant)
 {
@@ -84,10 +83,22 @@ CashFlowAuditModel::Instant CashFlowAuditModel::endOfDay(Instant instant)
 
 CashFlowAuditModel::~CashFlowAuditModel() = default;
 
-void CashFlowAuditModel::setPool(std::vector<std::string> pool) { assign(pool_, std::move(pool)); }
-void CashFlowAuditModel::setAsOf(Instant asOf) { assign(asOf_, asOf); }
-void CashFlowAuditModel::setSelectedCode(std::optional<std::string> code) { assign(selectedCode_, std::move(code)); }
-void CashFlowAuditModel::setSortKey(CashFlowAuditSortKey key) { assign(sortKey_, key); }
+void CashFlowAuditModel::setPool(std::vector<std::string> pool)
+{
+    assign(pool_, std::move(pool));
+}
+void CashFlowAuditModel::setAsOf(Instant asOf)
+{
+    assign(asOf_, asOf);
+}
+void CashFlowAuditModel::setSelectedCode(std::optional<std::string> code)
+{
+    assign(selectedCode_, std::move(code));
+}
+void CashFlowAuditModel::setSortKey(CashFlowAuditSortKey key)
+{
+    assign(sortKey_, key);
+}
 
 std::vector<std::string> CashFlowAuditModel::poolCodes() const
 {
@@ -103,10 +114,9 @@ void CashFlowAuditModel::load(bool force)
     if (force)
         cache_.clear();
     std::vector<std::string> missing;
-    for (const std::string& code : codes) {
+    for (const std::string& code : codes)
         if (!cache_.contains(code))
             missing.push_back(code);
-    }
     run(
         [data = data(), missing](const LoadContext& load) {
             const auto progress = [&load](int done, int total) {
@@ -144,17 +154,15 @@ void CashFlowAuditModel::publish(const std::vector<std::string>& codes,
 void CashFlowAuditModel::reanalyze(const std::optional<std::vector<std::string>>& codes)
 {
     std::vector<CashFlowAuditAnalyzer::Input> inputs;
-    for (const std::string& code : codes ? *codes : poolCodes()) {
+    for (const std::string& code : codes ? *codes : poolCodes())
         if (const auto found = cache_.find(code); found != cache_.end())
             inputs.push_back(found->second);
-    }
     if (inputs.empty())
         return;
     const Instant now = clock_();
     assign(report_, CashFlowAuditAnalyzer::run(now, std::min(asOf_, now), inputs));
-    const bool selectionAudited = selectedCode_ && std::any_of(inputs.begin(), inputs.end(), [&](const auto& input) {
-                                      return input.thscode == *selectedCode_;
-                                  });
+    const bool selectionAudited = selectedCode_ &&
+        std::any_of(inputs.begin(), inputs.end(), [&](const auto& input) { return input.thscode == *selectedCode_; });
     if (selectedCode_ && !selectionAudited)
         assign(selectedCode_, std::nullopt);
 }
@@ -164,10 +172,9 @@ const CashFlowAuditReport::Company* CashFlowAuditModel::selectedCompany() const
     if (!report_)
         return nullptr;
     if (selectedCode_) {
-        for (const auto& company : report_->companies) {
+        for (const auto& company : report_->companies)
             if (company.thscode == *selectedCode_)
                 return &company;
-        }
         return nullptr;
     }
     const auto loaded = report_->loaded();

@@ -67,14 +67,12 @@ public:
                std::int64_t days, std::function<void(std::string, std::shared_ptr<const DayBoards>)> store)
         : data_(std::move(data)), calendar_(std::move(calendar)), cached_(std::move(cached)),
           count_(static_cast<std::size_t>(std::max<std::int64_t>(days, 0))), store_(std::move(store))
-    {
-    }
+    {}
 
     std::vector<DragonTigerWatchAnalyzer::Day> operator()(const LoadContext& load)
     {
-        askMain<bool>(load, [calendar = calendar_](auto reply) {
-            calendar->load([reply](const Days&) { reply(true); });
-        });
+        askMain<bool>(load,
+                      [calendar = calendar_](auto reply) { calendar->load([reply](const Days&) { reply(true); }); });
 
         auto latest = std::make_shared<const DayBoards>(fetchLatest(load));
         const std::string latestDay = *latest->all.trade_date;

@@ -34,12 +34,14 @@ bool isAShare(const TickerSearchItem& item)
 std::optional<TickerSearchItem> resolve(const std::vector<TickerSearchItem>& matches, const std::string& query)
 {
     const std::string code = AShareSymbol::normalize(query);
-    const auto byCode = std::find_if(matches.begin(), matches.end(), [&](const auto& item) { return item.thscode == code; });
+    const auto byCode =
+        std::find_if(matches.begin(), matches.end(), [&](const auto& item) { return item.thscode == code; });
     if (byCode != matches.end())
         return *byCode;
     if (matches.size() == 1)
         return matches.front();
-    const auto byName = std::find_if(matches.begin(), matches.end(), [&](const auto& item) { return item.name == query; });
+    const auto byName =
+        std::find_if(matches.begin(), matches.end(), [&](const auto& item) { return item.name == query; });
     if (byName != matches.end())
         return *byName;
     return std::nullopt;
@@ -73,7 +75,10 @@ struct StockStatements {
 };
 
 // The name the progress lines and the report use: the item's name, or its code without one.
-std::string displayName(const TickerSearchItem& item) { return item.name.value_or(item.thscode); }
+std::string displayName(const TickerSearchItem& item)
+{
+    return item.name.value_or(item.thscode);
+}
 
 // The three statement lists at once, awaited in this order (the first failure stops the others and
 // fails the load), then the indicators of the newest report period, which may fail without
@@ -114,9 +119,18 @@ FinancialHealthModel::FinancialHealthModel(Services services) : ModuleModel(std:
 
 FinancialHealthModel::~FinancialHealthModel() = default;
 
-void FinancialHealthModel::setQuery(std::string query) { assign(query_, std::move(query)); }
-void FinancialHealthModel::setSeriesKind(FinancialSeriesKind kind) { assign(seriesKind_, kind); }
-void FinancialHealthModel::setShowSingleQuarter(bool show) { assign(showSingleQuarter_, show); }
+void FinancialHealthModel::setQuery(std::string query)
+{
+    assign(query_, std::move(query));
+}
+void FinancialHealthModel::setSeriesKind(FinancialSeriesKind kind)
+{
+    assign(seriesKind_, kind);
+}
+void FinancialHealthModel::setShowSingleQuarter(bool show)
+{
+    assign(showSingleQuarter_, show);
+}
 void FinancialHealthModel::setHoveredPeriodID(std::optional<std::int64_t> periodEndMs)
 {
     assign(hoveredPeriodID_, periodEndMs);
@@ -166,10 +180,10 @@ void FinancialHealthModel::publish(Outcome outcome)
         return;
     }
     auto& stock = std::get<StockStatements>(outcome.value);
-    assign(report_, FinancialHealthAnalyzer::run(stock.item.thscode, displayName(stock.item),
-                                                 std::chrono::system_clock::now(), stock.income, stock.balance,
-                                                 stock.cashFlow, std::move(stock.indicators),
-                                                 std::move(stock.indicatorReport), quartersKept));
+    assign(report_,
+           FinancialHealthAnalyzer::run(stock.item.thscode, displayName(stock.item), std::chrono::system_clock::now(),
+                                        stock.income, stock.balance, stock.cashFlow, std::move(stock.indicators),
+                                        std::move(stock.indicatorReport), quartersKept));
     assign(hoveredPeriodID_, std::nullopt);
 }
 

@@ -22,23 +22,28 @@ inline constexpr std::array<FinancialSeriesKind, 3> allFinancialSeriesKinds{
 constexpr std::string_view rawValue(FinancialSeriesKind kind)
 {
     switch (kind) {
-    case FinancialSeriesKind::revenue: return "revenue";
-    case FinancialSeriesKind::profit: return "profit";
-    case FinancialSeriesKind::cashFlow: return "cashFlow";
+    case FinancialSeriesKind::revenue:
+        return "revenue";
+    case FinancialSeriesKind::profit:
+        return "profit";
+    case FinancialSeriesKind::cashFlow:
+        return "cashFlow";
     }
     return {};
 }
 
 // The identity a picker tags a kind with: its raw value.
-constexpr std::string_view id(FinancialSeriesKind kind) { return rawValue(kind); }
+constexpr std::string_view id(FinancialSeriesKind kind)
+{
+    return rawValue(kind);
+}
 
 // The kind whose raw value is exactly `raw` (case-sensitive); none for any other text.
 constexpr std::optional<FinancialSeriesKind> financialSeriesKindFromRawValue(std::string_view raw)
 {
-    for (const auto kind : allFinancialSeriesKinds) {
+    for (const auto kind : allFinancialSeriesKinds)
         if (rawValue(kind) == raw)
             return kind;
-    }
     return std::nullopt;
 }
 

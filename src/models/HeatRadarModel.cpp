@@ -71,15 +71,13 @@ void HeatRadarModel::select(std::optional<std::string> code)
     const ShanghaiDate::DayFormatter& dayFormatter = ShanghaiDate::dayFormatter();
     const std::string start = dayFormatter.format(now - std::chrono::seconds(days * 86'400));
     const std::string end = dayFormatter.format(now);
-    launch(
-        [data = this->data(), code = *code, start, end, stop = trendRequests_.get_token()](const LoadContext&) {
-            return data->hotRankTrend(code, start, end, stop);
-        },
-        [this, code = *code, days](std::vector<HotRankPoint> points) { finishTrend(code, days, std::move(points)); },
-        [this, code = *code, days](const std::exception_ptr& error) {
-            if (!isCancellation(error))
-                finishTrend(code, days, {});
-        });
+    launch([data = this->data(), code = *code, start, end, stop = trendRequests_.get_token()](
+               const LoadContext&) { return data->hotRankTrend(code, start, end, stop); },
+           [this, code = *code, days](std::vector<HotRankPoint> points) { finishTrend(code, days, std::move(points)); },
+           [this, code = *code, days](const std::exception_ptr& error) {
+               if (!isCancellation(error))
+                   finishTrend(code, days, {});
+           });
 }
 
 void HeatRadarModel::finishTrend(const std::string& code, std::int64_t days, std::vector<HotRankPoint> points)

@@ -15,8 +15,9 @@ namespace {
 const std::string indicesTag(MarketResearchStore::indicesTag);
 const std::string industryTag(MarketResearchStore::industryTag);
 
-std::optional<IndustryStrengthReport> rankIndustries(std::chrono::system_clock::time_point now, const std::vector<SectorSeries>& indices,
-                                           const std::vector<SectorSeries>& industries)
+std::optional<IndustryStrengthReport> rankIndustries(std::chrono::system_clock::time_point now,
+                                                     const std::vector<SectorSeries>& indices,
+                                                     const std::vector<SectorSeries>& industries)
 {
     return IndustryStrengthAnalyzer::run(now, IndustryStrengthAnalyzer::findBenchmark(indices), industries);
 }
@@ -37,8 +38,7 @@ struct IndustryMatrixModel::Constituents {
 
 IndustryMatrixModel::IndustryMatrixModel(Services services, std::shared_ptr<MarketResearchStore> store)
     : ResearchModuleModel(std::move(services), std::move(store))
-{
-}
+{}
 
 IndustryMatrixModel::~IndustryMatrixModel()
 {
@@ -82,8 +82,7 @@ void IndustryMatrixModel::refresh(bool fullRebuild)
         [data = data(), store = store(), fullRebuild](const LoadContext& load) {
             const Instant now = std::chrono::system_clock::now();
             const auto indices = SeriesRefresh::update(*data, MarketTrendAnalyzer::majorIndexCatalog(),
-                                                       store->loadSeries(indicesTag), fullRebuild, now, {},
-                                                       load.stop())
+                                                       store->loadSeries(indicesTag), fullRebuild, now, {}, load.stop())
                                      .series;
             load.progress("行业清单…");
             const auto catalog = data->indexCatalog(industryTag, load.stop());
@@ -129,7 +128,8 @@ void IndustryMatrixModel::select(std::optional<std::string> code)
     const IndustryStrengthReport::Row* row = nullptr;
     if (code && report_) {
         const auto& rows = report_->rows;
-        const auto found = std::find_if(rows.begin(), rows.end(), [&](const auto& entry) { return entry.thscode == *code; });
+        const auto found =
+            std::find_if(rows.begin(), rows.end(), [&](const auto& entry) { return entry.thscode == *code; });
         if (found != rows.end())
             row = &*found;
     }
@@ -174,9 +174,9 @@ void IndustryMatrixModel::select(std::optional<std::string> code)
 
 void IndustryMatrixModel::publishEvidence(const std::string& code, const std::string& name, Constituents constituents)
 {
-    assign(evidence_, IndustryConstituentAnalyzer::run(code, name, std::chrono::system_clock::now(),
-                                                       constituents.members, constituents.snapshot,
-                                                       constituents.indexSnapshot));
+    assign(evidence_,
+           IndustryConstituentAnalyzer::run(code, name, std::chrono::system_clock::now(), constituents.members,
+                                            constituents.snapshot, constituents.indexSnapshot));
     assign(isLoadingEvidence_, false);
 }
 

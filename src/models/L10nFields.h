@@ -6,6 +6,7 @@
 // through "%@" (L10nStrings::withDataSource).
 //
 // X(field, chinese, english)
+// clang-format off
 #define VANTREL_L10N_FIELDS(X) \
     X(appName, "Vantrel", "Vantrel") \
     X(appTagline, "涨停情绪 · 龙虎榜资金 · 热度雷达 · 行业强度 · 财务体检", "Limit-up sentiment · Dragon-tiger flows · Heat radar · Industry strength · Financial check-up") \
@@ -412,4 +413,4 @@
     X(financialHealthMethod, "季度利润表 / 现金流量表为年初至今累计值,资产负债表为期末时点值;单季值 = 本期累计 − 同财年上期累计(上期缺失则留空);同比 = 与上一财年同一报告期比;null 保持缺失不补零;不计算估值、行业均值与评分", "Quarterly income and cash-flow statements are year-to-date; the balance sheet is point-in-time; single quarter = this YTD − prior YTD in the same fiscal year (blank if missing); YoY compares the same period a year earlier; null stays null; no valuation, peer averages or scores are computed") \
     X(currencyLabel, "币种", "Currency") \
     X(statementsComplete, "三表齐全期数", "Periods with all 3 statements")
-
+// clang-format on

@@ -117,8 +117,7 @@ std::string L10nStrings::describe(const std::exception_ptr& error) const
             return fill(encodeNonUtf8Format, {failure.key()});
         } catch (const DownloadError& failure) {
             return describeDownload(failure);
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     return describeErrorPlainly(error);
 }
@@ -130,8 +129,7 @@ std::string L10nStrings::describeWriteFailure(const std::exception_ptr& error) c
             std::rethrow_exception(error);
         } catch (const std::system_error& failure) {
             return fileFailureReason(failure.code(), FileUse::write);
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     return describe(error);
 }
@@ -180,69 +178,88 @@ std::string L10nStrings::describeFile(const FileError& error) const
         return fill(format, {error.path().string(), fileFailureReason(error.code(), use)});
     };
     switch (error.operation()) {
-    case FileError::Operation::createFolder: return line(fileCreateFolderFormat, FileUse::write);
-    case FileError::Operation::read: return line(fileReadFormat, FileUse::read);
-    case FileError::Operation::write: return line(fileWriteFormat, FileUse::write);
-    case FileError::Operation::moveAside: return line(fileMoveAsideFormat, FileUse::write);
-    case FileError::Operation::clear: return line(fileClearFormat, FileUse::write);
+    case FileError::Operation::createFolder:
+        return line(fileCreateFolderFormat, FileUse::write);
+    case FileError::Operation::read:
+        return line(fileReadFormat, FileUse::read);
+    case FileError::Operation::write:
+        return line(fileWriteFormat, FileUse::write);
+    case FileError::Operation::moveAside:
+        return line(fileMoveAsideFormat, FileUse::write);
+    case FileError::Operation::clear:
+        return line(fileClearFormat, FileUse::write);
     }
     return line(fileWriteFormat, FileUse::write);
 }
 
 std::string L10nStrings::describeTolva(const TolvaError& error) const
 {
-    return std::visit(Overloaded{
-                          [this](const TolvaError::Api& api) {
-                              switch (api.code) {
-                              case 2001: return tolvaUnauthorized;
-                              case 2003: return tolvaForbidden;
-                              case 3002: return tolvaNotReady;
-                              case 4001: return tolvaRateLimited;
-                              default: return fill(tolvaAPIFormat, {api.code, api.message});
-                              }
-                          },
-                          [this](const TolvaError::Http& http) { return fill(tolvaHTTPFormat, {http.status}); },
-                          [this](const TolvaError::Decoding& decoding) {
-                              return fill(tolvaDecodingFormat, {jsonFaultText(decoding.fault, decoding.text)});
-                          },
-                          [this](const TolvaError::Network& network) {
-                              return fill(tolvaNetworkFormat, {networkCause(network)});
-                          },
-                          [this](const TolvaError::MissingKey&) { return tolvaMissingKey; },
-                          [this](const TolvaError::InvalidKey&) { return tolvaInvalidKey; },
-                          [this](const TolvaError::Oversized& oversized) {
-                              return fill(tolvaOversizedFormat, {oversized.limitBytes >> 20});
-                          },
-                          [this](const TolvaError::RepeatedRows& repeated) {
-                              return fill(tolvaRepeatedRowsFormat, {repeated.path, repeated.thscode});
-                          },
-                          [this](const TolvaError::TooSlow& tooSlow) {
-                              return fill(tolvaTooSlowFormat, {tooSlow.bytesPerSecond, tooSlow.seconds});
-                          },
-                          [this](const TolvaError::TooManyRows& tooMany) {
-                              return fill(tolvaTooManyRowsFormat, {tooMany.endpoint, tooMany.rows, tooMany.limit});
-                          },
-                      },
-                      error.kind());
+    return std::visit(
+        Overloaded{
+            [this](const TolvaError::Api& api) {
+                switch (api.code) {
+                case 2001:
+                    return tolvaUnauthorized;
+                case 2003:
+                    return tolvaForbidden;
+                case 3002:
+                    return tolvaNotReady;
+                case 4001:
+                    return tolvaRateLimited;
+                default:
+                    return fill(tolvaAPIFormat, {api.code, api.message});
+                }
+            },
+            [this](const TolvaError::Http& http) { return fill(tolvaHTTPFormat, {http.status}); },
+            [this](const TolvaError::Decoding& decoding) {
+                return fill(tolvaDecodingFormat, {jsonFaultText(decoding.fault, decoding.text)});
+            },
+            [this](const TolvaError::Network& network) { return fill(tolvaNetworkFormat, {networkCause(network)}); },
+            [this](const TolvaError::MissingKey&) { return tolvaMissingKey; },
+            [this](const TolvaError::InvalidKey&) { return tolvaInvalidKey; },
+            [this](const TolvaError::Oversized& oversized) {
+                return fill(tolvaOversizedFormat, {oversized.limitBytes >> 20});
+            },
+            [this](const TolvaError::RepeatedRows& repeated) {
+                return fill(tolvaRepeatedRowsFormat, {repeated.path, repeated.thscode});
+            },
+            [this](const TolvaError::TooSlow& tooSlow) {
+                return fill(tolvaTooSlowFormat, {tooSlow.bytesPerSecond, tooSlow.seconds});
+            },
+            [this](const TolvaError::TooManyRows& tooMany) {
+                return fill(tolvaTooManyRowsFormat, {tooMany.endpoint, tooMany.rows, tooMany.limit});
+            },
+        },
+        error.kind());
 }
 
 std::string L10nStrings::networkCause(const NetworkFailure& failure) const
 {
     using Cause = NetworkFailure::Cause;
-    const auto withHost = [&](const std::string& format) { return failure.host.empty() ? failure.text : fill(format, {failure.host}); };
+    const auto withHost = [&](const std::string& format) {
+        return failure.host.empty() ? failure.text : fill(format, {failure.host});
+    };
     switch (failure.cause) {
-    case Cause::other: return failure.text;
-    case Cause::invalidAddress: return networkInvalidAddress;
+    case Cause::other:
+        return failure.text;
+    case Cause::invalidAddress:
+        return networkInvalidAddress;
     case Cause::cannotConnect:
         return failure.host.empty() ? failure.text : fill(networkCannotConnectFormat, {failure.host, failure.port});
-    case Cause::hostNotFound: return withHost(networkHostNotFoundFormat);
-    case Cause::timedOut: return withHost(networkTimedOutFormat);
-    case Cause::connectionReset: return withHost(networkResetFormat);
+    case Cause::hostNotFound:
+        return withHost(networkHostNotFoundFormat);
+    case Cause::timedOut:
+        return withHost(networkTimedOutFormat);
+    case Cause::connectionReset:
+        return withHost(networkResetFormat);
     case Cause::cutShort:
         return failure.missingBytes > 0 ? fill(networkCutShortFormat, {failure.missingBytes}) : networkCutShort;
-    case Cause::certificateUntrusted: return withHost(networkCertificateUntrustedFormat);
-    case Cause::certificateExpired: return withHost(networkCertificateExpiredFormat);
-    case Cause::certificateWrongHost: return withHost(networkCertificateWrongHostFormat);
+    case Cause::certificateUntrusted:
+        return withHost(networkCertificateUntrustedFormat);
+    case Cause::certificateExpired:
+        return withHost(networkCertificateExpiredFormat);
+    case Cause::certificateWrongHost:
+        return withHost(networkCertificateWrongHostFormat);
     }
     return failure.text;
 }
@@ -250,13 +267,19 @@ std::string L10nStrings::networkCause(const NetworkFailure& failure) const
 std::string L10nStrings::jsonFaultText(JsonFault fault, const std::string& parserText) const
 {
     switch (fault) {
-    case JsonFault::empty: return decodingEmpty;
-    case JsonFault::tooDeep: return decodingTooDeep;
-    case JsonFault::notUtf8: return decodingNotUtf8;
-    case JsonFault::malformed: return decodingMalformed;
-    case JsonFault::noData: return decodingNoData;
+    case JsonFault::empty:
+        return decodingEmpty;
+    case JsonFault::tooDeep:
+        return decodingTooDeep;
+    case JsonFault::notUtf8:
+        return decodingNotUtf8;
+    case JsonFault::malformed:
+        return decodingMalformed;
+    case JsonFault::noData:
+        return decodingNoData;
     case JsonFault::none:
-    case JsonFault::other: return parserText;
+    case JsonFault::other:
+        return parserText;
     }
     return parserText;
 }
@@ -284,11 +307,16 @@ std::string L10nStrings::describeCacheWrite(const CacheWriteError& error) const
 std::string L10nStrings::describeDownload(const DownloadError& error) const
 {
     switch (error.reason()) {
-    case DownloadError::Reason::notHttps: return downloadNotHttps;
-    case DownloadError::Reason::empty: return downloadEmpty;
-    case DownloadError::Reason::incomplete: return fill(downloadIncompleteFormat, {error.received(), error.announced()});
-    case DownloadError::Reason::notParquet: return downloadNotParquet;
-    case DownloadError::Reason::cutShort: return downloadCutShort;
+    case DownloadError::Reason::notHttps:
+        return downloadNotHttps;
+    case DownloadError::Reason::empty:
+        return downloadEmpty;
+    case DownloadError::Reason::incomplete:
+        return fill(downloadIncompleteFormat, {error.received(), error.announced()});
+    case DownloadError::Reason::notParquet:
+        return downloadNotParquet;
+    case DownloadError::Reason::cutShort:
+        return downloadCutShort;
     }
     return describeErrorPlainly(std::make_exception_ptr(error));
 }
@@ -296,13 +324,12 @@ std::string L10nStrings::describeDownload(const DownloadError& error) const
 std::string L10nStrings::describeQuant(const QuantError& error) const
 {
     // The invalid-parameter text names the one parameter check the research runs, not the error's own.
-    return std::visit(Overloaded{
-                          [this](const QuantError::TooShort& tooShort) {
-                              return fill(quantTooShortFormat, {tooShort.minimum});
-                          },
-                          [this](const QuantError::InvalidParameter&) { return quantInvalidParameter; },
-                      },
-                      error.kind());
+    return std::visit(
+        Overloaded{
+            [this](const QuantError::TooShort& tooShort) { return fill(quantTooShortFormat, {tooShort.minimum}); },
+            [this](const QuantError::InvalidParameter&) { return quantInvalidParameter; },
+        },
+        error.kind());
 }
 
 } // namespace vantrel

@@ -30,8 +30,7 @@ class L10nArg {
 public:
     template <std::integral Integer>
     L10nArg(Integer value) : value_(static_cast<std::int64_t>(value))
-    {
-    }
+    {}
     L10nArg(std::string_view text) : value_(text) {}
     L10nArg(const char* text) : value_(std::string_view(text)) {}
     L10nArg(const std::string& text) : value_(std::string_view(text)) {}

@@ -16,8 +16,8 @@ constexpr std::size_t maxFileNameBytes = 255;
 bool isPlainFileName(std::string_view name)
 {
     return !name.empty() && name.size() <= maxFileNameBytes && !name.starts_with('.') &&
-           name.find_first_of("/\\") == std::string_view::npos && UnicodeText::isValidUtf8(name) &&
-           !UnicodeText::hasHiddenControl(name);
+        name.find_first_of("/\\") == std::string_view::npos && UnicodeText::isValidUtf8(name) &&
+        !UnicodeText::hasHiddenControl(name);
 }
 
 } // namespace
@@ -49,15 +49,15 @@ void MarketTrendModel::downloadTo(MarketDumpKind kind, const MarketDumpLink& lin
         return;
     }
     assign(dumpStatus_, "下载中…");
-    std::erase_if(downloads_, [](const std::weak_ptr<LoadTask>& download) { return download.expired(); });
-    downloads_.push_back(launch(
-        [downloader = downloader_, address = std::move(address), destination = *destination](const LoadContext& load) {
-            return downloader->download(address, destination, load.stop());
-        },
-        [this, name = destination->filename().string()](std::int64_t size) {
-            assign(dumpStatus_, "已保存 " + name + "(" + ByteCountFormat::fileSize(size) + ")");
-        },
-        [this](const std::exception_ptr& error) { failDump(error); }));
+    std::erase_if(
+        downloads_, [](const std::weak_ptr<LoadTask>& download) { return download.expired(); });
+    downloads_.push_back(
+        launch([downloader = downloader_, address = std::move(address), destination = *destination](
+                   const LoadContext& load) { return downloader->download(address, destination, load.stop()); },
+               [this, name = destination->filename().string()](std::int64_t size) {
+                   assign(dumpStatus_, "已保存 " + name + "(" + ByteCountFormat::fileSize(size) + ")");
+               },
+               [this](const std::exception_ptr& error) { failDump(error); }));
 }
 
 void MarketTrendModel::failDump(const std::exception_ptr& error)

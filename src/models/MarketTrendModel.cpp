@@ -80,8 +80,7 @@ std::vector<SectorSeries> updateSeries(const AShareDataProvider& data, const Mar
     const auto progress = [&load, &label](int done, int total) {
         load.progress(label + " K 线 " + std::to_string(done) + "/" + std::to_string(total));
     };
-    auto outcome = SeriesRefresh::update(data, catalog, store.loadSeries(tag), fullRebuild, now, progress,
-                                         load.stop());
+    auto outcome = SeriesRefresh::update(data, catalog, store.loadSeries(tag), fullRebuild, now, progress, load.stop());
     if (outcome.failedCount > 0) {
         failureLines.push_back(failureLine(label, outcome.failedCount));
         load.progress(failureLines.back());
@@ -104,10 +103,9 @@ MarketTrendModel::~MarketTrendModel()
 {
     // A cancelled download ends at once; its file may still be flushing, which the bound allows.
     constexpr std::chrono::milliseconds downloadsEnding{800};
-    for (const auto& download : downloads_) {
+    for (const auto& download : downloads_)
         if (const auto task = download.lock())
             task->cancel();
-    }
     downloader_->waitUntilIdle(downloadsEnding);
 }
 
@@ -187,8 +185,8 @@ void MarketTrendModel::refresh(bool fullRebuild)
                 batch.saveSeries(indices, indexSeriesTag);
                 batch.saveSeries(sectors, tag);
                 if (auto movedTo = batch.commit())
-                    assign(historySetAside_, SetAsideFile{store->directory() / MarketResearchStore::breadthFileName,
-                                                          std::move(movedTo)});
+                    assign(historySetAside_,
+                           SetAsideFile{store->directory() / MarketResearchStore::breadthFileName, std::move(movedTo)});
                 return written;
             });
             outcome.report = MarketTrendAnalyzer::run(now, breadth, history, indices, sectors, tag);

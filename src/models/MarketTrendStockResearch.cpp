@@ -23,10 +23,9 @@ std::vector<double> positiveCloses(const std::vector<PriceBar>& bars)
 {
     std::vector<double> closes;
     closes.reserve(bars.size());
-    for (const PriceBar& bar : bars) {
+    for (const PriceBar& bar : bars)
         if (bar.close_price && *bar.close_price > 0)
             closes.push_back(*bar.close_price);
-    }
     return closes;
 }
 
@@ -44,9 +43,18 @@ auto labelled(const std::string& label, Tool tool) -> std::optional<std::invoke_
     }
 }
 
-std::string number(double value) { return NumberFormat::number(value); }
-std::string percent(double fraction) { return NumberFormat::number(fraction * 100) + "%"; }
-std::string average(const std::optional<double>& value) { return value ? number(*value) : "—"; }
+std::string number(double value)
+{
+    return NumberFormat::number(value);
+}
+std::string percent(double fraction)
+{
+    return NumberFormat::number(fraction * 100) + "%";
+}
+std::string average(const std::optional<double>& value)
+{
+    return value ? number(*value) : "—";
+}
 
 std::string alignment(const TrendMetrics& metrics)
 {
@@ -123,9 +131,15 @@ void MarketTrendModel::publishStockResearch(const std::string& symbol, StockHist
     const std::vector<double> closes = positiveCloses(stockBars_);
     assign(stockMetrics_, TrendMetrics::compute(closes));
     const std::string label = name ? symbol + " " + *name : symbol;
-    assign(stockRisk_, labelled(label, [&] { return RiskAnalyzer::run(closes); }));
-    assign(stockBacktest_, labelled(label, [&] { return Backtester::run(closes, backtestFast, backtestSlow); }));
-    assign(stockForecast_, labelled(label, [&] { return GBDTForecaster::run(closes, forecastTrees, forecastDepth); }));
+    assign(stockRisk_,
+           labelled(
+               label, [&] { return RiskAnalyzer::run(closes); }));
+    assign(stockBacktest_,
+           labelled(
+               label, [&] { return Backtester::run(closes, backtestFast, backtestSlow); }));
+    assign(stockForecast_,
+           labelled(
+               label, [&] { return GBDTForecaster::run(closes, forecastTrees, forecastDepth); }));
     assign(stockFactors_, labelled(label, [&] { return FactorMiner::run(closes); }));
 
     if (stockBars_.empty())
@@ -152,10 +166,10 @@ std::optional<std::string> MarketTrendModel::stockPromptText() const
 
     std::vector<std::string> lines{
         std::move(title),
-        "最新 " + number(metrics.last) + ";1日 " + percent(metrics.ret1) + ";5日 " + percent(metrics.ret5) +
-            ";20日 " + percent(metrics.ret20) + ";60日 " + percent(metrics.ret60),
-        "MA5 " + average(metrics.ma5) + " / MA20 " + average(metrics.ma20) + " / MA60 " + average(metrics.ma60) +
-            ";" + alignment(metrics) + ";MA20 斜率 " + percent(metrics.ma20Slope) + ";60 日区间位置 " +
+        "最新 " + number(metrics.last) + ";1日 " + percent(metrics.ret1) + ";5日 " + percent(metrics.ret5) + ";20日 " +
+            percent(metrics.ret20) + ";60日 " + percent(metrics.ret60),
+        "MA5 " + average(metrics.ma5) + " / MA20 " + average(metrics.ma20) + " / MA60 " + average(metrics.ma60) + ";" +
+            alignment(metrics) + ";MA20 斜率 " + percent(metrics.ma20Slope) + ";60 日区间位置 " +
             percent(metrics.rangePosition) + ";趋势分 " + std::to_string(metrics.score()),
     };
     if (stockRisk_)

@@ -8,8 +8,7 @@ LoadContext::LoadContext(std::stop_token stop, std::shared_ptr<MainExecutor> mai
                          std::shared_ptr<LoadTask> task, ModuleModel* model)
     : stop_(std::move(stop)), main_(std::move(main)), lifetime_(std::move(lifetime)), task_(std::move(task)),
       model_(model)
-{
-}
+{}
 
 void LoadContext::onMain(std::function<void()> write) const
 {

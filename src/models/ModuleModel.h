@@ -120,18 +120,19 @@ protected:
     template <class Fetch, class Publish, class Fail>
     std::shared_ptr<LoadTask> launch(Fetch fetch, Publish publish, Fail fail)
     {
-        return startTask(workerBody(std::move(fetch), std::move(publish)),
-                         [fail = std::move(fail)](LoadTask&, MainStep step, std::exception_ptr error) mutable {
-                             if (step) {
-                                 try {
-                                     step();
-                                     return;
-                                 } catch (...) {
-                                     error = std::current_exception();
-                                 }
-                             }
-                             fail(error);
-                         });
+        return startTask(
+            workerBody(std::move(fetch), std::move(publish)),
+            [fail = std::move(fail)](LoadTask&, MainStep step, std::exception_ptr error) mutable {
+                if (step) {
+                    try {
+                        step();
+                        return;
+                    } catch (...) {
+                        error = std::current_exception();
+                    }
+                }
+                fail(error);
+            });
     }
 
     void setProgressText(std::optional<std::string> text) { assign(progressText_, std::move(text)); }

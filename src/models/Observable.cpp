@@ -15,19 +15,18 @@ struct Observable::Subscription::Registry {
 
     void remove(std::uint64_t id)
     {
-        std::erase_if(entries, [id](const Entry& entry) { return entry.id == id; });
+        std::erase_if(
+            entries, [id](const Entry& entry) { return entry.id == id; });
     }
 };
 
 Observable::Subscription::Subscription(std::weak_ptr<Registry> registry, std::uint64_t id)
     : registry_(std::move(registry)), id_(id)
-{
-}
+{}
 
 Observable::Subscription::Subscription(Subscription&& other) noexcept
     : registry_(std::move(other.registry_)), id_(std::exchange(other.id_, 0))
-{
-}
+{}
 
 Observable::Subscription& Observable::Subscription::operator=(Subscription&& other) noexcept
 {
@@ -39,7 +38,10 @@ Observable::Subscription& Observable::Subscription::operator=(Subscription&& oth
     return *this;
 }
 
-Observable::Subscription::~Subscription() { cancel(); }
+Observable::Subscription::~Subscription()
+{
+    cancel();
+}
 
 void Observable::Subscription::cancel()
 {

@@ -39,12 +39,12 @@ void ResearchModuleModel::beginRefresh(std::string firstLine)
 void ResearchModuleModel::keepNoticeAfterRefresh(std::string notice)
 {
     // Posted from within the refresh's ending, so it runs after the ending cleared the line.
-    mainExecutor()->post([this, alive = std::weak_ptr<void>(alive_), refresh = refreshCount_,
-                          notice = std::move(notice)]() mutable {
-        if (alive.expired() || refresh != refreshCount_ || isLoading())
-            return;
-        setProgressText(std::move(notice));
-    });
+    mainExecutor()->post(
+        [this, alive = std::weak_ptr<void>(alive_), refresh = refreshCount_, notice = std::move(notice)]() mutable {
+            if (alive.expired() || refresh != refreshCount_ || isLoading())
+                return;
+            setProgressText(std::move(notice));
+        });
 }
 
 } // namespace vantrel

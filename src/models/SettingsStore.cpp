@@ -73,15 +73,13 @@ AppSettings SettingsStore::loadSettings()
     if (auto settings = peekSettings(directory_, &error))
         return *std::move(settings);
     if (std::error_code missing; error == std::errc::no_such_file_or_directory ||
-                                 !std::filesystem::exists(std::filesystem::symlink_status(file, missing))) {
+        !std::filesystem::exists(std::filesystem::symlink_status(file, missing)))
         return AppSettings{}; // nothing there to keep (also when the folder is a file, or a link leads nowhere yet)
-    }
     // Unusable as it stands, yet it may hold what the user chose: out of the way, not overwritten.
     SetAsideFile setAside{.file = file, .movedTo = std::nullopt};
     try {
         setAside.movedTo = AtomicFile::moveAside(file);
-    } catch (const std::system_error&) {
-    }
+    } catch (const std::system_error&) {}
     setAside_ = std::move(setAside);
     return AppSettings{};
 }
@@ -108,8 +106,7 @@ void SettingsStore::removeStaleTemporaries() const
             const std::array<std::string, 1> linked{target.filename().string()};
             AtomicFile::removeStaleTemporaries(target.parent_path(), linked);
         }
-    } catch (const std::system_error&) {
-    }
+    } catch (const std::system_error&) {}
 }
 
 } // namespace vantrel

@@ -8,15 +8,12 @@ StatementLists fetchStatementLists(const AShareDataProvider& data, const std::st
                                    int limit, const std::stop_token& stop)
 {
     RequestGroup requests(stop);
-    auto income = requests.start([&](std::stop_token requestStop) {
-        return data.incomeStatements(code, period, limit, requestStop);
-    });
-    auto balance = requests.start([&](std::stop_token requestStop) {
-        return data.balanceSheets(code, period, limit, requestStop);
-    });
-    auto cashFlow = requests.start([&](std::stop_token requestStop) {
-        return data.cashFlowStatements(code, period, limit, requestStop);
-    });
+    auto income = requests.start(
+        [&](std::stop_token requestStop) { return data.incomeStatements(code, period, limit, requestStop); });
+    auto balance = requests.start(
+        [&](std::stop_token requestStop) { return data.balanceSheets(code, period, limit, requestStop); });
+    auto cashFlow = requests.start(
+        [&](std::stop_token requestStop) { return data.cashFlowStatements(code, period, limit, requestStop); });
     StatementLists lists;
     lists.income = income.get();
     lists.balance = balance.get();

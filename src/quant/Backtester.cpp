@@ -93,13 +93,12 @@ BacktestResult run(std::span<const double> closes, int fast, int slow)
 std::string BacktestResult::promptText() const
 {
     using QuantText::fractionPercent;
-    return "【历史回测 · " + sourceName + " · " + symbol + " · MA" + std::to_string(fast) + "/MA" + std::to_string(slow) +
-           " 双均线 · " + std::to_string(equityCurve.size()) + " 根日线】\n" +
-           "策略收益 " + fractionPercent(strategyReturn) + ";买入持有 " + fractionPercent(holdReturn) + ";策略年化 " +
-           fractionPercent(annualized) + "\n" +
-           "策略最大回撤 " + fractionPercent(maxDrawdown) + ";交易次数 " + std::to_string(trades) + ";胜率 " +
-           fractionPercent(winRate) + "\n" +
-           "规则:快线上穿持仓、下穿空仓,信号次日生效,未计手续费与滑点";
+    return "【历史回测 · " + sourceName + " · " + symbol + " · MA" + std::to_string(fast) + "/MA" +
+        std::to_string(slow) + " 双均线 · " + std::to_string(equityCurve.size()) + " 根日线】\n" + "策略收益 " +
+        fractionPercent(strategyReturn) + ";买入持有 " + fractionPercent(holdReturn) + ";策略年化 " +
+        fractionPercent(annualized) + "\n" + "策略最大回撤 " + fractionPercent(maxDrawdown) + ";交易次数 " +
+        std::to_string(trades) + ";胜率 " + fractionPercent(winRate) + "\n" +
+        "规则:快线上穿持仓、下穿空仓,信号次日生效,未计手续费与滑点";
 }
 
 } // namespace vantrel

@@ -9,18 +9,18 @@ namespace vantrel {
 
 // The outcome of a long-only moving-average crossover backtest against buying and holding.
 struct BacktestResult {
-    std::string symbol;     // filled by the caller
+    std::string symbol; // filled by the caller
     std::string sourceName; // filled by the caller
     int fast = 0;
     int slow = 0;
     double strategyReturn = 0; // final equity - 1
-    double holdReturn = 0;     // last close / first close - 1
+    double holdReturn = 0; // last close / first close - 1
     double annualized = 0;
     double maxDrawdown = 0; // of the strategy's equity, 0 to 1
-    int trades = 0;         // positions opened; one still open at the end counts
-    double winRate = 0;     // winning trades / trades, 0 without trades
+    int trades = 0; // positions opened; one still open at the end counts
+    double winRate = 0; // winning trades / trades, 0 without trades
     std::vector<double> equityCurve; // one per close, starting at 1
-    std::vector<double> holdCurve;   // each close over the first
+    std::vector<double> holdCurve; // each close over the first
 
     std::string promptText() const;
 

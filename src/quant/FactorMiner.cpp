@@ -34,12 +34,11 @@ double rsi(std::span<const double> returns, std::size_t t, std::size_t window)
 {
     double gains = 0;
     double losses = 0;
-    for (std::size_t k = t - window; k < t; ++k) {
+    for (std::size_t k = t - window; k < t; ++k)
         if (returns[k] > 0)
             gains += returns[k];
         else if (returns[k] < 0)
             losses += returns[k];
-    }
     return gains - losses > 0 ? 100 * gains / (gains - losses) : 50.0;
 }
 
@@ -127,7 +126,10 @@ double spreadInOrder(std::span<const double> outcomes, const std::vector<Index>&
 
 } // namespace
 
-std::vector<double> averageRanks(std::span<const double> values) { return ranksInOrder(values, stableOrder(values)); }
+std::vector<double> averageRanks(std::span<const double> values)
+{
+    return ranksInOrder(values, stableOrder(values));
+}
 
 double spearman(std::span<const double> a, std::span<const double> b)
 {
@@ -173,10 +175,9 @@ FactorReport run(std::span<const double> closes)
         report.rankings.push_back({factor.name, correlationOfRanks(ranksInOrder(values, order), outcomeRanks),
                                    spreadInOrder(outcomes, order)});
     }
-    std::stable_sort(report.rankings.begin(), report.rankings.end(),
-                     [](const FactorReport::Ranking& a, const FactorReport::Ranking& b) {
-                         return std::abs(a.ic) > std::abs(b.ic);
-                     });
+    std::stable_sort(
+        report.rankings.begin(), report.rankings.end(),
+        [](const FactorReport::Ranking& a, const FactorReport::Ranking& b) { return std::abs(a.ic) > std::abs(b.ic); });
     return report;
 }
 
@@ -185,14 +186,14 @@ FactorReport run(std::span<const double> closes)
 std::string FactorReport::promptText() const
 {
     std::string text = "【因子挖掘 · " + sourceName + " · " + symbol + " · 近" + std::to_string(days) + "日 · " +
-                       std::to_string(samples) +
-                       " 个样本】\n对次日收益的 Spearman 秩相关 IC(按预测力 |IC| 降序);多空分层 = 因子最高30%日 vs "
-                       "最低30%日的次日均收益差\n";
+        std::to_string(samples) +
+        " 个样本】\n对次日收益的 Spearman 秩相关 IC(按预测力 |IC| 降序);多空分层 = 因子最高30%日 vs "
+        "最低30%日的次日均收益差\n";
     for (std::size_t i = 0; i < rankings.size(); ++i) {
         if (i > 0)
             text += "\n";
         text += rankings[i].name + ": IC " + QuantText::number(rankings[i].ic) + ";多空分层日均收益差 " +
-                QuantText::fractionPercent(rankings[i].spread);
+            QuantText::fractionPercent(rankings[i].spread);
     }
     return text;
 }

@@ -10,16 +10,16 @@ namespace vantrel {
 struct FactorReport {
     struct Ranking {
         std::string name;
-        double ic = 0;     // Spearman rank correlation with the next-day returns
+        double ic = 0; // Spearman rank correlation with the next-day returns
         double spread = 0; // mean next-day return of the top 30 % factor days minus the bottom 30 %
 
         bool operator==(const Ranking&) const = default;
     };
 
-    std::string symbol;     // filled by the caller
+    std::string symbol; // filled by the caller
     std::string sourceName; // filled by the caller
-    int days = 0;           // closes given
-    int samples = 0;        // days - 21
+    int days = 0; // closes given
+    int samples = 0; // days - 21
     std::vector<Ranking> rankings; // by |ic|, largest first; equal |ic| keep the factors' order
 
     std::string promptText() const;

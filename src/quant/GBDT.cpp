@@ -51,9 +51,9 @@ class TreeBuilder {
 public:
     TreeBuilder(const std::vector<double>& columns, const std::vector<Row>& presorted, std::size_t rows,
                 std::size_t features, int minSamplesLeaf)
-        : columns_(columns), presorted_(presorted), rows_(rows), features_(features),
-          minSamplesLeaf_(minSamplesLeaf), rootList_(rows), featureHasTies_(features, false), side_(rows, 0),
-          positionInNode_(rows, 0), leafValue_(rows, 0)
+        : columns_(columns), presorted_(presorted), rows_(rows), features_(features), minSamplesLeaf_(minSamplesLeaf),
+          rootList_(rows), featureHasTies_(features, false), side_(rows, 0), positionInNode_(rows, 0),
+          leafValue_(rows, 0)
     {
         std::iota(rootList_.begin(), rootList_.end(), Row{0});
         for (std::size_t f = 0; f < features; ++f) {
@@ -64,7 +64,8 @@ public:
     }
 
     // Appends one tree to the forest and returns its root.
-    std::int32_t build(const std::vector<double>& residuals, int depth, GBDT::Forest& forest, std::vector<double>& gains)
+    std::int32_t build(const std::vector<double>& residuals, int depth, GBDT::Forest& forest,
+                       std::vector<double>& gains)
     {
         residuals_ = &residuals;
         forest_ = &forest;
@@ -113,8 +114,8 @@ private:
                 }
                 const auto left = buildNode(level + 1, sorted, leftCount, childDepth, leftOrders);
                 const auto right = buildNode(level + 1, sorted + leftCount, rightCount, childDepth, rightOrders);
-                forest_->nodes[static_cast<std::size_t>(index)] = {static_cast<std::int32_t>(split->feature), left, right,
-                                                                   split->threshold};
+                forest_->nodes[static_cast<std::size_t>(index)] = {static_cast<std::int32_t>(split->feature), left,
+                                                                   right, split->threshold};
                 if (!(split->threshold < feature(split->feature, sorted[leftCount])))
                     partitionMatchesThresholds_ = false;
                 return index;
@@ -212,7 +213,7 @@ private:
                     continue;
                 const double right = total - left;
                 const double gain = left * left / static_cast<double>(leftCount) +
-                                    right * right / static_cast<double>(rightCount) - base;
+                    right * right / static_cast<double>(rightCount) - base;
                 if (best ? gain > best->gain : gain > 1e-12)
                     best = Split{f, (v + w) * 0.5, gain, leftCount};
             }
@@ -228,9 +229,9 @@ private:
     std::vector<Row> rootList_;
     std::vector<bool> featureHasTies_;
     std::vector<std::vector<Row>> buffers_; // left and right child orders of depth level 1, 2, ...
-    std::vector<std::uint8_t> side_;        // of the rows of the node being split: 1 for the right child
-    std::vector<Row> positionInNode_;       // of those rows: the position in their child's row list
-    std::vector<double> leafValue_;         // per training row: the leaf output it reached in this tree
+    std::vector<std::uint8_t> side_; // of the rows of the node being split: 1 for the right child
+    std::vector<Row> positionInNode_; // of those rows: the position in their child's row list
+    std::vector<double> leafValue_; // per training row: the leaf output it reached in this tree
     bool partitionMatchesThresholds_ = true;
     const std::vector<double>* residuals_ = nullptr;
     GBDT::Forest* forest_ = nullptr;
@@ -241,8 +242,7 @@ private:
 
 GBDT::GBDT(int trees, int depth, double learningRate, int minSamplesLeaf)
     : trees_(trees), depth_(depth), learningRate_(learningRate), minSamplesLeaf_(minSamplesLeaf)
-{
-}
+{}
 
 void GBDT::fit(const std::vector<std::vector<double>>& features, std::span<const double> targets)
 {

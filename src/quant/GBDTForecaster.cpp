@@ -16,7 +16,10 @@ namespace {
 constexpr int minimumCloses = 90;
 constexpr std::size_t firstSampleDay = 20;
 
-bool sameSign(double a, double b) { return (a >= 0 && b >= 0) || (a < 0 && b < 0); }
+bool sameSign(double a, double b)
+{
+    return (a >= 0 && b >= 0) || (a < 0 && b < 0);
+}
 
 } // namespace
 
@@ -65,10 +68,9 @@ Forecast run(std::span<const double> closes, int trees, int depth)
     model.fit(trainRows, std::span(targets).first(train));
 
     std::size_t hits = 0;
-    for (std::size_t s = train; s < m; ++s) {
+    for (std::size_t s = train; s < m; ++s)
         if (sameSign(model.predict(rows[s]), targets[s]))
             ++hits;
-    }
 
     Forecast forecast;
     forecast.predictedReturn = model.predict(featureRow(closes, returns, n - 1));
@@ -90,8 +92,9 @@ std::string Forecast::promptText() const
 {
     using QuantText::fractionPercent;
     auto ranked = featureImportance;
-    std::stable_sort(ranked.begin(), ranked.end(),
-                     [](const FeatureImportance& a, const FeatureImportance& b) { return a.importance > b.importance; });
+    std::stable_sort(ranked.begin(), ranked.end(), [](const FeatureImportance& a, const FeatureImportance& b) {
+        return a.importance > b.importance;
+    });
     std::string top;
     for (std::size_t i = 0; i < std::min<std::size_t>(ranked.size(), 4); ++i) {
         if (i > 0)
@@ -99,11 +102,9 @@ std::string Forecast::promptText() const
         top += ranked[i].name + " " + fractionPercent(ranked[i].importance);
     }
     return "【梯度提升树预测 · " + sourceName + " · " + symbol + " · " + std::to_string(trees) + " 棵/深度 " +
-           std::to_string(depth) + "】\n" +
-           "次日方向 " + direction + "(预测收益 " + fractionPercent(predictedReturn) + ")\n" +
-           "验证集方向命中率 " + fractionPercent(validationHitRate) + "(训练 " + std::to_string(trainSamples) +
-           " / 验证 " + std::to_string(validationSamples) + " 样本,按时间序切分)\n" +
-           "特征重要性(前四): " + top;
+        std::to_string(depth) + "】\n" + "次日方向 " + direction + "(预测收益 " + fractionPercent(predictedReturn) +
+        ")\n" + "验证集方向命中率 " + fractionPercent(validationHitRate) + "(训练 " + std::to_string(trainSamples) +
+        " / 验证 " + std::to_string(validationSamples) + " 样本,按时间序切分)\n" + "特征重要性(前四): " + top;
 }
 
 } // namespace vantrel

@@ -15,10 +15,10 @@ struct Forecast {
         double importance = 0;
     };
 
-    std::string symbol;     // filled by the caller
+    std::string symbol; // filled by the caller
     std::string sourceName; // filled by the caller
     double predictedReturn = 0; // from the last close to the next, as a fraction
-    std::string direction;      // "看涨" when predictedReturn ≥ 0, else "看跌"
+    std::string direction; // "看涨" when predictedReturn ≥ 0, else "看跌"
     double validationHitRate = 0;
     int trainSamples = 0;
     int validationSamples = 0;
@@ -32,7 +32,7 @@ struct Forecast {
     bool operator==(const Forecast& other) const
     {
         return predictedReturn == other.predictedReturn && validationHitRate == other.validationHitRate &&
-               direction == other.direction;
+            direction == other.direction;
     }
 };
 

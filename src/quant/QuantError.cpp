@@ -15,7 +15,13 @@ struct Describe {
 
 QuantError::QuantError(Kind kind) : kind_(std::move(kind)), description_(std::visit(Describe{}, kind_)) {}
 
-QuantError QuantError::tooShort(int minimum) { return QuantError(TooShort{minimum}); }
-QuantError QuantError::invalidParameter(std::string message) { return QuantError(InvalidParameter{std::move(message)}); }
+QuantError QuantError::tooShort(int minimum)
+{
+    return QuantError(TooShort{minimum});
+}
+QuantError QuantError::invalidParameter(std::string message)
+{
+    return QuantError(InvalidParameter{std::move(message)});
+}
 
 } // namespace vantrel

@@ -23,7 +23,11 @@ public:
     static QuantError invalidParameter(std::string message);
 
     const Kind& kind() const { return kind_; }
-    template <class Case> const Case* as() const { return std::get_if<Case>(&kind_); }
+    template <class Case>
+    const Case* as() const
+    {
+        return std::get_if<Case>(&kind_);
+    }
 
     // The error's own Chinese text; the application's error describer shows its own wording instead.
     const std::string& errorDescription() const { return description_; }

@@ -32,9 +32,9 @@ std::string RiskReport::promptText() const
 {
     using QuantText::fractionPercent;
     return "【风控模型 · " + sourceName + " · " + symbol + " · 近" + std::to_string(days) + "日】\n" +
-           "单日 VaR(95%) " + fractionPercent(var95) + ";单日 VaR(99%) " + fractionPercent(var99) + "\n" +
-           "最大回撤 " + fractionPercent(maxDrawdown) + ";年化波动率 " + fractionPercent(annualVol) + ";夏普比率 " +
-           QuantText::number(sharpe);
+        "单日 VaR(95%) " + fractionPercent(var95) + ";单日 VaR(99%) " + fractionPercent(var99) + "\n" + "最大回撤 " +
+        fractionPercent(maxDrawdown) + ";年化波动率 " + fractionPercent(annualVol) + ";夏普比率 " +
+        QuantText::number(sharpe);
 }
 
 } // namespace vantrel

@@ -7,10 +7,10 @@ namespace vantrel {
 
 // Historical risk of one stock from its daily closes. Fractions: 0.03 means 3 %.
 struct RiskReport {
-    std::string symbol;     // filled by the caller
+    std::string symbol; // filled by the caller
     std::string sourceName; // filled by the caller
-    int days = 0;           // closes analysed
-    double var95 = 0;       // one-day historical value at risk, a loss ≥ 0
+    int days = 0; // closes analysed
+    double var95 = 0; // one-day historical value at risk, a loss ≥ 0
     double var99 = 0;
     double maxDrawdown = 0; // of the close from an earlier peak close, 0 to 1
     double annualVol = 0;

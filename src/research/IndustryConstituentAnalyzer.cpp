@@ -52,10 +52,9 @@ IndustryConstituentEvidence run(const std::string& thscode, const std::string& n
     }
 
     std::vector<double> changes;
-    for (const Member& member : members) {
+    for (const Member& member : members)
         if (member.change)
             changes.push_back(*member.change);
-    }
     const std::size_t n = changes.size();
     evidence.total = static_cast<int>(members.size());
     evidence.priced = static_cast<int>(n);
@@ -103,8 +102,8 @@ IndustryConstituentEvidence run(const std::string& thscode, const std::string& n
             byChange.push_back(&member);
         byTurnover.push_back(&member);
     }
-    std::stable_sort(byChange.begin(), byChange.end(),
-                     [](const Member* a, const Member* b) { return *a->change > *b->change; });
+    std::stable_sort(
+        byChange.begin(), byChange.end(), [](const Member* a, const Member* b) { return *a->change > *b->change; });
     std::stable_sort(byTurnover.begin(), byTurnover.end(), [](const Member* a, const Member* b) {
         return a->turnover.value_or(0) > b->turnover.value_or(0);
     });

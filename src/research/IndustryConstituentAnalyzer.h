@@ -16,7 +16,7 @@ struct IndustryConstituentEvidence {
     struct Member {
         std::string thscode{};
         std::string name{};
-        std::optional<double> change{};   // none without a usable price
+        std::optional<double> change{}; // none without a usable price
         std::optional<double> turnover{}; // none without a snapshot or a turnover in it
 
         const std::string& id() const { return thscode; }
@@ -35,7 +35,7 @@ struct IndustryConstituentEvidence {
     int limitDownLike = 0;
     std::optional<double> equalWeightChange{};
     std::optional<double> medianChange{}; // the upper middle for an even count
-    std::optional<double> dispersion{};   // sample standard deviation of the changes
+    std::optional<double> dispersion{}; // sample standard deviation of the changes
     std::optional<double> indexChange{};
     double totalTurnover = 0;
     std::optional<double> averageTurnover{}; // over all constituents, none when none is priced

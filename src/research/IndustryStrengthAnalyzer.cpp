@@ -56,10 +56,9 @@ BenchmarkReturns benchmarkReturns(const std::optional<SectorSeries>& series)
 std::optional<Partial> partialOf(const SectorSeries& series, const BenchmarkReturns& bench)
 {
     Partial p{.series = &series};
-    for (const PriceBar& bar : series.bars) {
+    for (const PriceBar& bar : series.bars)
         if (bar.close_price.value_or(0) > 0)
             p.bars.push_back(&bar);
-    }
     if (p.bars.size() < 2)
         return std::nullopt;
     std::vector<double> turnovers;
@@ -79,7 +78,7 @@ std::optional<Partial> partialOf(const SectorSeries& series, const BenchmarkRetu
     p.pulse = turnoverPulse(turnovers);
     const std::size_t recent = std::min<std::size_t>(turnovers.size(), 5);
     p.turnover5 = std::accumulate(turnovers.end() - static_cast<std::ptrdiff_t>(recent), turnovers.end(), 0.0) /
-                  static_cast<double>(recent);
+        static_cast<double>(recent);
     if (p.closes.size() >= 20) {
         const double ma20 = std::accumulate(p.closes.end() - 20, p.closes.end(), 0.0) / 20;
         p.aboveMA20 = p.closes.back() > ma20;
@@ -91,10 +90,9 @@ std::optional<Partial> partialOf(const SectorSeries& series, const BenchmarkRetu
 std::vector<double> pool(const std::vector<Partial>& partials, std::optional<double> Partial::*measure)
 {
     std::vector<double> values;
-    for (const Partial& p : partials) {
+    for (const Partial& p : partials)
         if (p.*measure)
             values.push_back(*(p.*measure));
-    }
     std::sort(values.begin(), values.end());
     return values;
 }
@@ -110,7 +108,8 @@ double percentile(const std::vector<double>& sortedPool, double x)
 
 int scoreOf(const Partial& p, const std::array<std::vector<double>, 3>& pools)
 {
-    const std::array<std::pair<std::optional<double>, double>, 3> measures{{{p.rs5, 0.2}, {p.rs20, 0.5}, {p.rs60, 0.3}}};
+    const std::array<std::pair<std::optional<double>, double>, 3> measures{
+        {{p.rs5, 0.2}, {p.rs20, 0.5}, {p.rs60, 0.3}}};
     double sum = 0;
     double weight = 0;
     for (std::size_t i = 0; i < measures.size(); ++i) {
@@ -195,10 +194,9 @@ std::optional<IndustryStrengthReport> run(std::chrono::system_clock::time_point 
 {
     const BenchmarkReturns bench = benchmarkReturns(benchmarkSeries);
     std::vector<Partial> partials;
-    for (const SectorSeries& series : sectors) {
+    for (const SectorSeries& series : sectors)
         if (auto partial = partialOf(series, bench))
             partials.push_back(std::move(*partial));
-    }
     if (partials.empty())
         return std::nullopt;
 

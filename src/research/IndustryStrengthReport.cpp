@@ -17,10 +17,9 @@ constexpr std::size_t climbersInText = 6;
 std::vector<Row> shifted(const std::vector<Row>& rows, bool climbed)
 {
     std::vector<Row> picked;
-    for (const Row& row : rows) {
+    for (const Row& row : rows)
         if (row.previousRank && (climbed ? row.rankShift() > 0 : row.rankShift() < 0))
             picked.push_back(row);
-    }
     std::stable_sort(picked.begin(), picked.end(), [climbed](const Row& a, const Row& b) {
         return climbed ? a.rankShift() > b.rankShift() : a.rankShift() < b.rankShift();
     });
@@ -40,7 +39,7 @@ std::string shiftMark(const Row& row)
 std::string strongItem(const Row& row)
 {
     return row.name + "(分" + std::to_string(row.score) + ",RS20 " + fractionPercent(row.rs20) + ",脉冲 " +
-           ReportText::number(row.turnoverPulse) + shiftMark(row) + ")";
+        ReportText::number(row.turnoverPulse) + shiftMark(row) + ")";
 }
 
 std::string weakItem(const Row& row)
@@ -50,24 +49,30 @@ std::string weakItem(const Row& row)
 
 } // namespace
 
-std::vector<Row> IndustryStrengthReport::climbers() const { return shifted(rows, true); }
+std::vector<Row> IndustryStrengthReport::climbers() const
+{
+    return shifted(rows, true);
+}
 
-std::vector<Row> IndustryStrengthReport::fallers() const { return shifted(rows, false); }
+std::vector<Row> IndustryStrengthReport::fallers() const
+{
+    return shifted(rows, false);
+}
 
 std::string IndustryStrengthReport::promptText() const
 {
     const std::string total = std::to_string(breadth.total);
-    std::string text = "【行业强度作战矩阵 · 数据日 " + dataDate + " · " + std::to_string(rows.size()) +
-                       " 个同花顺行业指数】\n";
+    std::string text =
+        "【行业强度作战矩阵 · 数据日 " + dataDate + " · " + std::to_string(rows.size()) + " 个同花顺行业指数】\n";
     if (benchmarkName)
         text += "基准 " + *benchmarkName + ":5日" + fractionPercent(benchmarkRet5) + " / 20日" +
-                fractionPercent(benchmarkRet20) + " / 60日" + fractionPercent(benchmarkRet60);
+            fractionPercent(benchmarkRet20) + " / 60日" + fractionPercent(benchmarkRet60);
     else
         text += "无基准(相对强度 = 绝对涨跌)";
 
     text += "\n市场宽度:20 日上涨 " + std::to_string(breadth.positive20) + "/" + total + ",跑赢基准 " +
-            std::to_string(breadth.outperform20) + "/" + total + ",站上 MA20 " + std::to_string(breadth.aboveMA20) +
-            "/" + total + ",成交额脉冲 > 1 的 " + std::to_string(breadth.pulseAbove1) + "/" + total;
+        std::to_string(breadth.outperform20) + "/" + total + ",站上 MA20 " + std::to_string(breadth.aboveMA20) + "/" +
+        total + ",成交额脉冲 > 1 的 " + std::to_string(breadth.pulseAbove1) + "/" + total;
 
     std::vector<std::string> strong;
     for (std::size_t i = 0; i < std::min(rows.size(), strongestIndustriesInText); ++i)

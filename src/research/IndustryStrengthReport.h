@@ -23,9 +23,9 @@ struct IndustryStrengthReport {
         std::optional<double> turnoverPulse{}; // mean turnover of the last 5 bars over that of the last 20
         double turnover5 = 0;
         bool aboveMA20 = false;
-        int rank = 0;                      // 1-based, by rs20
+        int rank = 0; // 1-based, by rs20
         std::optional<int> previousRank{}; // the same, five bars earlier
-        int score = 0;                     // 0 to 100
+        int score = 0; // 0 to 100
         std::vector<double> recentReturns{}; // at most 20, oldest first
 
         const std::string& id() const { return thscode; }

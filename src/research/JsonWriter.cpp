@@ -49,20 +49,21 @@ char* formatDouble(char* out, double value)
     return out;
 }
 
-bool needsEscape(unsigned char c) { return c < 0x20 || c == '"' || c == '\\'; }
+bool needsEscape(unsigned char c)
+{
+    return c < 0x20 || c == '"' || c == '\\';
+}
 
 } // namespace
 
 TextEncodingError::TextEncodingError(std::string key)
     : key_(std::move(key)), description_("无法编码非 UTF-8 文本 " + key_)
-{
-}
+{}
 
 JsonWriter::JsonWriter(Output output)
     : output_(std::move(output)), buffer_(std::make_unique<char[]>(bufferSize)), position_(buffer_.get()),
       end_(buffer_.get() + bufferSize)
-{
-}
+{}
 
 JsonWriter::~JsonWriter() = default;
 
@@ -100,7 +101,10 @@ void JsonWriter::separate()
         put(',');
 }
 
-void JsonWriter::finishValue() { needsComma_ = true; }
+void JsonWriter::finishValue()
+{
+    needsComma_ = true;
+}
 
 void JsonWriter::beginObject()
 {
@@ -181,13 +185,27 @@ void JsonWriter::write(std::string_view text)
         ensure(6);
         put('\\');
         switch (c) {
-        case '"': put('"'); break;
-        case '\\': put('\\'); break;
-        case '\n': put('n'); break;
-        case '\r': put('r'); break;
-        case '\t': put('t'); break;
-        case '\b': put('b'); break;
-        case '\f': put('f'); break;
+        case '"':
+            put('"');
+            break;
+        case '\\':
+            put('\\');
+            break;
+        case '\n':
+            put('n');
+            break;
+        case '\r':
+            put('r');
+            break;
+        case '\t':
+            put('t');
+            break;
+        case '\b':
+            put('b');
+            break;
+        case '\f':
+            put('f');
+            break;
         default: {
             static constexpr char hex[] = "0123456789abcdef";
             const char escaped[] = {'u', '0', '0', hex[c >> 4], hex[c & 0xf]};

@@ -61,11 +61,7 @@ public:
     void write(const char* text) { write(std::string_view(text)); }
 
     template <std::integral Integer>
-        requires(!std::same_as<Integer, bool>)
-    void write(Integer value)
-    {
-        writeInteger(static_cast<std::int64_t>(value));
-    }
+    requires(!std::same_as<Integer, bool>) void write(Integer value) { writeInteger(static_cast<std::int64_t>(value)); }
 
     template <class Element>
     void write(const std::vector<Element>& elements)
@@ -77,11 +73,8 @@ public:
     }
 
     template <class Record>
-        requires requires(JsonWriter& writer, const Record& record) { writeJson(writer, record); }
-    void write(const Record& record)
-    {
-        writeJson(*this, record);
-    }
+    requires requires(JsonWriter& writer, const Record& record) { writeJson(writer, record); }
+    void write(const Record& record) { writeJson(*this, record); }
 
     template <class Value>
     void member(std::string_view name, const Value& value)

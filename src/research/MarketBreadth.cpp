@@ -51,10 +51,9 @@ std::size_t bucketIndex(double change)
     if (change == 0)
         return zeroRow;
     const auto& edges = MarketBreadth::bucketEdges();
-    for (std::size_t row = 0; row < edges.size(); ++row) {
+    for (std::size_t row = 0; row < edges.size(); ++row)
         if (edges[row].lower < change && change <= edges[row].upper)
             return row;
-    }
     return zeroRow; // only NaN, which no decoded snapshot holds
 }
 
@@ -102,7 +101,10 @@ const std::array<MarketBreadth::BucketEdge, 11>& MarketBreadth::bucketEdges()
     return edges;
 }
 
-std::string_view MarketBreadth::board(std::string_view thscode) { return boardOrder[boardIndex(thscode)]; }
+std::string_view MarketBreadth::board(std::string_view thscode)
+{
+    return boardOrder[boardIndex(thscode)];
+}
 
 MarketBreadth MarketBreadth::compute(const std::string& date, const std::vector<PriceSnapshotItem>& items)
 {
@@ -110,7 +112,8 @@ MarketBreadth MarketBreadth::compute(const std::string& date, const std::vector<
     counted.reserve(items.size());
     for (const auto& item : items) {
         if (item.last_price && *item.last_price > 0 && item.price_change_ratio_pct)
-            counted.push_back({&item, *item.price_change_ratio_pct, item.turnover.value_or(0), boardIndex(item.thscode)});
+            counted.push_back(
+                {&item, *item.price_change_ratio_pct, item.turnover.value_or(0), boardIndex(item.thscode)});
     }
 
     MarketBreadth breadth;
@@ -141,8 +144,8 @@ MarketBreadth MarketBreadth::compute(const std::string& date, const std::vector<
     std::sort(turnovers.begin(), turnovers.end(), std::greater<>());
     breadth.totalTurnover = std::accumulate(turnovers.begin(), turnovers.end(), 0.0);
     const double topSum = std::accumulate(
-        turnovers.begin(), turnovers.begin() + static_cast<std::ptrdiff_t>(std::min(turnovers.size(), topTurnoverCount)),
-        0.0);
+        turnovers.begin(),
+        turnovers.begin() + static_cast<std::ptrdiff_t>(std::min(turnovers.size(), topTurnoverCount)), 0.0);
     breadth.top100TurnoverShare = breadth.totalTurnover == 0 ? 0 : topSum / breadth.totalTurnover;
 
     const auto& edges = bucketEdges();
@@ -193,7 +196,10 @@ MarketBreadth::BoardStat MarketBreadth::BoardStat::fromJson(const json::JsonNode
 
 namespace {
 
-bool isWrittenDay(const std::string& date) { return ShanghaiDate::canonicalDay(date) == date; }
+bool isWrittenDay(const std::string& date)
+{
+    return ShanghaiDate::canonicalDay(date) == date;
+}
 
 // Whether compute() can give these counts.
 bool isComputable(const MarketBreadth& breadth)
@@ -257,15 +263,16 @@ std::optional<MarketBreadth> MarketBreadth::fromJson(const json::JsonNode& node)
 void mendHistory(std::vector<MarketBreadth>& history)
 {
     // A stable order by day puts a day's records in file order, and the last of them is kept.
-    std::stable_sort(history.begin(), history.end(),
-                     [](const MarketBreadth& a, const MarketBreadth& b) { return a.date < b.date; });
-    const auto isOverwritten = [&](std::size_t i) { return i + 1 < history.size() && history[i + 1].date == history[i].date; };
+    std::stable_sort(
+        history.begin(), history.end(), [](const MarketBreadth& a, const MarketBreadth& b) { return a.date < b.date; });
+    const auto isOverwritten = [&](std::size_t i) {
+        return i + 1 < history.size() && history[i + 1].date == history[i].date;
+    };
     std::vector<MarketBreadth> mended;
     mended.reserve(history.size());
-    for (std::size_t i = 0; i < history.size(); ++i) {
+    for (std::size_t i = 0; i < history.size(); ++i)
         if (!isOverwritten(i))
             mended.push_back(std::move(history[i]));
-    }
     history = std::move(mended);
 }
 

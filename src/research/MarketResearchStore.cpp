@@ -19,8 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::array<std::string_view, 3> seriesTags{MarketResearchStore::indicesTag,
-                                                     MarketResearchStore::industryTag,
+constexpr std::array<std::string_view, 3> seriesTags{MarketResearchStore::indicesTag, MarketResearchStore::industryTag,
                                                      MarketResearchStore::conceptTag};
 
 // Every file the store writes.
@@ -38,15 +37,16 @@ const std::vector<std::string>& storeFileNames()
 
 bool isTemporary(const std::string& name)
 {
-    return std::any_of(storeFileNames().begin(), storeFileNames().end(),
-                       [&name](const std::string& target) { return AtomicFile::isTemporaryOf(name, target); });
+    return std::any_of(
+        storeFileNames().begin(), storeFileNames().end(),
+        [&name](const std::string& target) { return AtomicFile::isTemporaryOf(name, target); });
 }
 
 // A history that is there but unusable as it stands, which a new one may take the place of.
 bool isDamaged(const std::error_code& readFailure)
 {
     return readFailure == std::errc::file_too_large || readFailure == std::errc::invalid_argument ||
-           readFailure == std::errc::is_a_directory;
+        readFailure == std::errc::is_a_directory;
 }
 
 // Decodes a whole file as T; none for a missing, unreadable or undecodable file.
@@ -95,10 +95,10 @@ CacheWriteError::CacheWriteError(std::string fileName, std::exception_ptr cause)
 
 MarketResearchStore::MarketResearchStore(fs::path directory)
     : directory_(directory.has_filename() ? std::move(directory) : directory.parent_path())
-{
-}
+{}
 
-std::optional<MarketResearchStore::StoredSnapshot> MarketResearchStore::StoredSnapshot::fromJson(const json::JsonNode& node)
+std::optional<MarketResearchStore::StoredSnapshot>
+MarketResearchStore::StoredSnapshot::fromJson(const json::JsonNode& node)
 {
     auto date = ShanghaiDate::canonicalDay(node.required<std::string>("date"));
     auto items = node.required<std::vector<PriceSnapshotItem>>("items");
@@ -143,7 +143,8 @@ std::optional<MarketResearchStore::StoredSnapshot> MarketResearchStore::loadSnap
 
 std::vector<MarketBreadth> MarketResearchStore::loadBreadthHistory() const
 {
-    auto history = loadDocument<std::vector<MarketBreadth>>(directory_ / breadthFileName).value_or(std::vector<MarketBreadth>{});
+    auto history =
+        loadDocument<std::vector<MarketBreadth>>(directory_ / breadthFileName).value_or(std::vector<MarketBreadth>{});
     mendHistory(history);
     return history;
 }
@@ -242,7 +243,11 @@ MarketResearchStore::Batch::~Batch() = default;
 void MarketResearchStore::Batch::saveSnapshot(const std::string& date, const std::vector<PriceSnapshotItem>& items)
 {
     staged_.push_back({std::string(snapshotFileName),
-                       forFile(snapshotFileName, [&] { return store_.stage(SnapshotView{date, items}, snapshotFileName); })});
+                       forFile(
+                           snapshotFileName,
+                           [&] {
+                               return store_.stage(SnapshotView{date, items}, snapshotFileName);
+                           })});
 }
 
 const std::vector<MarketBreadth>& MarketResearchStore::Batch::appendBreadth(const MarketBreadth& breadth)

@@ -63,10 +63,9 @@ MarketTrendReport run(std::chrono::system_clock::time_point generatedAt, const s
         if (const auto metrics = TrendMetrics::compute(closes))
             report.indices.push_back({series.thscode, series.name, *metrics, lastValues(closes, closesKept)});
     }
-    for (const SectorSeries& series : sectors) {
+    for (const SectorSeries& series : sectors)
         if (auto trend = sectorTrend(series))
             report.sectors.push_back(std::move(*trend));
-    }
     if (!sectors.empty())
         report.recentDates = recentDatesOf(sectors.front());
     else if (!indices.empty())

@@ -46,13 +46,13 @@ std::string indexEntry(const MarketTrendReport::IndexTrend& index)
 {
     const TrendMetrics& m = index.metrics;
     return index.name + " " + QuantText::number(m.last) + " 20日" + fractionPercent(m.ret20) + " 60日" +
-           fractionPercent(m.ret60) + " " + alignmentWord(m);
+        fractionPercent(m.ret60) + " " + alignmentWord(m);
 }
 
 std::string boardEntry(const MarketBreadth::BoardStat& board)
 {
     return board.board + " 涨" + std::to_string(board.up) + "/跌" + std::to_string(board.down) + " 中位" +
-           NumberFormat::percent(board.medianChange);
+        NumberFormat::percent(board.medianChange);
 }
 
 std::string historyEntry(const MarketBreadth& day)
@@ -64,7 +64,7 @@ std::string historyEntry(const MarketBreadth& day)
 std::string sectorEntry(const SectorTrend& sector)
 {
     return sector.name + "(分" + std::to_string(sector.metrics.score()) + ",20日" +
-           fractionPercent(sector.metrics.ret20) + ")";
+        fractionPercent(sector.metrics.ret20) + ")";
 }
 
 std::vector<std::string> sectorEntries(const std::vector<SectorTrend>& sorted, std::size_t count)
@@ -77,24 +77,24 @@ std::vector<std::string> sectorEntries(const std::vector<SectorTrend>& sorted, s
 
 std::string breadthLine(const MarketBreadth& b)
 {
-    return "市场宽度(" + b.date + "):上涨 " + std::to_string(b.up) + " / 下跌 " + std::to_string(b.down) +
-           " / 平盘 " + std::to_string(b.flat) + ",涨幅≥9.5% " + std::to_string(b.limitUpLike) + " 家,跌幅≥9.5% " +
-           std::to_string(b.limitDownLike) + " 家;中位涨跌 " + NumberFormat::percent(b.medianChange) + ";总成交 " +
-           MoneyFormat::yuan(b.totalTurnover) + ",前 100 只成交占比 " + fractionPercent(b.top100TurnoverShare);
+    return "市场宽度(" + b.date + "):上涨 " + std::to_string(b.up) + " / 下跌 " + std::to_string(b.down) + " / 平盘 " +
+        std::to_string(b.flat) + ",涨幅≥9.5% " + std::to_string(b.limitUpLike) + " 家,跌幅≥9.5% " +
+        std::to_string(b.limitDownLike) + " 家;中位涨跌 " + NumberFormat::percent(b.medianChange) + ";总成交 " +
+        MoneyFormat::yuan(b.totalTurnover) + ",前 100 只成交占比 " + fractionPercent(b.top100TurnoverShare);
 }
 
 } // namespace
 
 int MarketTrendReport::bullishCount() const
 {
-    return static_cast<int>(std::count_if(sectors.begin(), sectors.end(),
-                                          [](const SectorTrend& s) { return s.metrics.bullishAlignment; }));
+    return static_cast<int>(std::count_if(
+        sectors.begin(), sectors.end(), [](const SectorTrend& s) { return s.metrics.bullishAlignment; }));
 }
 
 int MarketTrendReport::bearishCount() const
 {
-    return static_cast<int>(std::count_if(sectors.begin(), sectors.end(),
-                                          [](const SectorTrend& s) { return s.metrics.bearishAlignment; }));
+    return static_cast<int>(std::count_if(
+        sectors.begin(), sectors.end(), [](const SectorTrend& s) { return s.metrics.bearishAlignment; }));
 }
 
 std::string MarketTrendReport::regime() const
@@ -111,9 +111,15 @@ std::string MarketTrendReport::regime() const
     return lead.ret20 < 0 ? "震荡偏弱" : "震荡偏强";
 }
 
-std::vector<SectorTrend> MarketTrendReport::strongest() const { return byScore(sectors, true); }
+std::vector<SectorTrend> MarketTrendReport::strongest() const
+{
+    return byScore(sectors, true);
+}
 
-std::vector<SectorTrend> MarketTrendReport::weakest() const { return byScore(sectors, false); }
+std::vector<SectorTrend> MarketTrendReport::weakest() const
+{
+    return byScore(sectors, false);
+}
 
 std::string MarketTrendReport::promptText() const
 {

@@ -16,7 +16,7 @@ struct SectorTrend {
     std::string name{};
     TrendMetrics metrics{};
     std::vector<double> recentReturns{}; // daily returns between the last up to 11 closes, oldest first
-    std::vector<double> closes{};        // the last up to 120 positive closes, oldest first
+    std::vector<double> closes{}; // the last up to 120 positive closes, oldest first
 
     const std::string& id() const { return thscode; }
     bool operator==(const SectorTrend&) const = default;

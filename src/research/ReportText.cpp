@@ -20,15 +20,24 @@ std::string join(const std::vector<std::string>& parts, std::string_view separat
     return text;
 }
 
-std::string day(std::chrono::system_clock::time_point instant) { return ShanghaiDate::dayFormatter().format(instant); }
+std::string day(std::chrono::system_clock::time_point instant)
+{
+    return ShanghaiDate::dayFormatter().format(instant);
+}
 
-std::string dayOfMs(std::int64_t dateMs) { return ShanghaiDate::dayOfMs(dateMs).value_or(missing); }
+std::string dayOfMs(std::int64_t dateMs)
+{
+    return ShanghaiDate::dayOfMs(dateMs).value_or(missing);
+}
 
 std::string fractionPercent(std::optional<double> fraction)
 {
     return fraction ? QuantText::fractionPercent(*fraction) : missing;
 }
 
-std::string number(std::optional<double> value) { return value ? QuantText::number(*value) : missing; }
+std::string number(std::optional<double> value)
+{
+    return value ? QuantText::number(*value) : missing;
+}
 
 } // namespace vantrel::ReportText

@@ -140,20 +140,27 @@ constexpr int unknownKey = -1;
 int barKey(std::string_view key)
 {
     switch (key.size()) {
-    case 6: return key == "volume" ? 4 : unknownKey;
-    case 7: return key == "date_ms" ? dateKey : unknownKey;
-    case 8: return key == "turnover" ? 5 : unknownKey;
-    case 9: return key == "low_price" ? 2 : unknownKey;
-    case 10: return key == "open_price" ? 0 : key == "high_price" ? 1 : unknownKey;
-    case 11: return key == "close_price" ? 3 : unknownKey;
-    default: return unknownKey;
+    case 6:
+        return key == "volume" ? 4 : unknownKey;
+    case 7:
+        return key == "date_ms" ? dateKey : unknownKey;
+    case 8:
+        return key == "turnover" ? 5 : unknownKey;
+    case 9:
+        return key == "low_price" ? 2 : unknownKey;
+    case 10:
+        return key == "open_price" ? 0 : key == "high_price" ? 1 : unknownKey;
+    case 11:
+        return key == "close_price" ? 3 : unknownKey;
+    default:
+        return unknownKey;
     }
 }
 
 std::optional<double>& barNumber(PriceBar& bar, int key)
 {
-    std::optional<double>* const fields[] = {&bar.open_price, &bar.high_price, &bar.low_price,
-                                             &bar.close_price, &bar.volume, &bar.turnover};
+    std::optional<double>* const fields[] = {&bar.open_price,  &bar.high_price, &bar.low_price,
+                                             &bar.close_price, &bar.volume,     &bar.turnover};
     return *fields[key];
 }
 
@@ -273,10 +280,9 @@ std::vector<double> SectorSeries::positiveCloses() const
 {
     std::vector<double> closes;
     closes.reserve(bars.size());
-    for (const PriceBar& bar : bars) {
+    for (const PriceBar& bar : bars)
         if (bar.close_price.value_or(0) > 0)
             closes.push_back(*bar.close_price);
-    }
     return closes;
 }
 

@@ -29,10 +29,9 @@ std::vector<PriceBar> SeriesMerge::merge(const std::vector<PriceBar>& cached, co
 {
     std::map<std::chrono::sys_days, const PriceBar*> byDay;
     for (const auto* list : {&cached, &fresh}) {
-        for (const PriceBar& bar : *list) {
+        for (const PriceBar& bar : *list)
             if (const auto day = shanghaiDayOfBar(bar))
                 byDay.insert_or_assign(*day, &bar);
-        }
     }
     const std::size_t skip = byDay.size() > keep ? byDay.size() - keep : 0;
     std::vector<PriceBar> merged;
@@ -64,8 +63,8 @@ struct ItemResult {
 
 Instant requestStart(const std::vector<PriceBar>* cachedBars, Instant now)
 {
-    const auto last = cachedBars && !cachedBars->empty() ? ShanghaiDate::instantOfMs(cachedBars->back().date_ms)
-                                                         : std::nullopt;
+    const auto last =
+        cachedBars && !cachedBars->empty() ? ShanghaiDate::instantOfMs(cachedBars->back().date_ms) : std::nullopt;
     return last ? *last - overlap : now - firstLoadWindow;
 }
 

@@ -16,8 +16,7 @@ namespace SeriesMerge {
 // The bars of both lists, one a Shanghai day (a later bar of a day replacing an earlier one, whatever
 // their hours, fresh bars over cached ones), ascending, the last `keep` of them. A bar at a time no
 // day holds, which no decoded bar has, is left out.
-std::vector<PriceBar> merge(const std::vector<PriceBar>& cached, const std::vector<PriceBar>& fresh,
-                            std::size_t keep);
+std::vector<PriceBar> merge(const std::vector<PriceBar>& cached, const std::vector<PriceBar>& fresh, std::size_t keep);
 
 // Whether the bars stand as merge() leaves them: one a Shanghai day, ascending.
 bool isMerged(const std::vector<PriceBar>& bars);
@@ -31,13 +30,13 @@ namespace SectorSeriesUpdater {
 
 using Instant = AShareDataProvider::Instant;
 
-inline constexpr std::chrono::seconds overlap{259'200};        // 3 days
+inline constexpr std::chrono::seconds overlap{259'200}; // 3 days
 inline constexpr std::chrono::seconds firstLoadWindow{34'560'000}; // 400 days
 inline constexpr std::size_t barsKept = 300;
 
 struct Outcome {
     std::vector<SectorSeries> series{}; // one per catalog item that has a bar, in catalog order
-    int failedCount = 0;                // items whose request failed; their cached bars were kept
+    int failedCount = 0; // items whose request failed; their cached bars were kept
 
     bool operator==(const Outcome&) const = default;
 };

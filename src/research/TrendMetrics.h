@@ -16,8 +16,8 @@ struct TrendMetrics {
     std::optional<double> ma5{};
     std::optional<double> ma20{};
     std::optional<double> ma60{};
-    double ma20Slope = 0;     // the 20-day average against itself 5 closes earlier
-    double annualVol = 0;     // of the daily returns within the last 60 closes
+    double ma20Slope = 0; // the 20-day average against itself 5 closes earlier
+    double annualVol = 0; // of the daily returns within the last 60 closes
     double maxDrawdown60 = 0; // within the last 60 closes, ≥ 0
     bool bullishAlignment = false;
     bool bearishAlignment = false;

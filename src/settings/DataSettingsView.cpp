@@ -7,11 +7,11 @@
 #include "models/L10nStrings.h"
 #include "models/MarketTrendModel.h"
 #include "settings/FormSection.h"
-#include "ui/input/BusyControls.h"
 #include "ui/ModelLink.h"
-#include "ui/controls/SmallButton.h"
-#include "ui/text/ThemedLabel.h"
 #include "ui/UiText.h"
+#include "ui/controls/SmallButton.h"
+#include "ui/input/BusyControls.h"
+#include "ui/text/ThemedLabel.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -31,19 +31,12 @@ bool startsWithCheckMark(const std::string& text)
 } // namespace
 
 DataSettingsView::DataSettingsView(AppViewModel& viewModel, KeyVault vault, QWidget* parent)
-    : QWidget(parent),
-      viewModel_(viewModel),
-      vault_(std::move(vault)),
-      keySection_(new FormSection),
-      keyField_(new QLineEdit),
-      save_(new SmallButton),
-      keyStatus_(new ThemedLabel(TextStyle::caption, ThemeColor::muted)),
-      restore_(new SmallButton),
-      test_(new SmallButton),
-      keyFailure_(new ThemedLabel(TextStyle::caption, ThemeColor::danger)),
+    : QWidget(parent), viewModel_(viewModel), vault_(std::move(vault)), keySection_(new FormSection),
+      keyField_(new QLineEdit), save_(new SmallButton),
+      keyStatus_(new ThemedLabel(TextStyle::caption, ThemeColor::muted)), restore_(new SmallButton),
+      test_(new SmallButton), keyFailure_(new ThemedLabel(TextStyle::caption, ThemeColor::danger)),
       testResult_(new ThemedLabel(TextStyle::caption, ThemeColor::danger)),
-      cacheSize_(new ThemedLabel(TextStyle::body, ThemeColor::text)),
-      clearCache_(new SmallButton),
+      cacheSize_(new ThemedLabel(TextStyle::body, ThemeColor::text)), clearCache_(new SmallButton),
       clearFailure_(new ThemedLabel(TextStyle::caption, ThemeColor::danger)),
       note_(new ThemedLabel(TextStyle::caption, ThemeColor::muted))
 {
@@ -93,7 +86,8 @@ DataSettingsView::DataSettingsView(AppViewModel& viewModel, KeyVault vault, QWid
     connect(test_, &QPushButton::clicked, this, &DataSettingsView::testConnection);
     connect(clearCache_, &QPushButton::clicked, this, &DataSettingsView::askToClearCache);
 
-    followModel(this, viewModel_, [this] { refresh(); });
+    followModel(
+        this, viewModel_, [this] { refresh(); });
     followModel(this, viewModel_.marketTrend(), [this] { refreshCacheSize(); });
     readKeyStatus();
 }
@@ -106,7 +100,8 @@ DataSettingsView::~DataSettingsView()
 template <class Value>
 std::function<void(Value)> DataSettingsView::onMain(std::function<void(Value)> apply) const
 {
-    return [main = viewModel_.mainExecutor(), alive = std::weak_ptr<int>(lifetime_), apply = std::move(apply)](Value value) {
+    return [main = viewModel_.mainExecutor(), alive = std::weak_ptr<int>(lifetime_),
+            apply = std::move(apply)](Value value) {
         main->post([alive, apply, value = std::move(value)] {
             if (!alive.expired())
                 apply(value);
@@ -143,7 +138,7 @@ void DataSettingsView::readKeyStatus()
 void DataSettingsView::showKeyStatus(StoredKey stored)
 {
     const KeyStatus status = stored == StoredKey::present ? KeyStatus::custom
-                             : stored == StoredKey::none  ? KeyStatus::builtIn
+        : stored == StoredKey::none                       ? KeyStatus::builtIn
                                                           : KeyStatus::unreadable;
     // A test result belongs to the key it was made with.
     if (state_.keyStatus && *state_.keyStatus != status)
@@ -232,8 +227,8 @@ void DataSettingsView::askToClearCache()
     const std::string question = days > 0 ? L10nStrings::fill(texts.clearCacheHistoryQuestionFormat, {size, days})
                                           : L10nStrings::fill(texts.clearCacheQuestionFormat, {size});
     // Window-modal and answered through a signal: no event loop of its own runs inside the click.
-    auto* box = new QMessageBox(QMessageBox::Warning, uiText(texts.clearCache), uiText(question),
-                                QMessageBox::NoButton, this);
+    auto* box =
+        new QMessageBox(QMessageBox::Warning, uiText(texts.clearCache), uiText(question), QMessageBox::NoButton, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     QPushButton* clear = box->addButton(uiText(texts.clearCacheConfirm), QMessageBox::DestructiveRole);
     QPushButton* cancel = box->addButton(uiText(texts.cancel), QMessageBox::RejectRole);

@@ -27,17 +27,17 @@ enum class KeyFailure { store, removal };
 
 // The key the requests send, as the keychain last told.
 enum class KeyStatus {
-    builtIn,    // no key of the user's own is stored: the built-in key
-    custom,     // the user's own key
+    builtIn, // no key of the user's own is stored: the built-in key
+    custom, // the user's own key
     unreadable, // the keychain is locked or cannot be reached: the built-in key for now
 };
 
 // What the data tab shows beyond the application model; it outlives every refresh of the tab.
 struct DataSettingsState {
-    std::string keyDraft;              // the unsaved text of the key field
+    std::string keyDraft; // the unsaved text of the key field
     std::optional<KeyStatus> keyStatus; // none until the keychain first answers
-    bool keyReading = false;           // a read of the keychain is awaited
-    bool keyChanging = false;          // a save or removal is awaited
+    bool keyReading = false; // a read of the keychain is awaited
+    bool keyChanging = false; // a save or removal is awaited
     // Each outcome shown until a later one of any action replaces it, worded in the language in force.
     std::optional<KeyFailure> keyFailure; // of the last save or removal; none once one succeeds
     std::optional<ConnectionTest::Outcome> testResult;
@@ -87,7 +87,8 @@ private:
     void showKeyStatus(StoredKey stored);
     void saveKey();
     void restoreBuiltInKey();
-    void changeKey(KeyFailure failure, bool clearsDraft, const std::function<void(std::function<void(std::int32_t)>)>& change);
+    void changeKey(KeyFailure failure, bool clearsDraft,
+                   const std::function<void(std::function<void(std::int32_t)>)>& change);
     void testConnection();
     void stopTest();
     void finishTest(const ConnectionTest::Outcome& outcome);

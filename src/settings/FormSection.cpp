@@ -18,10 +18,8 @@ constexpr int rowPadding = 10;
 } // namespace
 
 FormSection::FormSection(QWidget* parent)
-    : QWidget(parent),
-      header_(new ThemedLabel(TextStyle::callout, ThemeColor::muted)),
-      panel_(new RoundedPanel(ThemeColor::surface, Tint(ThemeColor::border), 8)),
-      rows_(new QVBoxLayout(panel_))
+    : QWidget(parent), header_(new ThemedLabel(TextStyle::callout, ThemeColor::muted)),
+      panel_(new RoundedPanel(ThemeColor::surface, Tint(ThemeColor::border), 8)), rows_(new QVBoxLayout(panel_))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

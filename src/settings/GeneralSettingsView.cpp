@@ -4,11 +4,11 @@
 #include "models/L10nStrings.h"
 #include "settings/FormSection.h"
 #include "ui/ModelLink.h"
+#include "ui/UiText.h"
+#include "ui/input/WheelPassThrough.h"
 #include "ui/page/ScreenWidgets.h"
 #include "ui/style/Theme.h"
 #include "ui/text/ThemedLabel.h"
-#include "ui/UiText.h"
-#include "ui/input/WheelPassThrough.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -62,15 +62,10 @@ void selectData(QComboBox* picker, const QVariant& value)
 } // namespace
 
 GeneralSettingsView::GeneralSettingsView(AppViewModel& viewModel, QWidget* parent)
-    : QWidget(parent),
-      viewModel_(viewModel),
-      languageTitle_(new ThemedLabel(TextStyle::body, ThemeColor::text)),
-      languages_(new QButtonGroup(this)),
-      defaults_(new FormSection),
-      sectorScopeTitle_(new ThemedLabel(TextStyle::body, ThemeColor::text)),
-      sectorScope_(new QComboBox),
-      watchDaysTitle_(new ThemedLabel(TextStyle::body, ThemeColor::text)),
-      watchDays_(new QComboBox)
+    : QWidget(parent), viewModel_(viewModel), languageTitle_(new ThemedLabel(TextStyle::body, ThemeColor::text)),
+      languages_(new QButtonGroup(this)), defaults_(new FormSection),
+      sectorScopeTitle_(new ThemedLabel(TextStyle::body, ThemeColor::text)), sectorScope_(new QComboBox),
+      watchDaysTitle_(new ThemedLabel(TextStyle::body, ThemeColor::text)), watchDays_(new QComboBox)
 {
     auto* language = new FormSection;
     auto* languageRow = new QVBoxLayout;
@@ -101,9 +96,9 @@ GeneralSettingsView::GeneralSettingsView(AppViewModel& viewModel, QWidget* paren
     defaults_->addRow(pickerRow(sectorScopeTitle_, sectorScope_));
     defaults_->addRow(pickerRow(watchDaysTitle_, watchDays_));
     defaults_->addRow(ScreenWidgets::settingsSaveLine(viewModel_, std::nullopt));
-    connect(sectorScope_, &QComboBox::activated, this, [this](int index) {
-        viewModel_.setSectorTag(sectorScope_->itemData(index).toString().toStdString());
-    });
+    connect(
+        sectorScope_, &QComboBox::activated, this,
+        [this](int index) { viewModel_.setSectorTag(sectorScope_->itemData(index).toString().toStdString()); });
     connect(watchDays_, &QComboBox::activated, this,
             [this](int index) { viewModel_.setWatchDays(watchDays_->itemData(index).toLongLong()); });
 
@@ -148,7 +143,8 @@ void GeneralSettingsView::refresh()
     watchDaysTitle_->setText(uiText(texts.watchWindow));
     watchDays_->setAccessibleName(watchDaysTitle_->text());
     for (int index = 0; index < watchDays_->count(); ++index)
-        watchDays_->setItemText(index, uiText(L10nStrings::fill(texts.watchDaysFormat, {watchDays_->itemData(index).toLongLong()})));
+        watchDays_->setItemText(
+            index, uiText(L10nStrings::fill(texts.watchDaysFormat, {watchDays_->itemData(index).toLongLong()})));
     selectData(watchDays_, QVariant::fromValue<qlonglong>(settings.watchDays));
 }
 

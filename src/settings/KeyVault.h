@@ -11,8 +11,8 @@ namespace vantrel {
 
 // What the vault could tell of the user's own key.
 enum class StoredKey {
-    none,       // no key of the user's own (or one that is empty or no text)
-    present,    // a key the requests send
+    none, // no key of the user's own (or one that is empty or no text)
+    present, // a key the requests send
     unreadable, // the keychain is locked or cannot be reached: whatever is stored cannot be read
 };
 

@@ -5,9 +5,9 @@
 #include "models/L10nStrings.h"
 #include "settings/DataSettingsView.h"
 #include "settings/GeneralSettingsView.h"
-#include "ui/style/Glyphs.h"
 #include "ui/ModelLink.h"
 #include "ui/UiText.h"
+#include "ui/style/Glyphs.h"
 
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -23,10 +23,7 @@ const SettingsViewRegistration registration([](AppViewModel& app) { return new S
 } // namespace
 
 SettingsView::SettingsView(AppViewModel& viewModel, KeyVault vault, QWidget* parent)
-    : QWidget(parent),
-      viewModel_(viewModel),
-      tabs_(new QTabWidget),
-      general_(new GeneralSettingsView(viewModel)),
+    : QWidget(parent), viewModel_(viewModel), tabs_(new QTabWidget), general_(new GeneralSettingsView(viewModel)),
       data_(new DataSettingsView(viewModel, std::move(vault)))
 {
     setAutoFillBackground(true);

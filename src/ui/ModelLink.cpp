@@ -13,8 +13,7 @@ class SubscriptionHolder : public QObject {
 public:
     SubscriptionHolder(QObject* owner, Observable::Subscription subscription)
         : QObject(owner), subscription_(std::move(subscription))
-    {
-    }
+    {}
 
 private:
     Observable::Subscription subscription_;
@@ -26,9 +25,7 @@ private:
 class ScreenLink : public QObject {
 public:
     ScreenLink(QObject* owner, Observable& model, AppViewModel& viewModel, std::function<void()> redraw)
-        : QObject(owner),
-          redraw_(std::move(redraw)),
-          model_(model.observe([this] { changed(); })),
+        : QObject(owner), redraw_(std::move(redraw)), model_(model.observe([this] { changed(); })),
           viewModel_(viewModel.observe([this] { changed(); }))
     {
         owner->installEventFilter(this);
@@ -48,7 +45,8 @@ private:
     void changed()
     {
         const auto* owner = qobject_cast<const QWidget*>(parent());
-        if (owner && owner->parentWidget() && owner->testAttribute(Qt::WA_WState_ExplicitShowHide) && owner->isHidden()) {
+        if (owner && owner->parentWidget() && owner->testAttribute(Qt::WA_WState_ExplicitShowHide) &&
+            owner->isHidden()) {
             pending_ = true;
             return;
         }
@@ -81,10 +79,13 @@ void followScreenCardsLater(QObject* owner, Observable& model, AppViewModel& vie
     cardsLater = modelHoldsContent;
     followScreen(owner, model, viewModel, redraw);
     if (cardsLater)
-        QMetaObject::invokeMethod(owner, [&cardsLater, redraw] {
-            cardsLater = false;
-            redraw();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            owner,
+            [&cardsLater, redraw] {
+                cardsLater = false;
+                redraw();
+            },
+            Qt::QueuedConnection);
 }
 
 void followLanguage(QObject* owner, AppViewModel& viewModel, std::function<void(const L10nStrings&)> apply)

@@ -2,8 +2,8 @@
 
 #include "ui/input/AccessibleNames.h"
 #include "ui/input/ButtonKeys.h"
-#include "ui/style/FlatScrollBarStyle.h"
 #include "ui/input/FocusMark.h"
+#include "ui/style/FlatScrollBarStyle.h"
 #include "ui/style/SystemAppearance.h"
 #include "ui/style/TextStyles.h"
 #include "ui/style/Theme.h"

@@ -6,7 +6,7 @@ namespace vantrel {
 
 enum class AppearanceSource {
     desktop, // follow the desktop's colour scheme (the application)
-    fixed,   // keep whatever Theme was forced to (tests, the gallery)
+    fixed, // keep whatever Theme was forced to (tests, the gallery)
 };
 
 // Gives the application the look every view assumes: the Fusion style (which draws with the palette)

@@ -12,7 +12,10 @@ namespace {
 using namespace testing;
 using Period = CashFlowAuditReport::Period;
 
-std::string text(const std::optional<double>& value) { return value ? std::to_string(*value) : "absent"; }
+std::string text(const std::optional<double>& value)
+{
+    return value ? std::to_string(*value) : "absent";
+}
 
 std::string describe(const CashFlowMetrics& metrics)
 {
@@ -43,33 +46,58 @@ TEST(CashFlowMetrics, RatiosAreAbsentForMissingInputsAndZeroDenominators)
         CashFlowMetrics expected;
     } rows[] = {
         {"all three statements", fullIncome, fullBalance, fullCashFlow, {1.5, 0.1, -0.025, 0.25, -0.25}},
-        {"zero net profit", IncomeAmounts{.operating_income = 1000, .net_profit = 0}, fullBalance, fullCashFlow,
-            {std::nullopt, 0.1, -0.075, 0.25, -0.25}},
-        {"loss year with positive operating cash", IncomeAmounts{.operating_income = 1000, .net_profit = -100},
-            fullBalance, CashFlowAmounts{.act_cash_flow_net = 50, .pay_fixed_assets_etc_cash = 50},
-            {-0.5, 0, -0.075, 0.25, -0.25}},
-        {"negative zero revenue", IncomeAmounts{.operating_income = -0.0, .net_profit = 100}, fullBalance,
-            fullCashFlow, {1.5, std::nullopt, -0.025, std::nullopt, -0.25}},
-        {"zero total assets", fullIncome,
-            BalanceAmounts{.assets_total = 0, .cash = 300, .accounts_receivable = 250, .total_debt = 800}, fullCashFlow,
-            {1.5, 0.1, std::nullopt, 0.25, std::nullopt}},
-        {"no balance sheet", fullIncome, std::nullopt, fullCashFlow, {1.5, 0.1, std::nullopt, std::nullopt, std::nullopt}},
-        {"no income statement", std::nullopt, fullBalance, fullCashFlow,
-            {std::nullopt, std::nullopt, std::nullopt, std::nullopt, -0.25}},
-        {"no cash-flow statement", fullIncome, fullBalance, std::nullopt,
-            {std::nullopt, std::nullopt, std::nullopt, 0.25, -0.25}},
-        {"no fixed-asset spending", fullIncome, fullBalance, CashFlowAmounts{.act_cash_flow_net = 150},
-            {1.5, std::nullopt, -0.025, 0.25, -0.25}},
-        {"no cash", fullIncome,
-            BalanceAmounts{.assets_total = 2000, .accounts_receivable = 250, .total_debt = 800}, fullCashFlow,
-            {1.5, 0.1, -0.025, 0.25, std::nullopt}},
+        {"zero net profit",
+         IncomeAmounts{.operating_income = 1000, .net_profit = 0},
+         fullBalance,
+         fullCashFlow,
+         {std::nullopt, 0.1, -0.075, 0.25, -0.25}},
+        {"loss year with positive operating cash",
+         IncomeAmounts{.operating_income = 1000, .net_profit = -100},
+         fullBalance,
+         CashFlowAmounts{.act_cash_flow_net = 50, .pay_fixed_assets_etc_cash = 50},
+         {-0.5, 0, -0.075, 0.25, -0.25}},
+        {"negative zero revenue",
+         IncomeAmounts{.operating_income = -0.0, .net_profit = 100},
+         fullBalance,
+         fullCashFlow,
+         {1.5, std::nullopt, -0.025, std::nullopt, -0.25}},
+        {"zero total assets",
+         fullIncome,
+         BalanceAmounts{.assets_total = 0, .cash = 300, .accounts_receivable = 250, .total_debt = 800},
+         fullCashFlow,
+         {1.5, 0.1, std::nullopt, 0.25, std::nullopt}},
+        {"no balance sheet",
+         fullIncome,
+         std::nullopt,
+         fullCashFlow,
+         {1.5, 0.1, std::nullopt, std::nullopt, std::nullopt}},
+        {"no income statement",
+         std::nullopt,
+         fullBalance,
+         fullCashFlow,
+         {std::nullopt, std::nullopt, std::nullopt, std::nullopt, -0.25}},
+        {"no cash-flow statement",
+         fullIncome,
+         fullBalance,
+         std::nullopt,
+         {std::nullopt, std::nullopt, std::nullopt, 0.25, -0.25}},
+        {"no fixed-asset spending",
+         fullIncome,
+         fullBalance,
+         CashFlowAmounts{.act_cash_flow_net = 150},
+         {1.5, std::nullopt, -0.025, 0.25, -0.25}},
+        {"no cash",
+         fullIncome,
+         BalanceAmounts{.assets_total = 2000, .accounts_receivable = 250, .total_debt = 800},
+         fullCashFlow,
+         {1.5, 0.1, -0.025, 0.25, std::nullopt}},
     };
     const auto key = annual(2023);
     for (const auto& row : rows) {
-        const auto metrics = CashFlowMetrics::compute(
-            row.income ? std::optional(income(key, *row.income)) : std::nullopt,
-            row.balance ? std::optional(balance(key, *row.balance)) : std::nullopt,
-            row.cashFlow ? std::optional(cashFlow(key, *row.cashFlow)) : std::nullopt);
+        const auto metrics =
+            CashFlowMetrics::compute(row.income ? std::optional(income(key, *row.income)) : std::nullopt,
+                                     row.balance ? std::optional(balance(key, *row.balance)) : std::nullopt,
+                                     row.cashFlow ? std::optional(cashFlow(key, *row.cashFlow)) : std::nullopt);
         EXPECT_EQ(metrics, row.expected) << row.name << ": " << describe(metrics);
     }
 }
@@ -81,7 +109,7 @@ TEST(CashFlowAuditAlignment, LeavesOutPeriodsDisclosedAfterTheCutOff)
     auto lateBalance = annual(2021);
     lateBalance.reportDateMs = shanghaiDayMs(2025, 1, 1);
     const std::vector<IncomeStatement> incomes = {income(undated), income(annual(2021)), income(annual(2022)),
-        income(annual(2023)), income(annual(2024))};
+                                                  income(annual(2023)), income(annual(2024))};
     const std::vector<BalanceSheet> balances = {balance(lateBalance)};
 
     const struct {
@@ -90,16 +118,19 @@ TEST(CashFlowAuditAlignment, LeavesOutPeriodsDisclosedAfterTheCutOff)
         std::vector<std::int64_t> kept;
     } rows[] = {
         // 2023 is disclosed at 2024-04-30 00:00 Shanghai time, 2024 a year later.
-        {"exactly at the 2023 disclosure", shanghaiTime(2024, 4, 30),
-            {undated.periodEndMs, annual(2022).periodEndMs, annual(2023).periodEndMs}},
+        {"exactly at the 2023 disclosure",
+         shanghaiTime(2024, 4, 30),
+         {undated.periodEndMs, annual(2022).periodEndMs, annual(2023).periodEndMs}},
         {"below a millisecond after it",
-            shanghaiTime(2024, 4, 30) + std::chrono::microseconds(999),
-            {undated.periodEndMs, annual(2022).periodEndMs, annual(2023).periodEndMs}},
-        {"a microsecond before it", shanghaiTime(2024, 4, 30) - std::chrono::microseconds(1),
-            {undated.periodEndMs, annual(2022).periodEndMs}},
-        {"after every disclosure", shanghaiTime(2026, 1, 1),
-            {undated.periodEndMs, annual(2021).periodEndMs, annual(2022).periodEndMs, annual(2023).periodEndMs,
-                annual(2024).periodEndMs}},
+         shanghaiTime(2024, 4, 30) + std::chrono::microseconds(999),
+         {undated.periodEndMs, annual(2022).periodEndMs, annual(2023).periodEndMs}},
+        {"a microsecond before it",
+         shanghaiTime(2024, 4, 30) - std::chrono::microseconds(1),
+         {undated.periodEndMs, annual(2022).periodEndMs}},
+        {"after every disclosure",
+         shanghaiTime(2026, 1, 1),
+         {undated.periodEndMs, annual(2021).periodEndMs, annual(2022).periodEndMs, annual(2023).periodEndMs,
+          annual(2024).periodEndMs}},
         {"before every disclosure", shanghaiTime(2000, 1, 1), {undated.periodEndMs}},
     };
     for (const auto& row : rows) {
@@ -116,10 +147,10 @@ TEST(CashFlowAuditAlignment, KeepsTheNewestPeriodsAscending)
     const auto asOf = shanghaiTime(2025, 1, 1);
 
     EXPECT_EQ(periodEnds(CashFlowAuditAnalyzer::alignPeriods(incomes, {}, {}, asOf, 5)),
-        (std::vector<std::int64_t>{annual(2019).periodEndMs, annual(2020).periodEndMs, annual(2021).periodEndMs,
-            annual(2022).periodEndMs, annual(2023).periodEndMs}));
+              (std::vector<std::int64_t>{annual(2019).periodEndMs, annual(2020).periodEndMs, annual(2021).periodEndMs,
+                                         annual(2022).periodEndMs, annual(2023).periodEndMs}));
     EXPECT_EQ(periodEnds(CashFlowAuditAnalyzer::alignPeriods(incomes, {}, {}, asOf, 2)),
-        (std::vector<std::int64_t>{annual(2022).periodEndMs, annual(2023).periodEndMs}));
+              (std::vector<std::int64_t>{annual(2022).periodEndMs, annual(2023).periodEndMs}));
     EXPECT_TRUE(CashFlowAuditAnalyzer::alignPeriods(incomes, {}, {}, asOf, 0).empty());
 }
 
@@ -148,15 +179,31 @@ TEST(CashFlowAuditAlignment, LinesUpTheStatementsOfOnePeriod)
         std::string label;
         std::optional<std::int64_t> reportDateMs;
     } rows[] = {
-        {"income labels the period", {income(key)}, {balance(quarterLabel)}, {cashFlow(yearLabel)}, "2023 FY",
-            key.reportDateMs},
-        {"cash flow before balance sheet", {}, {balance(quarterLabel)}, {cashFlow(yearLabel)}, "2023 年报",
-            key.reportDateMs},
+        {"income labels the period",
+         {income(key)},
+         {balance(quarterLabel)},
+         {cashFlow(yearLabel)},
+         "2023 FY",
+         key.reportDateMs},
+        {"cash flow before balance sheet",
+         {},
+         {balance(quarterLabel)},
+         {cashFlow(yearLabel)},
+         "2023 年报",
+         key.reportDateMs},
         {"balance sheet alone", {}, {balance(quarterLabel)}, {}, "2023 Q4", key.reportDateMs},
-        {"no fiscal period: the Shanghai day", {income(withoutPeriod)}, {balance(key)}, {}, "2023-12-31",
-            key.reportDateMs},
-        {"latest disclosure of the three", {income(earlier)}, {balance(undated)}, {cashFlow(later)}, "2023 FY",
-            later.reportDateMs},
+        {"no fiscal period: the Shanghai day",
+         {income(withoutPeriod)},
+         {balance(key)},
+         {},
+         "2023-12-31",
+         key.reportDateMs},
+        {"latest disclosure of the three",
+         {income(earlier)},
+         {balance(undated)},
+         {cashFlow(later)},
+         "2023 FY",
+         later.reportDateMs},
         {"no disclosure time at all", {income(undated)}, {}, {}, "2023 FY", std::nullopt},
     };
     for (const auto& row : rows) {
@@ -189,8 +236,9 @@ TEST(CashFlowAuditAlignment, FirstOfTwoStatementsWithOnePeriodEndWins)
 
 TEST(CashFlowAuditAlignment, APeriodOnlyInTheBalanceSheetsHasOnlyItsNetCashRatio)
 {
-    const auto periods = CashFlowAuditAnalyzer::alignPeriods({income(annual(2022), fullIncome)},
-        {balance(annual(2023), fullBalance)}, {cashFlow(annual(2022), fullCashFlow)}, shanghaiTime(2025, 1, 1), 5);
+    const auto periods =
+        CashFlowAuditAnalyzer::alignPeriods({income(annual(2022), fullIncome)}, {balance(annual(2023), fullBalance)},
+                                            {cashFlow(annual(2022), fullCashFlow)}, shanghaiTime(2025, 1, 1), 5);
 
     ASSERT_EQ(periods.size(), 2u);
     EXPECT_EQ(periods[1].label, "2023 FY");
@@ -206,9 +254,14 @@ TEST(CashFlowAuditAnalyzer, FieldValuesNameEveryAuditedFieldFromItsStatement)
         .cashFlow = cashFlow(key, {.act_cash_flow_net = 3, .pay_fixed_assets_etc_cash = 4}),
     };
     const auto values = CashFlowAuditAnalyzer::fieldValues(period);
-    const std::pair<std::string_view, double> expected[] = {{"net_profit", 1}, {"operating_income", 2},
-        {"act_cash_flow_net", 3}, {"pay_fixed_assets_etc_cash", 4}, {"assets_total", 5}, {"accounts_receivable", 6},
-        {"cash", 7}, {"total_debt", 8}};
+    const std::pair<std::string_view, double> expected[] = {{"net_profit", 1},
+                                                            {"operating_income", 2},
+                                                            {"act_cash_flow_net", 3},
+                                                            {"pay_fixed_assets_etc_cash", 4},
+                                                            {"assets_total", 5},
+                                                            {"accounts_receivable", 6},
+                                                            {"cash", 7},
+                                                            {"total_debt", 8}};
     ASSERT_EQ(values.size(), std::size(expected));
     for (std::size_t i = 0; i < values.size(); ++i) {
         EXPECT_EQ(values[i].field, expected[i].first);
@@ -241,13 +294,13 @@ TEST(CashFlowAuditAnalyzer, NoInputsGiveEightEmptyFieldRows)
     EXPECT_EQ(report.fields, expected);
     EXPECT_EQ(report.overallCompleteness(), 0);
     EXPECT_EQ(report.promptText(),
-        "【现金流质量稽核台 · 观察池 0 只 · 年报 ×5 · 披露截止 2024-06-30 · 生成 2024-07-01】\n"
-        "\n"
-        "字段完整度:net_profit 0/0,operating_income 0/0,act_cash_flow_net 0/0,pay_fixed_assets_etc_cash 0/0,"
-        "assets_total 0/0,accounts_receivable 0/0,cash 0/0,total_debt 0/0;整体 0%\n"
-        "口径:现金转化率=经营现金流净额/净利润;自由现金流率=(经营现金流净额−购建固定资产等支付现金)/营业收入;"
-        "应计利润率=(净利润−经营现金流净额)/资产总计;应收压力=应收账款/营业收入;"
-        "净现金比例=(货币资金−负债合计)/资产总计;分母为 0 或缺失留空。仅供研究参考,不构成投资建议。");
+              "【现金流质量稽核台 · 观察池 0 只 · 年报 ×5 · 披露截止 2024-06-30 · 生成 2024-07-01】\n"
+              "\n"
+              "字段完整度:net_profit 0/0,operating_income 0/0,act_cash_flow_net 0/0,pay_fixed_assets_etc_cash 0/0,"
+              "assets_total 0/0,accounts_receivable 0/0,cash 0/0,total_debt 0/0;整体 0%\n"
+              "口径:现金转化率=经营现金流净额/净利润;自由现金流率=(经营现金流净额−购建固定资产等支付现金)/营业收入;"
+              "应计利润率=(净利润−经营现金流净额)/资产总计;应收压力=应收账款/营业收入;"
+              "净现金比例=(货币资金−负债合计)/资产总计;分母为 0 或缺失留空。仅供研究参考,不构成投资建议。");
 }
 
 // A pool of five: three companies with periods, one whose fetch failed and one with nothing
@@ -256,7 +309,8 @@ std::vector<CashFlowAuditAnalyzer::Input> workedPool()
 {
     CashFlowAuditAnalyzer::Input byd{.thscode = "002594.SZ", .name = "比亚迪"};
     byd.income = {income(annual(2023), {.operating_income = 1000})};
-    byd.balance = {balance(annual(2023), {.assets_total = 1000, .cash = 400, .accounts_receivable = 100, .total_debt = 300})};
+    byd.balance = {
+        balance(annual(2023), {.assets_total = 1000, .cash = 400, .accounts_receivable = 100, .total_debt = 300})};
     byd.cashFlow = {cashFlow(annual(2023), {.act_cash_flow_net = 100, .pay_fixed_assets_etc_cash = 20})};
 
     CashFlowAuditAnalyzer::Input pingAn{.thscode = "000001.SZ", .name = "平安银行"};
@@ -267,11 +321,12 @@ std::vector<CashFlowAuditAnalyzer::Input> workedPool()
 
     CashFlowAuditAnalyzer::Input moutai{.thscode = "600519.SH", .name = "贵州茅台"};
     moutai.income = {income(annual(2022), {.operating_income = 800, .net_profit = 100}),
-        income(annual(2023), fullIncome)};
-    moutai.balance = {balance(annual(2022), {.assets_total = 1600, .cash = 200, .accounts_receivable = 100, .total_debt = 600}),
+                     income(annual(2023), fullIncome)};
+    moutai.balance = {
+        balance(annual(2022), {.assets_total = 1600, .cash = 200, .accounts_receivable = 100, .total_debt = 600}),
         balance(annual(2023), fullBalance)};
     moutai.cashFlow = {cashFlow(annual(2022), {.act_cash_flow_net = 80, .pay_fixed_assets_etc_cash = 20}),
-        cashFlow(annual(2023), fullCashFlow), cashFlow(annual(2024), {.act_cash_flow_net = 1})};
+                       cashFlow(annual(2023), fullCashFlow), cashFlow(annual(2024), {.act_cash_flow_net = 1})};
 
     CashFlowAuditAnalyzer::Input undisclosed{.thscode = "688981.SH", .name = "中芯国际"};
     undisclosed.income = {income(annual(2024), fullIncome)};
@@ -295,11 +350,14 @@ TEST(CashFlowAuditAnalyzer, AuditsAWorkedPool)
     std::vector<std::pair<int, int>> counts;
     for (const auto& row : report.fields)
         counts.emplace_back(row.present, row.expected);
-    EXPECT_EQ(counts, (std::vector<std::pair<int, int>>{{3, 4}, {4, 4}, {4, 4}, {4, 4}, {3, 4}, {3, 4}, {3, 4}, {3, 4}}));
+    EXPECT_EQ(counts,
+              (std::vector<std::pair<int, int>>{{3, 4}, {4, 4}, {4, 4}, {4, 4}, {3, 4}, {3, 4}, {3, 4}, {3, 4}}));
 
-    EXPECT_EQ(report.promptText(),
+    EXPECT_EQ(
+        report.promptText(),
         "【现金流质量稽核台 · 观察池 5 只 · 年报 ×5 · 披露截止 2024-06-30 · 生成 2024-07-01】\n"
-        "贵州茅台(2023 FY):现金转化 1.5,FCF率 10%,应计率 -2.5%,应收压力 25%,净现金比例 -25%;5年均值 1.15,现金覆盖利润 1/2 年\n"
+        "贵州茅台(2023 FY):现金转化 1.5,FCF率 10%,应计率 -2.5%,应收压力 25%,净现金比例 -25%;5年均值 1.15,现金覆盖利润 "
+        "1/2 年\n"
         "平安银行(2023 FY):现金转化 0.8,FCF率 6%,应计率 —,应收压力 —,净现金比例 —;5年均值 0.8,现金覆盖利润 0/1 年\n"
         "比亚迪(2023 FY):现金转化 —,FCF率 8%,应计率 —,应收压力 10%,净现金比例 10%;5年均值 —,现金覆盖利润 0/0 年\n"
         "字段完整度:net_profit 3/4,operating_income 4/4,act_cash_flow_net 4/4,pay_fixed_assets_etc_cash 4/4,"
@@ -320,14 +378,14 @@ TEST(CashFlowAuditAnalyzer, APoolWithoutLoadedCompaniesStillListsItsFailures)
     const auto report = CashFlowAuditAnalyzer::run(shanghaiTime(2024, 7, 1), shanghaiTime(2024, 6, 30), pool);
 
     EXPECT_EQ(report.promptText(),
-        "【现金流质量稽核台 · 观察池 3 只 · 年报 ×5 · 披露截止 2024-06-30 · 生成 2024-07-01】\n"
-        "\n"
-        "字段完整度:net_profit 0/0,operating_income 0/0,act_cash_flow_net 0/0,pay_fixed_assets_etc_cash 0/0,"
-        "assets_total 0/0,accounts_receivable 0/0,cash 0/0,total_debt 0/0;整体 0%\n"
-        "取数失败:300750.SZ HTTP 502;000001.SZ 缺少 API Key\n"
-        "口径:现金转化率=经营现金流净额/净利润;自由现金流率=(经营现金流净额−购建固定资产等支付现金)/营业收入;"
-        "应计利润率=(净利润−经营现金流净额)/资产总计;应收压力=应收账款/营业收入;"
-        "净现金比例=(货币资金−负债合计)/资产总计;分母为 0 或缺失留空。仅供研究参考,不构成投资建议。");
+              "【现金流质量稽核台 · 观察池 3 只 · 年报 ×5 · 披露截止 2024-06-30 · 生成 2024-07-01】\n"
+              "\n"
+              "字段完整度:net_profit 0/0,operating_income 0/0,act_cash_flow_net 0/0,pay_fixed_assets_etc_cash 0/0,"
+              "assets_total 0/0,accounts_receivable 0/0,cash 0/0,total_debt 0/0;整体 0%\n"
+              "取数失败:300750.SZ HTTP 502;000001.SZ 缺少 API Key\n"
+              "口径:现金转化率=经营现金流净额/净利润;自由现金流率=(经营现金流净额−购建固定资产等支付现金)/营业收入;"
+              "应计利润率=(净利润−经营现金流净额)/资产总计;应收压力=应收账款/营业收入;"
+              "净现金比例=(货币资金−负债合计)/资产总计;分母为 0 或缺失留空。仅供研究参考,不构成投资建议。");
 }
 
 TEST(CashFlowAuditAnalyzer, AFailedInputKeepsNoPeriodsWhateverItsLists)

@@ -23,7 +23,10 @@ Company loadedCompany(std::string name, std::vector<Period> periods)
     return {.thscode = "600519.SH", .name = std::move(name), .periods = std::move(periods)};
 }
 
-Company failedCompany(std::string name) { return {.thscode = "300750.SZ", .name = std::move(name), .error = "HTTP 502"}; }
+Company failedCompany(std::string name)
+{
+    return {.thscode = "300750.SZ", .name = std::move(name), .error = "HTTP 502"};
+}
 
 std::vector<std::string> names(const std::vector<const Company*>& companies)
 {
@@ -65,13 +68,18 @@ CashFlowAuditReport screeningPool()
 {
     CashFlowAuditReport report;
     report.companies = {
-        loadedCompany("Delta", {periodWith(2023, {.cashConversion = 1.2, .accrualRatio = 0.05, .receivablePressure = 0.3})}),
+        loadedCompany("Delta",
+                      {periodWith(2023, {.cashConversion = 1.2, .accrualRatio = 0.05, .receivablePressure = 0.3})}),
         loadedCompany("Bravo", {periodWith(2023, {.fcfMargin = 0.1, .receivablePressure = 0.1, .netCashRatio = 0.2})}),
         failedCompany("Echo"),
-        loadedCompany("Alpha", {periodWith(2022, {.cashConversion = 2.0}),
-            periodWith(2023, {.cashConversion = 0.9, .fcfMargin = 0.1, .accrualRatio = -0.02, .netCashRatio = -0.1})}),
-        loadedCompany("Charlie",
-            {periodWith(2023, {.cashConversion = 1.2, .fcfMargin = 0.3, .accrualRatio = 0.05, .receivablePressure = 0.3})}),
+        loadedCompany(
+            "Alpha",
+            {periodWith(2022, {.cashConversion = 2.0}),
+             periodWith(2023, {.cashConversion = 0.9, .fcfMargin = 0.1, .accrualRatio = -0.02, .netCashRatio = -0.1})}),
+        loadedCompany(
+            "Charlie",
+            {periodWith(2023,
+                        {.cashConversion = 1.2, .fcfMargin = 0.3, .accrualRatio = 0.05, .receivablePressure = 0.3})}),
         {.thscode = "688981.SH", .name = "Foxtrot"},
         failedCompany("Golf"),
     };
@@ -101,7 +109,7 @@ TEST(CashFlowAuditReport, CompaniesWithoutAValueSortByCodePointsOfTheirNames)
     CashFlowAuditReport report;
     // 甲 is U+7532, 乙 U+4E59, B U+0042.
     report.companies = {loadedCompany("甲", {periodWith(2023, {})}), loadedCompany("乙", {periodWith(2023, {})}),
-        loadedCompany("B", {periodWith(2023, {})}), loadedCompany("乙", {periodWith(2022, {})})};
+                        loadedCompany("B", {periodWith(2023, {})}), loadedCompany("乙", {periodWith(2022, {})})};
 
     const auto sorted = report.sorted(CashFlowAuditSortKey::cashConversion);
 
@@ -123,14 +131,15 @@ TEST(CashFlowAuditReport, CompanyValuesAndPresentationLists)
     for (const auto key : allCashFlowAuditSortKeys)
         EXPECT_EQ(value(key, report.companies[5]), std::nullopt) << rawValue(key);
 
-    const auto mixed = loadedCompany("Mixed", {periodWith(2021, {.cashConversion = 1.2}), periodWith(2022, {}),
-        periodWith(2023, {.cashConversion = 0.8})});
+    const auto mixed = loadedCompany(
+        "Mixed",
+        {periodWith(2021, {.cashConversion = 1.2}), periodWith(2022, {}), periodWith(2023, {.cashConversion = 0.8})});
     EXPECT_DOUBLE_EQ(*mixed.averageCashConversion(), 1.0);
     EXPECT_EQ(report.companies[1].averageCashConversion(), std::nullopt);
 
     CashFlowAuditReport labels;
     labels.companies = {loadedCompany("a", {periodWith(2023, {})}), loadedCompany("b", {periodWith(2022, {})}),
-        loadedCompany("c", {periodWith(2021, {}), periodWith(2023, {})}), failedCompany("d")};
+                        loadedCompany("c", {periodWith(2021, {}), periodWith(2023, {})}), failedCompany("d")};
     EXPECT_EQ(labels.latestPeriodLabels(), (std::vector<std::string>{"2022 FY", "2023 FY"}));
 }
 
@@ -141,28 +150,26 @@ TEST(CashFlowAuditReport, CountsYearsOfCashCoveringProfitAndMissingFields)
         std::optional<double> netProfit;
     } years[] = {
         {100, 100}, // covered: equal counts
-        {50, 80},
-        {std::nullopt, 10},
-        {-5, -10},
-        {20, std::nullopt},
+        {50, 80},   {std::nullopt, 10}, {-5, -10}, {20, std::nullopt},
     };
     Company company = loadedCompany("Moutai", {});
     int year = 2019;
     for (const auto& row : years) {
         const auto key = annual(year++);
         company.periods.push_back({.periodEndMs = key.periodEndMs,
-            .income = income(key, {.net_profit = row.netProfit}),
-            .cashFlow = cashFlow(key, {.act_cash_flow_net = row.operatingCash})});
+                                   .income = income(key, {.net_profit = row.netProfit}),
+                                   .cashFlow = cashFlow(key, {.act_cash_flow_net = row.operatingCash})});
     }
     EXPECT_EQ(company.yearsCashCovered(), 2);
     EXPECT_EQ(company.yearsComparable(), 3);
 
     const auto key = annual(2023);
-    const Company missing = loadedCompany("Missing",
+    const Company missing = loadedCompany(
+        "Missing",
         {{.income = income(key, {.operating_income = 2, .net_profit = 1}),
-             .balance = balance(key, {.assets_total = 5, .cash = 7, .accounts_receivable = 6, .total_debt = 8}),
-             .cashFlow = cashFlow(key, {.act_cash_flow_net = 3, .pay_fixed_assets_etc_cash = 4})},
-            {.income = income(key, {.net_profit = 1})}});
+          .balance = balance(key, {.assets_total = 5, .cash = 7, .accounts_receivable = 6, .total_debt = 8}),
+          .cashFlow = cashFlow(key, {.act_cash_flow_net = 3, .pay_fixed_assets_etc_cash = 4})},
+         {.income = income(key, {.net_profit = 1})}});
     EXPECT_EQ(missing.missingFields(), 7);
     EXPECT_EQ(failedCompany("none").missingFields(), 0);
 }

@@ -23,14 +23,18 @@ std::optional<std::vector<DragonTigerConcept>> conceptList(std::vector<std::stri
 
 Day day(std::string date, std::vector<DragonTigerStock> stocks, std::vector<HotMoneyGroup> groups)
 {
-    return Day{std::move(date), DragonTigerData{.stock_items = std::move(stocks)}, DragonTigerData{.hot_money_items = std::move(groups)}};
+    return Day{std::move(date), DragonTigerData{.stock_items = std::move(stocks)},
+               DragonTigerData{.hot_money_items = std::move(groups)}};
 }
 
 DragonTigerStock seatRow(std::string code, std::string name, std::optional<double> amount,
-    std::vector<std::string> concepts = {}, std::optional<double> change = std::nullopt)
+                         std::vector<std::string> concepts = {}, std::optional<double> change = std::nullopt)
 {
-    return DragonTigerStock{.thscode = std::move(code), .name = std::move(name), .concept_list = conceptList(std::move(concepts)),
-        .change = change, .hot_money_item_net_value = amount};
+    return DragonTigerStock{.thscode = std::move(code),
+                            .name = std::move(name),
+                            .concept_list = conceptList(std::move(concepts)),
+                            .change = change,
+                            .hot_money_item_net_value = amount};
 }
 
 std::vector<Day> workedWindow()
@@ -39,11 +43,24 @@ std::vector<Day> workedWindow()
         day("2024-01-03",
             {
                 {.thscode = "600001.SH", .name = "甲", .net_value = 999, .range_days = 3},
-                {.thscode = "600001.SH", .name = "甲", .concept_list = conceptList({"AI", "机器人"}), .change = 10,
-                    .net_value = 5e7, .limit_reason = "机器人", .range_days = 1, .org_net_value = 2e7, .org_buy_num = 2,
-                    .org_sell_num = 0, .hot_money_net_value = 1e7},
-                {.thscode = "600002.SH", .name = "乙", .change = -9.9, .net_value = -3e7, .range_days = 5,
-                    .org_net_value = -4e7, .org_sell_num = 3},
+                {.thscode = "600001.SH",
+                 .name = "甲",
+                 .concept_list = conceptList({"AI", "机器人"}),
+                 .change = 10,
+                 .net_value = 5e7,
+                 .limit_reason = "机器人",
+                 .range_days = 1,
+                 .org_net_value = 2e7,
+                 .org_buy_num = 2,
+                 .org_sell_num = 0,
+                 .hot_money_net_value = 1e7},
+                {.thscode = "600002.SH",
+                 .name = "乙",
+                 .change = -9.9,
+                 .net_value = -3e7,
+                 .range_days = 5,
+                 .org_net_value = -4e7,
+                 .org_sell_num = 3},
                 {.thscode = "600002.SH", .name = "乙", .net_value = 1, .range_days = 3},
             },
             {
@@ -54,8 +71,12 @@ std::vector<Day> workedWindow()
         day("2024-01-04",
             {
                 {.thscode = "600001.SH", .name = "甲", .net_value = 1e7, .limit_reason = "AI", .org_buy_num = 1},
-                {.thscode = "300003.SZ", .name = "丙", .concept_list = conceptList({"芯片"}), .net_value = 2e6, .range_days = 1,
-                    .org_net_value = 0},
+                {.thscode = "300003.SZ",
+                 .name = "丙",
+                 .concept_list = conceptList({"芯片"}),
+                 .net_value = 2e6,
+                 .range_days = 1,
+                 .org_net_value = 0},
             },
             {
                 {.name = "章盟主", .rows = {seatRow("300003.SZ", "丙", 5e6, {"芯片", "AI"}, 3.3)}},
@@ -69,49 +90,58 @@ TEST(DragonTigerWatchAnalyzer, WorkedWindowGivesTheFullReportAndText)
 {
     const auto report = DragonTigerWatchAnalyzer::run(workedWindow());
 
-    const Report::StockRecord jia{"600001.SH", "甲", {"2024-01-03", "2024-01-04"}, 6e7, 2e7, 1e7, 3, 0, 10.0, "AI",
-        {"AI", "机器人"}, {"章盟主", "赵老哥"}};
-    const Report::StockRecord yi{"600002.SH", "乙", {"2024-01-03"}, -3e7, -4e7, 0, 0, 3, -9.9, std::nullopt, {}, {"章盟主"}};
+    const Report::StockRecord jia{
+        "600001.SH",         "甲", {"2024-01-03", "2024-01-04"}, 6e7, 2e7, 1e7, 3, 0, 10.0, "AI", {"AI", "机器人"},
+        {"章盟主", "赵老哥"}};
+    const Report::StockRecord yi{"600002.SH", "乙", {"2024-01-03"}, -3e7,         -4e7, 0,
+                                 0,           3,    -9.9,           std::nullopt, {},   {"章盟主"}};
     // 丙 was listed from the second day only, so 孙哥, who traded it on the first day, is missing.
-    const Report::StockRecord bing{"300003.SZ", "丙", {"2024-01-04"}, 2e6, 0, 0, 0, 0, std::nullopt, std::nullopt, {"芯片"}, {"章盟主"}};
+    const Report::StockRecord bing{"300003.SZ", "丙", {"2024-01-04"}, 2e6,          0,        0,
+                                   0,           0,    std::nullopt,   std::nullopt, {"芯片"}, {"章盟主"}};
     EXPECT_EQ(report.dates, (std::vector<std::string>{"2024-01-03", "2024-01-04"}));
     EXPECT_EQ(report.stocks, (std::vector{jia, yi, bing}));
     EXPECT_EQ(report.orgNetTotal, -2e7);
     EXPECT_EQ(report.hotMoneyNetTotal, 2.3e7);
 
     ASSERT_EQ(report.players.size(), 4u);
-    const auto& [zhang, sun, zhao, idle] = std::tie(report.players[0], report.players[1], report.players[2], report.players[3]);
+    const auto& [zhang, sun, zhao, idle] =
+        std::tie(report.players[0], report.players[1], report.players[2], report.players[3]);
     const auto fields = [](const Report::PlayerRecord& p) {
-        return std::tuple(p.name, p.netTotal, p.buyTotal, p.sellTotal, p.appearances, p.days, p.stocks, p.conceptCounts);
+        return std::tuple(p.name, p.netTotal, p.buyTotal, p.sellTotal, p.appearances, p.days, p.stocks,
+                          p.conceptCounts);
     };
     using Counts = std::vector<std::pair<std::string, std::int64_t>>;
     using Texts = std::vector<std::string>;
-    EXPECT_EQ(fields(zhang), std::tuple("章盟主", 3.3e7, 3.5e7, 2e6, 3, Texts{"2024-01-03", "2024-01-04"}, Texts{"丙", "乙", "甲"},
-                                 Counts{{"芯片", 2}, {"AI", 2}, {"机器人", 1}}));
+    EXPECT_EQ(fields(zhang),
+              std::tuple("章盟主", 3.3e7, 3.5e7, 2e6, 3, Texts{"2024-01-03", "2024-01-04"}, Texts{"丙", "乙", "甲"},
+                         Counts{{"芯片", 2}, {"AI", 2}, {"机器人", 1}}));
     EXPECT_EQ(fields(sun), std::tuple("孙哥", -1e7, 0.0, 1e7, 1, Texts{"2024-01-03"}, Texts{"丙"}, Counts{{"AI", 1}}));
     // A row of 0 is an appearance that moves no total; "AI, AI" names the concept once.
-    EXPECT_EQ(fields(zhao), std::tuple("赵老哥", 0.0, 0.0, 0.0, 1, Texts{"2024-01-04"}, Texts{"甲"}, Counts{{"AI", 1}}));
+    EXPECT_EQ(fields(zhao),
+              std::tuple("赵老哥", 0.0, 0.0, 0.0, 1, Texts{"2024-01-04"}, Texts{"甲"}, Counts{{"AI", 1}}));
     EXPECT_EQ(fields(idle), std::tuple("空组", 0.0, 0.0, 0.0, 0, Texts{"2024-01-03"}, Texts{}, Counts{}));
 
-    EXPECT_EQ(report.rows, (std::vector<Report::DailyRow>{
-                               {"2024-01-04", "章盟主", "300003.SZ", "丙", 5e6, 3.3},
-                               {"2024-01-04", "章盟主", "600002.SH", "乙", -2e6, std::nullopt},
-                               {"2024-01-04", "赵老哥", "600001.SH", "甲", 0, std::nullopt},
-                               {"2024-01-03", "章盟主", "600001.SH", "甲", 3e7, 10.0},
-                               {"2024-01-03", "孙哥", "300003.SZ", "丙", -1e7, -2.0},
-                           }));
+    EXPECT_EQ(report.rows,
+              (std::vector<Report::DailyRow>{
+                  {"2024-01-04", "章盟主", "300003.SZ", "丙", 5e6, 3.3},
+                  {"2024-01-04", "章盟主", "600002.SH", "乙", -2e6, std::nullopt},
+                  {"2024-01-04", "赵老哥", "600001.SH", "甲", 0, std::nullopt},
+                  {"2024-01-03", "章盟主", "600001.SH", "甲", 3e7, 10.0},
+                  {"2024-01-03", "孙哥", "300003.SZ", "丙", -1e7, -2.0},
+              }));
     EXPECT_EQ(report.rows[0].id(), "2024-01-04章盟主300003.SZ");
     EXPECT_EQ(report.orgBuys(), std::vector{jia});
     EXPECT_EQ(report.orgSells(), std::vector{yi});
     EXPECT_EQ(report.repeated(), std::vector{jia});
 
     EXPECT_EQ(report.promptText(),
-        "【龙虎榜机构与游资观察 · 2024-01-03 ~ 2024-01-04 · 2 个交易日】\n"
-        "机构合计净买入 -2000万;游资合计净买入 2300万\n"
-        "机构净买入前列:甲 2000万(3买/0卖,上榜2次)\n"
-        "机构净卖出前列:乙 -4000万\n"
-        "活跃游资:章盟主 净3300万 出手3次 偏好芯片/AI;孙哥 净-1000万 出手1次 偏好AI;赵老哥 净0 出手1次 偏好AI;空组 净0 出手0次 偏好\n"
-        "反复上榜:甲 2次 净6000万");
+              "【龙虎榜机构与游资观察 · 2024-01-03 ~ 2024-01-04 · 2 个交易日】\n"
+              "机构合计净买入 -2000万;游资合计净买入 2300万\n"
+              "机构净买入前列:甲 2000万(3买/0卖,上榜2次)\n"
+              "机构净卖出前列:乙 -4000万\n"
+              "活跃游资:章盟主 净3300万 出手3次 偏好芯片/AI;孙哥 净-1000万 出手1次 偏好AI;赵老哥 净0 出手1次 "
+              "偏好AI;空组 净0 出手0次 偏好\n"
+              "反复上榜:甲 2次 净6000万");
 }
 
 TEST(DragonTigerWatchAnalyzer, EmptyWindowGivesAnEmptyReport)
@@ -119,8 +149,8 @@ TEST(DragonTigerWatchAnalyzer, EmptyWindowGivesAnEmptyReport)
     const auto report = DragonTigerWatchAnalyzer::run({});
     EXPECT_EQ(report, Report{});
     EXPECT_EQ(report.promptText(),
-        "【龙虎榜机构与游资观察 · — · 0 个交易日】\n机构合计净买入 0;游资合计净买入 0\n"
-        "机构净买入前列:\n机构净卖出前列:\n活跃游资:\n反复上榜:");
+              "【龙虎榜机构与游资观察 · — · 0 个交易日】\n机构合计净买入 0;游资合计净买入 0\n"
+              "机构净买入前列:\n机构净卖出前列:\n活跃游资:\n反复上榜:");
 
     const auto quiet = DragonTigerWatchAnalyzer::run({day("2024-01-05", {}, {})});
     EXPECT_EQ(quiet.dates, std::vector<std::string>{"2024-01-05"});
@@ -146,7 +176,8 @@ TEST(DragonTigerWatchAnalyzer, OneDayListingOfAStockWinsElseTheFirst)
             stocks.push_back({.thscode = "600001.SH", .name = "甲", .net_value = net, .range_days = range});
         const auto report = DragonTigerWatchAnalyzer::run({day("2024-01-05", stocks, {})});
         ASSERT_EQ(report.stocks.size(), 1u);
-        EXPECT_EQ(report.stocks[0].netTotal, row.counted) << "listings " << row.listings.size() << ", counted " << row.counted;
+        EXPECT_EQ(report.stocks[0].netTotal, row.counted)
+            << "listings " << row.listings.size() << ", counted " << row.counted;
         EXPECT_EQ(report.stocks[0].days.size(), 1u);
     }
 }
@@ -166,9 +197,9 @@ TEST(DragonTigerWatchAnalyzer, PicksItsListingUnlikeTheFlowGraph)
 
 TEST(DragonTigerWatchAnalyzer, StocksOnlyOnTheHotMoneyBoardHaveNoRecord)
 {
-    const auto report = DragonTigerWatchAnalyzer::run({day("2024-01-05",
-        {{.thscode = "600001.SH", .name = "甲", .hot_money_net_value = 7}},
-        {{.name = "章盟主", .rows = {seatRow("600009.SH", "玖", 4e6), seatRow("600001.SH", "甲", 1e6)}}})});
+    const auto report = DragonTigerWatchAnalyzer::run(
+        {day("2024-01-05", {{.thscode = "600001.SH", .name = "甲", .hot_money_net_value = 7}},
+             {{.name = "章盟主", .rows = {seatRow("600009.SH", "玖", 4e6), seatRow("600001.SH", "甲", 1e6)}}})});
     ASSERT_EQ(report.stocks.size(), 1u);
     EXPECT_EQ(report.stocks[0].hotMoneyNetTotal, 7); // from the "all" board, not the seat rows
     EXPECT_EQ(report.stocks[0].players, std::vector<std::string>{"章盟主"});
@@ -183,28 +214,33 @@ TEST(DragonTigerWatchAnalyzer, DaysSharingADateMergeAndEachRowKeepsItsOwnTexts)
     const auto report = DragonTigerWatchAnalyzer::run({
         day("2024-01-05", {},
             {{.name = "章盟主",
-                .rows = {seatRow("600001.SH", "甲", 1e6, {"AI", "芯片"}), seatRow("600001.SH", "甲", 3e6, {"芯片", "AI"})}}}),
+              .rows = {seatRow("600001.SH", "甲", 1e6, {"AI", "芯片"}),
+                       seatRow("600001.SH", "甲", 3e6, {"芯片", "AI"})}}}),
         day("2024-01-04", {}, {{.name = "章盟主", .rows = {seatRow("600001.SH", "ST甲", -5e6, {"电力"})}}}),
-        day("2024-01-05", {}, {{.name = "孙哥", .rows = {seatRow("600001.SH", "甲", 2e6, {"AI"}), seatRow("600001.SH", "甲", -1e6, {"AI"})}}}),
+        day("2024-01-05", {},
+            {{.name = "孙哥",
+              .rows = {seatRow("600001.SH", "甲", 2e6, {"AI"}), seatRow("600001.SH", "甲", -1e6, {"AI"})}}}),
     });
 
     EXPECT_EQ(report.dates, (std::vector<std::string>{"2024-01-05", "2024-01-04", "2024-01-05"}));
-    EXPECT_EQ(report.rows, (std::vector<Report::DailyRow>{
-                               {"2024-01-05", "章盟主", "600001.SH", "甲", 3e6, std::nullopt},
-                               {"2024-01-05", "孙哥", "600001.SH", "甲", 2e6, std::nullopt},
-                               {"2024-01-05", "章盟主", "600001.SH", "甲", 1e6, std::nullopt},
-                               {"2024-01-05", "孙哥", "600001.SH", "甲", -1e6, std::nullopt},
-                               {"2024-01-04", "章盟主", "600001.SH", "ST甲", -5e6, std::nullopt},
-                           }));
+    EXPECT_EQ(report.rows,
+              (std::vector<Report::DailyRow>{
+                  {"2024-01-05", "章盟主", "600001.SH", "甲", 3e6, std::nullopt},
+                  {"2024-01-05", "孙哥", "600001.SH", "甲", 2e6, std::nullopt},
+                  {"2024-01-05", "章盟主", "600001.SH", "甲", 1e6, std::nullopt},
+                  {"2024-01-05", "孙哥", "600001.SH", "甲", -1e6, std::nullopt},
+                  {"2024-01-04", "章盟主", "600001.SH", "ST甲", -5e6, std::nullopt},
+              }));
     using Counts = std::vector<std::pair<std::string, std::int64_t>>;
     using Texts = std::vector<std::string>;
     ASSERT_EQ(report.players.size(), 2u);
     const auto& zhang = report.players[0];
     EXPECT_EQ(std::tie(zhang.name, zhang.days, zhang.stocks, zhang.conceptCounts),
-        std::tuple("章盟主", Texts{"2024-01-04", "2024-01-05"}, Texts{"ST甲", "甲"}, Counts{{"芯片", 2}, {"AI", 2}, {"电力", 1}}));
+              std::tuple("章盟主", Texts{"2024-01-04", "2024-01-05"}, Texts{"ST甲", "甲"},
+                         Counts{{"芯片", 2}, {"AI", 2}, {"电力", 1}}));
     const auto& sun = report.players[1];
     EXPECT_EQ(std::tie(sun.name, sun.days, sun.stocks, sun.conceptCounts),
-        std::tuple("孙哥", Texts{"2024-01-05"}, Texts{"甲"}, Counts{{"AI", 2}}));
+              std::tuple("孙哥", Texts{"2024-01-05"}, Texts{"甲"}, Counts{{"AI", 2}}));
 }
 
 TEST(DragonTigerWatchReport, PresentationListsSortStablyFromStocks)
@@ -215,7 +251,7 @@ TEST(DragonTigerWatchReport, PresentationListsSortStablyFromStocks)
         return record;
     };
     const Report report{.stocks = {stock("a", -5, 3, 2), stock("b", 9, 0, 3), stock("c", 4, 3, 2), stock("d", 1, -2, 1),
-                            stock("e", 8, -6, 2)}};
+                                   stock("e", 8, -6, 2)}};
     const auto codes = [](const std::vector<Report::StockRecord>& records) {
         std::vector<std::string> result;
         for (const auto& record : records)

@@ -16,11 +16,11 @@ using Period = FinancialHealthReport::Period;
 constexpr double yi = 1e8;
 
 FinancialHealthReport analyze(const std::vector<IncomeStatement>& income, const std::vector<BalanceSheet>& balance,
-    const std::vector<CashFlowStatement>& cashFlow, std::size_t keep = 8,
-    std::optional<FinancialIndicatorsData> indicators = std::nullopt)
+                              const std::vector<CashFlowStatement>& cashFlow, std::size_t keep = 8,
+                              std::optional<FinancialIndicatorsData> indicators = std::nullopt)
 {
-    return FinancialHealthAnalyzer::run("600519.SH", "贵州茅台", shanghaiTime(2024, 11, 1, 2), income, balance, cashFlow,
-        std::move(indicators), "2024-3", keep);
+    return FinancialHealthAnalyzer::run("600519.SH", "贵州茅台", shanghaiTime(2024, 11, 1, 2), income, balance,
+                                        cashFlow, std::move(indicators), "2024-3", keep);
 }
 
 std::vector<std::string> labels(const FinancialHealthReport& report)
@@ -42,10 +42,9 @@ std::vector<std::string> lines(const std::string& text)
 
 const Period& periodLabelled(const FinancialHealthReport& report, const std::string& label)
 {
-    for (const auto& period : report.periods) {
+    for (const auto& period : report.periods)
         if (period.label == label)
             return period;
-    }
     throw std::runtime_error("no period " + label);
 }
 
@@ -82,7 +81,7 @@ WorkedCompany workedCompany()
         double revenue;
         double netProfit;
     } incomes[] = {{2023, 1, 100, 40}, {2023, 2, 220, 80}, {2023, 3, 330, 120}, {2023, 4, 500, 170},
-        {2024, 1, 120, 45}, {2024, 2, 250, 90}, {2024, 3, 396, 132}};
+                   {2024, 1, 120, 45}, {2024, 2, 250, 90}, {2024, 3, 396, 132}};
     for (const auto& row : incomes) {
         auto key = quarterOf(row.year, row.quarter);
         if (row.quarter == 4)
@@ -94,21 +93,26 @@ WorkedCompany workedCompany()
     latest.operating_costs = 99 * yi;
     latest.parent_holder_net_profit = 130 * yi;
     latest.basic_eps = 10.5;
-    company.cashFlow = {cashFlow(quarterOf(2023, 3), {.act_cash_flow_net = 100 * yi}),
+    company.cashFlow = {
+        cashFlow(quarterOf(2023, 3), {.act_cash_flow_net = 100 * yi}),
         cashFlow(quarterOf(2024, 2), {.act_cash_flow_net = 70 * yi}),
         cashFlow(quarterOf(2024, 3), {.act_cash_flow_net = 150 * yi, .pay_fixed_assets_etc_cash = 30 * yi})};
-    company.balance = {balance(quarterOf(2024, 2), {.assets_total = 2900 * yi}),
-        balance(quarterOf(2024, 3),
+    company.balance = {
+        balance(quarterOf(2024, 2), {.assets_total = 2900 * yi}),
+        balance(
+            quarterOf(2024, 3),
             {.assets_total = 3000 * yi, .cash = 600 * yi, .total_debt = 750 * yi, .holder_equity_total = 2250 * yi})};
     company.indicators = {
         .thscode = "600519.SH",
         .report = "2024-3",
-        .abilities = {
-            {"growth", {{"operating_income_yoy_growth_ratio", "20.0"}, {"net_profit_yoy_growth_ratio", std::nullopt}}},
-            {"profitability", {{"sale_gross_margin", "75.0"}}},
-            {"solvency", {}},
-            {"unknown_group", {{"custom_id", "1.2"}}},
-        },
+        .abilities =
+            {
+                {"growth",
+                 {{"operating_income_yoy_growth_ratio", "20.0"}, {"net_profit_yoy_growth_ratio", std::nullopt}}},
+                {"profitability", {{"sale_gross_margin", "75.0"}}},
+                {"solvency", {}},
+                {"unknown_group", {{"custom_id", "1.2"}}},
+            },
     };
     return company;
 }
@@ -118,8 +122,8 @@ TEST(FinancialHealthAnalyzer, ChecksAWorkedCompany)
     const auto company = workedCompany();
     const auto report = analyze(company.income, company.balance, company.cashFlow, 8, company.indicators);
 
-    EXPECT_EQ(labels(report), (std::vector<std::string>{"2023 Q1", "2023 Q2", "2023 Q3", "2023 FY", "2024 Q1",
-                                  "2024 Q2", "2024 Q3"}));
+    EXPECT_EQ(labels(report),
+              (std::vector<std::string>{"2023 Q1", "2023 Q2", "2023 Q3", "2023 FY", "2024 Q1", "2024 Q2", "2024 Q3"}));
     EXPECT_EQ(report.completePeriods(), 2) << "2024 Q2 and Q3";
     ASSERT_TRUE(report.yearAgo());
     EXPECT_EQ(report.yearAgo()->label, "2023 Q3");
@@ -136,19 +140,19 @@ TEST(FinancialHealthAnalyzer, ChecksAWorkedCompany)
     EXPECT_EQ(periodLabelled(report, "2023 Q3").revenueYoY, std::nullopt) << "2022 is not kept";
 
     EXPECT_EQ(report.promptText(),
-        "【单股财务体检 · 贵州茅台 600519.SH · 最新报告期 2024 Q3(累计)· 币种 CNY · 生成 2024-11-01】\n"
-        "增长:营业收入 396亿,同比 20%;净利润 132亿,同比 10%;经营现金流净额 150亿,同比 50%\n"
-        "盈利:毛利率 75%,净利率 33.33%,归母净利润 130亿,基本 EPS 10.5 元\n"
-        "现金流:经营现金流 / 净利润 1.14,购建固定资产等支付 30亿,自由现金流 120亿\n"
-        "杠杆:资产负债率 25%,货币资金 / 负债合计 0.8,资产总计 3000亿,股东权益 2250亿\n"
-        "单季推算(本期累计 − 同财年上期累计):营收 146亿,净利润 42亿,经营现金流 80亿\n"
-        "8 期序列(累计):2023 Q1 营收100亿 净利40亿 经营现金流—;2023 Q2 营收220亿 净利80亿 经营现金流—;"
-        "2023 Q3 营收330亿 净利120亿 经营现金流100亿;2023 FY 营收500亿 净利170亿 经营现金流—;"
-        "2024 Q1 营收120亿 净利45亿 经营现金流—;2024 Q2 营收250亿 净利90亿 经营现金流70亿;"
-        "2024 Q3 营收396亿 净利132亿 经营现金流150亿\n"
-        "财务指标(2024-3):成长能力:营业收入同比增长率 20.0 净利润同比增长率 —;盈利能力:销售毛利率 75.0;偿债能力:;"
-        "unknown_group:custom_id 1.2\n" +
-            note);
+              "【单股财务体检 · 贵州茅台 600519.SH · 最新报告期 2024 Q3(累计)· 币种 CNY · 生成 2024-11-01】\n"
+              "增长:营业收入 396亿,同比 20%;净利润 132亿,同比 10%;经营现金流净额 150亿,同比 50%\n"
+              "盈利:毛利率 75%,净利率 33.33%,归母净利润 130亿,基本 EPS 10.5 元\n"
+              "现金流:经营现金流 / 净利润 1.14,购建固定资产等支付 30亿,自由现金流 120亿\n"
+              "杠杆:资产负债率 25%,货币资金 / 负债合计 0.8,资产总计 3000亿,股东权益 2250亿\n"
+              "单季推算(本期累计 − 同财年上期累计):营收 146亿,净利润 42亿,经营现金流 80亿\n"
+              "8 期序列(累计):2023 Q1 营收100亿 净利40亿 经营现金流—;2023 Q2 营收220亿 净利80亿 经营现金流—;"
+              "2023 Q3 营收330亿 净利120亿 经营现金流100亿;2023 FY 营收500亿 净利170亿 经营现金流—;"
+              "2024 Q1 营收120亿 净利45亿 经营现金流—;2024 Q2 营收250亿 净利90亿 经营现金流70亿;"
+              "2024 Q3 营收396亿 净利132亿 经营现金流150亿\n"
+              "财务指标(2024-3):成长能力:营业收入同比增长率 20.0 净利润同比增长率 —;盈利能力:销售毛利率 75.0;偿债能力:;"
+              "unknown_group:custom_id 1.2\n" +
+                  note);
 }
 
 TEST(FinancialHealthAnalyzer, KeepsTheNewestPeriodEndsOfTheUnion)
@@ -165,8 +169,9 @@ TEST(FinancialHealthAnalyzer, KeepsTheNewestPeriodEndsOfTheUnion)
 
     const auto report = analyze(incomes, balances, {}, 8);
 
-    EXPECT_EQ(labels(report), (std::vector<std::string>{"2022 Q4", "2023 Q1", "2023 Q2", "2023 Q3", "2023 Q4",
-                                  "2024 Q1", "2024 Q2", "2024 Q3"}));
+    EXPECT_EQ(labels(report),
+              (std::vector<std::string>{"2022 Q4", "2023 Q1", "2023 Q2", "2023 Q3", "2023 Q4", "2024 Q1", "2024 Q2",
+                                        "2024 Q3"}));
     const auto& balanceOnly = report.periods.back();
     EXPECT_FALSE(balanceOnly.income);
     EXPECT_EQ(balanceOnly.revenue, std::nullopt);
@@ -201,8 +206,8 @@ TEST(FinancialHealthAnalyzer, TakesLabelYearAndQuarterFromTheCashFlowBeforeTheBa
 TEST(FinancialHealthAnalyzer, FirstOfTwoStatementsWithOnePeriodEndWins)
 {
     const auto key = quarterOf(2024, 1);
-    const auto report = analyze(
-        {income(key, {.operating_income = 100}), income(key, {.operating_income = 999})}, {}, {});
+    const auto report =
+        analyze({income(key, {.operating_income = 100}), income(key, {.operating_income = 999})}, {}, {});
 
     ASSERT_EQ(report.periods.size(), 1u);
     EXPECT_EQ(report.periods[0].revenue, 100);
@@ -226,19 +231,21 @@ TEST(FinancialHealthAnalyzer, DerivesSingleQuartersFromYearToDateTotals)
         {"first quarter without fiscal year", {income(withoutYear, {.operating_income = 100})}, 100},
         {"first quarter without revenue", {income(quarterOf(2024, 1))}, std::nullopt},
         {"third less second",
-            {income(quarterOf(2024, 2), {.operating_income = 180}), income(quarterOf(2024, 3), {.operating_income = 300})},
-            120},
+         {income(quarterOf(2024, 2), {.operating_income = 180}), income(quarterOf(2024, 3), {.operating_income = 300})},
+         120},
         {"second quarter not kept", {income(quarterOf(2024, 3), {.operating_income = 300})}, std::nullopt},
         {"second quarter of another year",
-            {income(quarterOf(2023, 2), {.operating_income = 180}), income(quarterOf(2024, 3), {.operating_income = 300})},
-            std::nullopt},
+         {income(quarterOf(2023, 2), {.operating_income = 180}), income(quarterOf(2024, 3), {.operating_income = 300})},
+         std::nullopt},
         {"second quarter without revenue",
-            {income(quarterOf(2024, 2)), income(quarterOf(2024, 3), {.operating_income = 300})}, std::nullopt},
+         {income(quarterOf(2024, 2)), income(quarterOf(2024, 3), {.operating_income = 300})},
+         std::nullopt},
         {"FY less the third quarter",
-            {income(quarterOf(2024, 3), {.operating_income = 300}), income(fullYear, {.operating_income = 420})}, 120},
+         {income(quarterOf(2024, 3), {.operating_income = 300}), income(fullYear, {.operating_income = 420})},
+         120},
         {"no recognised quarter",
-            {income(quarterOf(2024, 1), {.operating_income = 100}), income(halfYear, {.operating_income = 180})},
-            std::nullopt},
+         {income(quarterOf(2024, 1), {.operating_income = 100}), income(halfYear, {.operating_income = 180})},
+         std::nullopt},
     };
     for (const auto& row : rows) {
         const auto report = analyze(row.income, {}, {});
@@ -255,10 +262,11 @@ TEST(FinancialHealthAnalyzer, ThePeriodFoundForAQuarterIsTheOlderOfTwoWithTheSam
     auto lastYearAgain = lastYear;
     lastYearAgain.periodEndMs = shanghaiDayMs(2023, 10, 1);
 
-    const auto report = analyze({income(lastYear, {.operating_income = 200}), income(lastYearAgain, {.operating_income = 250}),
-                                    income(older, {.operating_income = 180}), income(newer, {.operating_income = 200}),
-                                    income(quarterOf(2024, 3), {.operating_income = 300})},
-        {}, {});
+    const auto report =
+        analyze({income(lastYear, {.operating_income = 200}), income(lastYearAgain, {.operating_income = 250}),
+                 income(older, {.operating_income = 180}), income(newer, {.operating_income = 200}),
+                 income(quarterOf(2024, 3), {.operating_income = 300})},
+                {}, {});
 
     const auto& latest = report.periods.back();
     EXPECT_EQ(latest.revenueQ, 120);
@@ -285,10 +293,10 @@ TEST(FinancialHealthAnalyzer, ComparesYearToDateTotalsWithTheYearAgoMagnitude)
     };
     for (const auto& row : rows) {
         const auto report = analyze({income(quarterOf(2023, 2), {.net_profit = row.yearAgo}),
-                                        income(quarterOf(2024, 2), {.net_profit = row.current})},
-            {},
-            {cashFlow(quarterOf(2023, 2), {.act_cash_flow_net = row.yearAgo}),
-                cashFlow(quarterOf(2024, 2), {.act_cash_flow_net = row.current})});
+                                     income(quarterOf(2024, 2), {.net_profit = row.current})},
+                                    {},
+                                    {cashFlow(quarterOf(2023, 2), {.act_cash_flow_net = row.yearAgo}),
+                                     cashFlow(quarterOf(2024, 2), {.act_cash_flow_net = row.current})});
         EXPECT_EQ(report.periods.back().netProfitYoY, row.change) << row.name;
         EXPECT_EQ(report.periods.back().ocfYoY, row.change) << row.name;
         EXPECT_EQ(report.periods.front().netProfitYoY, std::nullopt) << row.name;
@@ -339,8 +347,11 @@ TEST(FinancialHealthAnalyzer, CurrencyComesFromTheFirstStatementThatNamesOne)
         std::string currency;
     } rows[] = {
         {"first income statement", {income(inUsd)}, {balance(inHkd)}, {}, "USD"},
-        {"first balance sheet when the income statement has none", {income(plain), income(laterInEur)},
-            {balance(inHkd)}, {cashFlow(inUsd)}, "HKD"},
+        {"first balance sheet when the income statement has none",
+         {income(plain), income(laterInEur)},
+         {balance(inHkd)},
+         {cashFlow(inUsd)},
+         "HKD"},
         {"first cash-flow statement last", {}, {balance(plain)}, {cashFlow(inUsd)}, "USD"},
         {"none names one", {income(plain)}, {balance(plain)}, {cashFlow(plain)}, "CNY"},
     };
@@ -351,14 +362,14 @@ TEST(FinancialHealthAnalyzer, CurrencyComesFromTheFirstStatementThatNamesOne)
 TEST(FinancialHealthReport, TextWritesDashesForWhatIsMissingAndLeavesOutOptionalLines)
 {
     auto company = workedCompany();
-    const auto full = lines(analyze(company.income, company.balance, company.cashFlow, 8, company.indicators).promptText());
+    const auto full =
+        lines(analyze(company.income, company.balance, company.cashFlow, 8, company.indicators).promptText());
     ASSERT_EQ(full.size(), 9u);
 
     // The latest period only in the cash flows: dashes, " 元" still written, and no single-quarter
     // line although its single-quarter cash flow is known.
-    const auto cashFlowOnly =
-        analyze({company.income.begin(), company.income.end() - 1}, {company.balance.front()}, company.cashFlow, 8,
-            company.indicators);
+    const auto cashFlowOnly = analyze({company.income.begin(), company.income.end() - 1}, {company.balance.front()},
+                                      company.cashFlow, 8, company.indicators);
     ASSERT_EQ(cashFlowOnly.periods.back().ocfQ, 80 * yi);
     const auto withoutLatest = lines(cashFlowOnly.promptText());
     ASSERT_EQ(withoutLatest.size(), 8u);
@@ -376,14 +387,15 @@ TEST(FinancialHealthReport, TextWritesDashesForWhatIsMissingAndLeavesOutOptional
         {"only empty abilities", FinancialIndicatorsData{.abilities = {{"growth", {}}, {"solvency", {}}}}},
     };
     for (const auto& row : withoutIndicatorLine) {
-        const auto text = lines(analyze(company.income, company.balance, company.cashFlow, 8, row.indicators).promptText());
+        const auto text =
+            lines(analyze(company.income, company.balance, company.cashFlow, 8, row.indicators).promptText());
         ASSERT_EQ(text.size(), 8u) << row.name;
         EXPECT_EQ(text[7], note) << row.name;
     }
 
-    const auto noReport = FinancialHealthAnalyzer::run("600519.SH", "贵州茅台", shanghaiTime(2024, 11, 1),
-        company.income, {}, {}, FinancialIndicatorsData{.abilities = {{"cash-flow", {{"cash_ratio", " 12 "}}}}},
-        std::nullopt, 8);
+    const auto noReport = FinancialHealthAnalyzer::run(
+        "600519.SH", "贵州茅台", shanghaiTime(2024, 11, 1), company.income, {}, {},
+        FinancialIndicatorsData{.abilities = {{"cash-flow", {{"cash_ratio", " 12 "}}}}}, std::nullopt, 8);
     EXPECT_EQ(lines(noReport.promptText())[7], "财务指标():现金流:现金比率  12 ") << "values are written as delivered";
 }
 

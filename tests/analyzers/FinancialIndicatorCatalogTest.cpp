@@ -57,10 +57,7 @@ TEST(FinancialIndicatorCatalog, NamesIndicatorsAndTellsPercentagesByTheirNames)
         const char* id;
         bool percent;
     } unknownRows[] = {
-        {"Sale_Gross_Margin", false},
-        {"sale_gross_margin ", false},
-        {"new_growth_ratio", false},
-        {"", false},
+        {"Sale_Gross_Margin", false}, {"sale_gross_margin ", false}, {"new_growth_ratio", false}, {"", false},
         {"自定义增长率", true}, // an unknown identifier is tested by its own text
     };
     for (const auto& row : unknownRows) {
@@ -72,14 +69,8 @@ TEST(FinancialIndicatorCatalog, NamesIndicatorsAndTellsPercentagesByTheirNames)
 TEST(FinancialIndicatorCatalog, NamesAbilities)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"growth", "成长能力"},
-        {"profitability", "盈利能力"},
-        {"solvency", "偿债能力"},
-        {"operation", "营运能力"},
-        {"cash-flow", "现金流"},
-        {"cash_flow", "cash_flow"},
-        {"Growth", "Growth"},
-        {"", ""},
+        {"growth", "成长能力"},  {"profitability", "盈利能力"}, {"solvency", "偿债能力"}, {"operation", "营运能力"},
+        {"cash-flow", "现金流"}, {"cash_flow", "cash_flow"},    {"Growth", "Growth"},     {"", ""},
     };
     for (const auto& [id, name] : rows)
         EXPECT_EQ(FinancialIndicatorCatalog::abilityName(id), name) << id;
@@ -156,8 +147,8 @@ TEST(FinancialIndicatorCatalog, TablesBuiltOnceUnderConcurrentFirstUse)
         std::vector<std::jthread> threads;
         for (std::size_t i = 0; i < names.size(); ++i) {
             threads.emplace_back([&names, i] {
-                names[i] = FinancialIndicatorCatalog::name("cash_ratio") +
-                    FinancialIndicatorCatalog::abilityName("solvency");
+                names[i] =
+                    FinancialIndicatorCatalog::name("cash_ratio") + FinancialIndicatorCatalog::abilityName("solvency");
             });
         }
     }

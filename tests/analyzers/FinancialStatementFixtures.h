@@ -41,9 +41,9 @@ struct PeriodKey {
 inline PeriodKey annual(int fiscalYear)
 {
     return {.periodEndMs = shanghaiDayMs(fiscalYear, 12, 31),
-        .fiscalYear = fiscalYear,
-        .fiscalPeriod = "FY",
-        .reportDateMs = shanghaiDayMs(fiscalYear + 1, 4, 30)};
+            .fiscalYear = fiscalYear,
+            .fiscalPeriod = "FY",
+            .reportDateMs = shanghaiDayMs(fiscalYear + 1, 4, 30)};
 }
 
 // Quarter 1 to 4 of a fiscal year ("Q1" … "Q4"), ending on the last day of its third month.
@@ -52,8 +52,8 @@ inline PeriodKey quarterOf(int fiscalYear, int quarter)
     constexpr unsigned lastDay[] = {31, 30, 30, 31};
     const auto month = static_cast<unsigned>(quarter * 3);
     return {.periodEndMs = shanghaiDayMs(fiscalYear, month, lastDay[quarter - 1]),
-        .fiscalYear = fiscalYear,
-        .fiscalPeriod = "Q" + std::to_string(quarter)};
+            .fiscalYear = fiscalYear,
+            .fiscalPeriod = "Q" + std::to_string(quarter)};
 }
 
 struct IncomeAmounts {

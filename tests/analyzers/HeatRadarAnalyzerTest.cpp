@@ -15,16 +15,21 @@ using RadarPoint = HeatRadarReport::RadarPoint;
 // 00:30 on 2024-01-05 in Shanghai, still 2024-01-04 in UTC.
 const system_clock::time_point fetchedAt = sys_days{2024y / 1 / 4} + 16h + 30min;
 
-HotStockItem listRow(std::string code, std::string name, std::int64_t rank, std::optional<std::int64_t> change = std::nullopt)
+HotStockItem listRow(std::string code, std::string name, std::int64_t rank,
+                     std::optional<std::int64_t> change = std::nullopt)
 {
     return HotStockItem{.thscode = std::move(code), .name = std::move(name), .rank = rank, .rank_change = change};
 }
 
-RadarPoint point(std::string code, std::string name, std::optional<std::int64_t> hotRank, std::optional<std::int64_t> surgeRank,
-    std::optional<std::int64_t> change)
+RadarPoint point(std::string code, std::string name, std::optional<std::int64_t> hotRank,
+                 std::optional<std::int64_t> surgeRank, std::optional<std::int64_t> change)
 {
-    return RadarPoint{.thscode = std::move(code), .name = std::move(name), .hotRank = hotRank, .surgeRank = surgeRank,
-        .rankChange = change, .trend = "unknown"};
+    return RadarPoint{.thscode = std::move(code),
+                      .name = std::move(name),
+                      .hotRank = hotRank,
+                      .surgeRank = surgeRank,
+                      .rankChange = change,
+                      .trend = "unknown"};
 }
 
 TEST(HeatRadarAnalyzer, WorkedListsGiveTheFullReportAndText)
@@ -41,7 +46,11 @@ TEST(HeatRadarAnalyzer, WorkedListsGiveTheFullReportAndText)
         {.thscode = "300004.SZ", .name = "丁", .rank = 4}, // twice on the surge list: still no resonance
     };
     const std::vector<AnomalyItem> anomalies = {
-        {.stock_name = "甲", .analysis_content = "理由一", .keyword_list = {"AI", "机器人"}, .thscode = "600001.SH", .tag_name = "涨停"},
+        {.stock_name = "甲",
+         .analysis_content = "理由一",
+         .keyword_list = {"AI", "机器人"},
+         .thscode = "600001.SH",
+         .tag_name = "涨停"},
         {.stock_name = "甲", .keyword_list = {"AI"}, .thscode = "600001.SH", .tag_name = "放量"},
         {.stock_name = "庚", .keyword_list = {"机器人", "芯片"}, .thscode = "688888.SH", .tag_name = "涨停"},
         {.stock_name = "戊", .thscode = "300005.SZ"},
@@ -49,14 +58,29 @@ TEST(HeatRadarAnalyzer, WorkedListsGiveTheFullReportAndText)
 
     const auto report = HeatRadarAnalyzer::run(HotListPeriod::day, hot, surge, anomalies, fetchedAt);
 
-    const RadarPoint jia{.thscode = "600001.SH", .name = "甲", .hotRank = 1, .heat = 12.5, .rankChange = 3, .trend = "up",
-        .anomalyTag = "涨停", .keywords = {"AI", "机器人"}};
-    const RadarPoint yi{.thscode = "600002.SH", .name = "乙", .hotRank = 2, .surgeRank = 1, .rankChange = 9,
-        .trend = "unknown", .resonance = true};
-    const RadarPoint bing{.thscode = "600003.SH", .name = "丙", .hotRank = 3, .heat = 7, .rankChange = 0, .trend = "flat"};
-    const RadarPoint wu{.thscode = "300005.SZ", .name = "戊", .surgeRank = 3, .rankChange = 5, .trend = "unknown", .anomalyTag = ""};
-    const RadarPoint ding{.thscode = "300004.SZ", .name = "丁", .surgeRank = 4, .heat = 300, .rankChange = 0, .trend = "unknown"};
-    const HeatRadarReport expected{.period = HotListPeriod::day,
+    const RadarPoint jia{.thscode = "600001.SH",
+                         .name = "甲",
+                         .hotRank = 1,
+                         .heat = 12.5,
+                         .rankChange = 3,
+                         .trend = "up",
+                         .anomalyTag = "涨停",
+                         .keywords = {"AI", "机器人"}};
+    const RadarPoint yi{.thscode = "600002.SH",
+                        .name = "乙",
+                        .hotRank = 2,
+                        .surgeRank = 1,
+                        .rankChange = 9,
+                        .trend = "unknown",
+                        .resonance = true};
+    const RadarPoint bing{
+        .thscode = "600003.SH", .name = "丙", .hotRank = 3, .heat = 7, .rankChange = 0, .trend = "flat"};
+    const RadarPoint wu{
+        .thscode = "300005.SZ", .name = "戊", .surgeRank = 3, .rankChange = 5, .trend = "unknown", .anomalyTag = ""};
+    const RadarPoint ding{
+        .thscode = "300004.SZ", .name = "丁", .surgeRank = 4, .heat = 300, .rankChange = 0, .trend = "unknown"};
+    const HeatRadarReport expected{
+        .period = HotListPeriod::day,
         .points = {jia, yi, bing, wu, ding},
         .resonance = {yi},
         .climbers = {yi, wu, jia},
@@ -66,12 +90,12 @@ TEST(HeatRadarAnalyzer, WorkedListsGiveTheFullReportAndText)
         .fetchedAt = fetchedAt};
     EXPECT_EQ(report, expected);
     EXPECT_EQ(report.promptText(),
-        "【市场热度与飙升雷达 · 日榜 · 2024-01-05】\n"
-        "热股榜 Top15:1.甲↑3[涨停] 2.乙↑9 3.丙\n"
-        "飙升榜 Top15:1.乙 3.戊 4.丁\n"
-        "热度共振(同时在榜):乙\n"
-        "异动标签统计:涨停 2、放量 1、 1\n"
-        "异动关键词热度:机器人(2) AI(2) 芯片(1)");
+              "【市场热度与飙升雷达 · 日榜 · 2024-01-05】\n"
+              "热股榜 Top15:1.甲↑3[涨停] 2.乙↑9 3.丙\n"
+              "飙升榜 Top15:1.乙 3.戊 4.丁\n"
+              "热度共振(同时在榜):乙\n"
+              "异动标签统计:涨停 2、放量 1、 1\n"
+              "异动关键词热度:机器人(2) AI(2) 芯片(1)");
 }
 
 TEST(HeatRadarAnalyzer, EmptyListsKeepEveryLabel)
@@ -79,7 +103,8 @@ TEST(HeatRadarAnalyzer, EmptyListsKeepEveryLabel)
     const auto report = HeatRadarAnalyzer::run(HotListPeriod::hour, {}, {}, {}, fetchedAt);
     EXPECT_EQ(report, (HeatRadarReport{.period = HotListPeriod::hour, .fetchedAt = fetchedAt}));
     EXPECT_EQ(report.promptText(),
-        "【市场热度与飙升雷达 · 小时榜 · 2024-01-05】\n热股榜 Top15:\n飙升榜 Top15:\n热度共振(同时在榜):无\n异动标签统计:\n异动关键词热度:");
+              "【市场热度与飙升雷达 · 小时榜 · 2024-01-05】\n热股榜 Top15:\n飙升榜 "
+              "Top15:\n热度共振(同时在榜):无\n异动标签统计:\n异动关键词热度:");
 }
 
 TEST(HeatRadarAnalyzer, HeatTextIsReadStrictly)
@@ -88,9 +113,9 @@ TEST(HeatRadarAnalyzer, HeatTextIsReadStrictly)
         std::optional<std::string> heat;
         double value;
     } rows[] = {
-        {"12.5", 12.5}, {"0.25", 0.25}, {"-3", 0}, {"1e3", 1000}, {"+2", 2}, {".5", 0.5}, {std::nullopt, 0}, {"", 0},
-        {" 7", 7}, {"7 ", 7}, {"\n7", 0}, {"abc", 0}, {"1,5", 0}, {"nan", 0}, {"inf", 0}, {"1e999", 0}, {"+-2", 0}, {"+", 0},
-        {"0x10", 0},
+        {"12.5", 12.5}, {"0.25", 0.25}, {"-3", 0},  {"1e3", 1000}, {"+2", 2},   {".5", 0.5}, {std::nullopt, 0},
+        {"", 0},        {" 7", 7},      {"7 ", 7},  {"\n7", 0},    {"abc", 0},  {"1,5", 0},  {"nan", 0},
+        {"inf", 0},     {"1e999", 0},   {"+-2", 0}, {"+", 0},      {"0x10", 0},
     };
     for (const auto& row : rows) {
         auto item = listRow("600001.SH", "甲", 1);
@@ -111,7 +136,7 @@ TEST(HeatRadarAnalyzer, MergedRankChangeIsTheLargerOfTheTwoLists)
     };
     for (const auto& row : rows) {
         const auto report = HeatRadarAnalyzer::run(HotListPeriod::day, {listRow("a", "甲", 1, row.hot)},
-            {listRow("a", "甲", 2, row.surge)}, {}, fetchedAt);
+                                                   {listRow("a", "甲", 2, row.surge)}, {}, fetchedAt);
         ASSERT_EQ(report.points.size(), 1u);
         EXPECT_EQ(report.points[0].rankChange, row.merged) << row.hot.value_or(-99) << "/" << row.surge.value_or(-99);
         EXPECT_TRUE(report.points[0].resonance);
@@ -126,9 +151,13 @@ TEST(HeatRadarAnalyzer, OrdersPointsResonanceAndClimbers)
     // A hot rank of 1000 sorts after the surge-only stocks, which count as hot rank 999; a code
     // listed twice on the hot list keeps its last row.
     const std::vector<HotStockItem> hot = {
-        listRow("far", "远", 1000), listRow("dup", "旧", 1), listRow("top", "首", 2), listRow("dup", "新", 5),
+        listRow("far", "远", 1000),
+        listRow("dup", "旧", 1),
+        listRow("top", "首", 2),
+        listRow("dup", "新", 5),
     };
-    const std::vector<HotStockItem> surge = {listRow("s2", "飙二", 2), listRow("s1", "飙一", 1), listRow("far", "远", 3)};
+    const std::vector<HotStockItem> surge = {listRow("s2", "飙二", 2), listRow("s1", "飙一", 1),
+                                             listRow("far", "远", 3)};
     const auto report = HeatRadarAnalyzer::run(HotListPeriod::day, hot, surge, {}, fetchedAt);
     std::vector<std::string> order;
     for (const auto& p : report.points)
@@ -159,12 +188,15 @@ TEST(HeatRadarAnalyzer, TextWritesChangesAndCutsItsLists)
     for (int i = 0; i < 30; ++i)
         anomalies.push_back({.stock_name = "热1", .keyword_list = {"k" + std::to_string(100 + i)}, .thscode = "x"});
     const auto text = HeatRadarAnalyzer::run(HotListPeriod::day, hot, {}, anomalies, fetchedAt).promptText();
-    EXPECT_NE(text.find("\n热股榜 Top15:1.热1↓4 2.热2 3.热3 4.热4 5.热5 6.热6 7.热7 8.热8 9.热9 10.热10 11.热11 12.热12 13.热13 "
-                        "14.热14 15.热15\n"),
+    EXPECT_NE(
+        text.find(
+            "\n热股榜 Top15:1.热1↓4 2.热2 3.热3 4.热4 5.热5 6.热6 7.热7 8.热8 9.热9 10.热10 11.热11 12.热12 13.热13 "
+            "14.热14 15.热15\n"),
         std::string::npos);
     EXPECT_NE(text.find("\n异动标签统计: 30\n"), std::string::npos);
     EXPECT_EQ(text.substr(text.rfind('\n') + 1),
-        "异动关键词热度:k129(1) k128(1) k127(1) k126(1) k125(1) k124(1) k123(1) k122(1) k121(1) k120(1) k119(1) k118(1)");
+              "异动关键词热度:k129(1) k128(1) k127(1) k126(1) k125(1) k124(1) k123(1) k122(1) k121(1) k120(1) k119(1) "
+              "k118(1)");
 }
 
 } // namespace

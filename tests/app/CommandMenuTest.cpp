@@ -1,7 +1,7 @@
 #include "app/ModuleCommandMenu.h"
 
-#include "app/SettingsWindow.h"
 #include "ShellFixture.h"
+#include "app/SettingsWindow.h"
 #include "support-qt/QtTestHelpers.h"
 
 #include <QAction>
@@ -71,9 +71,11 @@ TEST_F(ShellTest, TheModuleMenuListsTheModulesInOrderWithTheirShortcutsInBothLan
     for (const AppLanguage language : {AppLanguage::zh, AppLanguage::en}) {
         setLanguage(language);
         const bool english = language == AppLanguage::en;
-        EXPECT_EQ(menu.menuAction()->iconText(), english ? QStringLiteral("Market modules") : QStringLiteral("盘面模块(M)"));
+        EXPECT_EQ(menu.menuAction()->iconText(),
+                  english ? QStringLiteral("Market modules") : QStringLiteral("盘面模块(M)"));
         EXPECT_EQ(mnemonicOf(menu.menuAction()), altWith('M'));
-        EXPECT_EQ(window().viewMenu()->menuAction()->iconText(), english ? QStringLiteral("View") : QStringLiteral("查看(V)"));
+        EXPECT_EQ(window().viewMenu()->menuAction()->iconText(),
+                  english ? QStringLiteral("View") : QStringLiteral("查看(V)"));
         EXPECT_EQ(mnemonicOf(window().viewMenu()->menuAction()), altWith('V'));
         EXPECT_EQ(mnemonicOf(window().sidebarAction()), altWith('S'));
         for (std::size_t position = 0; position < std::size(menuRows); ++position) {
@@ -228,7 +230,8 @@ TEST(ModuleCommandMenuText, TheMnemonicMarksAWordThatBeginsWithItOrFollowsTheTex
         {"View", 'X', "View(&X)"},
     };
     for (const auto& row : cases)
-        EXPECT_EQ(ModuleCommandMenu::menuText(QString::fromUtf8(row.text), row.mnemonic), QString::fromUtf8(row.marked)) << row.text;
+        EXPECT_EQ(ModuleCommandMenu::menuText(QString::fromUtf8(row.text), row.mnemonic), QString::fromUtf8(row.marked))
+            << row.text;
 }
 
 } // namespace

@@ -58,9 +58,10 @@ TEST(GlyphWarmer, TakesEachCharacterOfTheInterfaceTextsOnce)
 TEST(GlyphWarmer, WarmsASliceAtATimeUntilEveryJobIsDone)
 {
     const QFont caption = TextStyles::font(TextStyle::caption);
-    GlyphWarmer warmer(
-        {{caption, commonHanzi().left(100)}, {caption, {}}, {TextStyles::font(TextStyle::title), QStringLiteral("涨停")}},
-        1.0);
+    GlyphWarmer warmer({{caption, commonHanzi().left(100)},
+                        {caption, {}},
+                        {TextStyles::font(TextStyle::title), QStringLiteral("涨停")}},
+                       1.0);
     int slices = 0;
     while (warmer.warmFor(microseconds(0)))
         ASSERT_LT(++slices, 100) << "every slice draws a run of characters";

@@ -23,15 +23,15 @@
 #include "support-qt/AppFixtures.h"
 #include "support-qt/PageScroll.h"
 #include "support-qt/QtTestHelpers.h"
-#include "ui/page/ModuleHeader.h"
-#include "ui/page/ModuleTable.h"
-#include "ui/controls/PlainButton.h"
-#include "ui/page/ScreenPage.h"
-#include "ui/controls/SmallButton.h"
 #include "ui/charts/BubbleChart.h"
 #include "ui/charts/PeriodBarChart.h"
 #include "ui/charts/RadarCanvas.h"
 #include "ui/charts/TopologyCanvas.h"
+#include "ui/controls/PlainButton.h"
+#include "ui/controls/SmallButton.h"
+#include "ui/page/ModuleHeader.h"
+#include "ui/page/ModuleTable.h"
+#include "ui/page/ScreenPage.h"
 #include "ui/text/ThemedLabel.h"
 
 #include <QAbstractButton>
@@ -67,7 +67,8 @@ const std::vector<Screen>& screens()
 {
     static const std::vector<Screen> all = {
         {AgentModule::limitUpPulse, [](const AppViewModel& app) { return app.limitUpPulse().isLoading(); }},
-        {AgentModule::dragonTigerTopology, [](const AppViewModel& app) { return app.dragonTigerTopology().isLoading(); }},
+        {AgentModule::dragonTigerTopology,
+         [](const AppViewModel& app) { return app.dragonTigerTopology().isLoading(); }},
         {AgentModule::heatRadar,
          [](const AppViewModel& app) { return app.heatRadar().isLoading() || app.heatRadar().isLoadingTrend(); }},
         {AgentModule::marketTrend,
@@ -177,8 +178,8 @@ std::vector<QWidget*> pressable(const QWidget& scope)
 {
     std::vector<QWidget*> found;
     for (QWidget* widget : scope.findChildren<QWidget*>()) {
-        if (!widget->isVisible() || !widget->isEnabled() || widget->testAttribute(Qt::WA_TransparentForMouseEvents)
-            || widget->focusProxy())
+        if (!widget->isVisible() || !widget->isEnabled() || widget->testAttribute(Qt::WA_TransparentForMouseEvents) ||
+            widget->focusProxy())
             continue;
         if (qobject_cast<QAbstractButton*>(widget) || (widget->focusPolicy() & Qt::TabFocus)) {
             if (!qobject_cast<QScrollArea*>(widget))
@@ -399,7 +400,8 @@ TEST_F(KeyboardWalkTest, ArrowsStepThroughAChartsPointsAndSpacePressesTheOneReac
         press(Qt::Key_Space);
         EXPECT_NE(row.selection(app.viewModel()), selectedBefore);
         EXPECT_TRUE(row.selection(app.viewModel()).has_value());
-        EXPECT_TRUE(selectedState(QApplication::focusWidget())) << "the point pressed reports that it is the selected one";
+        EXPECT_TRUE(selectedState(QApplication::focusWidget()))
+            << "the point pressed reports that it is the selected one";
     }
 }
 
@@ -410,10 +412,9 @@ TEST_F(KeyboardWalkTest, TheRadarsArrowsReachOnlyTheDotsItDraws)
     auto* radar = qobject_cast<RadarCanvas*>(QApplication::focusWidget());
     std::set<std::string> drawn;
     const std::vector<RadarDotGeometry> dots = radar->dots();
-    for (std::size_t i = 0; i < dots.size(); ++i) {
+    for (std::size_t i = 0; i < dots.size(); ++i)
         if (dots[i].drawn)
             drawn.insert(RadarCanvas::helpText(radar->placed()[i].point).toStdString());
-    }
     ASSERT_LT(drawn.size(), radar->placed().size()) << "the fixture leaves some dots outside the chart";
     std::set<std::string> reached;
     for (std::size_t step = 0; step < radar->placed().size(); ++step) {
@@ -471,16 +472,17 @@ TEST_F(KeyboardWalkTest, TopologyArrowsWalkAColumnAndCrossToTheNearestNodeWithTh
         // lower than the window).
         const QPoint dot = canvas->mapToGlobal(shown.row.dotCentre.toPoint());
         if (tip->screen()->geometry().contains(dot + QPoint(0, 3 * tip->height())))
-            EXPECT_LT(std::abs(tip->geometry().top() - dot.y()), 48) << "the tooltip at " << tip->y() << ", the node at "
-                                                                     << dot.y();
+            EXPECT_LT(std::abs(tip->geometry().top() - dot.y()), 48)
+                << "the tooltip at " << tip->y() << ", the node at " << dot.y();
         const QRectF dotBox(shown.row.dotCentre - QPointF(shown.radius, shown.radius), QSizeF(2, 2) * shown.radius);
         EXPECT_TRUE(inView(*page, *canvas, dotBox)) << text.toStdString() << " out of view";
     };
     // The first of the column's nodes nearest in height to `shown`.
-    const auto nearestTo = [](const std::vector<TopologyCanvas::ShownNode>& beside, const TopologyCanvas::ShownNode& shown) {
+    const auto nearestTo = [](const std::vector<TopologyCanvas::ShownNode>& beside,
+                              const TopologyCanvas::ShownNode& shown) {
         return *std::min_element(beside.begin(), beside.end(), [&](const auto& a, const auto& b) {
-            return std::abs(a.row.dotCentre.y() - shown.row.dotCentre.y())
-                   < std::abs(b.row.dotCentre.y() - shown.row.dotCentre.y());
+            return std::abs(a.row.dotCentre.y() - shown.row.dotCentre.y()) <
+                std::abs(b.row.dotCentre.y() - shown.row.dotCentre.y());
         });
     };
     press(Qt::Key_Down);
@@ -631,7 +633,8 @@ TEST_F(KeyboardWalkTest, ARowIsReadByNameAndCodeThenItsFiguresAndTheSelectedOneS
     auto* company = static_cast<ScreeningRow*>(QApplication::focusWidget());
     const std::string code = company->thscode();
     const QString name = accessibleName(company);
-    EXPECT_TRUE(name.contains(QLatin1Char(' ') + QString::fromStdString(code) + QStringLiteral(", "))) << name.toStdString();
+    EXPECT_TRUE(name.contains(QLatin1Char(' ') + QString::fromStdString(code) + QStringLiteral(", ")))
+        << name.toStdString();
     EXPECT_GE(name.count(QStringLiteral(", ")), 8) << "the period and every figure: " << name.toStdString();
     EXPECT_FALSE(selectedState(company));
     press(Qt::Key_Space); // the table is made anew
@@ -639,7 +642,8 @@ TEST_F(KeyboardWalkTest, ARowIsReadByNameAndCodeThenItsFiguresAndTheSelectedOneS
     ScreeningRow* selected = nullptr;
     ASSERT_TRUE(testing::waitUntil([&] {
         const auto rows = screen()->findChildren<ScreeningRow*>();
-        const auto found = std::find_if(rows.begin(), rows.end(), [&](ScreeningRow* row) { return row->isVisible() && row->thscode() == code; });
+        const auto found = std::find_if(rows.begin(), rows.end(),
+                                        [&](ScreeningRow* row) { return row->isVisible() && row->thscode() == code; });
         selected = found == rows.end() ? nullptr : *found;
         return selected != nullptr;
     }));

@@ -9,14 +9,14 @@
 #include "ShellFixture.h"
 #include "support-qt/AppFixtures.h"
 #include "support-qt/QtTestHelpers.h"
-#include "ui/text/FittedText.h"
 #include "ui/controls/NoticeBanner.h"
 #include "ui/controls/SmallButton.h"
+#include "ui/text/FittedText.h"
 #include "ui/text/ThemedLabel.h"
 
 #include <QApplication>
-#include <QMenu>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
 #include <QTest>
@@ -56,13 +56,15 @@ TEST_F(ShellTest, AnUnusableSettingsFileIsToldInTheWindowUntilClosed)
     NoticeBanner& notice = *window().root()->modules()->settingsNotice();
     ASSERT_TRUE(notice.isVisible());
     const std::string aside = (folder / "settings.json.bad").string();
-    EXPECT_EQ(notice.label()->text().toStdString(), "settings.json 无法读取或解析,已移到 " + aside + ";现在使用默认设置");
+    EXPECT_EQ(notice.label()->text().toStdString(),
+              "settings.json 无法读取或解析,已移到 " + aside + ";现在使用默认设置");
     testing::inEveryLook(viewModel(), [&](const QString& look) {
         QApplication::processEvents(); // the layouts the last change asked for
         testing::saveScreenshot(window(), QStringLiteral("settings-set-aside-") + look);
     });
     EXPECT_EQ(notice.label()->text().toStdString(),
-              "settings.json could not be read or decoded; it was moved to " + aside + " and the default settings are in use");
+              "settings.json could not be read or decoded; it was moved to " + aside +
+                  " and the default settings are in use");
 
     viewModel().setSelectedModule(AgentModule::heatRadar); // the notice stays over any module
     EXPECT_TRUE(notice.isVisible());
@@ -164,7 +166,8 @@ void dragSidebarEdgeTo(QSplitter& splitter, int x)
     const QPoint grip(handle->width() / 2, handle->height() / 2);
     QTest::mousePress(handle, Qt::LeftButton, {}, grip);
     QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(x - handle->x(), 0)),
-                     handle->mapToGlobal(QPointF(grip + QPoint(x - handle->x(), 0))), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+                     handle->mapToGlobal(QPointF(grip + QPoint(x - handle->x(), 0))), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(handle, &move);
     QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(x - handle->x(), 0));
 }

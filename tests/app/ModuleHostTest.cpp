@@ -70,11 +70,13 @@ TEST(ModuleGridGeometry, ATallCardMakesItsRowTallAndTheOthersStandAtItsTop)
 // Whether every card shows its whole description at the width it has.
 bool descriptionsWhole(const ModuleGridView& grid)
 {
-    return std::all_of(grid.cards().begin(), grid.cards().end(), [](const ModuleCard* card) {
-        const ThemedLabel& description = *card->descriptionLabel();
-        return description.height() >= description.heightForWidth(description.width())
-               && description.geometry().bottom() < card->height();
-    });
+    return std::all_of(
+        grid.cards().begin(), grid.cards().end(),
+        [](const ModuleCard* card) {
+            const ThemedLabel& description = *card->descriptionLabel();
+            return description.height() >= description.heightForWidth(description.width()) &&
+                description.geometry().bottom() < card->height();
+        });
 }
 
 TEST_F(ShellTest, TheGridShowsTheCardsRowByRowInModuleOrderAtEveryWidth)
@@ -135,7 +137,8 @@ TEST_F(ShellTest, TheGridFollowsTheLanguageInPlace)
     EXPECT_EQ(grid.cards().front(), first) << "relabelled, not rebuilt";
     EXPECT_EQ(first->nameLabel()->text(), QStringLiteral("Limit-Up Sentiment Pulse"));
     EXPECT_TRUE(first->descriptionLabel()->text().startsWith(QStringLiteral("Limit-up / limit-down")));
-    EXPECT_TRUE(testing::waitUntil([&] { return descriptionsWhole(grid); })) << "the longer texts get the room they need";
+    EXPECT_TRUE(testing::waitUntil([&] { return descriptionsWhole(grid); }))
+        << "the longer texts get the room they need";
 }
 
 TEST_F(ShellTest, TheGridsArrowsMoveToTheCardThatLiesThatWay)
@@ -145,8 +148,8 @@ TEST_F(ShellTest, TheGridsArrowsMoveToTheCardThatLiesThatWay)
     ModuleGridView& grid = *window().root()->modules()->grid();
     const auto& cards = grid.cards();
     QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    const auto columns = static_cast<std::size_t>(
-        std::count_if(cards.begin(), cards.end(), [&](const ModuleCard* card) { return card->y() == cards.front()->y(); }));
+    const auto columns = static_cast<std::size_t>(std::count_if(
+        cards.begin(), cards.end(), [&](const ModuleCard* card) { return card->y() == cards.front()->y(); }));
     ASSERT_GE(columns, 2u) << "the grid at the window's first size has rows of cards";
     const std::size_t below = columns, besideBelow = columns + 1;
     struct Step {
@@ -155,8 +158,9 @@ TEST_F(ShellTest, TheGridsArrowsMoveToTheCardThatLiesThatWay)
         std::size_t to;
     };
     const Step steps[] = {
-        {0, Qt::Key_Down, below},      {0, Qt::Key_Right, 1},       {0, Qt::Key_Left, 0},
-        {0, Qt::Key_Up, 0},            {besideBelow, Qt::Key_Up, 1}, {besideBelow, Qt::Key_Left, below},
+        {0, Qt::Key_Down, below},       {0, Qt::Key_Right, 1},
+        {0, Qt::Key_Left, 0},           {0, Qt::Key_Up, 0},
+        {besideBelow, Qt::Key_Up, 1},   {besideBelow, Qt::Key_Left, below},
         {1, Qt::Key_Down, besideBelow}, {1, Qt::Key_Left, 0},
     };
     for (const Step& step : steps) {
@@ -186,8 +190,7 @@ public:
               built.push_back(screen);
               return screen;
           })
-    {
-    }
+    {}
     std::vector<QPointer<Screen>> built;
 
 private:

@@ -32,13 +32,12 @@ TEST(QtMainExecutor, RunsEveryClosureOnTheMainThreadInTheOrderEachThreadPosted)
         std::vector<std::jthread> workers;
         for (int worker = 0; worker < threads; ++worker) {
             workers.emplace_back([&, worker] {
-                for (int index = 0; index < perThread; ++index) {
+                for (int index = 0; index < perThread; ++index)
                     executor->post([&, worker, index] {
                         if (QThread::currentThread() != QCoreApplication::instance()->thread())
                             ++offMain;
                         seen[worker].push_back(index);
                     });
-                }
             });
         }
     }
@@ -50,10 +49,9 @@ TEST(QtMainExecutor, RunsEveryClosureOnTheMainThreadInTheOrderEachThreadPosted)
         return total == threads * perThread;
     }));
     EXPECT_EQ(offMain, 0);
-    for (const auto& [worker, indices] : seen) {
+    for (const auto& [worker, indices] : seen)
         for (int index = 0; index < perThread; ++index)
             ASSERT_EQ(indices[static_cast<std::size_t>(index)], index) << "worker " << worker;
-    }
 }
 
 TEST(QtMainExecutor, DropsWhatComesAfterItsContextIsGoneAndReleasesIt)

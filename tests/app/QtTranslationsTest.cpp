@@ -31,10 +31,9 @@ QStringList contextMenuTexts(QLineEdit& field)
 {
     const std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
     QStringList texts;
-    for (const QAction* action : menu->actions()) {
+    for (const QAction* action : menu->actions())
         if (!action->isSeparator())
             texts << action->text().section(u'\t', 0, 0);
-    }
     return texts;
 }
 

@@ -15,7 +15,8 @@ TEST_F(ShellTest, ADataPackDownloadAsksForTheDestinationInASaveDialogOverTheMain
 {
     start();
     showWindow();
-    provider->script.marketDumpLink.answer({.presigned_url = "https://packs.example.invalid/2024/daily-k-10d.parquet?sig=1"});
+    provider->script.marketDumpLink.answer(
+        {.presigned_url = "https://packs.example.invalid/2024/daily-k-10d.parquet?sig=1"});
     QFileDialog* seen = nullptr;
     QString proposed;
     QWidget* parent = nullptr;

@@ -1,9 +1,9 @@
 #include "app/SaveFileDialog.h"
 
+#include "app/QtTranslations.h"
 #include "models/AppViewModel.h"
 #include "support-qt/AppFixtures.h"
 #include "support/TemporaryDirectory.h"
-#include "app/QtTranslations.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -21,22 +21,23 @@ namespace {
 
 QFileDialog* openDialog()
 {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
+    for (QWidget* window : QApplication::topLevelWidgets())
         if (auto* dialog = qobject_cast<QFileDialog*>(window); dialog && dialog->isVisible())
             return dialog;
-    }
     return nullptr;
 }
 
 // Once the dialog is up, hands it to `act`, which confirms or dismisses it.
 void whenTheDialogOpens(std::function<void(QFileDialog&)> act)
 {
-    QTimer::singleShot(0, [act = std::move(act)] {
-        QFileDialog* dialog = openDialog();
-        ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(QApplication::activeModalWidget(), dialog);
-        act(*dialog);
-    });
+    QTimer::singleShot(
+        0,
+        [act = std::move(act)] {
+            QFileDialog* dialog = openDialog();
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(QApplication::activeModalWidget(), dialog);
+            act(*dialog);
+        });
 }
 
 QString typedName(const QFileDialog& dialog)

@@ -13,10 +13,10 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
-#include <QTabBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -125,7 +125,8 @@ TEST_F(SettingsWindowKeysTest, EscClosesAnOpenListAloneAndThenTheWindow)
     ASSERT_NE(combo, nullptr);
     combo->setFocus(Qt::TabFocusReason);
     QTest::keyClick(combo, Qt::Key_Space);
-    ASSERT_TRUE(testing::waitUntil([] { return QApplication::activePopupWidget() != nullptr; })) << "Space opens the list";
+    ASSERT_TRUE(testing::waitUntil([] { return QApplication::activePopupWidget() != nullptr; }))
+        << "Space opens the list";
 
     QWidget* list = QApplication::activePopupWidget();
     QTest::keyClick(list->focusWidget() ? list->focusWidget() : list, Qt::Key_Escape);

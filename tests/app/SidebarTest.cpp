@@ -4,8 +4,8 @@
 
 #include "ShellFixture.h"
 #include "support-qt/QtTestHelpers.h"
-#include "ui/text/FittedText.h"
 #include "ui/controls/PlainButton.h"
+#include "ui/text/FittedText.h"
 #include "ui/text/ThemedLabel.h"
 
 #include <QAbstractButton>
@@ -105,7 +105,8 @@ TEST_F(SidebarTest, EveryTextFollowsTheLanguageAtOnce)
         const char* lastRow;
     };
     const Expected rows[] = {
-        {AppLanguage::en, "Limit-up sentiment · Dragon-tiger flows · Heat radar · Industry strength · Financial check-up",
+        {AppLanguage::en,
+         "Limit-up sentiment · Dragon-tiger flows · Heat radar · Industry strength · Financial check-up",
          "Back to modules", "Market modules", "Data: Tonghuashun financial data API", "Settings Ctrl+,",
          "Limit-Up Sentiment Pulse", "Single-Stock Financial Check-up"},
         {AppLanguage::zh, "涨停情绪 · 龙虎榜资金 · 热度雷达 · 行业强度 · 财务体检", "返回模块列表", "盘面模块",
@@ -155,7 +156,8 @@ TEST_F(SidebarTest, EveryShortenedTextShowsWholeWhereThePointerRests)
     }
     QListWidgetItem* watch = list().item(static_cast<int>(AgentModule::dragonTigerWatch));
     const QRect row = list().visualItemRect(watch);
-    EXPECT_EQ(testing::windowHoverText(*list().viewport(), row.center()), QStringLiteral("Institution & Hot-Money Watch"));
+    EXPECT_EQ(testing::windowHoverText(*list().viewport(), row.center()),
+              QStringLiteral("Institution & Hot-Money Watch"));
     // A line shown whole brings up no tip of its own: the brand title under the pointer gives the header's help.
     EXPECT_EQ(testing::windowHoverText(*sidebar().brandTitle(), sidebar().brandTitle()->rect().center()),
               QStringLiteral("Back to modules"));

@@ -159,7 +159,8 @@ TEST_F(SingleInstanceTest, TheAlreadyRunningMessageReadsInTheSettingsLanguage)
         QString text;
         QStringList buttons;
     } rows[] = {
-        {R"({"language": "zh"})", QStringLiteral("Vantrel 已在运行(设置文件夹 %1),请使用已打开的窗口").arg(path),
+        {R"({"language": "zh"})",
+         QStringLiteral("Vantrel 已在运行(设置文件夹 %1),请使用已打开的窗口").arg(path),
          {QStringLiteral("确定")}},
         {R"({"language": "en"})",
          QStringLiteral("Vantrel is already running on the settings folder %1; use the window that is open").arg(path),

@@ -1,12 +1,12 @@
 // Starts the real program as a user would, on the offscreen platform, and ends it with a signal.
 
+#include "fake-market/FakeMarket.h"
 #include "models/AgentModule.h"
 #include "models/L10nStrings.h"
 #include "support-qt/AccessibilityTree.h"
 #include "support-qt/PrivateBus.h"
 #include "support-qt/QtTestHelpers.h"
 #include "support/TemporaryDirectory.h"
-#include "fake-market/FakeMarket.h"
 #include "ui/page/ModuleTable.h"
 
 #include <QDBusConnection>
@@ -111,8 +111,9 @@ TEST_F(SmokeTest, TheWatchSeesAKeyLookUp)
         GTEST_SKIP() << "secret-tool is not installed";
     QProcess lookUp;
     lookUp.setProcessEnvironment(environment());
-    lookUp.start(secretTool, {QStringLiteral("lookup"), QStringLiteral("service"), QStringLiteral("io.vantrel.Vantrel"),
-                              QStringLiteral("account"), QStringLiteral("tolva.apikey")});
+    lookUp.start(secretTool,
+                 {QStringLiteral("lookup"), QStringLiteral("service"), QStringLiteral("io.vantrel.Vantrel"),
+                  QStringLiteral("account"), QStringLiteral("tolva.apikey")});
     ASSERT_TRUE(finished(lookUp, quitTimeout));
     EXPECT_GT(secrets.calls, 0);
 }
@@ -172,12 +173,14 @@ TEST_F(SmokeTest, ReopensOnTheLastModuleAndLoadsItFromTheDeployedService)
     app.setProcessEnvironment(environment());
     app.start(QStringLiteral(VANTREL_APP_PATH), {});
     const auto output = [&app] { return app.readAllStandardError().toStdString(); };
-    const std::string pools[] = {"/api/a-share/special-data/limit-up-pool", "/api/a-share/special-data/limit-break-pool",
+    const std::string pools[] = {"/api/a-share/special-data/limit-up-pool",
+                                 "/api/a-share/special-data/limit-break-pool",
                                  "/api/a-share/special-data/limit-down-pool"};
     ASSERT_TRUE(testing::waitUntil(
         [&] {
             return app.state() == QProcess::NotRunning ||
-                   std::all_of(std::begin(pools), std::end(pools), [&](const std::string& path) { return !market.requests(path).empty(); });
+                std::all_of(std::begin(pools), std::end(pools),
+                            [&](const std::string& path) { return !market.requests(path).empty(); });
         },
         startTimeout));
     ASSERT_EQ(app.state(), QProcess::Running) << output();
@@ -213,8 +216,8 @@ TEST_F(SmokeTest, ASecretServiceThatNeverAnswersHoldsUpNeitherTheRequestsNorTheE
     app.start(QStringLiteral(VANTREL_APP_PATH), {});
     const auto output = [&app] { return app.readAllStandardError().toStdString(); };
     const std::string pool = "/api/a-share/special-data/limit-up-pool";
-    ASSERT_TRUE(testing::waitUntil([&] { return app.state() == QProcess::NotRunning || !market.requests(pool).empty(); },
-                                   startTimeout));
+    ASSERT_TRUE(testing::waitUntil(
+        [&] { return app.state() == QProcess::NotRunning || !market.requests(pool).empty(); }, startTimeout));
     ASSERT_EQ(app.state(), QProcess::Running) << output();
     EXPECT_GT(silent.calls, 0) << "the keychain was asked";
     EXPECT_EQ(market.requests(pool).front().apiKey, "deployed-key");
@@ -235,8 +238,9 @@ TEST_F(SmokeTest, OpensEveryModuleOnTheDefaultSettingsAndEachReachesItsReport)
     if (xvfb.isEmpty())
         GTEST_SKIP() << "Xvfb is not installed";
     QProcess display;
-    display.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                         QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    display.start(xvfb,
+                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                   QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     ASSERT_TRUE(testing::waitUntil([&] { return display.canReadLine() || display.state() == QProcess::NotRunning; },
                                    startTimeout));
     const QString displayNumber = QString::fromLatin1(display.readLine()).trimmed();
@@ -297,12 +301,11 @@ TEST_F(SmokeTest, OpensEveryModuleOnTheDefaultSettingsAndEachReachesItsReport)
     }
     const auto shownErrors = [&] {
         std::string errors;
-        for (const auto& node : tree.shown()) {
+        for (const auto& node : tree.shown())
             if (node.role == QLatin1String("label") &&
                 std::any_of(errorBeginnings.begin(), errorBeginnings.end(),
                             [&](const QString& beginning) { return node.name.startsWith(beginning); }))
                 errors += node.name.toStdString() + "\n";
-        }
         return errors;
     };
     const QString copyReport = QString::fromStdString(texts.copyReport);
@@ -310,15 +313,16 @@ TEST_F(SmokeTest, OpensEveryModuleOnTheDefaultSettingsAndEachReachesItsReport)
         const QString name = moduleName(module, texts);
         SCOPED_TRACE(name.toStdString());
         ASSERT_TRUE(press(name)) << shownNames();
-        if (module == AgentModule::marketTrend || module == AgentModule::industryMatrix) {
+        if (module == AgentModule::marketTrend || module == AgentModule::industryMatrix)
             ASSERT_TRUE(press(QString::fromStdString(texts.refreshIncremental))) << shownNames();
-        }
-        EXPECT_TRUE(testing::waitUntil([&] { return tree.find(button, copyReport).enabled; }, std::chrono::seconds(120)))
+        EXPECT_TRUE(
+            testing::waitUntil([&] { return tree.find(button, copyReport).enabled; }, std::chrono::seconds(120)))
             << shownNames();
         EXPECT_EQ(shownErrors(), "");
         // A pressable row is named by its name and code, then its figure.
         if (module == AgentModule::dragonTigerWatch)
-            EXPECT_FALSE(tree.find(button, QStringLiteral("博昌材料 002500.SZ, +5.36亿")).path.isEmpty()) << shownNames();
+            EXPECT_FALSE(tree.find(button, QStringLiteral("博昌材料 002500.SZ, +5.36亿")).path.isEmpty())
+                << shownNames();
         ASSERT_TRUE(press(QString::fromStdString(texts.backToModules))) << shownNames();
     }
 
@@ -330,7 +334,9 @@ TEST_F(SmokeTest, OpensEveryModuleOnTheDefaultSettingsAndEachReachesItsReport)
 }
 
 INSTANTIATE_TEST_SUITE_P(QuitSignals, SmokeRun, ::testing::Values(SIGTERM, SIGINT),
-                         [](const ::testing::TestParamInfo<int>& info) { return info.param == SIGTERM ? "SIGTERM" : "SIGINT"; });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == SIGTERM ? "SIGTERM" : "SIGINT";
+                         });
 
 // A settings folder that a crash, another tool or a hostile hand left damaged.
 struct DamagedFolder {
@@ -359,8 +365,10 @@ const DamagedFolder damagedFolders[] = {
     {"SettingsIsAFolder", [](const fs::path& f) { fs::create_directories(f / "settings.json" / "inside"); }, true},
     {"SettingsIsAFifo", [](const fs::path& f) { makeFifo(f / "settings.json"); }, true},
     {"SettingsLinksToDevZero", [](const fs::path& f) { linkToZero(f / "settings.json"); }, true},
-    {"SettingsHasAStrayComma", [](const fs::path& f) { writeText(f / "settings.json", R"({"language": "en",})"); }, true},
-    {"SettingsIsTruncated", [](const fs::path& f) { writeText(f / "settings.json", R"({"cashFlowPool": ["6005)"); }, true},
+    {"SettingsHasAStrayComma", [](const fs::path& f) { writeText(f / "settings.json", R"({"language": "en",})"); },
+     true},
+    {"SettingsIsTruncated", [](const fs::path& f) { writeText(f / "settings.json", R"({"cashFlowPool": ["6005)"); },
+     true},
     {"DeploymentIsAFolder", [](const fs::path& f) { fs::create_directories(f / "deployment.json" / "inside"); }, false},
     {"DeploymentIsAFifo", [](const fs::path& f) { makeFifo(f / "deployment.json"); }, false},
     {"DeploymentLinksToDevZero", [](const fs::path& f) { linkToZero(f / "deployment.json"); }, false},
@@ -399,8 +407,11 @@ TEST_P(SmokeDamaged, StartsUnderADamagedFolderAndQuitsOnSigterm)
     app.setProcessEnvironment(environment());
     app.start(QStringLiteral(VANTREL_APP_PATH), {});
     const auto output = [&app] { return app.readAllStandardError().toStdString(); };
-    const auto settingsWritten = [&] { return fs::symlink_status(folder / "settings.json").type() == fs::file_type::regular; };
-    ASSERT_TRUE(testing::waitUntil([&] { return app.state() == QProcess::NotRunning || settingsWritten(); }, startTimeout));
+    const auto settingsWritten = [&] {
+        return fs::symlink_status(folder / "settings.json").type() == fs::file_type::regular;
+    };
+    ASSERT_TRUE(
+        testing::waitUntil([&] { return app.state() == QProcess::NotRunning || settingsWritten(); }, startTimeout));
     QTest::qWait(3000); // the window is shown and the last module's screen reads the cache
     ASSERT_EQ(app.state(), QProcess::Running) << output();
 
@@ -420,7 +431,9 @@ TEST_P(SmokeDamaged, StartsUnderADamagedFolderAndQuitsOnSigterm)
 }
 
 INSTANTIATE_TEST_SUITE_P(DamagedFolders, SmokeDamaged, ::testing::ValuesIn(damagedFolders),
-                         [](const ::testing::TestParamInfo<DamagedFolder>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<DamagedFolder>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
 } // namespace vantrel

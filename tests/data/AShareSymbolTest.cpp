@@ -52,9 +52,9 @@ TEST(AShareSymbol, NormalizesTheRecognisedForms)
         {"sh\uff16\uff10\uff10\uff15\uff11\uff19", "\uff16\uff10\uff10\uff15\uff11\uff19.SH"},
         {"\uff53\uff48600519", "\uff33\uff28600519"}, // a full-width prefix is no prefix
         {"贵州茅台", "贵州茅台"},
-        {"sh60051\u0669", "60051\u0669.SH"},    // an Arabic-Indic digit is numeric
+        {"sh60051\u0669", "60051\u0669.SH"}, // an Arabic-Indic digit is numeric
         {"sh600519\u0301", "600519\u0301.SH"}, // the last digit carries a mark: still eight characters
-        {"6\u030100519", "6\u030100519"},       // the first character is not the plain digit 6
+        {"6\u030100519", "6\u030100519"}, // the first character is not the plain digit 6
         {"600519.SS\u0301", "600519.SS\u0301"}, // S with a mark is another character than S
     };
     for (const auto& row : rows)
@@ -67,10 +67,23 @@ TEST(AShareSymbol, TellsCanonicalCodesAsTheyStand)
         const char* text;
         bool canonical;
     } rows[] = {
-        {"600519.SH", true},  {"000001.SZ", true},   {"830799.BJ", true},   {"", false},
-        {"600519", false},    {"600519.sh", false},  {"SH600519", false},   {"600519.SS", false},
-        {" 600519.SH", false}, {"600519.SH ", false}, {"60051x.SH", false},  {"6005190.SH", false},
-        {"600519.HK", false}, {"600519,SH", false},  {"\xef\xbc\x96\xef\xbc\x90\xef\xbc\x90" "519.SH", false},
+        {"600519.SH", true},
+        {"000001.SZ", true},
+        {"830799.BJ", true},
+        {"", false},
+        {"600519", false},
+        {"600519.sh", false},
+        {"SH600519", false},
+        {"600519.SS", false},
+        {" 600519.SH", false},
+        {"600519.SH ", false},
+        {"60051x.SH", false},
+        {"6005190.SH", false},
+        {"600519.HK", false},
+        {"600519,SH", false},
+        {"\xef\xbc\x96\xef\xbc\x90\xef\xbc\x90"
+         "519.SH",
+         false},
     };
     for (const auto& row : rows)
         EXPECT_EQ(AShareSymbol::isCanonical(row.text), row.canonical) << row.text;
@@ -124,8 +137,8 @@ TEST(AShareSymbol, GivesTheTextBesideTheCodes)
 std::vector<std::string> codesByRegex(const std::string& text)
 {
     UErrorCode status = U_ZERO_ERROR;
-    icu::RegexMatcher matcher(
-        u"(?<![0-9])(?:SH|SZ|BJ|sh|sz|bj)?([0-9]{6})(?:\\.(?:SH|SZ|BJ|SS|sh|sz|bj|ss))?(?![0-9])", 0, status);
+    icu::RegexMatcher matcher(u"(?<![0-9])(?:SH|SZ|BJ|sh|sz|bj)?([0-9]{6})(?:\\.(?:SH|SZ|BJ|SS|sh|sz|bj|ss))?(?![0-9])",
+                              0, status);
     EXPECT_FALSE(U_FAILURE(status)) << u_errorName(status);
     const icu::UnicodeString input = icu::UnicodeString::fromUTF8(text);
     matcher.reset(input);
@@ -144,9 +157,9 @@ std::vector<std::string> codesByRegex(const std::string& text)
 
 TEST(AShareSymbol, FindsWhatTheRegularExpressionFinds)
 {
-    static const char* const pieces[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "6", "0", "3", "8",
-                                         "S", "H", "Z", "B", "J", "s", "h", "z", "b", "j", ".", "x", " ",
-                                         "中", "\uff10", "SH", "sz", ".SS", "600519"};
+    static const char* const pieces[] = {"0", "1", "2", "3", "4", "5",  "6",      "7",  "8",  "9",   "6",
+                                         "0", "3", "8", "S", "H", "Z",  "B",      "J",  "s",  "h",   "z",
+                                         "b", "j", ".", "x", " ", "中", "\uff10", "SH", "sz", ".SS", "600519"};
     std::mt19937 random(4113);
     std::uniform_int_distribution<std::size_t> piece(0, std::size(pieces) - 1);
     std::uniform_int_distribution<int> length(0, 24);

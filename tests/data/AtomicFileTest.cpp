@@ -113,18 +113,13 @@ TEST(AtomicFile, GivesTheNewFileThePermissionsItsAccessAsksFor)
     };
     using enum AtomicFile::Access;
     const Row rows[] = {
-        {ownerOnly, 022, std::nullopt, 0600},
-        {ownerOnly, 022, 0644, 0600},
-        {document, 022, std::nullopt, 0644},
-        {document, 077, std::nullopt, 0600},
-        {document, 002, std::nullopt, 0664},
-        {document, 077, 0644, 0644},
-        {document, 022, 0640, 0640},
-        {document, 022, 0600, 0600},
+        {ownerOnly, 022, std::nullopt, 0600}, {ownerOnly, 022, 0644, 0600},        {document, 022, std::nullopt, 0644},
+        {document, 077, std::nullopt, 0600},  {document, 002, std::nullopt, 0664}, {document, 077, 0644, 0644},
+        {document, 022, 0640, 0640},          {document, 022, 0600, 0600},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << std::oct << "umask " << row.umask << " replaced "
-                                        << row.replaced.value_or(0) << " access " << static_cast<int>(row.access));
+                                          << row.replaced.value_or(0) << " access " << static_cast<int>(row.access));
         testing::TemporaryDirectory folder;
         const fs::path target = folder.path() / "pack.parquet";
         if (row.replaced) {
@@ -175,7 +170,8 @@ TEST(AtomicFile, ReadsOnlyRegularFilesUpToTheLimitWithoutWaiting)
         EXPECT_EQ(AtomicFile::read(dir / row.name, limit, &error), row.content);
         EXPECT_EQ(error, std::make_error_condition(row.failure)) << error.message();
         AtomicFile::ReadBuffer buffer;
-        EXPECT_EQ(AtomicFile::readInto(dir / row.name, buffer, limit, 16) == std::error_code{}, row.content.has_value());
+        EXPECT_EQ(AtomicFile::readInto(dir / row.name, buffer, limit, 16) == std::error_code{},
+                  row.content.has_value());
         EXPECT_EQ(buffer.content(), row.content.value_or(""));
     }
 }
@@ -186,16 +182,13 @@ TEST(AtomicFile, TemporaryNamesAreOnlyThoseOfTheWritesOwnPattern)
         const char* name;
         bool temporary;
     } rows[] = {
-        {".settings.json.a1B2c3", true},
-        {".settings.json.XXXXXX", true},
-        {"settings.json.a1B2c3", false},  // not hidden
-        {".settings.json.a1B2c", false},  // five letters
+        {".settings.json.a1B2c3", true},   {".settings.json.XXXXXX", true},
+        {"settings.json.a1B2c3", false}, // not hidden
+        {".settings.json.a1B2c", false}, // five letters
         {".settings.json.a1B2c3d", false}, // seven
-        {".settings.json.a1-2c3", false},  // not mkstemp's letters
-        {".settings.json~", false},
-        {".settings.jsonXa1B2c3", false},
-        {".other.json.a1B2c3", false},
-        {".settings.json.bad", false},
+        {".settings.json.a1-2c3", false}, // not mkstemp's letters
+        {".settings.json~", false},        {".settings.jsonXa1B2c3", false},
+        {".other.json.a1B2c3", false},     {".settings.json.bad", false},
     };
     for (const auto& row : rows)
         EXPECT_EQ(AtomicFile::isTemporaryOf(row.name, "settings.json"), row.temporary) << row.name;
@@ -219,9 +212,9 @@ TEST(AtomicFile, RemovesTheStaleTemporariesOfItsTargetsAndNothingElse)
     const std::vector<std::string> targets{"settings.json", "series-industry.json"};
     EXPECT_EQ(AtomicFile::removeStaleTemporaries(dir, targets), 3);
     ::close(writing);
-    EXPECT_EQ(entriesOf(dir), (std::vector<std::string>{".other.json.a1B2c3", ".settings.json.dirdir",
-                                                        ".settings.json.inWork", ".settings.json.linkme",
-                                                        ".settings.json.swp", "notes.txt", "settings.json"}));
+    EXPECT_EQ(entriesOf(dir),
+              (std::vector<std::string>{".other.json.a1B2c3", ".settings.json.dirdir", ".settings.json.inWork",
+                                        ".settings.json.linkme", ".settings.json.swp", "notes.txt", "settings.json"}));
     EXPECT_EQ(AtomicFile::removeStaleTemporaries(dir / "missing", targets), 0);
 }
 

@@ -112,14 +112,12 @@ public:
               try {
                   results_ = ConcurrentFetch::map(
                       items_, concurrency, [&script](int done, int total) { script.progress(done, total); },
-                      [&script](int item, std::stop_token childStop) { return script.run(item, childStop); },
-                      stop);
+                      [&script](int item, std::stop_token childStop) { return script.run(item, childStop); }, stop);
               } catch (...) {
                   error_ = std::current_exception();
               }
           })
-    {
-    }
+    {}
 
     std::vector<int> results()
     {
@@ -190,8 +188,8 @@ TEST(ConcurrentFetch, KeepsAtMostTheBoundInFlightAndReportsProgressInOrder)
         script.succeed(item);
 
     EXPECT_THAT(fetch.results(), ElementsAre(0, 10, 20, 30, 40));
-    EXPECT_THAT(script.progressCalls(), ElementsAre(std::pair(1, 5), std::pair(2, 5), std::pair(3, 5),
-                                                    std::pair(4, 5), std::pair(5, 5)));
+    EXPECT_THAT(script.progressCalls(),
+                ElementsAre(std::pair(1, 5), std::pair(2, 5), std::pair(3, 5), std::pair(4, 5), std::pair(5, 5)));
     // Each new item started only after the progress call of the completion that freed its place.
     EXPECT_THAT(script.startedAtProgress(), ElementsAre(3, 4, 5, 5, 5));
     EXPECT_EQ(script.maxInFlight(), 3);

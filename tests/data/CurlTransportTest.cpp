@@ -148,10 +148,9 @@ TEST_F(CurlTransportTest, ServesSeveralThreadsAtOnce)
         std::vector<std::jthread> workers;
         for (int t = 0; t < 4; ++t)
             workers.emplace_back([&] {
-                for (int i = 0; i < 25; ++i) {
+                for (int i = 0; i < 25; ++i)
                     if (transport.send(get("/a"), {}).body == R"({"ok":true})")
                         ++good;
-                }
             });
     }
     EXPECT_EQ(good.load(), 100);

@@ -81,9 +81,9 @@ TEST_F(DeploymentConfigTest, MissingOrDamagedFileGivesNoValues)
         EXPECT_FALSE(config.defaultAPIKey);
         EXPECT_FALSE(config.apiKeyPrefix);
         // A file that is there is named, with no read failure: it was read but is no deployment.
-        const std::optional<UnusableDeployment> told =
-            row.text ? std::optional(UnusableDeployment{settings.path() / DeploymentConfig::fileName, std::nullopt})
-                     : std::nullopt;
+        const std::optional<UnusableDeployment> told = row.text
+            ? std::optional(UnusableDeployment{settings.path() / DeploymentConfig::fileName, std::nullopt})
+            : std::nullopt;
         EXPECT_EQ(config.unusable, told);
     }
     const auto absent = DeploymentConfig::load(settings.path() / "absent");

@@ -68,14 +68,13 @@ TEST(DragonTigerRecords, StrictDecodingFailures)
     } rows[] = {
         {[] { return decodeFailure<DragonTigerData>(R"({"stock_items":[{"thscode":"a"}]})"); },
          "缺少字段 name(stock_items.0)"},
-        {[] {
-             return decodeFailure<DragonTigerData>(R"({"hot_money_items":[{"name":"g","rows":[{"name":"x"}]}]})");
-         },
+        {[] { return decodeFailure<DragonTigerData>(R"({"hot_money_items":[{"name":"g","rows":[{"name":"x"}]}]})"); },
          "缺少字段 thscode(hot_money_items.0.rows.0)"},
         {[] { return decodeFailure<DragonTigerData>(R"({"hot_money_items":[{"buying":1}]})"); },
          "缺少字段 name(hot_money_items.0)"},
         {[] {
-             return decodeFailure<DragonTigerData>(R"({"stock_items":[{"thscode":"a","name":"x","concept_list":[{}]}]})");
+             return decodeFailure<DragonTigerData>(
+                 R"({"stock_items":[{"thscode":"a","name":"x","concept_list":[{}]}]})");
          },
          "缺少字段 name(stock_items.0.concept_list.0)"},
         {[] { return decodeFailure<DragonTigerData>(R"({"stock_items":[{"thscode":"a","name":"x","amount":"1"}]})"); },
@@ -93,9 +92,10 @@ TEST(DragonTigerRecords, DataPackLink)
 {
     EXPECT_EQ(json::decodeDocument<MarketDumpLink>(R"({"presigned_url":"https://example.invalid/d.parquet"})"),
               (MarketDumpLink{"https://example.invalid/d.parquet", std::nullopt, std::nullopt}));
-    EXPECT_EQ(json::decodeDocument<MarketDumpLink>(
-                  R"({"presigned_url":"u","presigned_url_expires_at":"2024-01-05T10:00:00Z","expires_in_seconds":600})"),
-              (MarketDumpLink{"u", "2024-01-05T10:00:00Z", 600}));
+    EXPECT_EQ(
+        json::decodeDocument<MarketDumpLink>(
+            R"({"presigned_url":"u","presigned_url_expires_at":"2024-01-05T10:00:00Z","expires_in_seconds":600})"),
+        (MarketDumpLink{"u", "2024-01-05T10:00:00Z", 600}));
 }
 
 } // namespace

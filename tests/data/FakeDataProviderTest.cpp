@@ -25,10 +25,10 @@ TEST(FakeDataProvider, AnswersRecordsAndFailsAsScripted)
     EXPECT_EQ(data.dragonTiger(DragonTigerBoard::all, std::nullopt, {}).trade_date, "2024-01-05");
 
     using DragonCall = std::tuple<DragonTigerBoard, std::optional<std::string>>;
-    EXPECT_EQ(provider.script.dragonTiger.calls(),
-              (std::vector<DragonCall>{{DragonTigerBoard::hotMoney, "2024-01-05"}, {DragonTigerBoard::all, std::nullopt}}));
-    EXPECT_EQ(provider.callLog(),
-              (std::vector<std::string>{"limitUpPool", "hotStocks", "dragonTiger", "dragonTiger"}));
+    EXPECT_EQ(
+        provider.script.dragonTiger.calls(),
+        (std::vector<DragonCall>{{DragonTigerBoard::hotMoney, "2024-01-05"}, {DragonTigerBoard::all, std::nullopt}}));
+    EXPECT_EQ(provider.callLog(), (std::vector<std::string>{"limitUpPool", "hotStocks", "dragonTiger", "dragonTiger"}));
 
     std::stop_source stopped;
     stopped.request_stop();

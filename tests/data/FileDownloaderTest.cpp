@@ -27,7 +27,7 @@ using Strings = std::vector<std::string>;
 struct AddressRow {
     const char* text;
     const char* lastPathComponent; // nullptr: refused
-    bool notHttps = false;         // refused as an address of another scheme, not as no address
+    bool notHttps = false; // refused as an address of another scheme, not as no address
 };
 
 const AddressRow addressRows[] = {
@@ -284,7 +284,8 @@ TEST_F(FileDownloaderTest, ATricklingBodyEndsAsTooSlowAndLeavesNoTemporaryFile)
 
     folder.write("pack.parquet", "the user's file");
     try {
-        impatient.download(FileDownloader::parseAddress(server.baseURL() + "/pack"), folder.path() / "pack.parquet", {});
+        impatient.download(FileDownloader::parseAddress(server.baseURL() + "/pack"), folder.path() / "pack.parquet",
+                           {});
         ADD_FAILURE() << "the trickle was saved";
     } catch (const TolvaError& error) {
         EXPECT_EQ(error, TolvaError::tooSlow(1000, 1));
@@ -351,8 +352,7 @@ TEST_F(FileDownloaderTest, ACancelledDownloadRemovesItsTemporaryBeforeTheDownloa
     std::thread worker([&] {
         try {
             download("/pack", "pack.parquet", stop.get_token());
-        } catch (const Cancelled&) {
-        }
+        } catch (const Cancelled&) {}
     });
     ASSERT_TRUE(server.waitForRequests(1));
     while (server.streamedBytes() == 0)

@@ -121,14 +121,17 @@ TEST(FinancialStatements, StrictDecodingFailures)
         {[] { return decodeFailure<std::vector<IncomeStatement>>(R"([{"thscode":"a"}])"); },
          "缺少字段 period_end_ms(0)"},
         {[] { return decodeFailure<BalanceSheet>(R"({"period_end_ms":1})"); }, "缺少字段 thscode()"},
-        {[] { return decodeFailure<CashFlowStatement>(R"({"thscode":"a","period_end_ms":1,"act_cash_flow_net":"1"})"); },
+        {[] {
+             return decodeFailure<CashFlowStatement>(R"({"thscode":"a","period_end_ms":1,"act_cash_flow_net":"1"})");
+         },
          "类型不符,应为数值,实为文本 @ act_cash_flow_net"},
         {[] { return decodeFailure<IncomeStatement>(R"({"thscode":"a","period_end_ms":1,"fiscal_year":"2024"})"); },
          "类型不符,应为整数,实为文本 @ fiscal_year"},
         {[] { return decodeFailure<IncomeStatement>(R"({"thscode":"a","period_end_ms":1.5e12})"); },
          "数值 1500000000000.0 不是整数 @ period_end_ms"},
         {[] {
-             return decodeFailure<FinancialIndicatorsData>(R"({"abilities":[{"indicators":[{"index_id":"x","value":1}]}]})");
+             return decodeFailure<FinancialIndicatorsData>(
+                 R"({"abilities":[{"indicators":[{"index_id":"x","value":1}]}]})");
          },
          "类型不符,应为文本,实为整数 @ abilities.0.indicators.0.value"},
         {[] { return decodeFailure<FinancialIndicatorsData>(R"({"abilities":[{"indicators":[{"value":"1"}]}]})"); },

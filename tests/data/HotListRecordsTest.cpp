@@ -29,7 +29,8 @@ TEST(HotListRecords, RowsDecodeWithDefaultsAndIdentities)
     EXPECT_EQ(points[0].id(), points[1].id());
     EXPECT_NE(points[0], points[1]);
 
-    const auto bare = json::decodeDocument<AnomalyItem>(R"({"thscode":"600519.SH","stock_name":null,"keyword_list":null})");
+    const auto bare =
+        json::decodeDocument<AnomalyItem>(R"({"thscode":"600519.SH","stock_name":null,"keyword_list":null})");
     EXPECT_EQ(bare, (AnomalyItem{.thscode = "600519.SH"}));
     EXPECT_EQ(bare.id(), "600519.SH#");
     const auto tagged = json::decodeDocument<std::vector<AnomalyItem>>(
@@ -55,8 +56,7 @@ TEST(HotListRecords, StrictDecodingFailures)
         {[] { return decodeFailure<HotStockItem>(R"({"thscode":"a","name":"x"})"); }, "缺少字段 rank()"},
         {[] { return decodeFailure<HotStockItem>(R"({"thscode":"a","name":"x","rank":1,"heat":12.5})"); },
          "类型不符,应为文本,实为小数 @ heat"},
-        {[] { return decodeFailure<std::vector<HotRankPoint>>(R"([{"thscode":"a","rank":1}])"); },
-         "缺少字段 date(0)"},
+        {[] { return decodeFailure<std::vector<HotRankPoint>>(R"([{"thscode":"a","rank":1}])"); }, "缺少字段 date(0)"},
         {[] { return decodeFailure<AnomalyItem>(R"({"tag_name":"x"})"); }, "缺少字段 thscode()"},
         {[] { return decodeFailure<AnomalyItem>(R"({"thscode":null})"); }, "值为 null,应为文本 @ thscode"},
         {[] { return decodeFailure<AnomalyItem>(R"({"thscode":"a","keyword_list":"AI"})"); },

@@ -23,17 +23,21 @@ public:
     KeychainBackend backend()
     {
         return {
-            .read = [self = shared_from_this()](const std::string& account, std::stop_token stop) {
-                return self->enter("read " + account, stop) ? SecretRead::unreadable() : self->answer();
-            },
-            .store = [self = shared_from_this()](const std::string& secret, const std::string& account,
-                                                 std::stop_token stop) {
-                return self->enter("store " + account + " " + secret, stop) ? KeychainStore::notAvailable
-                                                                            : KeychainStore::success;
-            },
-            .remove = [self = shared_from_this()](const std::string& account, std::stop_token stop) {
-                return self->enter("remove " + account, stop) ? KeychainStore::notAvailable : KeychainStore::success;
-            },
+            .read =
+                [self = shared_from_this()](const std::string& account, std::stop_token stop) {
+                    return self->enter("read " + account, stop) ? SecretRead::unreadable() : self->answer();
+                },
+            .store =
+                [self = shared_from_this()](const std::string& secret, const std::string& account,
+                                            std::stop_token stop) {
+                    return self->enter("store " + account + " " + secret, stop) ? KeychainStore::notAvailable
+                                                                                : KeychainStore::success;
+                },
+            .remove =
+                [self = shared_from_this()](const std::string& account, std::stop_token stop) {
+                    return self->enter("remove " + account, stop) ? KeychainStore::notAvailable
+                                                                  : KeychainStore::success;
+                },
         };
     }
 
@@ -127,7 +131,8 @@ TEST(KeychainQueue, ConcurrentReadsShareOneCallAndOneAnswer)
     for (auto& reader : readers)
         EXPECT_EQ(reader.get(), SecretRead::found("user-key"));
     EXPECT_EQ(asynchronous.get_future().get(), SecretRead::found("user-key"));
-    EXPECT_EQ(keychain->calls(), std::vector<std::string>{"read tolva.apikey"}) << "one read, so one unlock prompt at most";
+    EXPECT_EQ(keychain->calls(), std::vector<std::string>{"read tolva.apikey"})
+        << "one read, so one unlock prompt at most";
 }
 
 TEST(KeychainQueue, RunsOneCallAtATimeInOrderAndNoReadTakesAnAnswerFromBeforeAChange)
@@ -143,10 +148,14 @@ TEST(KeychainQueue, RunsOneCallAtATimeInOrderAndNoReadTakesAnAnswerFromBeforeACh
     };
     queue.requestRead("a", [&](SecretRead) { note("read a"); });
     ASSERT_TRUE(keychain->awaitCalls(1));
-    queue.requestStore("new", "a", [&](std::int32_t status) { note("store " + std::to_string(status)); });
-    queue.requestRead("a", [&](SecretRead) { note("read a again"); });
-    queue.requestRead("b", [&](SecretRead) { note("read b"); });
-    queue.requestRead("a", [&](SecretRead) { note("read a shared"); });
+    queue.requestStore(
+        "new", "a", [&](std::int32_t status) { note("store " + std::to_string(status)); });
+    queue.requestRead(
+        "a", [&](SecretRead) { note("read a again"); });
+    queue.requestRead(
+        "b", [&](SecretRead) { note("read b"); });
+    queue.requestRead(
+        "a", [&](SecretRead) { note("read a shared"); });
     queue.requestRemove("a", [&](std::int32_t status) { note("remove " + std::to_string(status)); });
     std::this_thread::sleep_for(50ms);
     EXPECT_EQ(keychain->calls().size(), 1U) << "nothing starts beside a call under way";
@@ -271,7 +280,8 @@ TEST(TolvaKeyStoreOverAQueue, TheUsersKeyWhenReadableElseTheDeploymentKey)
     KeychainQueue queue(hanging->backend(), 30s);
     std::stop_source stop;
     stop.request_stop();
-    EXPECT_EQ(TolvaKeyStore::key("deploy-key", stop.get_token(), queue), "deploy-key") << "a cancelled request waits for no key";
+    EXPECT_EQ(TolvaKeyStore::key("deploy-key", stop.get_token(), queue), "deploy-key")
+        << "a cancelled request waits for no key";
 }
 
 } // namespace

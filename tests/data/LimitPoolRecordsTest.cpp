@@ -17,11 +17,20 @@ TEST(LimitPoolRecords, PoolRowsDecode)
         R"({"thscode":"600001.SH","ticker":"600001","name":"甲","is_st":false,"is_new":true,"last_price":11,
             "price_change_ratio_pct":10.01,"limit_up_time":"09:31","limit_up_reason":"机器人+AI","continue_day_text":"3天2板",
             "continue_day_cnt":2,"seal_money":1.5e8,"max_seal_money":2e8})");
-    EXPECT_EQ(up, (LimitUpItem{.thscode = "600001.SH", .ticker = "600001", .name = "甲", .is_st = false,
-                               .is_new = true, .last_price = 11, .price_change_ratio_pct = 10.01,
-                               .limit_up_time = "09:31", .limit_up_reason = "机器人+AI",
-                               .continue_day_text = "3天2板", .continue_day_cnt = 2, .seal_money = 1.5e8,
-                               .max_seal_money = 2e8}));
+    EXPECT_EQ(up,
+              (LimitUpItem{.thscode = "600001.SH",
+                           .ticker = "600001",
+                           .name = "甲",
+                           .is_st = false,
+                           .is_new = true,
+                           .last_price = 11,
+                           .price_change_ratio_pct = 10.01,
+                           .limit_up_time = "09:31",
+                           .limit_up_reason = "机器人+AI",
+                           .continue_day_text = "3天2板",
+                           .continue_day_cnt = 2,
+                           .seal_money = 1.5e8,
+                           .max_seal_money = 2e8}));
     EXPECT_EQ(json::decodeDocument<LimitDownItem>(R"({"thscode":"a","name":"乙","last_limit_time":"14:50"})"),
               (LimitDownItem{.thscode = "a", .name = "乙", .last_limit_time = "14:50"}));
     EXPECT_EQ(json::decodeDocument<LimitBreakItem>(R"({"thscode":"b","name":"丙","open_times":3,"turnover":null})"),

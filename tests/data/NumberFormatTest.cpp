@@ -104,10 +104,7 @@ TEST(NumberFormat, WritesTheSharedForms)
 // The platform formatter these texts must match: ICU rounding half to even on the shortest decimal.
 class IcuReference {
 public:
-    std::string number(double value) const
-    {
-        return text(std::fabs(value) >= 1 ? fraction_ : significant_, value);
-    }
+    std::string number(double value) const { return text(std::fabs(value) >= 1 ? fraction_ : significant_, value); }
     std::string percent(double value) const
     {
         return (value < 0 ? "-" : "+") + text(fraction_, std::fabs(value)) + "%";
@@ -131,8 +128,7 @@ private:
     }
 
     icu::number::LocalizedNumberFormatter fraction_ = posix(icu::number::Precision::maxFraction(2));
-    icu::number::LocalizedNumberFormatter significant_ =
-        posix(icu::number::Precision::minMaxSignificantDigits(1, 4));
+    icu::number::LocalizedNumberFormatter significant_ = posix(icu::number::Precision::minMaxSignificantDigits(1, 4));
 };
 
 std::vector<double> referenceValues()

@@ -26,9 +26,16 @@ TEST(PriceRecords, SnapshotRowsDecodeStrictly)
     EXPECT_EQ(page.total, 2);
     ASSERT_EQ(page.item.size(), 2u);
     EXPECT_EQ(page.item[0], PriceSnapshotItem{.thscode = "600519.SH"});
-    const PriceSnapshotItem full{.thscode = "000001.SZ", .ticker = "000001", .last_price = 10.0,
-                                 .price_change_ratio_pct = -1.25, .open_price = 1, .high_price = 2, .low_price = 0.5,
-                                 .prev_price = 1.5, .volume = 3e6, .turnover = 4.5e8};
+    const PriceSnapshotItem full{.thscode = "000001.SZ",
+                                 .ticker = "000001",
+                                 .last_price = 10.0,
+                                 .price_change_ratio_pct = -1.25,
+                                 .open_price = 1,
+                                 .high_price = 2,
+                                 .low_price = 0.5,
+                                 .prev_price = 1.5,
+                                 .volume = 3e6,
+                                 .turnover = 4.5e8};
     EXPECT_EQ(page.item[1], full);
     EXPECT_EQ(page.item[1].id(), "000001.SZ");
 
@@ -57,8 +64,7 @@ TEST(PriceRecords, AnyBadValueFailsTheWholeAnswerWithItsPath)
          "缺少字段 date_ms(1)"},
         {[] { return decodeFailure<std::vector<PriceBar>>(R"([{"date_ms":1e12}])"); },
          "数值 1000000000000.0 不是整数 @ 0.date_ms"},
-        {[] { return decodeFailure<std::vector<TradingDay>>(R"([{"date":"2024-01-02"}])"); },
-         "缺少字段 date_ms(0)"},
+        {[] { return decodeFailure<std::vector<TradingDay>>(R"([{"date":"2024-01-02"}])"); }, "缺少字段 date_ms(0)"},
         {[] { return decodeFailure<std::vector<TradingDay>>(R"([{"date_ms":1,"date":null}])"); },
          "值为 null,应为文本 @ 0.date"},
         {[] { return decodeFailure<std::vector<TickerSearchItem>>(R"([{"thscode":"a","name":7}])"); },
@@ -92,13 +98,25 @@ TEST(PriceRecords, EncodingLeavesAbsentValuesOutAndRoundTrips)
     EXPECT_EQ(nlohmann::json(bare).dump(), R"({"date_ms":1704297600000})");
     EXPECT_EQ(json::decodeDocument<PriceBar>(nlohmann::json(bare).dump()), bare);
 
-    const PriceBar bar{.date_ms = -5, .open_price = 1.5, .high_price = 2, .low_price = 0.1, .close_price = 1.75,
-                       .volume = 1e9, .turnover = 123456789.125};
+    const PriceBar bar{.date_ms = -5,
+                       .open_price = 1.5,
+                       .high_price = 2,
+                       .low_price = 0.1,
+                       .close_price = 1.75,
+                       .volume = 1e9,
+                       .turnover = 123456789.125};
     EXPECT_EQ(json::decodeDocument<PriceBar>(nlohmann::json(bar).dump()), bar);
 
-    const PriceSnapshotItem quote{.thscode = "600519.SH", .ticker = "600519", .last_price = 1688.5, .price_change = -3,
-                                  .price_change_ratio_pct = -0.17755, .open_price = 1690, .high_price = 1701.25,
-                                  .low_price = 1680, .prev_price = 1691.5, .turnover = 5.5e9};
+    const PriceSnapshotItem quote{.thscode = "600519.SH",
+                                  .ticker = "600519",
+                                  .last_price = 1688.5,
+                                  .price_change = -3,
+                                  .price_change_ratio_pct = -0.17755,
+                                  .open_price = 1690,
+                                  .high_price = 1701.25,
+                                  .low_price = 1680,
+                                  .prev_price = 1691.5,
+                                  .turnover = 5.5e9};
     const auto encoded = nlohmann::json(quote);
     EXPECT_FALSE(encoded.contains("volume"));
     EXPECT_EQ(encoded.size(), 10u);

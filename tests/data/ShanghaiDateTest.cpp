@@ -20,15 +20,18 @@ constexpr Instant utc(year_month_day day, milliseconds time = {})
     return Instant(sys_days(day) + time);
 }
 
-std::int64_t ms(Instant instant) { return duration_cast<milliseconds>(instant.time_since_epoch()).count(); }
+std::int64_t ms(Instant instant)
+{
+    return duration_cast<milliseconds>(instant.time_since_epoch()).count();
+}
 
 // "yyyy-MM-dd", or "yyyyMMdd" without the dashes.
 std::string dayText(sys_days day, bool dashed = true)
 {
     const year_month_day ymd(day);
     char text[16];
-    std::snprintf(text, sizeof text, dashed ? "%04d-%02u-%02u" : "%04d%02u%02u", static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
-                  static_cast<unsigned>(ymd.day()));
+    std::snprintf(text, sizeof text, dashed ? "%04d-%02u-%02u" : "%04d%02u%02u", static_cast<int>(ymd.year()),
+                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()));
     return text;
 }
 
@@ -36,10 +39,7 @@ std::string dayText(sys_days day, bool dashed = true)
 // ICU's default zone, so that nothing may lean on the zone of the machine.
 class MachineZone {
 public:
-    explicit MachineZone(const char* zone) : previous_(std::getenv("TZ") ? std::getenv("TZ") : "")
-    {
-        set(zone);
-    }
+    explicit MachineZone(const char* zone) : previous_(std::getenv("TZ") ? std::getenv("TZ") : "") { set(zone); }
     ~MachineZone() { set(previous_.empty() ? "UTC" : previous_.c_str()); }
 
     // The hour of the day that the C library reads at the epoch in this zone.
@@ -125,8 +125,8 @@ TEST(ShanghaiDate, EveryDayOfTheRangeReadsBackAsItself)
         const std::string text = dayText(day);
         const auto start = ShanghaiDate::date(text);
         const bool sound = start && ShanghaiDate::dayOfMs(ms(*start)) == text &&
-                           (previousStart ? ShanghaiDate::startOfDayMs(*start - 1ms) == *previousStart
-                                          : !ShanghaiDate::dayOfMs(ms(*start) - 1));
+            (previousStart ? ShanghaiDate::startOfDayMs(*start - 1ms) == *previousStart
+                           : !ShanghaiDate::dayOfMs(ms(*start) - 1));
         if (!sound && ++faults <= 5)
             ADD_FAILURE() << text << " does not read back as itself";
         previousStart = start ? std::optional(ms(*start)) : std::nullopt;
@@ -138,8 +138,8 @@ TEST(ShanghaiDate, EveryDayOfTheRangeReadsBackAsItself)
 // Summer time began at midnight on these days: the day starts at 01:00, 16:00 UTC the day before.
 TEST(ShanghaiDate, DaysWhoseMidnightWasSkippedStartAtTheJump)
 {
-    const year_month_day skipped[] = {1919y / 4 / 13, 1940y / 6 / 1, 1941y / 3 / 15, 1942y / 1 / 31,
-                                   1946y / 5 / 15, 1947y / 4 / 15, 1948y / 5 / 1,  1949y / 5 / 1};
+    const year_month_day skipped[] = {1919y / 4 / 13, 1940y / 6 / 1,  1941y / 3 / 15, 1942y / 1 / 31,
+                                      1946y / 5 / 15, 1947y / 4 / 15, 1948y / 5 / 1,  1949y / 5 / 1};
     for (const auto day : skipped) {
         const Instant jump = Instant(sys_days(day) - 8h);
         const std::string text = dayText(day);

@@ -14,7 +14,10 @@
 
 namespace vantrel {
 
-void PrintTo(const TolvaError& error, std::ostream* out) { *out << error.description(); }
+void PrintTo(const TolvaError& error, std::ostream* out)
+{
+    *out << error.description();
+}
 
 namespace {
 
@@ -63,7 +66,10 @@ TolvaClient::KeyProvider fixedKey(std::optional<std::string> key)
     return [key = std::move(key)](std::stop_token) { return key; };
 }
 
-ScriptedAnswer status(int code) { return ScriptedAnswer::json(R"({"code":0,"data":{}})", code); }
+ScriptedAnswer status(int code)
+{
+    return ScriptedAnswer::json(R"({"code":0,"data":{}})", code);
+}
 ScriptedAnswer apiCode(int code, const char* message = "busy")
 {
     return ScriptedAnswer::json(R"({"code":)" + std::to_string(code) + R"(,"message":")" + message + R"("})");
@@ -96,8 +102,11 @@ TEST_F(TolvaClientTest, RetriesTransientFailuresWithTheirPauses)
         std::optional<TolvaError> error; // none: the payload arrives
         std::vector<double> pauses;
     } rows[] = {
-        {"503 three times, then good", {status(503), status(503), status(503), ScriptedAnswer::envelope(goodData)}, 4,
-         {}, {0.8, 1.6, 2.4}},
+        {"503 three times, then good",
+         {status(503), status(503), status(503), ScriptedAnswer::envelope(goodData)},
+         4,
+         {},
+         {0.8, 1.6, 2.4}},
         {"429 on every try", {status(429)}, 4, TolvaError::http(429), {1.5, 3.0, 4.5}},
         {"500, 429, then good", {status(500), status(429), ScriptedAnswer::envelope(goodData)}, 4, {}, {0.8, 3.0}},
         {"502 on every try", {status(502)}, 4, TolvaError::http(502), {0.8, 1.6, 2.4}},
@@ -108,18 +117,32 @@ TEST_F(TolvaClientTest, RetriesTransientFailuresWithTheirPauses)
         {"api 5003, then good", {apiCode(5003), ScriptedAnswer::envelope(goodData)}, 4, {}, {0.8}},
         {"api 2001 ends at once", {apiCode(2001, "bad thscode")}, 4, TolvaError::api(2001, "bad thscode"), {}},
         {"api code without message", {ScriptedAnswer::json(R"({"code":3001})")}, 4, TolvaError::api(3001, ""), {}},
-        {"code 0 without data", {ScriptedAnswer::json(R"({"code":0})")}, 4, TolvaError::decoding("data 为空", JsonFault::noData), {}},
-        {"code 0 with null data", {ScriptedAnswer::json(R"({"code":0,"data":null})")}, 4,
-         TolvaError::decoding("data 为空", JsonFault::noData), {}},
-        {"body without code", {ScriptedAnswer::json(R"({"data":{}})")}, 4, TolvaError::decoding("缺少字段 code()"),
+        {"code 0 without data",
+         {ScriptedAnswer::json(R"({"code":0})")},
+         4,
+         TolvaError::decoding("data 为空", JsonFault::noData),
          {}},
-        {"code sent as text", {ScriptedAnswer::json(R"({"code":"0","data":{}})")}, 4,
-         TolvaError::decoding("类型不符,应为整数,实为文本 @ code"), {}},
-        {"bad element fails the whole list", {ScriptedAnswer::json(R"({"code":0,"data":{"item":[{"name":"a"},{}]}})")},
-         4, TolvaError::decoding("缺少字段 name(data.item.1)"), {}},
+        {"code 0 with null data",
+         {ScriptedAnswer::json(R"({"code":0,"data":null})")},
+         4,
+         TolvaError::decoding("data 为空", JsonFault::noData),
+         {}},
+        {"body without code", {ScriptedAnswer::json(R"({"data":{}})")}, 4, TolvaError::decoding("缺少字段 code()"), {}},
+        {"code sent as text",
+         {ScriptedAnswer::json(R"({"code":"0","data":{}})")},
+         4,
+         TolvaError::decoding("类型不符,应为整数,实为文本 @ code"),
+         {}},
+        {"bad element fails the whole list",
+         {ScriptedAnswer::json(R"({"code":0,"data":{"item":[{"name":"a"},{}]}})")},
+         4,
+         TolvaError::decoding("缺少字段 name(data.item.1)"),
+         {}},
         {"bad data is judged before the code",
-         {ScriptedAnswer::json(R"({"code":5002,"data":{"item":[{"name":1}]}})")}, 4,
-         TolvaError::decoding("类型不符,应为文本,实为整数 @ data.item.0.name"), {}},
+         {ScriptedAnswer::json(R"({"code":5002,"data":{"item":[{"name":1}]}})")},
+         4,
+         TolvaError::decoding("类型不符,应为文本,实为整数 @ data.item.0.name"),
+         {}},
         {"broken transfer, then good", {dropped(), ScriptedAnswer::envelope(goodData)}, 4, {}, {0.8}},
         {"one attempt: 503 ends at once", {status(503)}, 1, TolvaError::http(503), {}},
         {"zero attempts still try once", {status(503)}, 0, TolvaError::http(503), {}},
@@ -136,9 +159,8 @@ TEST_F(TolvaClientTest, RetriesTransientFailuresWithTheirPauses)
 
         EXPECT_FALSE(outcome.cancelled);
         EXPECT_EQ(outcome.error, row.error);
-        if (!row.error) {
+        if (!row.error)
             EXPECT_EQ(outcome.names, (std::vector<std::string>{"a", "b"}));
-        }
         expectPauses(rowPauses.pauses(), row.pauses);
         EXPECT_EQ(rowServer.requestCount(), row.pauses.size() + 1);
     }
@@ -203,7 +225,9 @@ TEST_F(TolvaClientTest, ReadsTheKeyOncePerCallAndReusesTheRequestOnRetries)
 {
     server.script(probePath, {status(503), ScriptedAnswer::envelope(goodData)});
     int reads = 0;
-    const auto countingKey = [&reads](std::stop_token) -> std::optional<std::string> { return "key-" + std::to_string(++reads); };
+    const auto countingKey = [&reads](std::stop_token) -> std::optional<std::string> {
+        return "key-" + std::to_string(++reads);
+    };
     ASSERT_FALSE(call(client(4, countingKey)).error);
     EXPECT_EQ(reads, 1);
     for (const auto& request : server.requests())
@@ -312,14 +336,16 @@ TEST_F(TolvaClientTest, BuildsTheAddressWithSortedPercentEncodedQueryItems)
         const char* expected; // what follows the path
     } rows[] = {
         {"empty query has no question mark", {}, ""},
-        {"sorted by name", {{"size", "200"}, {"page", "1"}, {"date_ms", "1700000000000"}},
+        {"sorted by name",
+         {{"size", "200"}, {"page", "1"}, {"date_ms", "1700000000000"}},
          "?date_ms=1700000000000&page=1&size=200"},
         {"Chinese text as UTF-8 escapes", {{"q", "贵州茅台"}}, "?q=%E8%B4%B5%E5%B7%9E%E8%8C%85%E5%8F%B0"},
         {"commas and points stay", {{"thscodes", "600519.SH,000001.SZ"}}, "?thscodes=600519.SH,000001.SZ"},
         {"& = + and space are escaped", {{"q", "a&b=c+d e"}}, "?q=a%26b%3Dc%2Bd%20e"},
         {"empty value keeps its =", {{"date", ""}}, "?date="},
         {"names are escaped too", {{"a b", "x"}}, "?a%20b=x"},
-        {"unreserved stay, delimiters escaped", {{"k", "-._~/?#%[]@!$'()*;:"}},
+        {"unreserved stay, delimiters escaped",
+         {{"k", "-._~/?#%[]@!$'()*;:"}},
          "?k=-._~%2F%3F%23%25%5B%5D%40%21%24%27%28%29%2A%3B%3A"},
     };
     const auto builder = client();
@@ -382,11 +408,13 @@ TEST_F(TolvaClientTest, RefusesAddressesThatAreNoHttpAddress)
             builder.makeRequest(row.path, {});
             ADD_FAILURE() << "built a request";
         } catch (const TolvaError& error) {
-            EXPECT_EQ(error, TolvaError::network(NetworkFailure{.cause = NetworkFailure::Cause::invalidAddress,
-                                                                 .text = "无效地址"}));
+            EXPECT_EQ(error,
+                      TolvaError::network(
+                          NetworkFailure{.cause = NetworkFailure::Cause::invalidAddress, .text = "无效地址"}));
         }
     }
-    for (const char* base : {"https://example.com", "HTTPS://example.com:8443", "http://[::1]:8080", "http://127.0.0.1:1"}) {
+    for (const char* base :
+         {"https://example.com", "HTTPS://example.com:8443", "http://[::1]:8080", "http://127.0.0.1:1"}) {
         const TolvaClient builder(transport, base, fixedKey("k"), 4, pauses.sleeper());
         EXPECT_EQ(builder.makeRequest("/api/a-share/prices/snapshot", {}).url,
                   std::string(base) + "/api/a-share/prices/snapshot");
@@ -439,10 +467,9 @@ TEST_F(TolvaClientTest, ConcurrentCallsEachGetTheirOwnAnswer)
                 }
             });
     }
-    for (std::size_t worker = 0; worker < received.size(); ++worker) {
+    for (std::size_t worker = 0; worker < received.size(); ++worker)
         for (int page = 0; page < 5; ++page)
             EXPECT_EQ(received[worker][page], "page=" + std::to_string(page) + "&worker=" + std::to_string(worker));
-    }
     EXPECT_EQ(server.requestCount(), 30u);
 }
 

@@ -32,7 +32,10 @@ std::string items(const std::vector<std::string>& rows, const std::string& extra
     return text + "]}";
 }
 
-std::string code(int number) { return std::to_string(600000 + number) + ".SH"; }
+std::string code(int number)
+{
+    return std::to_string(600000 + number) + ".SH";
+}
 
 // The codes numbered from `first`, `count` of them.
 std::vector<std::string> codes(int first, int count)
@@ -43,7 +46,10 @@ std::vector<std::string> codes(int first, int count)
     return all;
 }
 
-std::string quote(const std::string& code) { return R"({"thscode":")" + code + R"("})"; }
+std::string quote(const std::string& code)
+{
+    return R"({"thscode":")" + code + R"("})";
+}
 
 // One slice of the full-market snapshot: a quote of each code, with the listed total when given.
 ScriptedAnswer snapshotSlice(const std::vector<std::string>& sliceCodes, std::optional<int> total)
@@ -53,7 +59,10 @@ ScriptedAnswer snapshotSlice(const std::vector<std::string>& sliceCodes, std::op
         quotes.push_back(quote(sliceCode));
     return ScriptedAnswer::envelope(items(quotes, total ? R"("total":)" + std::to_string(*total) : ""));
 }
-std::string poolRow(const std::string& code) { return R"({"thscode":")" + code + R"(","name":"n"})"; }
+std::string poolRow(const std::string& code)
+{
+    return R"({"thscode":")" + code + R"(","name":"n"})";
+}
 
 std::vector<std::string> codesOf(const auto& records)
 {
@@ -66,17 +75,18 @@ std::vector<std::string> codesOf(const auto& records)
 // The data service over a server of a table row's own, with a key and one attempt per request.
 TolvaDataService serviceOn(const LoopbackServer& server)
 {
-    return TolvaDataService(TolvaClient(std::make_shared<CurlTransport>(), server.baseURL(),
-                                        [](std::stop_token) { return std::optional<std::string>("k"); }, 1));
+    return TolvaDataService(TolvaClient(
+        std::make_shared<CurlTransport>(), server.baseURL(),
+        [](std::stop_token) { return std::optional<std::string>("k"); }, 1));
 }
 
 class TolvaDataServiceTest : public ::testing::Test {
 protected:
     TolvaDataService service(int attempts = 1) const
     {
-        return TolvaDataService(
-            TolvaClient(transport, server.baseURL(), [](std::stop_token) { return std::optional<std::string>("k"); }, attempts,
-                        pauses.sleeper()));
+        return TolvaDataService(TolvaClient(
+            transport, server.baseURL(), [](std::stop_token) { return std::optional<std::string>("k"); }, attempts,
+            pauses.sleeper()));
     }
 
     LoopbackServer server;
@@ -100,21 +110,26 @@ TEST_F(TolvaDataServiceTest, SendsEachOperationsPathAndQuery)
          "/api/a-share-index/catalog/ths-index-list?tag=cn_concept"},
         {[&] { data.indexConstituents("881101.TI", {}); }, "/api/a-share-index/constituents/ths-stock-list",
          "/api/a-share-index/constituents/ths-stock-list?thscode=881101.TI"},
-        {[&] { data.snapshot({"600519.SH", "000001.SZ"}, {}); }, "/api/a-share/prices/snapshot",
-         "/api/a-share/prices/snapshot?thscodes=600519.SH,000001.SZ"},
+        {[&] {
+             data.snapshot({"600519.SH", "000001.SZ"}, {});
+         },
+         "/api/a-share/prices/snapshot", "/api/a-share/prices/snapshot?thscodes=600519.SH,000001.SZ"},
         {[&] { data.fullMarketSnapshot({}); }, "/api/a-share/prices/snapshot",
          "/api/a-share/prices/snapshot?limit=6000&offset=0"},
         {[&] { data.historical("600519", oneAndAHalfMs, dayStart, "forward", {}); }, "/api/a-share/prices/historical",
          "/api/a-share/prices/historical?adjust=forward&end=1704384000000&interval=1d&start=1&thscode=600519"},
-        {[&] { data.indexSnapshot({"000001.SH", "399001.SZ"}, {}); }, "/api/a-share-index/prices/snapshot",
-         "/api/a-share-index/prices/snapshot?thscodes=000001.SH,399001.SZ"},
+        {[&] {
+             data.indexSnapshot({"000001.SH", "399001.SZ"}, {});
+         },
+         "/api/a-share-index/prices/snapshot", "/api/a-share-index/prices/snapshot?thscodes=000001.SH,399001.SZ"},
         {[&] { data.indexHistorical("000300.SH", dayStart - std::chrono::hours(24), dayStart, {}); },
          "/api/a-share-index/prices/historical",
          "/api/a-share-index/prices/historical?end=1704384000000&interval=1d&start=1704297600000&thscode=000300.SH"},
         {[&] { data.limitUpPool(std::nullopt, {}); }, "/api/a-share/special-data/limit-up-pool",
          "/api/a-share/special-data/limit-up-pool?page=1&size=200&sort_dir=desc&sort_field=continue_day_cnt"},
         {[&] { data.limitDownPool(shanghaiMidnight20240105, {}); }, "/api/a-share/special-data/limit-down-pool",
-         "/api/a-share/special-data/limit-down-pool?date_ms=1704384000000&page=1&size=200&sort_dir=desc&sort_field=last_limit_time"},
+         "/api/a-share/special-data/"
+         "limit-down-pool?date_ms=1704384000000&page=1&size=200&sort_dir=desc&sort_field=last_limit_time"},
         {[&] { data.limitBreakPool(std::nullopt, {}); }, "/api/a-share/special-data/limit-break-pool",
          "/api/a-share/special-data/limit-break-pool?page=1&size=200&sort_dir=desc&sort_field=open_times"},
         {[&] { data.limitUpLadder({}); }, "/api/a-share/special-data/limit-up-ladder",
@@ -128,10 +143,14 @@ TEST_F(TolvaDataServiceTest, SendsEachOperationsPathAndQuery)
          "/api/a-share/special-data/hot-stock-rank-trend?end_date=2024-01-31&start_date=2024-01-01&thscode=600519.SH"},
         {[&] { data.anomalies({}, {}); }, "/api/a-share/special-data/anomaly-analysis-list",
          "/api/a-share/special-data/anomaly-analysis-list"},
-        {[&] { data.anomalies({"big_buy", "rapid_rise"}, {}); }, "/api/a-share/special-data/anomaly-analysis-list",
+        {[&] {
+             data.anomalies({"big_buy", "rapid_rise"}, {});
+         },
+         "/api/a-share/special-data/anomaly-analysis-list",
          "/api/a-share/special-data/anomaly-analysis-list?tag_codes=big_buy,rapid_rise"},
         {[&] { data.dragonTiger(DragonTigerBoard::hotMoney, std::nullopt, {}); },
-         "/api/a-share/special-data/dragon-tiger-list", "/api/a-share/special-data/dragon-tiger-list?board_type=hot_money"},
+         "/api/a-share/special-data/dragon-tiger-list",
+         "/api/a-share/special-data/dragon-tiger-list?board_type=hot_money"},
         {[&] { data.dragonTiger(DragonTigerBoard::all, "2024-01-05", {}); },
          "/api/a-share/special-data/dragon-tiger-list",
          "/api/a-share/special-data/dragon-tiger-list?board_type=all&date=2024-01-05"},
@@ -173,8 +192,8 @@ TEST_F(TolvaDataServiceTest, SnapshotSendsBatchesOfAHundredInOrder)
         LoopbackServer rowServer;
         std::vector<ScriptedAnswer> answers;
         for (std::size_t batch = 0; batch < row.batches.size(); ++batch)
-            answers.push_back(ScriptedAnswer::envelope(items({quote("b" + std::to_string(batch) + ".a"),
-                                                              quote("b" + std::to_string(batch) + ".b")})));
+            answers.push_back(ScriptedAnswer::envelope(
+                items({quote("b" + std::to_string(batch) + ".a"), quote("b" + std::to_string(batch) + ".b")})));
         if (!answers.empty())
             rowServer.script(path, answers);
         std::vector<std::string> codes;
@@ -229,7 +248,8 @@ TEST_F(TolvaDataServiceTest, AFailedBatchPageOrSliceFailsTheWholeOperation)
     EXPECT_THROW(data.limitUpPool(std::nullopt, {}), TolvaError);
     EXPECT_EQ(server.requests("/api/a-share/special-data/limit-up-pool").size(), 2u);
 
-    server.script("/api/a-share/prices/snapshot", {ScriptedAnswer::envelope(items({quote("a")}, R"("total":2)")), failure});
+    server.script("/api/a-share/prices/snapshot",
+                  {ScriptedAnswer::envelope(items({quote("a")}, R"("total":2)")), failure});
     EXPECT_THROW(data.fullMarketSnapshot({}), TolvaError);
 
     std::stop_source stop;
@@ -251,16 +271,28 @@ TEST_F(TolvaDataServiceTest, PoolPagesFollowThePageCountWithinTheBound)
         std::vector<std::string> codes;
         std::optional<TolvaError> error;
     } rows[] = {
-        {"one page", {page(R"("pagination":{"pages":1,"total":2})", {poolRow("a"), poolRow("b")})}, {}, 1, {"a", "b"}, {}},
+        {"one page",
+         {page(R"("pagination":{"pages":1,"total":2})", {poolRow("a"), poolRow("b")})},
+         {},
+         1,
+         {"a", "b"},
+         {}},
         {"three pages",
          {page(R"("pagination":{"pages":3})", {poolRow("a")}), page(R"("pagination":{"pages":3})", {poolRow("b")}),
           page(R"("pagination":{"pages":3})", {poolRow("c")})},
-         shanghaiMidnight20240105, 3, {"a", "b", "c"}, {}},
+         shanghaiMidnight20240105,
+         3,
+         {"a", "b", "c"},
+         {}},
         {"zero pages", {page(R"("pagination":{"pages":0})", {poolRow("a")})}, {}, 1, {"a"}, {}},
         {"no pagination", {page("", {poolRow("a")})}, {}, 1, {"a"}, {}},
         {"pagination without pages", {page(R"("pagination":{"total":900})", {poolRow("a")})}, {}, 1, {"a"}, {}},
         {"an empty page ends it",
-         {page(R"("pagination":{"pages":5})", {poolRow("a")}), page(R"("pagination":{"pages":5})", {})}, {}, 2, {"a"}, {}},
+         {page(R"("pagination":{"pages":5})", {poolRow("a")}), page(R"("pagination":{"pages":5})", {})},
+         {},
+         2,
+         {"a"},
+         {}},
         {"fifty pages are followed",
          [&] {
              std::vector<ScriptedAnswer> pages;
@@ -268,19 +300,41 @@ TEST_F(TolvaDataServiceTest, PoolPagesFollowThePageCountWithinTheBound)
                  pages.push_back(page(R"("pagination":{"pages":50})", {poolRow(code(i))}));
              return pages;
          }(),
-         {}, 50, codes(0, 50), {}},
-        {"every page is page one again", {page(R"("pagination":{"pages":50})", {poolRow("a"), poolRow("b")})}, {}, 2,
-         {}, TolvaError::repeatedRows(path, "a")},
+         {},
+         50,
+         codes(0, 50),
+         {}},
+        {"every page is page one again",
+         {page(R"("pagination":{"pages":50})", {poolRow("a"), poolRow("b")})},
+         {},
+         2,
+         {},
+         TolvaError::repeatedRows(path, "a")},
         {"a later page brings an earlier code",
          {page(R"("pagination":{"pages":3})", {poolRow("a"), poolRow("b")}),
           page(R"("pagination":{"pages":3})", {poolRow("c"), poolRow("b")})},
-         {}, 2, {}, TolvaError::repeatedRows(path, "b")},
+         {},
+         2,
+         {},
+         TolvaError::repeatedRows(path, "b")},
         {"a code twice on one page is no repeated page",
-         {page(R"("pagination":{"pages":1})", {poolRow("a"), poolRow("a")})}, {}, 1, {"a", "a"}, {}},
-        {"a hostile page count fails", {page(R"("pagination":{"pages":1000000})", {poolRow("x")})}, {}, 1, {},
+         {page(R"("pagination":{"pages":1})", {poolRow("a"), poolRow("a")})},
+         {},
+         1,
+         {"a", "a"},
+         {}},
+        {"a hostile page count fails",
+         {page(R"("pagination":{"pages":1000000})", {poolRow("x")})},
+         {},
+         1,
+         {},
          TolvaError::decoding("分页数 1000000 超过上限 50")},
-        {"a bad row fails the answer", {page(R"("pagination":{"pages":1})", {poolRow("a"), R"({"thscode":"b"})"})}, {}, 1,
-         {}, TolvaError::decoding("缺少字段 name(data.item.1)")},
+        {"a bad row fails the answer",
+         {page(R"("pagination":{"pages":1})", {poolRow("a"), R"({"thscode":"b"})"})},
+         {},
+         1,
+         {},
+         TolvaError::decoding("缺少字段 name(data.item.1)")},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -300,7 +354,8 @@ TEST_F(TolvaDataServiceTest, PoolPagesFollowThePageCountWithinTheBound)
         ASSERT_EQ(requests.size(), row.requests);
         for (std::size_t i = 0; i < requests.size(); ++i) {
             const auto date = row.dateMs ? "date_ms=" + std::to_string(*row.dateMs) + "&" : std::string();
-            EXPECT_EQ(requests[i].query, date + "page=" + std::to_string(i + 1) + "&size=200&sort_dir=desc&sort_field=open_times");
+            EXPECT_EQ(requests[i].query,
+                      date + "page=" + std::to_string(i + 1) + "&size=200&sort_dir=desc&sort_field=open_times");
         }
     }
 }
@@ -390,12 +445,11 @@ TEST_F(TolvaDataServiceTest, ADayWithMoreRowsThanListedSharesIsRefused)
         std::size_t received = 0;
         std::optional<TolvaError> error;
         try {
-            if (row.path == poolPath) {
+            if (row.path == poolPath)
                 received = data.limitUpPool(std::nullopt, {}).size();
-            } else {
+            else
                 for (const auto& day : data.limitUpLadder({}).item)
                     received += day.boards.all().size();
-            }
         } catch (const TolvaError& failure) {
             error = failure;
         }
@@ -420,14 +474,26 @@ TEST_F(TolvaDataServiceTest, FullMarketSlicesAdvanceByTheRowsReceived)
     } rows[] = {
         {"no total", {slice(0, 6000, std::nullopt)}, {"0"}, 6000, {}},
         {"two full slices", {slice(0, 6000, 9000), slice(6000, 3000, 9000)}, {"0", "6000"}, 9000, {}},
-        {"shorter slices", {slice(0, 5000, 12000), slice(5000, 5000, 12000), slice(10000, 2000, 12000)},
-         {"0", "5000", "10000"}, 12000, {}},
+        {"shorter slices",
+         {slice(0, 5000, 12000), slice(5000, 5000, 12000), slice(10000, 2000, 12000)},
+         {"0", "5000", "10000"},
+         12000,
+         {}},
         {"an empty slice ends it", {slice(0, 10, 5000), slice(10, 0, 5000)}, {"0", "10"}, 10, {}},
-        {"a hostile total fails", {slice(0, 10, 1000000000)}, {"0"}, 0,
+        {"a hostile total fails",
+         {slice(0, 10, 1000000000)},
+         {"0"},
+         0,
          TolvaError::decoding("全市场行情总数 1000000000 超过上限 30000")},
-        {"slices that ignore the offset fail", {slice(0, 6000, 30000)}, {"0", "6000"}, 0,
+        {"slices that ignore the offset fail",
+         {slice(0, 6000, 30000)},
+         {"0", "6000"},
+         0,
          TolvaError::repeatedRows(path, code(0))},
-        {"a slice overlapping the last one fails", {slice(0, 6000, 9000), slice(5999, 3000, 9000)}, {"0", "6000"}, 0,
+        {"a slice overlapping the last one fails",
+         {slice(0, 6000, 9000), slice(5999, 3000, 9000)},
+         {"0", "6000"},
+         0,
          TolvaError::repeatedRows(path, code(5999))},
         {"endless short slices fail",
          [&] {
@@ -472,15 +538,20 @@ TEST_F(TolvaDataServiceTest, FullMarketSlicesAdvanceByTheRowsReceived)
 // close is such a figure is left out of its series.
 TEST_F(TolvaDataServiceTest, FiguresNoMarketCanHaveReadAsAbsentAndTheirBarsAreLeftOut)
 {
-    const auto figure = [](std::optional<double> value) { return value ? std::to_string(*value) : std::string("absent"); };
+    const auto figure = [](std::optional<double> value) {
+        return value ? std::to_string(*value) : std::string("absent");
+    };
     const auto quoteFigure = [&](const char* member) {
         return [&figure, member](const TolvaDataService& data) {
             const auto items = data.indexSnapshot({"000001.SH"}, {});
             const PriceSnapshotItem& item = items.at(0);
             const std::map<std::string, std::optional<double>> figures{
-                {"last_price", item.last_price}, {"price_change", item.price_change},
-                {"price_change_ratio_pct", item.price_change_ratio_pct}, {"prev_price", item.prev_price},
-                {"volume", item.volume}, {"turnover", item.turnover}};
+                {"last_price", item.last_price},
+                {"price_change", item.price_change},
+                {"price_change_ratio_pct", item.price_change_ratio_pct},
+                {"prev_price", item.prev_price},
+                {"volume", item.volume},
+                {"turnover", item.turnover}};
             return figure(figures.at(member));
         };
     };
@@ -514,7 +585,8 @@ TEST_F(TolvaDataServiceTest, FiguresNoMarketCanHaveReadAsAbsentAndTheirBarsAreLe
     const auto bars = [](const std::vector<std::string>& members) {
         std::vector<std::string> rows;
         for (std::size_t i = 0; i < members.size(); ++i)
-            rows.push_back(R"({"date_ms":)" + std::to_string(i + 1) + (members[i].empty() ? "" : "," + members[i]) + "}");
+            rows.push_back(R"({"date_ms":)" + std::to_string(i + 1) + (members[i].empty() ? "" : "," + members[i]) +
+                           "}");
         return items(rows);
     };
     const struct Row {
@@ -524,9 +596,10 @@ TEST_F(TolvaDataServiceTest, FiguresNoMarketCanHaveReadAsAbsentAndTheirBarsAreLe
         std::function<std::string(const TolvaDataService&)> read;
         std::string expected;
     } rows[] = {
-        {"the dearest stock's price", snapshotPath, oneQuote("last_price", "2600"), quoteFigure("last_price"), "2600.000000"},
-        {"an index in the tens of thousands", snapshotPath, oneQuote("last_price", "19600.5"), quoteFigure("last_price"),
-         "19600.500000"},
+        {"the dearest stock's price", snapshotPath, oneQuote("last_price", "2600"), quoteFigure("last_price"),
+         "2600.000000"},
+        {"an index in the tens of thousands", snapshotPath, oneQuote("last_price", "19600.5"),
+         quoteFigure("last_price"), "19600.500000"},
         {"a price of 1e300", snapshotPath, oneQuote("last_price", "1e300"), quoteFigure("last_price"), "absent"},
         {"a price of ten million", snapshotPath, oneQuote("last_price", "1e7"), quoteFigure("last_price"), "absent"},
         {"a negative price", snapshotPath, oneQuote("last_price", "-1"), quoteFigure("last_price"), "absent"},
@@ -544,11 +617,11 @@ TEST_F(TolvaDataServiceTest, FiguresNoMarketCanHaveReadAsAbsentAndTheirBarsAreLe
         {"a turnover of 1e300", snapshotPath, oneQuote("turnover", "1e300"), quoteFigure("turnover"), "absent"},
         {"a negative volume", snapshotPath, oneQuote("volume", "-332668372"), quoteFigure("volume"), "absent"},
         {"no volume at all", snapshotPath, oneQuote("volume", "0"), quoteFigure("volume"), "0.000000"},
-        {"bars of real closes and one without", barsPath, bars({R"("close_price":3200.5)", "", R"("close_price":0.01)"}),
-         closes, "3200.500000 - 0.010000"},
+        {"bars of real closes and one without", barsPath,
+         bars({R"("close_price":3200.5)", "", R"("close_price":0.01)"}), closes, "3200.500000 - 0.010000"},
         {"bars of impossible closes are left out", barsPath,
-         bars({R"("close_price":1e300)", R"("close_price":10)", R"("close_price":-1815)", R"("close_price":0)"}), closes,
-         "10.000000"},
+         bars({R"("close_price":1e300)", R"("close_price":10)", R"("close_price":-1815)", R"("close_price":0)"}),
+         closes, "10.000000"},
         {"a bar's negative volume reads as absent", barsPath, bars({R"("close_price":10,"volume":-332668372)"}),
          barVolume, "absent"},
         {"a real seal", poolPath, items({R"({"thscode":"a","name":"n","seal_money":5.2e9})"}), sealMoney,
@@ -560,8 +633,8 @@ TEST_F(TolvaDataServiceTest, FiguresNoMarketCanHaveReadAsAbsentAndTheirBarsAreLe
          R"({"stock_items":[{"thscode":"a","name":"n","net_value":-1e300}]})", netBuying, "absent"},
         {"a bank's yearly loss", incomePath, items({R"({"thscode":"a","period_end_ms":1,"net_profit":-8.6e10})"}),
          netProfit, "-86000000000.000000"},
-        {"a profit of 1e300", incomePath, items({R"({"thscode":"a","period_end_ms":1,"net_profit":1e300})"}),
-         netProfit, "absent"},
+        {"a profit of 1e300", incomePath, items({R"({"thscode":"a","period_end_ms":1,"net_profit":1e300})"}), netProfit,
+         "absent"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -588,9 +661,12 @@ TEST_F(TolvaDataServiceTest, FullMarketRowsWithoutAStockCodeAreLeftOut)
          {slice({"", "600519.SH", "000001.SZ", "830799.BJ", "600519", "600519.sh", "S1", " 600519.SH", "600519.SH ",
                  "60051.SH", "6005190.SH", "600519.SS", "600519.HK", "\u0000"},
                 std::nullopt)},
-         {"600519.SH", "000001.SZ", "830799.BJ"}, 1},
-        {"empty codes in two slices", {slice({"", "", "600000.SH"}, 6), slice({"", "", "600001.SH"}, 6)},
-         {"600000.SH", "600001.SH"}, 2},
+         {"600519.SH", "000001.SZ", "830799.BJ"},
+         1},
+        {"empty codes in two slices",
+         {slice({"", "", "600000.SH"}, 6), slice({"", "", "600001.SH"}, 6)},
+         {"600000.SH", "600001.SH"},
+         2},
         {"only empty codes", {slice({"", "", ""}, std::nullopt)}, {}, 1},
     };
     for (const auto& row : rows) {
@@ -601,9 +677,8 @@ TEST_F(TolvaDataServiceTest, FullMarketRowsWithoutAStockCodeAreLeftOut)
         EXPECT_EQ(codesOf(data.fullMarketSnapshot({})), row.kept);
         const auto requests = rowServer.requests(path);
         ASSERT_EQ(requests.size(), row.requests);
-        if (row.requests == 2) {
+        if (row.requests == 2)
             EXPECT_EQ(requests[1].query, "limit=6000&offset=3");
-        }
     }
 }
 
@@ -617,13 +692,16 @@ TEST_F(TolvaDataServiceTest, LadderDaysThatAreNoDaysAreLeftOut)
         std::vector<std::string> delivered;
         std::vector<std::string> kept;
     } rows[] = {
-        {"real days in both forms", {"2024-06-14", "20240613", "2024-06-12"}, {"2024-06-14", "2024-06-13", "2024-06-12"}},
+        {"real days in both forms",
+         {"2024-06-14", "20240613", "2024-06-12"},
+         {"2024-06-14", "2024-06-13", "2024-06-12"}},
         {"texts that name no day",
-         {"9999-12-31", "2024-06-14", "02e30105", "2262-01-01", "1677-12-31", "2024-02-30", "", "2024-06-13", " 20240612",
-          "2024/06/12", "latest"},
+         {"9999-12-31", "2024-06-14", "02e30105", "2262-01-01", "1677-12-31", "2024-02-30", "", "2024-06-13",
+          " 20240612", "2024/06/12", "latest"},
          {"2024-06-14", "2024-06-13"}},
         {"the edges of the range", {"2261-12-31", "1678-01-01"}, {"2261-12-31", "1678-01-01"}},
-        {"a day listed again", {"1700-12-31", "2024-06-14", "17001231", "2024-06-14", "20240614"},
+        {"a day listed again",
+         {"1700-12-31", "2024-06-14", "17001231", "2024-06-14", "20240614"},
          {"1700-12-31", "2024-06-14"}},
         {"no day at all", {"9999-12-31", "02e30105"}, {}},
     };
@@ -643,9 +721,10 @@ TEST_F(TolvaDataServiceTest, LadderDaysThatAreNoDaysAreLeftOut)
 TEST_F(TolvaDataServiceTest, TimeSeriesComeBackStablySortedAndTheRankTrendAsSent)
 {
     const auto data = service();
-    server.script("/api/a-share/prices/historical",
-                  {ScriptedAnswer::envelope(items({R"({"date_ms":3,"close_price":1})", R"({"date_ms":1,"close_price":2})",
-                                                   R"({"date_ms":3,"close_price":3})", R"({"date_ms":2,"close_price":4})"}))});
+    server.script(
+        "/api/a-share/prices/historical",
+        {ScriptedAnswer::envelope(items({R"({"date_ms":3,"close_price":1})", R"({"date_ms":1,"close_price":2})",
+                                         R"({"date_ms":3,"close_price":3})", R"({"date_ms":2,"close_price":4})"}))});
     std::vector<double> closes;
     for (const auto& bar : data.historical("600519.SH", dayStart, dayStart, "forward", {}))
         closes.push_back(*bar.close_price);
@@ -667,7 +746,6 @@ TEST_F(TolvaDataServiceTest, TimeSeriesComeBackStablySortedAndTheRankTrendAsSent
     ASSERT_EQ(trend.size(), 2u);
     EXPECT_EQ(trend[0].date, "2024-01-03");
 }
-
 
 // Every day kept from an answer is "yyyy-MM-dd": a list entry whose text names no day would be sorted
 // in among the days by its text (and stepped to), so it is left out; a record's own day that names
@@ -881,15 +959,18 @@ TEST_F(TolvaDataServiceTest, IntegersOutsideTheirRangeReadAsAbsentOrLeaveTheirRo
          items({hotRow("a", R"("rank":1,"heat":"+1e300")"), hotRow("b", R"("rank":2,"heat":"-05")"),
                 hotRow("c", R"("rank":3,"heat":"09041894129434829")"), hotRow("d", R"("rank":4,"heat":"+5")"),
                 hotRow("e", R"("rank":5,"heat":".5e400")"), hotRow("f", R"("rank":6,"heat":"0x10")")}),
-         hotList, "a 1 absent absent | b 2 absent absent | c 3 absent absent | d 4 absent +5 | e 5 absent absent | f 6 absent 0x10"},
+         hotList,
+         "a 1 absent absent | b 2 absent absent | c 3 absent absent | d 4 absent +5 | e 5 absent absent | f 6 absent "
+         "0x10"},
         {"rank points out of range", trendPath,
          items({R"({"thscode":"a","date":"2026-12-15","rank":0})", R"({"thscode":"a","date":"2026-12-16","rank":12})",
                 R"({"thscode":"a","date":"2026-12-17","rank":10000000})"}),
          rankTrend, "12"},
         {"ladder stocks out of range", ladderPath,
-         items({R"({"date":"2026-12-17","boards":{"two_board":[)" + ladderStock("a", R"("board_num":2,"sign_level":1)") +
-                "," + ladderStock("b", R"("board_num":0)") + "," + ladderStock("c", R"("board_num":3,"sign_level":101)") +
-                "],\"seven_over\":[" + ladderStock("d", R"("board_num":-7)") + "]}}"}),
+         items({R"({"date":"2026-12-17","boards":{"two_board":[)" +
+                ladderStock("a", R"("board_num":2,"sign_level":1)") + "," + ladderStock("b", R"("board_num":0)") + "," +
+                ladderStock("c", R"("board_num":3,"sign_level":101)") + "],\"seven_over\":[" +
+                ladderStock("d", R"("board_num":-7)") + "]}}"}),
          ladder, "a 2 1 | c 3 absent"},
         {"a link expiring in 15 minutes", dumpPath, R"({"presigned_url":"u","expires_in_seconds":900})", expiry, "900"},
         {"a link expired before it came", dumpPath, R"({"presigned_url":"u","expires_in_seconds":-900})", expiry,

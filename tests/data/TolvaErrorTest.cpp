@@ -22,7 +22,8 @@ TEST(TolvaError, DescribesEachCaseInChinese)
         {TolvaError::repeatedRows("/api/a-share/prices/snapshot", "600519.SH"),
          "数据服务返回了重复行:/api/a-share/prices/snapshot 的后续分页再次给出 600519.SH,本次结果未采用"},
         {TolvaError::tooManyRows("/api/a-share/special-data/limit-up-pool", 100000, 8000),
-         "/api/a-share/special-data/limit-up-pool 一个交易日返回 100000 行,多于全部上市 A 股(至多 8000),数据有误,未采用"},
+         "/api/a-share/special-data/limit-up-pool 一个交易日返回 100000 行,多于全部上市 A 股(至多 "
+         "8000),数据有误,未采用"},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(row.error.description(), row.text);

@@ -122,7 +122,8 @@ TEST(TradingCalendar, AFailedOrEmptyLoadLeavesItEmptyAndIsRetried)
         const char* name;
         std::function<void(testing::FakeDataProvider&)> firstAnswer;
     } rows[] = {
-        {"failure", [](testing::FakeDataProvider& provider) { provider.script.tradingDays.fail(TolvaError::http(503)); }},
+        {"failure",
+         [](testing::FakeDataProvider& provider) { provider.script.tradingDays.fail(TolvaError::http(503)); }},
         {"empty answer", [](testing::FakeDataProvider& provider) { provider.script.tradingDays.answer({}); }},
     };
     for (const auto& row : rows) {

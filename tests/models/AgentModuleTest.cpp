@@ -13,9 +13,10 @@ TEST(AgentModule, RawValuesAreTheCaseNamesInCatalogOrder)
     std::vector<std::string_view> raws;
     for (const auto module : allAgentModules)
         raws.push_back(rawValue(module));
-    EXPECT_EQ(raws, (std::vector<std::string_view>{"limitUpPulse", "dragonTigerTopology", "heatRadar", "marketTrend",
-                                                   "dragonTigerWatch", "industryMatrix", "cashFlowAudit",
-                                                   "financialHealth"}));
+    EXPECT_EQ(
+        raws,
+        (std::vector<std::string_view>{"limitUpPulse", "dragonTigerTopology", "heatRadar", "marketTrend",
+                                       "dragonTigerWatch", "industryMatrix", "cashFlowAudit", "financialHealth"}));
     for (const auto module : allAgentModules)
         EXPECT_EQ(agentModule(rawValue(module)), module) << rawValue(module);
 }

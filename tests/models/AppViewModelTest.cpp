@@ -5,25 +5,25 @@
 #include "models/IndustryMatrixModel.h"
 #include "models/MarketTrendModel.h"
 
+#include "ModelTesting.h"
 #include "data/HttpTransport.h"
 #include "data/TolvaError.h"
 #include "data/TradingCalendar.h"
 #include "support/FakeDataProvider.h"
 #include "support/ManualExecutor.h"
 #include "support/TemporaryDirectory.h"
-#include "ModelTesting.h"
 
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <functional>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace vantrel {
 namespace {
@@ -120,7 +120,8 @@ TEST_F(AppViewModelTest, TheStartRemovesWhatKilledSavesLeftAndCountsNoneOfIt)
 TEST_F(AppViewModelTest, TheApplicationsGraphStartsWithoutTouchingTheNetwork)
 {
     const auto transport = std::make_shared<CountingTransport>();
-    temporary.write("deployment.json", R"({"apiBaseURL": "https://user@api.example.cn:8443/v1", "apiKeyPrefix": "tv_"})");
+    temporary.write("deployment.json",
+                    R"({"apiBaseURL": "https://user@api.example.cn:8443/v1", "apiKeyPrefix": "tv_"})");
     const AppViewModel app(temporary.path(), executor, transport);
     EXPECT_TRUE(fs::exists(temporary.path() / "settings.json"));
     EXPECT_EQ(transport->sent, 0);
@@ -220,8 +221,9 @@ TEST_F(AppViewModelTest, AFailedSaveIsToldUntilALaterSaveSucceeds)
     fs::create_directory(folder / "settings.json"); // a folder in the file's place
     app->setWatchDays(10);
     ASSERT_TRUE(app->settingsSaveError());
-    EXPECT_EQ(*app->settingsSaveError(), "设置未能写入 " + (folder / "settings.json").string() +
-                                             ":同名位置是一个文件夹。更改在本次运行中有效,重启后会丢失");
+    EXPECT_EQ(*app->settingsSaveError(),
+              "设置未能写入 " + (folder / "settings.json").string() +
+                  ":同名位置是一个文件夹。更改在本次运行中有效,重启后会丢失");
     EXPECT_TRUE(app->isUnsaved(SettingsMember::watchDays));
     EXPECT_FALSE(app->isUnsaved(SettingsMember::sectorTag));
 
@@ -230,11 +232,12 @@ TEST_F(AppViewModelTest, AFailedSaveIsToldUntilALaterSaveSucceeds)
     auto english = app->settings();
     english.language = AppLanguage::en;
     app->setSettings(english);
-    EXPECT_EQ(*app->settingsSaveError(), "Settings could not be written to " + (folder / "settings.json").string() +
-                                             ": a folder of that name stands in its place. Changes apply until the "
-                                             "program quits and are lost then");
-    for (const auto member : {SettingsMember::watchDays, SettingsMember::sectorTag, SettingsMember::cashFlowPool,
-                              SettingsMember::language})
+    EXPECT_EQ(*app->settingsSaveError(),
+              "Settings could not be written to " + (folder / "settings.json").string() +
+                  ": a folder of that name stands in its place. Changes apply until the "
+                  "program quits and are lost then");
+    for (const auto member :
+         {SettingsMember::watchDays, SettingsMember::sectorTag, SettingsMember::cashFlowPool, SettingsMember::language})
         EXPECT_TRUE(app->isUnsaved(member)) << static_cast<int>(member);
     EXPECT_EQ(app->settings().watchDays, 10) << "in force until the program quits";
 
@@ -358,8 +361,9 @@ TEST_F(AppViewModelTest, AnUnusableDeploymentFileIsToldInTheInterfaceLanguageUnt
         EXPECT_EQ(app.unusableDeploymentNotice(),
                   file.string() + " 无法读取:" + row.chinese + "。请求不带其中的服务地址和默认 Key 发出");
         setLanguage(app, AppLanguage::en);
-        EXPECT_EQ(app.unusableDeploymentNotice(), file.string() + " could not be read: " + row.english +
-                                                      ". Requests go out without its service address and default key");
+        EXPECT_EQ(app.unusableDeploymentNotice(),
+                  file.string() + " could not be read: " + row.english +
+                      ". Requests go out without its service address and default key");
         app.dismissUnusableDeployment();
         EXPECT_EQ(app.unusableDeploymentNotice(), std::nullopt);
     }
@@ -377,8 +381,9 @@ TEST_F(AppViewModelTest, SettingsThatCannotBeSavedAreToldOnceAndAgainOnlyAfterAS
     };
     block();
     const auto app = start();
-    EXPECT_EQ(app->settingsSaveNotice(), "设置未能写入 " + (folder / "settings.json").string() +
-                                             ":有一个文件占着文件夹的位置。更改在本次运行中有效,重启后会丢失")
+    EXPECT_EQ(app->settingsSaveNotice(),
+              "设置未能写入 " + (folder / "settings.json").string() +
+                  ":有一个文件占着文件夹的位置。更改在本次运行中有效,重启后会丢失")
         << "the start's own save";
     app->dismissSettingsSaveNotice();
     app->setSelectedModule(AgentModule::heatRadar);
@@ -466,11 +471,13 @@ TEST_F(AppViewModelTest, ClearingTheCacheTellsWhyItFailedAndTheScreensShowWhatIs
             AppViewModel app(SettingsStore(folder), std::make_shared<testing::FakeDataProvider>(), main);
             app.marketTrend().loadFromCache();
             app.industryMatrix().loadFromCache();
-            if (!main->runUntil([&] { return !app.marketTrend().isReadingCache() && !app.industryMatrix().isReadingCache(); }))
+            if (!main->runUntil(
+                    [&] { return !app.marketTrend().isReadingCache() && !app.industryMatrix().isReadingCache(); }))
                 return 100;
             const bool hadReports = app.marketTrend().report() && app.industryMatrix().report();
             app.clearResearchCache();
-            if (!main->runUntil([&] { return !app.marketTrend().isReadingCache() && !app.industryMatrix().isReadingCache(); }))
+            if (!main->runUntil(
+                    [&] { return !app.marketTrend().isReadingCache() && !app.industryMatrix().isReadingCache(); }))
                 return 101;
             int checks = 0;
             if (app.marketTrend().cacheClearError() != row.told)

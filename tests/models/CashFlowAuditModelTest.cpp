@@ -27,8 +27,12 @@ Strings codes(int count)
 
 TickerSearchItem ticker(const std::string& code, std::optional<std::string> name)
 {
-    return {.thscode = code, .ticker = std::nullopt, .name = std::move(name), .exchange = std::nullopt,
-            .asset_type = "a-share", .currency = std::nullopt};
+    return {.thscode = code,
+            .ticker = std::nullopt,
+            .name = std::move(name),
+            .exchange = std::nullopt,
+            .asset_type = "a-share",
+            .currency = std::nullopt};
 }
 
 class CashFlowAuditModelTest : public ::testing::Test {
@@ -77,7 +81,7 @@ protected:
     {
         const auto& script = world.data->script;
         return script.incomeStatements.callCount() + script.balanceSheets.callCount() +
-               script.cashFlowStatements.callCount();
+            script.cashFlowStatements.callCount();
     }
 
     testing::ModelWorld world;
@@ -172,9 +176,10 @@ TEST_F(CashFlowAuditModelTest, NeverHasMoreThanThreeCompaniesOrNineStatementRequ
     ASSERT_TRUE(world.main->runUntil([&] { return !model.isLoading(); }));
     EXPECT_EQ(statementCalls(), 15u);
     EXPECT_EQ(auditedCodes(), codes(5)) << "in pool order whatever the order of completion";
-    EXPECT_EQ(progress.lines(),
-              (Strings{"∅", "财务报表 1/5 只(每只 3 张表)", "财务报表 2/5 只(每只 3 张表)", "财务报表 3/5 只(每只 3 张表)",
-                       "财务报表 4/5 只(每只 3 张表)", "财务报表 5/5 只(每只 3 张表)", "∅"}));
+    EXPECT_EQ(
+        progress.lines(),
+        (Strings{"∅", "财务报表 1/5 只(每只 3 张表)", "财务报表 2/5 只(每只 3 张表)", "财务报表 3/5 只(每只 3 张表)",
+                 "财务报表 4/5 只(每只 3 张表)", "财务报表 5/5 只(每只 3 张表)", "∅"}));
 }
 
 TEST_F(CashFlowAuditModelTest, ANewerLoadSupersedesTheRunningOne)
@@ -233,14 +238,16 @@ TEST(CashFlowAuditModelCutOff, APickedDayCountsToItsLastMillisecondButNotPastNow
     const year_month_day nextDay = year(2025) / 7 / 2;
     const struct {
         const char* what;
-        system_clock::time_point start;         // when the model is made
-        std::optional<year_month_day> picked;   // none: the cut-off the model starts with
-        system_clock::time_point audit;         // when the audit runs
+        system_clock::time_point start; // when the model is made
+        std::optional<year_month_day> picked; // none: the cut-off the model starts with
+        system_clock::time_point audit; // when the audit runs
         bool includesTheEveningPeriod;
     } rows[] = {
-        {"started at 10:00, reloaded at 19:00", shanghai(disclosureDay, 10), std::nullopt, shanghai(disclosureDay, 19), true},
+        {"started at 10:00, reloaded at 19:00", shanghai(disclosureDay, 10), std::nullopt, shanghai(disclosureDay, 19),
+         true},
         {"started at 23:00", shanghai(disclosureDay, 23), std::nullopt, shanghai(disclosureDay, 23), true},
-        {"started at 10:00, audited at once", shanghai(disclosureDay, 10), std::nullopt, shanghai(disclosureDay, 10), false},
+        {"started at 10:00, audited at once", shanghai(disclosureDay, 10), std::nullopt, shanghai(disclosureDay, 10),
+         false},
         {"day picked the morning after", shanghai(nextDay, 10), disclosureDay, shanghai(nextDay, 10), true},
         {"day picked the night after", shanghai(nextDay, 23), disclosureDay, shanghai(nextDay, 23), true},
         {"the day before picked", shanghai(nextDay, 10), year(2025) / 6 / 30, shanghai(nextDay, 10), false},
@@ -251,10 +258,10 @@ TEST(CashFlowAuditModelCutOff, APickedDayCountsToItsLastMillisecondButNotPastNow
         // The 2024 annual period is disclosed at 18:00 on 2025-07-01, the 2023 one a year before.
         auto statements = [&](int fiscalYear) {
             auto period = periodStatements("600519.SH", fiscalYear, "FY", year(fiscalYear) / 12 / 31);
-            const auto disclosed = duration_cast<milliseconds>(
-                                       shanghai(year(fiscalYear + 1) / disclosureDay.month() / disclosureDay.day(), 18)
-                                           .time_since_epoch())
-                                       .count();
+            const auto disclosed =
+                duration_cast<milliseconds>(
+                    shanghai(year(fiscalYear + 1) / disclosureDay.month() / disclosureDay.day(), 18).time_since_epoch())
+                    .count();
             period.income.report_date_ms = period.balance.report_date_ms = period.cashFlow.report_date_ms = disclosed;
             return period;
         };

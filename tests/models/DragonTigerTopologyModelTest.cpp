@@ -23,7 +23,10 @@ DragonTigerData boardOf(DragonTigerBoard board, const Day& date)
 {
     DragonTigerData data;
     data.trade_date = date.value_or(latestDay);
-    DragonTigerStock stock{.thscode = "600001.SH", .name = "甲", .concept_list = {{{"算力"}}}, .net_value = 2e7,
+    DragonTigerStock stock{.thscode = "600001.SH",
+                           .name = "甲",
+                           .concept_list = {{{"算力"}}},
+                           .net_value = 2e7,
                            .hot_money_item_net_value = 1e7};
     if (board == DragonTigerBoard::all)
         data.stock_items.push_back(stock);
@@ -61,11 +64,13 @@ TEST_F(DragonTigerTopologyModelTest, FirstLoadAsksForBothBoardsAtOnceAndPublishe
     dragonTiger.release();
     ASSERT_TRUE(harness.settle(*model));
 
-    EXPECT_THAT(dragonTiger.calls(), ::testing::UnorderedElementsAre(Request{DragonTigerBoard::all, {}},
-                                                                       Request{DragonTigerBoard::hotMoney, {}}));
-    EXPECT_THAT(seen, ElementsAre("selected idle", "selected loading", "all selected loading",
-                                  "all hot selected loading", "all hot date selected loading", "all hot date loading",
-                                  "all hot date graph loading", "all hot date graph idle", "all hot date graph idle"));
+    EXPECT_THAT(
+        dragonTiger.calls(),
+        ::testing::UnorderedElementsAre(Request{DragonTigerBoard::all, {}}, Request{DragonTigerBoard::hotMoney, {}}));
+    EXPECT_THAT(seen,
+                ElementsAre("selected idle", "selected loading", "all selected loading", "all hot selected loading",
+                            "all hot date selected loading", "all hot date loading", "all hot date graph loading",
+                            "all hot date graph idle", "all hot date graph idle"));
     EXPECT_EQ(model->date(), latestDay);
     EXPECT_EQ(model->displayDate(), latestDay);
     EXPECT_EQ(model->graph(), FlowGraphBuilder::build(latestDay, *model->all(), *model->hotMoney(), 14));

@@ -102,8 +102,7 @@ TEST_F(DragonTigerWatchModelTest, FirstLoadFetchesTheWindowDayByDayAndCountsItsP
     ASSERT_TRUE(model->report());
     EXPECT_EQ(model->report()->dates, lastDays(5));
     EXPECT_EQ(model->report()->orgNetTotal, 5 * 5e6);
-    EXPECT_THAT(progress,
-                ElementsAre("龙虎榜 1/5", "龙虎榜 2/5", "龙虎榜 3/5", "龙虎榜 4/5", "龙虎榜 5/5"));
+    EXPECT_THAT(progress, ElementsAre("龙虎榜 1/5", "龙虎榜 2/5", "龙虎榜 3/5", "龙虎榜 4/5", "龙虎榜 5/5"));
     EXPECT_EQ(model->progressText(), std::nullopt);
     EXPECT_EQ(model->errorText(), std::nullopt);
 
@@ -147,11 +146,12 @@ TEST_F(DragonTigerWatchModelTest, TheWindowFollowsTheCalendar)
         std::vector<std::string> dates;
         std::vector<std::string> dated; // the days asked for explicitly
     } rows[] = {
-        {"the calendar ends before T", {"2024-06-04", "2024-06-05", "2024-06-06"},
-         {"2024-06-04", "2024-06-05", "2024-06-06"}, {"2024-06-04", "2024-06-05", "2024-06-06"}},
+        {"the calendar ends before T",
+         {"2024-06-04", "2024-06-05", "2024-06-06"},
+         {"2024-06-04", "2024-06-05", "2024-06-06"},
+         {"2024-06-04", "2024-06-05", "2024-06-06"}},
         {"an empty calendar: T alone", {}, {latestDay}, {}},
-        {"a calendar shorter than the window", {"2024-06-06", "2024-06-07"}, {"2024-06-06", latestDay},
-         {"2024-06-06"}},
+        {"a calendar shorter than the window", {"2024-06-06", "2024-06-07"}, {"2024-06-06", latestDay}, {"2024-06-06"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -54,8 +54,10 @@ TEST(ErrorDescriber, TablesDescribeEveryDataAccessErrorKind)
          "This API key has no access to that dataset (2003) — ask the tolva admin to enable it"},
         {TolvaError::api(3002, "x"), "该日期数据暂未就绪(3002),换个交易日试试",
          "Data for that date is not ready yet (3002) — try another trading day"},
-        {TolvaError::api(4001, "x"), "数据接口频率超限(4001),稍后再试", "Data API rate limit hit (4001) — try again shortly"},
-        {TolvaError::api(5000, "服务繁忙 100%"), "数据接口错误 5000:服务繁忙 100%", "Data API error 5000: 服务繁忙 100%"},
+        {TolvaError::api(4001, "x"), "数据接口频率超限(4001),稍后再试",
+         "Data API rate limit hit (4001) — try again shortly"},
+        {TolvaError::api(5000, "服务繁忙 100%"), "数据接口错误 5000:服务繁忙 100%",
+         "Data API error 5000: 服务繁忙 100%"},
         {TolvaError::http(429), "数据服务返回 HTTP 429", "Data service returned HTTP 429"},
         {TolvaError::decoding("缺少字段 item(data)"), "数据解析失败:缺少字段 item(data)",
          "Failed to parse data: 缺少字段 item(data)"},
@@ -72,7 +74,8 @@ TEST(ErrorDescriber, TablesDescribeEveryDataAccessErrorKind)
          "The data service sent repeated rows: a later page of /api/a-share/special-data/limit-up-pool brought "
          "600519.SH again; the result was not used"},
         {TolvaError::tooManyRows("/api/a-share/special-data/limit-up-pool", 100000, 8000),
-         "/api/a-share/special-data/limit-up-pool 一个交易日返回 100000 行,多于全部上市 A 股(至多 8000),数据有误,未采用",
+         "/api/a-share/special-data/limit-up-pool 一个交易日返回 100000 行,多于全部上市 A 股(至多 "
+         "8000),数据有误,未采用",
          "/api/a-share/special-data/limit-up-pool returned 100000 rows for one trading day, more than there are listed "
          "A-shares (at most 8000); the answer was not used"},
     };
@@ -88,8 +91,9 @@ TEST(ErrorDescriber, TablesDescribeAnEmptyFullMarketSnapshot)
 {
     const auto error = std::make_exception_ptr(EmptySnapshotError());
     EXPECT_EQ(L10nStrings::zh().describe(error), "全市场快照为空(0 只股票),本次刷新没有写入缓存,稍后再试");
-    EXPECT_EQ(L10nStrings::en().describe(error),
-              "The full-market snapshot came back empty (0 stocks); nothing was written to the cache — try again later");
+    EXPECT_EQ(
+        L10nStrings::en().describe(error),
+        "The full-market snapshot came back empty (0 stocks); nothing was written to the cache — try again later");
 }
 
 TEST(ErrorDescriber, TablesDescribeTheQuantErrorsInTheirOwnWords)
@@ -99,7 +103,8 @@ TEST(ErrorDescriber, TablesDescribeTheQuantErrorsInTheirOwnWords)
         std::string chinese;
         std::string english;
     } rows[] = {
-        {QuantError::tooShort(60), "历史数据太短,至少需要 60 根日线", "Not enough history — at least 60 daily bars needed"},
+        {QuantError::tooShort(60), "历史数据太短,至少需要 60 根日线",
+         "Not enough history — at least 60 daily bars needed"},
         {QuantError::invalidParameter("slow window 3 is not above fast 5"), "快线周期必须小于慢线周期",
          "Fast MA period must be shorter than the slow one"},
     };
@@ -130,7 +135,8 @@ TEST(ErrorDescriber, TablesSayWhichFileARefreshCouldNotWriteAndWhy)
          "本次刷新没有写入缓存:breadth-history.json 无法写入," + L10nStrings::zh().writeDiskFull,
          "Nothing of this refresh was written to the cache: breadth-history.json could not be written — " +
              L10nStrings::en().writeDiskFull},
-        {std::make_exception_ptr(FileError(FileError::Operation::createFolder, "/v/research", std::errc::not_a_directory)),
+        {std::make_exception_ptr(
+             FileError(FileError::Operation::createFolder, "/v/research", std::errc::not_a_directory)),
          "无法创建文件夹 /v/research:" + L10nStrings::zh().fileNotAFolder,
          "Could not create the folder /v/research: " + L10nStrings::en().fileNotAFolder},
     };

@@ -34,10 +34,9 @@ struct EventModelsWiring : ::testing::Test {
 TEST_F(EventModelsWiring, TheApplicationHoldsTheEventModelsInModuleOrderOverItsServices)
 {
     const auto app = start();
-    const std::vector<ModuleModel*> expected = {&app->limitUpPulse(),     &app->dragonTigerTopology(),
-                                                &app->heatRadar(),        &app->marketTrend(),
-                                                &app->dragonTigerWatch(), &app->industryMatrix(),
-                                                &app->cashFlowAudit(),    &app->financialHealth()};
+    const std::vector<ModuleModel*> expected = {
+        &app->limitUpPulse(),     &app->dragonTigerTopology(), &app->heatRadar(),     &app->marketTrend(),
+        &app->dragonTigerWatch(), &app->industryMatrix(),      &app->cashFlowAudit(), &app->financialHealth()};
     EXPECT_EQ(app->modules(), expected);
     for (const ModuleModel* model : app->modules()) {
         EXPECT_EQ(model->data(), provider);

@@ -82,8 +82,8 @@ public:
                     continue;
                 pollfd request{.fd = connection, .events = POLLIN, .revents = 0};
                 char buffer[4096];
-                if (::poll(&request, 1, 2000) > 0)
-                    [[maybe_unused]] const auto read = ::recv(connection, buffer, sizeof buffer, 0);
+                if (::poll(&request, 1, 2000) > 0) [[maybe_unused]]
+                    const auto read = ::recv(connection, buffer, sizeof buffer, 0);
                 const linger reset{.l_onoff = 1, .l_linger = 0};
                 ::setsockopt(connection, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
                 ::close(connection);
@@ -152,8 +152,9 @@ protected:
         CurlTransport::Options options;
         if (caFile)
             options.caFile = trust.path() / *caFile;
-        const TolvaClient client(std::make_shared<ShortIdleTransport>(options), base,
-                                 [](std::stop_token) { return std::optional<std::string>("test-key"); }, 1);
+        const TolvaClient client(
+            std::make_shared<ShortIdleTransport>(options), base,
+            [](std::stop_token) { return std::optional<std::string>("test-key"); }, 1);
         return failureOf([&] { client.get<TolvaList<Probe>>(probePath, {}, {}); });
     }
 
@@ -163,7 +164,8 @@ protected:
         if (caFile)
             options.caFile = trust.path() / *caFile;
         const FileDownloader downloader(options);
-        return failureOf([&] { downloader.download(FileDownloader::parseAddress(url), folder.path() / "pack.parquet", {}); });
+        return failureOf(
+            [&] { downloader.download(FileDownloader::parseAddress(url), folder.path() / "pack.parquet", {}); });
     }
 
     testing::TemporaryDirectory trust;
@@ -196,10 +198,12 @@ TEST_F(FailureWording, TheClientsFailuresReadInBothLanguages)
         std::function<std::exception_ptr()> failure;
         Worded expected;
     } rows[] = {
-        {"connection refused", [&] { return clientFailure(closed.baseURL()); },
+        {"connection refused",
+         [&] { return clientFailure(closed.baseURL()); },
          {"网络请求失败:无法连接 127.0.0.1 的 " + closedPort + " 端口",
           "Network request failed: cannot connect to 127.0.0.1 on port " + closedPort}},
-        {"unknown host", [&] { return clientFailure("http://no-such-host.invalid"); },
+        {"unknown host",
+         [&] { return clientFailure("http://no-such-host.invalid"); },
          {"网络请求失败:找不到主机 no-such-host.invalid(域名无法解析)",
           "Network request failed: host no-such-host.invalid not found (the name does not resolve)"}},
         {"no answer within the idle time",
@@ -208,7 +212,8 @@ TEST_F(FailureWording, TheClientsFailuresReadInBothLanguages)
              return clientFailure(plain.baseURL());
          },
          {"网络请求失败:等待 127.0.0.1 的回应超时", "Network request failed: timed out waiting for 127.0.0.1"}},
-        {"connection reset", [&] { return clientFailure(resetting.baseURL()); },
+        {"connection reset",
+         [&] { return clientFailure(resetting.baseURL()); },
          {"网络请求失败:连接被 127.0.0.1 中断", "Network request failed: the connection was reset by 127.0.0.1"}},
         {"answer cut short",
          [&] {
@@ -217,14 +222,19 @@ TEST_F(FailureWording, TheClientsFailuresReadInBothLanguages)
          },
          {"网络请求失败:回应不完整:还差 229 字节时连接断开",
           "Network request failed: the answer was cut short with 229 bytes missing"}},
-        {"certificate of no trusted authority", [&] { return clientFailure(untrusted.baseURL()); },
-         {"网络请求失败:127.0.0.1 的证书不受信任", "Network request failed: the certificate of 127.0.0.1 is not trusted"}},
-        {"expired certificate", [&] { return clientFailure(outOfDate.baseURL(), "expired.pem"); },
+        {"certificate of no trusted authority",
+         [&] { return clientFailure(untrusted.baseURL()); },
+         {"网络请求失败:127.0.0.1 的证书不受信任",
+          "Network request failed: the certificate of 127.0.0.1 is not trusted"}},
+        {"expired certificate",
+         [&] { return clientFailure(outOfDate.baseURL(), "expired.pem"); },
          {"网络请求失败:127.0.0.1 的证书已过期或尚未生效",
           "Network request failed: the certificate of 127.0.0.1 has expired or is not yet valid"}},
-        {"certificate for another host", [&] { return clientFailure(otherHost.baseURL(), "elsewhere.pem"); },
+        {"certificate for another host",
+         [&] { return clientFailure(otherHost.baseURL(), "elsewhere.pem"); },
          {"网络请求失败:证书不属于 127.0.0.1", "Network request failed: the certificate is not for 127.0.0.1"}},
-        {"no http address", [&] { return clientFailure("ftp://127.0.0.1"); },
+        {"no http address",
+         [&] { return clientFailure("ftp://127.0.0.1"); },
          {"网络请求失败:无效地址", "Network request failed: the address is not valid"}},
         {"malformed JSON",
          [&] {
@@ -275,12 +285,16 @@ TEST_F(FailureWording, ADownloadsFailuresReadAsTheClientsDo)
         std::exception_ptr failure;
         Worded expected;
     } rows[] = {
-        {"connection refused", downloadFailure("https://127.0.0.1:" + closedPort + pack),
+        {"connection refused",
+         downloadFailure("https://127.0.0.1:" + closedPort + pack),
          {"网络请求失败:无法连接 127.0.0.1 的 " + closedPort + " 端口",
           "Network request failed: cannot connect to 127.0.0.1 on port " + closedPort}},
-        {"certificate of no trusted authority", downloadFailure(untrusted.baseURL() + pack),
-         {"网络请求失败:127.0.0.1 的证书不受信任", "Network request failed: the certificate of 127.0.0.1 is not trusted"}},
-        {"expired certificate", downloadFailure(outOfDate.baseURL() + pack, "expired.pem"),
+        {"certificate of no trusted authority",
+         downloadFailure(untrusted.baseURL() + pack),
+         {"网络请求失败:127.0.0.1 的证书不受信任",
+          "Network request failed: the certificate of 127.0.0.1 is not trusted"}},
+        {"expired certificate",
+         downloadFailure(outOfDate.baseURL() + pack, "expired.pem"),
          {"网络请求失败:127.0.0.1 的证书已过期或尚未生效",
           "Network request failed: the certificate of 127.0.0.1 has expired or is not yet valid"}},
     };

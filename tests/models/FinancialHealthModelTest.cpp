@@ -17,8 +17,12 @@ using Strings = std::vector<std::string>;
 TickerSearchItem ticker(const std::string& code, std::optional<std::string> name,
                         std::optional<std::string> assetType = "a-share")
 {
-    return {.thscode = code, .ticker = std::nullopt, .name = std::move(name), .exchange = std::nullopt,
-            .asset_type = std::move(assetType), .currency = std::nullopt};
+    return {.thscode = code,
+            .ticker = std::nullopt,
+            .name = std::move(name),
+            .exchange = std::nullopt,
+            .asset_type = std::move(assetType),
+            .currency = std::nullopt};
 }
 
 // Quarters from 2023 Q1 to 2024 Q3 of one code.
@@ -27,9 +31,9 @@ std::vector<testing::PeriodStatements> quarters(const std::string& code)
     std::vector<testing::PeriodStatements> list;
     for (int year : {2023, 2024}) {
         const std::array<std::pair<const char*, year_month_day>, 4> ends{{{"Q1", std::chrono::year(year) / 3 / 31},
-                                                                           {"Q2", std::chrono::year(year) / 6 / 30},
-                                                                           {"Q3", std::chrono::year(year) / 9 / 30},
-                                                                           {"Q4", std::chrono::year(year) / 12 / 31}}};
+                                                                          {"Q2", std::chrono::year(year) / 6 / 30},
+                                                                          {"Q3", std::chrono::year(year) / 9 / 30},
+                                                                          {"Q4", std::chrono::year(year) / 12 / 31}}};
         for (const auto& [quarter, end] : ends) {
             if (year == 2024 && std::string(quarter) == "Q4")
                 break;
@@ -40,7 +44,8 @@ std::vector<testing::PeriodStatements> quarters(const std::string& code)
 }
 
 template <class Statement>
-std::vector<Statement> pick(const std::vector<testing::PeriodStatements>& periods, Statement testing::PeriodStatements::*member)
+std::vector<Statement> pick(const std::vector<testing::PeriodStatements>& periods,
+                            Statement testing::PeriodStatements::*member)
 {
     std::vector<Statement> list;
     for (const auto& period : periods)
@@ -82,16 +87,23 @@ protected:
 struct SearchRow {
     const char* query;
     std::vector<TickerSearchItem> results;
-    const char* loaded;     // the code loaded, or nullptr
-    Strings candidates;     // when nothing is loaded and no error
+    const char* loaded; // the code loaded, or nullptr
+    Strings candidates; // when nothing is loaded and no error
 };
 
 const SearchRow searchRows[] = {
-    {"600519", {ticker("600519.SH", "贵州茅台"), ticker("600519.HK", "茅台港", "hk-share"), ticker("000001.SZ", "x")},
-     "600519.SH", {}},
-    {"茅台", {ticker("600519.SH", "贵州茅台"), ticker("000799.SZ", "茅台"), ticker("000858.SZ", "五粮液")}, "000799.SZ", {}},
-    {"酒", {ticker("600519.SH", "贵州茅台"), ticker("00700.HK", "港股", "hk-share"), ticker("000858.SZ", "五粮液")},
-     nullptr, {"600519.SH", "000858.SZ"}},
+    {"600519",
+     {ticker("600519.SH", "贵州茅台"), ticker("600519.HK", "茅台港", "hk-share"), ticker("000001.SZ", "x")},
+     "600519.SH",
+     {}},
+    {"茅台",
+     {ticker("600519.SH", "贵州茅台"), ticker("000799.SZ", "茅台"), ticker("000858.SZ", "五粮液")},
+     "000799.SZ",
+     {}},
+    {"酒",
+     {ticker("600519.SH", "贵州茅台"), ticker("00700.HK", "港股", "hk-share"), ticker("000858.SZ", "五粮液")},
+     nullptr,
+     {"600519.SH", "000858.SZ"}},
     {"北交所", {ticker("430047.BJ", "诺思兰德", std::nullopt)}, "430047.BJ", {}},
     {"一只", {ticker("00700.HK", "腾讯", std::nullopt), ticker("300033.SZ", "同花顺")}, "300033.SZ", {}},
 };
@@ -126,10 +138,10 @@ TEST_F(FinancialHealthModelTest, ResolvesTheSearchToOneStockOrToCandidates)
 
 TEST_F(FinancialHealthModelTest, NoAShareMatchFailsWithCode3001)
 {
-    for (const auto& results : {std::vector<TickerSearchItem>{ticker("00700.HK", "腾讯", "hk-share")},
-                                std::vector<TickerSearchItem>{ticker("00700.HK", "腾讯", std::nullopt)},
-                                std::vector<TickerSearchItem>{ticker("600519.SH", "贵州茅台", "fund")},
-                                std::vector<TickerSearchItem>{}}) {
+    for (const auto& results :
+         {std::vector<TickerSearchItem>{ticker("00700.HK", "腾讯", "hk-share")},
+          std::vector<TickerSearchItem>{ticker("00700.HK", "腾讯", std::nullopt)},
+          std::vector<TickerSearchItem>{ticker("600519.SH", "贵州茅台", "fund")}, std::vector<TickerSearchItem>{}}) {
         world.data->script.searchTickers.answer(results);
         searchAndWait("  腾讯\n");
         EXPECT_EQ(model.errorText(), TolvaError::api(3001, "没有匹配的 A 股:腾讯").description());

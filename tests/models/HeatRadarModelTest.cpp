@@ -24,7 +24,10 @@ HotStockItem hot(const std::string& code, std::int64_t rank)
 
 AnomalyItem anomaly(const std::string& code)
 {
-    return {.stock_name = "股" + code, .analysis_content = "放量", .keyword_list = {"算力"}, .thscode = code,
+    return {.stock_name = "股" + code,
+            .analysis_content = "放量",
+            .keyword_list = {"算力"},
+            .thscode = code,
             .tag_name = "涨停"};
 }
 
@@ -59,7 +62,7 @@ TEST_F(HeatRadarModelTest, ALoadAsksForTheThreeListsAtOnce)
     model->load();
     ASSERT_TRUE(testing::waitUntil([&] {
         return script.hotStocks.waiting() == 1 && script.skyrocketList.waiting() == 1 &&
-               script.anomalies.waiting() == 1;
+            script.anomalies.waiting() == 1;
     }));
     script.hotStocks.release();
     script.skyrocketList.release();
@@ -192,9 +195,9 @@ TEST_F(HeatRadarModelTest, SelectingFetchesTheWindowOfHistoryAndShowsItOldestFir
     EXPECT_THAT(trend.calls(), ElementsAre(TrendRequest{"600001.SH", "2024-05-13", "2024-06-12"}));
     trend.release();
     ASSERT_TRUE(harness.main->runUntil([&] { return !model->isLoadingTrend(); }));
-    EXPECT_THAT(model->rankTrend(), ElementsAre(point("600001.SH", "2024-06-11", 9),
-                                                point("600001.SH", "2024-06-12", 3),
-                                                point("600001.SH", "2024-06-12", 4)));
+    EXPECT_THAT(model->rankTrend(),
+                ElementsAre(point("600001.SH", "2024-06-11", 9), point("600001.SH", "2024-06-12", 3),
+                            point("600001.SH", "2024-06-12", 4)));
 
     // A failure shows an empty history, with no error text.
     trend.fail(TolvaError::http(500));
@@ -210,7 +213,7 @@ TEST_F(HeatRadarModelTest, OnlyTheHistoryOfTheCurrentSelectionAndWindowIsShown)
 {
     struct Step {
         std::string kind; // "select", "days" or "answer"
-        Code code{};        // select: the code; answer: the request's code
+        Code code{}; // select: the code; answer: the request's code
         std::int64_t days = 0; // days: the window; answer: the request's window
     };
     const auto select = [](Code code) { return Step{"select", std::move(code)}; };
@@ -225,11 +228,17 @@ TEST_F(HeatRadarModelTest, OnlyTheHistoryOfTheCurrentSelectionAndWindowIsShown)
     } rows[] = {
         {"A then B, B answers first", {select("A"), select("B"), answer("B", 30), answer("A", 30)}, "B", {"B"}, false},
         {"A then B, A answers first", {select("A"), select("B"), answer("A", 30)}, "B", {}, true},
-        {"A then B, A answers first, then B", {select("A"), select("B"), answer("A", 30), answer("B", 30)}, "B", {"B"},
+        {"A then B, A answers first, then B",
+         {select("A"), select("B"), answer("A", 30), answer("B", 30)},
+         "B",
+         {"B"},
          false},
         {"A then none", {select("A"), select({}), answer("A", 30)}, {}, {}, false},
         {"A, then another window, the old window answers", {select("A"), days(14), answer("A", 30)}, "A", {}, true},
-        {"A, then another window, both answer", {select("A"), days(14), answer("A", 14), answer("A", 30)}, "A", {"A"},
+        {"A, then another window, both answer",
+         {select("A"), days(14), answer("A", 14), answer("A", 30)},
+         "A",
+         {"A"},
          false},
     };
     const std::map<std::int64_t, std::string> startOf = {{30, "2024-05-13"}, {14, "2024-05-29"}};
@@ -272,8 +281,8 @@ TEST_F(HeatRadarModelTest, OnlyTheHistoryOfTheCurrentSelectionAndWindowIsShown)
         // Let every request end before the gates and the counter go.
         for (auto& [key, gate] : gates)
             gate.open();
-        ASSERT_TRUE(testing::waitUntil(
-            [&] { return answered == static_cast<int>(local.script().hotRankTrend.callCount()); }));
+        ASSERT_TRUE(
+            testing::waitUntil([&] { return answered == static_cast<int>(local.script().hotRankTrend.callCount()); }));
     }
 }
 

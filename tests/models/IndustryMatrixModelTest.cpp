@@ -25,15 +25,22 @@ protected:
     IndustryMatrixModelTest()
     {
         auto& script = world.data->script;
-        script.indexHistorical.answerWith(
-            [](const std::string& code, Instant start, Instant end) {
-                return barsBetween(start, end, code == "881102.TI" ? 20 : 10);
-            });
+        script.indexHistorical.answerWith([](const std::string& code, Instant start, Instant end) {
+            return barsBetween(start, end, code == "881102.TI" ? 20 : 10);
+        });
         script.indexCatalog.answer(industries);
-        script.indexConstituents.answer({{.thscode = "600001.SH", .ticker = std::nullopt, .name = "甲",
-                                          .exchange = std::nullopt, .asset_type = std::nullopt, .currency = std::nullopt},
-                                         {.thscode = "000002.SZ", .ticker = std::nullopt, .name = "乙",
-                                          .exchange = std::nullopt, .asset_type = std::nullopt, .currency = std::nullopt}});
+        script.indexConstituents.answer({{.thscode = "600001.SH",
+                                          .ticker = std::nullopt,
+                                          .name = "甲",
+                                          .exchange = std::nullopt,
+                                          .asset_type = std::nullopt,
+                                          .currency = std::nullopt},
+                                         {.thscode = "000002.SZ",
+                                          .ticker = std::nullopt,
+                                          .name = "乙",
+                                          .exchange = std::nullopt,
+                                          .asset_type = std::nullopt,
+                                          .currency = std::nullopt}});
         script.snapshot.answer({snapshotItem("600001.SH", 3), snapshotItem("000002.SZ", -1)});
         script.indexSnapshot.answer({snapshotItem("881101.TI", 1.2)});
     }

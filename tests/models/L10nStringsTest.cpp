@@ -19,10 +19,9 @@ namespace {
 std::string placeholders(std::string_view text)
 {
     std::string kinds;
-    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i)
         if (text[i] == '%' && (text[i + 1] == 'd' || text[i + 1] == '@'))
             kinds += text[++i];
-    }
     return kinds;
 }
 
@@ -45,27 +44,62 @@ TEST(L10nStrings, TableHasEveryFieldOnceInDeclarationOrder)
 TEST(L10nStrings, BothLanguagesFillEveryFieldWithTheSamePlaceholders)
 {
     const std::map<std::string_view, std::string> formats = {
-        {"dataKeyHeader", "@"},         {"dataKeyPlaceholder", "@"},  {"dataKeyTestOKFormat", "d"},
-        {"researchCacheFormat", "@"},   {"updatedAtFormat", "@"},     {"boardsFormat", "d"},
-        {"topologyNodeCountFormat", "ddd"}, {"rankRangeDaysFormat", "d"}, {"watchDaysFormat", "d"},
-        {"appearancesFormat", "d"},     {"orgCountFormat", "dd"},     {"closesCurveFormat", "d"},
-        {"tolvaAPIFormat", "d@"},       {"tolvaHTTPFormat", "d"},     {"tolvaDecodingFormat", "@"},
-        {"tolvaNetworkFormat", "@"},    {"quantTooShortFormat", "d"}, {"dataModeReal", "@"},
-        {"generatedAtFormat", "@"},     {"missingFieldsFormat", "dd"}, {"settingsSaveFailedFormat", "@@"},
+        {"dataKeyHeader", "@"},
+        {"dataKeyPlaceholder", "@"},
+        {"dataKeyTestOKFormat", "d"},
+        {"researchCacheFormat", "@"},
+        {"updatedAtFormat", "@"},
+        {"boardsFormat", "d"},
+        {"topologyNodeCountFormat", "ddd"},
+        {"rankRangeDaysFormat", "d"},
+        {"watchDaysFormat", "d"},
+        {"appearancesFormat", "d"},
+        {"orgCountFormat", "dd"},
+        {"closesCurveFormat", "d"},
+        {"tolvaAPIFormat", "d@"},
+        {"tolvaHTTPFormat", "d"},
+        {"tolvaDecodingFormat", "@"},
+        {"tolvaNetworkFormat", "@"},
+        {"quantTooShortFormat", "d"},
+        {"dataModeReal", "@"},
+        {"generatedAtFormat", "@"},
+        {"missingFieldsFormat", "dd"},
+        {"settingsSaveFailedFormat", "@@"},
         {"alreadyRunningFormat", "@"},
-        {"poolAppliedFormat", "d"},     {"poolRepeatsDroppedFormat", "d"}, {"poolNotCodesDroppedFormat", "@"}, {"poolBeyondLimitDroppedFormat", "d"},
-        {"tolvaOversizedFormat", "d"},  {"tolvaRepeatedRowsFormat", "@@"}, {"cacheNotWrittenFormat", "@@"},
-        {"cacheNonFiniteFormat", "@"},  {"cacheNotUtf8Format", "@"},
-        {"tolvaTooSlowFormat", "dd"},   {"downloadIncompleteFormat", "dd"},
+        {"poolAppliedFormat", "d"},
+        {"poolRepeatsDroppedFormat", "d"},
+        {"poolNotCodesDroppedFormat", "@"},
+        {"poolBeyondLimitDroppedFormat", "d"},
+        {"tolvaOversizedFormat", "d"},
+        {"tolvaRepeatedRowsFormat", "@@"},
+        {"cacheNotWrittenFormat", "@@"},
+        {"cacheNonFiniteFormat", "@"},
+        {"cacheNotUtf8Format", "@"},
+        {"tolvaTooSlowFormat", "dd"},
+        {"downloadIncompleteFormat", "dd"},
         {"tolvaTooManyRowsFormat", "@dd"},
-        {"settingsSetAsideFormat", "@"}, {"settingsKeptFormat", "@"}, {"historySetAsideFormat", "@"},
-        {"fileSystemErrorFormat", "d"},  {"fileCreateFolderFormat", "@@"}, {"fileReadFormat", "@@"},
-        {"fileWriteFormat", "@@"},       {"fileMoveAsideFormat", "@@"},    {"fileClearFormat", "@@"},
-        {"encodeNonFiniteFormat", "@"},  {"encodeNonUtf8Format", "@"},     {"deploymentUnusableFormat", "@@"},
-        {"networkCannotConnectFormat", "@d"}, {"networkHostNotFoundFormat", "@"}, {"networkTimedOutFormat", "@"},
-        {"networkResetFormat", "@"},     {"networkCutShortFormat", "d"},   {"networkCertificateUntrustedFormat", "@"},
-        {"networkCertificateExpiredFormat", "@"}, {"networkCertificateWrongHostFormat", "@"},
-        {"clearCacheQuestionFormat", "@"}, {"clearCacheHistoryQuestionFormat", "@d"},
+        {"settingsSetAsideFormat", "@"},
+        {"settingsKeptFormat", "@"},
+        {"historySetAsideFormat", "@"},
+        {"fileSystemErrorFormat", "d"},
+        {"fileCreateFolderFormat", "@@"},
+        {"fileReadFormat", "@@"},
+        {"fileWriteFormat", "@@"},
+        {"fileMoveAsideFormat", "@@"},
+        {"fileClearFormat", "@@"},
+        {"encodeNonFiniteFormat", "@"},
+        {"encodeNonUtf8Format", "@"},
+        {"deploymentUnusableFormat", "@@"},
+        {"networkCannotConnectFormat", "@d"},
+        {"networkHostNotFoundFormat", "@"},
+        {"networkTimedOutFormat", "@"},
+        {"networkResetFormat", "@"},
+        {"networkCutShortFormat", "d"},
+        {"networkCertificateUntrustedFormat", "@"},
+        {"networkCertificateExpiredFormat", "@"},
+        {"networkCertificateWrongHostFormat", "@"},
+        {"clearCacheQuestionFormat", "@"},
+        {"clearCacheHistoryQuestionFormat", "@d"},
     };
     for (const auto& field : L10nStrings::fields()) {
         SCOPED_TRACE(field.name);
@@ -99,8 +133,9 @@ TEST(L10nStrings, TextsStandAsWrittenWithThePlatformsKeyGlyph)
         {zh.marketTrendName, "zoveveror"},
         {en.marketTrendName, "Ruzev Oduzaz Azudo Vuduzaro"},
         {zh.tolvaAPIFormat, "数据接口错误 %d:%@"},
-        {en.cacheEmptyHint, "No local data yet. Click \"Incremental refresh\" to pull the market snapshot and sector "
-                            "K-lines (about 1\u20132 minutes the first time)."},
+        {en.cacheEmptyHint,
+         "No local data yet. Click \"Incremental refresh\" to pull the market snapshot and sector "
+         "K-lines (about 1\u20132 minutes the first time)."},
         {zh.tolvaMissingKey, "缺少同花顺数据 API Key,请在 设置 \u203a 数据源 填写"},
         {zh.weightGap, "指数 \u2212 等权(百分点)"},
     };
@@ -119,7 +154,9 @@ TEST(L10nStrings, FillReplacesPlaceholdersInOnePassAndLeavesOtherPercentSigns)
     } rows[] = {
         {L10nStrings::zh().topologyNodeCountFormat, {3, 40, 14}, "3 个席位 · 40 只股票 · 14 个概念"},
         {L10nStrings::en().topologyNodeCountFormat, {3, 40, 14}, "3 seats · 40 stocks · 14 concepts"},
-        {L10nStrings::en().tolvaAPIFormat, {std::int64_t{-5000}, "bad %d request"}, "Data API error -5000: bad %d request"},
+        {L10nStrings::en().tolvaAPIFormat,
+         {std::int64_t{-5000}, "bad %d request"},
+         "Data API error -5000: bad %d request"},
         {"单日 VaR 95%", {}, "单日 VaR 95%"},
         {"100% of %d", {7}, "100% of 7"},
         {"%%d %x %", {1}, "%1 %x %"},
@@ -139,7 +176,8 @@ TEST(L10nStrings, DataSourceTextsNameTheHostAndTheKeyPrefix)
     EXPECT_EQ(zh.dataKeyPlaceholder, "tv_…");
     EXPECT_EQ(en.dataKeyPlaceholder, "tv_… (paste your key)");
     EXPECT_EQ(zh.dataModeReal.substr(0, zh.dataModeReal.find(',')), "真实数据 · 同花顺金融数据 API(api.example.cn)");
-    EXPECT_EQ(en.dataModeReal.substr(0, en.dataModeReal.find(',')), "Live data · Tonghuashun financial data API (api.example.cn)");
+    EXPECT_EQ(en.dataModeReal.substr(0, en.dataModeReal.find(',')),
+              "Live data · Tonghuashun financial data API (api.example.cn)");
     EXPECT_EQ(zh.appName, L10nStrings::zh().appName);
 }
 
@@ -197,13 +235,14 @@ TEST(L10nStrings, FileAndEncodingFailuresReadWhollyInEachLanguage)
         {file(Op::write, "/v/b.json", errc(std::errc::file_too_large)), "无法写入 /v/b.json:磁盘空间不足",
          "Could not write /v/b.json: not enough disk space"},
         {file(Op::write, "/d/pack.parquet", errc(std::errc::invalid_argument)),
-         "无法写入 /d/pack.parquet:那里不是普通文件", "Could not write /d/pack.parquet: what stands there is not a regular file"},
+         "无法写入 /d/pack.parquet:那里不是普通文件",
+         "Could not write /d/pack.parquet: what stands there is not a regular file"},
         {file(Op::moveAside, "/v/b.json", errc(std::errc::file_exists)), "无法移开 /v/b.json:那里已有文件,没有覆盖",
          "Could not move /v/b.json out of the way: a file already there was not overwritten"},
         {file(Op::clear, "/v/research", errc(std::errc::io_error)), "无法清空 /v/research:磁盘读写出错",
          "Could not clear /v/research: the disk reported a read or write error"},
-        {file(Op::write, "/v/a.json", std::error_code(ECHRNG, std::system_category())), "无法写入 /v/a.json:系统错误 44",
-         "Could not write /v/a.json: system error 44"},
+        {file(Op::write, "/v/a.json", std::error_code(ECHRNG, std::system_category())),
+         "无法写入 /v/a.json:系统错误 44", "Could not write /v/a.json: system error 44"},
         {std::make_exception_ptr(json::EncodeError("totalTurnover")), "无法编码非有限数值 totalTurnover",
          "Could not encode totalTurnover, which is not a finite number"},
         {std::make_exception_ptr(TextEncodingError("name")), "无法编码非 UTF-8 文本 name",

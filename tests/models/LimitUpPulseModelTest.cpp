@@ -51,19 +51,18 @@ TEST_F(LimitUpPulseModelTest, FirstLoadFetchesThePoolsAndTheLadderTogetherAndPub
 
     std::vector<std::string> seen;
     const auto subscription = model->observe([&] {
-        seen.push_back("up" + std::to_string(model->limitUp().size()) +
-                       " down" + std::to_string(model->limitDown().size()) +
-                       " break" + std::to_string(model->limitBreak().size()) +
-                       " ladder" + std::to_string(model->ladder().has_value()) +
-                       " report" + std::to_string(model->report().has_value()) +
-                       " loading" + std::to_string(model->isLoading()) + " date " + model->date().value_or("-"));
+        seen.push_back(
+            "up" + std::to_string(model->limitUp().size()) + " down" + std::to_string(model->limitDown().size()) +
+            " break" + std::to_string(model->limitBreak().size()) + " ladder" +
+            std::to_string(model->ladder().has_value()) + " report" + std::to_string(model->report().has_value()) +
+            " loading" + std::to_string(model->isLoading()) + " date " + model->date().value_or("-"));
     });
     model->load("2024-06-07");
 
     // All four wait at their gates at once.
     ASSERT_TRUE(testing::waitUntil([&] {
         return script.limitUpPool.waiting() == 1 && script.limitDownPool.waiting() == 1 &&
-               script.limitBreakPool.waiting() == 1 && script.limitUpLadder.waiting() == 1;
+            script.limitBreakPool.waiting() == 1 && script.limitUpLadder.waiting() == 1;
     }));
     script.limitUpPool.release();
     script.limitDownPool.release();
@@ -71,16 +70,17 @@ TEST_F(LimitUpPulseModelTest, FirstLoadFetchesThePoolsAndTheLadderTogetherAndPub
     script.limitUpLadder.release();
     ASSERT_TRUE(harness.settle(*model));
 
-    EXPECT_THAT(seen, ElementsAre("up0 down0 break0 ladder0 report0 loading0 date 2024-06-07", // the day, at once
-                                  "up0 down0 break0 ladder0 report0 loading0 date 2024-06-07", // error text cleared
-                                  "up0 down0 break0 ladder0 report0 loading1 date 2024-06-07",
-                                  "up2 down0 break0 ladder0 report0 loading1 date 2024-06-07",
-                                  "up2 down1 break0 ladder0 report0 loading1 date 2024-06-07",
-                                  "up2 down1 break1 ladder0 report0 loading1 date 2024-06-07",
-                                  "up2 down1 break1 ladder1 report0 loading1 date 2024-06-07",
-                                  "up2 down1 break1 ladder1 report1 loading1 date 2024-06-07",
-                                  "up2 down1 break1 ladder1 report1 loading0 date 2024-06-07",
-                                  "up2 down1 break1 ladder1 report1 loading0 date 2024-06-07")); // progress cleared
+    EXPECT_THAT(seen,
+                ElementsAre("up0 down0 break0 ladder0 report0 loading0 date 2024-06-07", // the day, at once
+                            "up0 down0 break0 ladder0 report0 loading0 date 2024-06-07", // error text cleared
+                            "up0 down0 break0 ladder0 report0 loading1 date 2024-06-07",
+                            "up2 down0 break0 ladder0 report0 loading1 date 2024-06-07",
+                            "up2 down1 break0 ladder0 report0 loading1 date 2024-06-07",
+                            "up2 down1 break1 ladder0 report0 loading1 date 2024-06-07",
+                            "up2 down1 break1 ladder1 report0 loading1 date 2024-06-07",
+                            "up2 down1 break1 ladder1 report1 loading1 date 2024-06-07",
+                            "up2 down1 break1 ladder1 report1 loading0 date 2024-06-07",
+                            "up2 down1 break1 ladder1 report1 loading0 date 2024-06-07")); // progress cleared
     const auto day = testing::startOfDayMs("2024-06-07");
     EXPECT_EQ(std::get<0>(script.limitUpPool.calls().at(0)), day);
     EXPECT_EQ(std::get<0>(script.limitDownPool.calls().at(0)), day);
@@ -119,7 +119,10 @@ TEST_F(LimitUpPulseModelTest, TheSelectedDayDecidesTheRequestAndTheReportsDay)
         std::string reportDate;
     } rows[] = {
         {"no day: the latest pools, today's date", {}, {}, {}, "2024-06-12"},
-        {"no day after a selection: the selected day", "2024-06-07", {}, testing::startOfDayMs("2024-06-07"),
+        {"no day after a selection: the selected day",
+         "2024-06-07",
+         {},
+         testing::startOfDayMs("2024-06-07"),
          "2024-06-07"},
         {"a given day replaces the selection", "2024-06-07", "2024-06-11", testing::startOfDayMs("2024-06-11"),
          "2024-06-11"},

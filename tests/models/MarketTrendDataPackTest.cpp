@@ -37,9 +37,8 @@ protected:
     void download(MarketDumpKind kind = MarketDumpKind::dailyK)
     {
         model.downloadDump(kind);
-        ASSERT_TRUE(world.pumpUntil([&] {
-            return model.dumpStatus() != "获取下载链接…" && model.dumpStatus() != "下载中…";
-        }));
+        ASSERT_TRUE(
+            world.pumpUntil([&] { return model.dumpStatus() != "获取下载链接…" && model.dumpStatus() != "下载中…"; }));
     }
 
     testing::TestCertificate certificate;
@@ -48,8 +47,9 @@ protected:
     testing::TemporaryDirectory folder;
     testing::ModelWorld world;
     std::shared_ptr<FakeSaveDialog> dialog = std::make_shared<FakeSaveDialog>(folder.path());
-    MarketTrendModel model{world.services(), world.store,
-                           std::make_shared<FileDownloader>(FileDownloader::Options{.caFile = trust.path() / "ca.pem"})};
+    MarketTrendModel model{
+        world.services(), world.store,
+        std::make_shared<FileDownloader>(FileDownloader::Options{.caFile = trust.path() / "ca.pem"})};
 };
 
 TEST_F(MarketTrendDataPackTest, SavesThePackWhereTheUserChoseAndReportsEachStage)
@@ -62,7 +62,8 @@ TEST_F(MarketTrendDataPackTest, SavesThePackWhereTheUserChoseAndReportsEachStage
     EXPECT_EQ(status.lines(), (Strings{"获取下载链接…", "下载中…", "已保存 行情.parquet(22 bytes)"}));
     EXPECT_EQ(dialog->proposed, Strings{"daily-k.parquet"});
     EXPECT_EQ(folder.read("行情.parquet"), parquetShaped("daily bars"));
-    EXPECT_EQ(world.data->script.marketDumpLink.calls(), std::vector<std::tuple<MarketDumpKind>>{{MarketDumpKind::dailyK}});
+    EXPECT_EQ(world.data->script.marketDumpLink.calls(),
+              std::vector<std::tuple<MarketDumpKind>>{{MarketDumpKind::dailyK}});
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].query, "X-Signature=s3cr3t");
@@ -126,8 +127,9 @@ TEST_F(MarketTrendDataPackTest, QuittingDuringADownloadRemovesItsTemporary)
     folder.write("daily-k.parquet", "last month's pack");
     dialog->chosenName = "daily-k.parquet";
     {
-        MarketTrendModel quitting(world.services(), world.store,
-                                  std::make_shared<FileDownloader>(FileDownloader::Options{.caFile = trust.path() / "ca.pem"}));
+        MarketTrendModel quitting(
+            world.services(), world.store,
+            std::make_shared<FileDownloader>(FileDownloader::Options{.caFile = trust.path() / "ca.pem"}));
         quitting.setSaveLocationChooser(dialog);
         quitting.downloadDump(MarketDumpKind::dailyK);
         ASSERT_TRUE(world.pumpUntil([&] { return server.streamedBytes() > 0; }));

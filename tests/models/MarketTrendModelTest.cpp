@@ -44,8 +44,8 @@ protected:
     MarketTrendModel& model()
     {
         if (!model_)
-            model_ = std::make_unique<MarketTrendModel>(world.services(), world.store,
-                                                        std::make_shared<FileDownloader>());
+            model_ =
+                std::make_unique<MarketTrendModel>(world.services(), world.store, std::make_shared<FileDownloader>());
         return *model_;
     }
 
@@ -92,8 +92,8 @@ TEST_F(MarketTrendModelTest, ARefreshFromAnEmptyCacheWritesEveryFileAndReportsIt
     refreshAndWait(false);
 
     EXPECT_EQ(progress.lines(),
-              (Strings{"全市场快照…", "指数 K 线 1/6", "指数 K 线 2/6", "指数 K 线 3/6", "指数 K 线 4/6", "指数 K 线 5/6",
-                       "指数 K 线 6/6", "板块清单…", "行业 K 线 1/2", "行业 K 线 2/2", "∅"}));
+              (Strings{"全市场快照…", "指数 K 线 1/6", "指数 K 线 2/6", "指数 K 线 3/6", "指数 K 线 4/6",
+                       "指数 K 线 5/6", "指数 K 线 6/6", "板块清单…", "行业 K 线 1/2", "行业 K 线 2/2", "∅"}));
     EXPECT_EQ(model().errorText(), std::nullopt);
     const auto files = world.cacheFiles();
     EXPECT_EQ((Strings{"breadth-history.json", "series-indices.json", "series-industry.json", "snapshot-latest.json"}),
@@ -221,9 +221,12 @@ TEST_F(MarketTrendModelTest, ARefreshCancelledAtAnyStageWritesNoFileAfterTheCanc
         trend.refresh(false);
         const auto heldAt = [&]() -> std::size_t {
             switch (stage) {
-            case Stage::snapshot: return script.fullMarketSnapshot.waiting();
-            case Stage::indexSeries: return script.indexHistorical.waiting();
-            default: return script.indexCatalog.waiting();
+            case Stage::snapshot:
+                return script.fullMarketSnapshot.waiting();
+            case Stage::indexSeries:
+                return script.indexHistorical.waiting();
+            default:
+                return script.indexCatalog.waiting();
             }
         };
         ASSERT_TRUE(fresh.pumpUntil([&] { return heldAt() > 0; }));
@@ -396,7 +399,8 @@ TEST_F(MarketTrendModelTest, LoadFromCacheReadsWhatTheCacheHolds)
 TEST_F(MarketTrendModelTest, ACacheLoadOvertakenBeforeItsResultArrivesPublishesNothing)
 {
     const std::int64_t today = epochDay(std::chrono::system_clock::now());
-    world.store->saveSeries({{.thscode = "881101.TI", .name = "种植业", .bars = dailyBars(today - 30, 30)}}, "industry");
+    world.store->saveSeries({{.thscode = "881101.TI", .name = "种植业", .bars = dailyBars(today - 30, 30)}},
+                            "industry");
     world.store->saveSeries({{.thscode = "885001.TI", .name = "人工智能", .bars = dailyBars(today - 30, 30)}},
                             "cn_concept");
 

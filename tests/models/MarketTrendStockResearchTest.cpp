@@ -30,8 +30,12 @@ protected:
     MarketTrendStockResearchTest()
     {
         world.data->script.historical.answer(dailyBars(20'000, 400));
-        world.data->script.searchTickers.answer({{.thscode = "600519.SH", .ticker = "600519", .name = "贵州茅台",
-                                                  .exchange = "SH", .asset_type = "a-share", .currency = "CNY"}});
+        world.data->script.searchTickers.answer({{.thscode = "600519.SH",
+                                                  .ticker = "600519",
+                                                  .name = "贵州茅台",
+                                                  .exchange = "SH",
+                                                  .asset_type = "a-share",
+                                                  .currency = "CNY"}});
     }
 
     void research(const std::string& field)
@@ -76,15 +80,17 @@ TEST_F(MarketTrendStockResearchTest, ResearchesTheNormalisedCodeWithAllFourTools
     EXPECT_EQ(text[0], "【个股趋势研究 · 600519.SH(贵州茅台) · 400 根日线(前复权)】");
     const TrendMetrics& metrics = *model.stockMetrics();
     const auto pct = [](double x) { return NumberFormat::number(x * 100) + "%"; };
-    EXPECT_EQ(text[1], "最新 " + NumberFormat::number(metrics.last) + ";1日 " + pct(metrics.ret1) + ";5日 " +
-                           pct(metrics.ret5) + ";20日 " + pct(metrics.ret20) + ";60日 " + pct(metrics.ret60));
-    EXPECT_EQ(text[2], "MA5 " + NumberFormat::number(*metrics.ma5) + " / MA20 " + NumberFormat::number(*metrics.ma20) +
-                           " / MA60 " + NumberFormat::number(*metrics.ma60) + ";多头排列;MA20 斜率 " +
-                           pct(metrics.ma20Slope) + ";60 日区间位置 " + pct(metrics.rangePosition) + ";趋势分 " +
-                           std::to_string(metrics.score()));
-    EXPECT_EQ(prompt, text[0] + "\n" + text[1] + "\n" + text[2] + "\n" + model.stockRisk()->promptText() + "\n" +
-                          model.stockBacktest()->promptText() + "\n" + model.stockForecast()->promptText() + "\n" +
-                          model.stockFactors()->promptText());
+    EXPECT_EQ(text[1],
+              "最新 " + NumberFormat::number(metrics.last) + ";1日 " + pct(metrics.ret1) + ";5日 " + pct(metrics.ret5) +
+                  ";20日 " + pct(metrics.ret20) + ";60日 " + pct(metrics.ret60));
+    EXPECT_EQ(text[2],
+              "MA5 " + NumberFormat::number(*metrics.ma5) + " / MA20 " + NumberFormat::number(*metrics.ma20) +
+                  " / MA60 " + NumberFormat::number(*metrics.ma60) + ";多头排列;MA20 斜率 " + pct(metrics.ma20Slope) +
+                  ";60 日区间位置 " + pct(metrics.rangePosition) + ";趋势分 " + std::to_string(metrics.score()));
+    EXPECT_EQ(prompt,
+              text[0] + "\n" + text[1] + "\n" + text[2] + "\n" + model.stockRisk()->promptText() + "\n" +
+                  model.stockBacktest()->promptText() + "\n" + model.stockForecast()->promptText() + "\n" +
+                  model.stockFactors()->promptText());
 }
 
 TEST_F(MarketTrendStockResearchTest, ABlankFieldOrARunningResearchStartsNothing)
@@ -123,8 +129,9 @@ TEST_F(MarketTrendStockResearchTest, AShortHistoryRunsOnlyTheToolsItSuits)
     const std::string prompt = *model.stockPromptText();
     const auto text = lines(prompt);
     EXPECT_EQ(text[0], "【个股趋势研究 · 600519.SH · 60 根日线(前复权)】");
-    EXPECT_EQ(prompt, text[0] + "\n" + text[1] + "\n" + text[2] + "\n" + model.stockRisk()->promptText() + "\n" +
-                          model.stockBacktest()->promptText());
+    EXPECT_EQ(prompt,
+              text[0] + "\n" + text[1] + "\n" + text[2] + "\n" + model.stockRisk()->promptText() + "\n" +
+                  model.stockBacktest()->promptText());
     EXPECT_EQ(model.stockError(), std::nullopt);
 }
 

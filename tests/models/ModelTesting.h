@@ -14,8 +14,8 @@
 
 #include <chrono>
 #include <fstream>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -85,8 +85,13 @@ inline std::vector<PriceBar> dailyBars(std::int64_t firstDay, int count, double 
     std::vector<PriceBar> bars;
     double close = firstClose;
     for (int i = 0; i < count; ++i) {
-        bars.push_back({.date_ms = (firstDay + i) * dayMs, .open_price = close, .high_price = close * 1.01,
-                        .low_price = close * 0.99, .close_price = close, .volume = 1e6, .turnover = 1e8});
+        bars.push_back({.date_ms = (firstDay + i) * dayMs,
+                        .open_price = close,
+                        .high_price = close * 1.01,
+                        .low_price = close * 0.99,
+                        .close_price = close,
+                        .volume = 1e6,
+                        .turnover = 1e8});
         close *= 1.005;
     }
     return bars;
@@ -106,9 +111,17 @@ inline std::vector<PriceBar> barsBetween(Instant start, Instant end, double firs
 
 inline PriceSnapshotItem snapshotItem(std::string code, double change, double turnover = 1e8)
 {
-    return {.thscode = std::move(code), .ticker = std::nullopt, .last_price = 10 + change,
-            .price_change = change / 10, .price_change_ratio_pct = change, .open_price = 10, .high_price = 11,
-            .low_price = 9, .prev_price = 10, .volume = 1e6, .turnover = turnover};
+    return {.thscode = std::move(code),
+            .ticker = std::nullopt,
+            .last_price = 10 + change,
+            .price_change = change / 10,
+            .price_change_ratio_pct = change,
+            .open_price = 10,
+            .high_price = 11,
+            .low_price = 9,
+            .prev_price = 10,
+            .volume = 1e6,
+            .turnover = turnover};
 }
 
 // Epoch milliseconds of a day at UTC midnight.
@@ -124,8 +137,9 @@ struct PeriodStatements {
     CashFlowStatement cashFlow;
 };
 
-inline PeriodStatements periodStatements(const std::string& code, std::int64_t fiscalYear, const std::string& fiscalPeriod,
-                                         std::chrono::year_month_day periodEnd, double scale = 1)
+inline PeriodStatements periodStatements(const std::string& code, std::int64_t fiscalYear,
+                                         const std::string& fiscalPeriod, std::chrono::year_month_day periodEnd,
+                                         double scale = 1)
 {
     FinancialStatement common;
     common.thscode = code;
@@ -161,8 +175,7 @@ public:
               if (lines_.empty() || lines_.back() != shown)
                   lines_.push_back(shown);
           }))
-    {
-    }
+    {}
 
     const std::vector<std::string>& lines() const { return lines_; }
 

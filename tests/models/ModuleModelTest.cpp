@@ -75,10 +75,12 @@ public:
 
     void load(Fetch fetch)
     {
-        run(std::move(fetch), [this](std::string value) {
-            publishThread = std::this_thread::get_id();
-            assign(published, std::move(value));
-        });
+        run(
+            std::move(fetch),
+            [this](std::string value) {
+                publishThread = std::this_thread::get_id();
+                assign(published, std::move(value));
+            });
     }
 
     void loadSecondary(Fetch fetch, std::function<void(std::string)> publish,
@@ -182,11 +184,11 @@ TEST_F(ModuleModelTest, ObserversAreToldAfterEveryAssignment)
     ASSERT_TRUE(executor->settle(2));
     const std::vector<Status> expected = {
         {false, std::nullopt, std::nullopt}, // error text cleared
-        {true, std::nullopt, std::nullopt},  // loading
-        {true, std::nullopt, "1/2"},         // progress from the worker, on the main thread
-        {true, "boom", "1/2"},               // the failure
-        {false, "boom", "1/2"},              // loading over
-        {false, "boom", std::nullopt},       // progress cleared
+        {true, std::nullopt, std::nullopt}, // loading
+        {true, std::nullopt, "1/2"}, // progress from the worker, on the main thread
+        {true, "boom", "1/2"}, // the failure
+        {false, "boom", "1/2"}, // loading over
+        {false, "boom", std::nullopt}, // progress cleared
     };
     EXPECT_EQ(seen, expected);
 }
@@ -198,13 +200,23 @@ TEST_F(ModuleModelTest, OnlyTheCurrentLoadEndsALoad)
         const char* name;
         std::function<std::string(Gate&, const LoadContext&)> first;
     } rows[] = {
-        {"cancelled request", [](Gate& gate, const LoadContext& load) { gate.pass(load.stop()); return std::string("A"); }},
-        {"finishes anyway", [](Gate& gate, const LoadContext&) { gate.passRegardless(); return std::string("A"); }},
-        {"fails anyway", [](Gate& gate, const LoadContext&) -> std::string {
+        {"cancelled request",
+         [](Gate& gate, const LoadContext& load) {
+             gate.pass(load.stop());
+             return std::string("A");
+         }},
+        {"finishes anyway",
+         [](Gate& gate, const LoadContext&) {
+             gate.passRegardless();
+             return std::string("A");
+         }},
+        {"fails anyway",
+         [](Gate& gate, const LoadContext&) -> std::string {
              gate.passRegardless();
              throw TolvaError::network("offline");
          }},
-        {"late progress", [](Gate& gate, const LoadContext& load) {
+        {"late progress",
+         [](Gate& gate, const LoadContext& load) {
              gate.passRegardless();
              load.progress("A late");
              return std::string("A");
@@ -295,8 +307,12 @@ TEST_F(ModuleModelTest, SecondaryLoadsDeliverOrFailWithoutTouchingTheMainStatus)
     ASSERT_TRUE(executor->settle(2));
 
     const auto gate = std::make_shared<Gate>();
-    model->loadSecondary([gate](const LoadContext&) { gate->passRegardless(); return std::string("stale"); }, publish,
-                         fail);
+    model->loadSecondary(
+        [gate](const LoadContext&) {
+            gate->passRegardless();
+            return std::string("stale");
+        },
+        publish, fail);
     model->secondary->cancel();
     gate->open();
     ASSERT_TRUE(executor->settle(3));

@@ -94,7 +94,8 @@ TEST(AppSettings, ReaderFallsBackMemberByMember)
         {R"({"cashFlowPool": ["300750", "sz300750"]})",
          settingsWith([](AppSettings& s) { s.cashFlowPool = {"300750.SZ"}; })},
         {R"({"language": null, "watchDays": null, "lastModule": null, "cashFlowPool": null})", defaults},
-        {R"({"unknown": [1, 2], "language": "en"})", settingsWith([](AppSettings& s) { s.language = AppLanguage::en; })},
+        {R"({"unknown": [1, 2], "language": "en"})",
+         settingsWith([](AppSettings& s) { s.language = AppLanguage::en; })},
         // A member of the wrong type loses only its own value.
         {R"({"watchDays": "5", "language": "en", "cashFlowPool": ["600519"]})", settingsWith([](AppSettings& s) {
              s.language = AppLanguage::en;
@@ -251,7 +252,7 @@ TEST_F(SettingsStoreTest, AFileWithoutReadPermissionIsMovedAside)
         if (::geteuid() == 0 && ::setresuid(65534, 65534, 65534) != 0)
             ::_exit(2);
         const bool movedAside = store.loadSettings() == AppSettings{} && store.setAside() &&
-                                store.setAside()->movedTo == folder / "settings.json.bad";
+            store.setAside()->movedTo == folder / "settings.json.bad";
         ::_exit(movedAside ? 0 : 1);
     }
     int status = 0;
@@ -279,7 +280,7 @@ TEST_F(SettingsStoreTest, ALinkedFileIsSavedThroughItsLinkWhichStays)
     const auto chosen = settingsWith([](AppSettings& s) { s.language = AppLanguage::en; });
     const struct {
         const char* name;
-        fs::path link;   // what settings.json links to
+        fs::path link; // what settings.json links to
         fs::path target; // the file that holds the settings
         bool targetExists;
     } rows[] = {

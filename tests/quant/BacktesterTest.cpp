@@ -168,14 +168,16 @@ TEST(Backtester, PromptText)
 {
     BacktestResult result{"600519.SH 贵州茅台", "A股", 5, 20, 0.256, -0.1, 0.12346, 0.3, 7, 4.0 / 7, {}, {}};
     result.equityCurve.assign(250, 1);
-    EXPECT_EQ(result.promptText(), "【历史回测 · A股 · 600519.SH 贵州茅台 · MA5/MA20 双均线 · 250 根日线】\n"
-                                   "策略收益 25.6%;买入持有 -10%;策略年化 12.35%\n"
-                                   "策略最大回撤 30%;交易次数 7;胜率 57.14%\n"
-                                   "规则:快线上穿持仓、下穿空仓,信号次日生效,未计手续费与滑点");
+    EXPECT_EQ(result.promptText(),
+              "【历史回测 · A股 · 600519.SH 贵州茅台 · MA5/MA20 双均线 · 250 根日线】\n"
+              "策略收益 25.6%;买入持有 -10%;策略年化 12.35%\n"
+              "策略最大回撤 30%;交易次数 7;胜率 57.14%\n"
+              "规则:快线上穿持仓、下穿空仓,信号次日生效,未计手续费与滑点");
     const auto flat = Backtester::run(constantCloses(30), 5, 20).promptText();
-    EXPECT_EQ(flat.substr(0, flat.find("\n规则")), "【历史回测 ·  ·  · MA5/MA20 双均线 · 30 根日线】\n"
-                                                   "策略收益 0%;买入持有 0%;策略年化 0%\n"
-                                                   "策略最大回撤 0%;交易次数 0;胜率 0%");
+    EXPECT_EQ(flat.substr(0, flat.find("\n规则")),
+              "【历史回测 ·  ·  · MA5/MA20 双均线 · 30 根日线】\n"
+              "策略收益 0%;买入持有 0%;策略年化 0%\n"
+              "策略最大回撤 0%;交易次数 0;胜率 0%");
 }
 
 } // namespace

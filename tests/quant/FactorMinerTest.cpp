@@ -13,13 +13,13 @@ using testing::alternatingCloses;
 using testing::constantCloses;
 using testing::thrownQuantError;
 
-const std::vector<std::string> factorNames{"反转1日", "动量5日", "动量10日", "动量20日", "乖离5日",
-                                           "乖离20日", "波动10日", "RSI14", "价格位置20日"};
+const std::vector<std::string> factorNames{"反转1日",  "动量5日",  "动量10日", "动量20日",    "乖离5日",
+                                           "乖离20日", "波动10日", "RSI14",    "价格位置20日"};
 
 const FactorReport::Ranking& ranking(const FactorReport& report, const std::string& name)
 {
-    const auto found = std::find_if(report.rankings.begin(), report.rankings.end(),
-                                    [&](const auto& r) { return r.name == name; });
+    const auto found =
+        std::find_if(report.rankings.begin(), report.rankings.end(), [&](const auto& r) { return r.name == name; });
     EXPECT_NE(found, report.rankings.end()) << name;
     return *found;
 }
@@ -75,7 +75,8 @@ TEST(FactorMiner, QuantileSpread)
     const std::vector<Row> rows{
         {"ten values use three each side", ten, outcomes, (8 + 9 + 10) / 3.0 - (1 + 2 + 3) / 3.0},
         {"reversed factor", {9, 8, 7, 6, 5, 4, 3, 2, 1, 0}, outcomes, (1 + 2 + 3) / 3.0 - (8 + 9 + 10) / 3.0},
-        {"constant factor keeps day order", std::vector<double>(10, 1), outcomes, (8 + 9 + 10) / 3.0 - (1 + 2 + 3) / 3.0},
+        {"constant factor keeps day order", std::vector<double>(10, 1), outcomes,
+         (8 + 9 + 10) / 3.0 - (1 + 2 + 3) / 3.0},
         {"nine values", {0, 1, 2, 3, 4, 5, 6, 7, 8}, {1, 2, 3, 4, 5, 6, 7, 8, 9}, 0},
         {"lengths differ", ten, {1, 2, 3}, 0},
     };
@@ -141,14 +142,18 @@ TEST(FactorMiner, SpreadOfTheSixtyCloseMinimumUsesElevenDaysEachSide)
 
 TEST(FactorMiner, PromptText)
 {
-    FactorReport report{"000001.SZ 平安银行", "A股", 250, 229,
+    FactorReport report{"000001.SZ 平安银行",
+                        "A股",
+                        250,
+                        229,
                         {{"动量5日", 0.1234, 0.0012}, {"反转1日", -0.05, -0.00031}, {"RSI14", -0.0, 0}}};
-    EXPECT_EQ(report.promptText(),
-              "【因子挖掘 · A股 · 000001.SZ 平安银行 · 近250日 · 229 个样本】\n"
-              "对次日收益的 Spearman 秩相关 IC(按预测力 |IC| 降序);多空分层 = 因子最高30%日 vs 最低30%日的次日均收益差\n"
-              "动量5日: IC 0.1234;多空分层日均收益差 0.12%\n"
-              "反转1日: IC -0.05;多空分层日均收益差 -0.031%\n"
-              "RSI14: IC 0;多空分层日均收益差 0%");
+    EXPECT_EQ(
+        report.promptText(),
+        "【因子挖掘 · A股 · 000001.SZ 平安银行 · 近250日 · 229 个样本】\n"
+        "对次日收益的 Spearman 秩相关 IC(按预测力 |IC| 降序);多空分层 = 因子最高30%日 vs 最低30%日的次日均收益差\n"
+        "动量5日: IC 0.1234;多空分层日均收益差 0.12%\n"
+        "反转1日: IC -0.05;多空分层日均收益差 -0.031%\n"
+        "RSI14: IC 0;多空分层日均收益差 0%");
 }
 
 } // namespace

@@ -70,10 +70,11 @@ TEST(GBDTForecaster, ConstantSeriesPredictsZeroAsARise)
     EXPECT_EQ(forecast.validationHitRate, 1); // a zero prediction hits a zero outcome
     for (const auto& f : forecast.featureImportance)
         EXPECT_EQ(f.importance, 0) << f.name;
-    EXPECT_EQ(forecast.promptText(), "【梯度提升树预测 ·  ·  · 120 棵/深度 3】\n"
-                                     "次日方向 看涨(预测收益 0%)\n"
-                                     "验证集方向命中率 100%(训练 79 / 验证 20 样本,按时间序切分)\n"
-                                     "特征重要性(前四): r1 0%、r2 0%、r3 0%、r4 0%");
+    EXPECT_EQ(forecast.promptText(),
+              "【梯度提升树预测 ·  ·  · 120 棵/深度 3】\n"
+              "次日方向 看涨(预测收益 0%)\n"
+              "验证集方向命中率 100%(训练 79 / 验证 20 样本,按时间序切分)\n"
+              "特征重要性(前四): r1 0%、r2 0%、r3 0%、r4 0%");
 }
 
 TEST(GBDTForecaster, FeatureRowOfARisingSeries)
@@ -103,13 +104,28 @@ TEST(GBDTForecaster, EqualWhenThePredictionsAgree)
 
 TEST(GBDTForecaster, PromptTextListsTheFourStrongestFeaturesStably)
 {
-    Forecast forecast{"600519.SH 贵州茅台", "A股", -0.0012346, "看跌", 0.5625, 303, 76, 120, 3,
-                      {{"r1", 0.1}, {"r2", 0.05}, {"r3", 0.2}, {"r4", 0.1}, {"r5", 0.05},
-                       {"ma5/ma20-1", 0.3}, {"mom10", 0.1}, {"vol10", 0.1}}};
-    EXPECT_EQ(forecast.promptText(), "【梯度提升树预测 · A股 · 600519.SH 贵州茅台 · 120 棵/深度 3】\n"
-                                     "次日方向 看跌(预测收益 -0.1235%)\n"
-                                     "验证集方向命中率 56.25%(训练 303 / 验证 76 样本,按时间序切分)\n"
-                                     "特征重要性(前四): ma5/ma20-1 30%、r3 20%、r1 10%、r4 10%");
+    Forecast forecast{"600519.SH 贵州茅台",
+                      "A股",
+                      -0.0012346,
+                      "看跌",
+                      0.5625,
+                      303,
+                      76,
+                      120,
+                      3,
+                      {{"r1", 0.1},
+                       {"r2", 0.05},
+                       {"r3", 0.2},
+                       {"r4", 0.1},
+                       {"r5", 0.05},
+                       {"ma5/ma20-1", 0.3},
+                       {"mom10", 0.1},
+                       {"vol10", 0.1}}};
+    EXPECT_EQ(forecast.promptText(),
+              "【梯度提升树预测 · A股 · 600519.SH 贵州茅台 · 120 棵/深度 3】\n"
+              "次日方向 看跌(预测收益 -0.1235%)\n"
+              "验证集方向命中率 56.25%(训练 303 / 验证 76 样本,按时间序切分)\n"
+              "特征重要性(前四): ma5/ma20-1 30%、r3 20%、r1 10%、r4 10%");
     forecast.featureImportance.resize(2);
     EXPECT_EQ(forecast.promptText().substr(forecast.promptText().rfind('\n') + 1), "特征重要性(前四): r1 10%、r2 5%");
 }

@@ -53,7 +53,8 @@ struct PlainBoosting {
         }
     }
 
-    std::int32_t build(const Matrix& x, const std::vector<double>& r, const std::vector<std::size_t>& indices, int remaining)
+    std::int32_t build(const Matrix& x, const std::vector<double>& r, const std::vector<std::size_t>& indices,
+                       int remaining)
     {
         const auto index = static_cast<std::int32_t>(forest.nodes.size());
         forest.nodes.emplace_back();
@@ -74,7 +75,8 @@ struct PlainBoosting {
         return index;
     }
 
-    std::optional<Split> bestSplit(const Matrix& x, const std::vector<double>& r, const std::vector<std::size_t>& indices) const
+    std::optional<Split> bestSplit(const Matrix& x, const std::vector<double>& r,
+                                   const std::vector<std::size_t>& indices) const
     {
         const std::size_t n = indices.size();
         double s = 0;
@@ -98,9 +100,13 @@ struct PlainBoosting {
                 const double w = x[sorted[k + 1]][f];
                 if (!(v < w))
                     continue;
-                const double gain = l * l / static_cast<double>(nl) + (s - l) * (s - l) / static_cast<double>(nr) - base;
+                const double gain =
+                    l * l / static_cast<double>(nl) + (s - l) * (s - l) / static_cast<double>(nr) - base;
                 if ((!best && gain > 1e-12) || (best && gain > best->gain))
-                    best = Split{static_cast<int>(f), (v + w) * 0.5, gain, {sorted.begin(), sorted.begin() + static_cast<long>(nl)},
+                    best = Split{static_cast<int>(f),
+                                 (v + w) * 0.5,
+                                 gain,
+                                 {sorted.begin(), sorted.begin() + static_cast<long>(nl)},
                                  {sorted.begin() + static_cast<long>(nl), sorted.end()}};
             }
         }
@@ -159,7 +165,8 @@ TEST(GBDT, BuildsTheSameForestAsSortingEveryNode)
         model.fit(x, y);
         PlainBoosting plain{row.trees, row.depth, 0.1, row.minSamplesLeaf, 0, {}, {}};
         plain.fit(x, y);
-        const auto label = ::testing::PrintToString(std::vector<int>{int(row.rows), int(row.width), row.levels, row.depth, row.minSamplesLeaf});
+        const auto label = ::testing::PrintToString(
+            std::vector<int>{int(row.rows), int(row.width), row.levels, row.depth, row.minSamplesLeaf});
         EXPECT_EQ(model.baseline(), plain.baseline) << label;
         EXPECT_EQ(model.forest(), plain.forest) << label;
         EXPECT_EQ(model.importanceGains(), plain.gains) << label;
@@ -240,7 +247,8 @@ TEST(GBDT, GrowsOnlyLeavesWhenNothingCanSplit)
     };
     const std::vector<Row> rows{
         {"depth 0", varied, targets, 0, 5},
-        {"fewer than two leaves of rows", Matrix(varied.begin(), varied.begin() + 9), std::vector<double>(targets.begin(), targets.begin() + 9), 3, 5},
+        {"fewer than two leaves of rows", Matrix(varied.begin(), varied.begin() + 9),
+         std::vector<double>(targets.begin(), targets.begin() + 9), 3, 5},
         {"constant features", Matrix(40, {1.0, 2.0, 3.0}), targets, 3, 5},
         {"equal targets", varied, std::vector<double>(40, 0.7), 3, 5},
     };

@@ -8,7 +8,10 @@
 
 namespace vantrel::testing {
 
-inline std::vector<double> constantCloses(std::size_t n, double value = 10) { return std::vector<double>(n, value); }
+inline std::vector<double> constantCloses(std::size_t n, double value = 10)
+{
+    return std::vector<double>(n, value);
+}
 
 // 10, 11, 10, 11, ...
 inline std::vector<double> alternatingCloses(std::size_t n)
@@ -54,7 +57,8 @@ inline std::vector<double> wavyCloses(std::size_t n)
     return closes;
 }
 
-template <class Call> std::optional<QuantError> thrownQuantError(Call&& call)
+template <class Call>
+std::optional<QuantError> thrownQuantError(Call&& call)
 {
     try {
         call();

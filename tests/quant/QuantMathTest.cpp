@@ -38,7 +38,8 @@ TEST(QuantMath, AnnualizedVolatilityIsTheSampleDeviationTimesRootOf252)
         {{0.01, 0.02, 0.06}, std::sqrt(((-0.02) * (-0.02) + 0.01 * 0.01 + 0.03 * 0.03) / 2) * 15.874507866387544},
     };
     for (const auto& row : rows)
-        EXPECT_DOUBLE_EQ(QuantMath::annualizedVolatility(row.returns), row.expected) << ::testing::PrintToString(row.returns);
+        EXPECT_DOUBLE_EQ(QuantMath::annualizedVolatility(row.returns), row.expected)
+            << ::testing::PrintToString(row.returns);
 }
 
 TEST(QuantMath, HistoricalVaRTakesTheTruncatedQuantileAsALoss)

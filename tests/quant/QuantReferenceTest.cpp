@@ -87,9 +87,13 @@ BoostingCase forecasterCase()
         targets.push_back(returns[t]);
     }
     const auto train = static_cast<std::ptrdiff_t>(static_cast<double>(rows.size()) * 0.8);
-    BoostingCase c{"forecaster matrix", Matrix(rows.begin(), rows.begin() + train),
-                   std::vector<double>(targets.begin(), targets.begin() + train), Matrix(rows.begin() + train, rows.end()),
-                   120, 3, 0.1};
+    BoostingCase c{"forecaster matrix",
+                   Matrix(rows.begin(), rows.begin() + train),
+                   std::vector<double>(targets.begin(), targets.begin() + train),
+                   Matrix(rows.begin() + train, rows.end()),
+                   120,
+                   3,
+                   0.1};
     return c;
 }
 
@@ -119,7 +123,10 @@ std::vector<RankPair> rankPairs()
     const std::vector<double> lagged(wavy.begin() + 1, wavy.end());
     const std::vector<double> head(wavy.begin(), wavy.end() - 1);
     const std::vector<double> roundedHead(rounded.begin(), rounded.end() - 1);
-    return {{{1, 2, 3, 4, 5}, {5, 6, 7, 8, 7}}, {lists[2], {1, 2, 3, 4, 5, 6, 7}}, {head, lagged}, {roundedHead, lagged},
+    return {{{1, 2, 3, 4, 5}, {5, 6, 7, 8, 7}},
+            {lists[2], {1, 2, 3, 4, 5, 6, 7}},
+            {head, lagged},
+            {roundedHead, lagged},
             {rounded, wavy}};
 }
 
@@ -128,8 +135,8 @@ std::vector<std::vector<double>> toolSeries()
     std::vector<double> steps; // plateaus: equal closes, equal returns and exact ties everywhere
     for (int i = 0; i < 90; ++i)
         steps.push_back(10 + (i / 7) % 4);
-    return {testing::wavyCloses(60), testing::wavyCloses(137), testing::wavyCloses(500), testing::alternatingCloses(80),
-            testing::risingThenFalling(45, 40), steps};
+    return {testing::wavyCloses(60),        testing::wavyCloses(137),           testing::wavyCloses(500),
+            testing::alternatingCloses(80), testing::risingThenFalling(45, 40), steps};
 }
 
 struct ForecastCase {
@@ -149,8 +156,13 @@ nlohmann::json askReference(std::string& failure)
     nlohmann::json request;
     request["boosting"] = nlohmann::json::array();
     for (const auto& c : boostingCases())
-        request["boosting"].push_back({{"x", c.x}, {"y", c.y}, {"predict", c.predict}, {"trees", c.trees},
-                                       {"depth", c.depth}, {"learning_rate", c.learningRate}, {"min_samples_leaf", 5}});
+        request["boosting"].push_back({{"x", c.x},
+                                       {"y", c.y},
+                                       {"predict", c.predict},
+                                       {"trees", c.trees},
+                                       {"depth", c.depth},
+                                       {"learning_rate", c.learningRate},
+                                       {"min_samples_leaf", 5}});
     request["ranks"] = rankLists();
     request["spearman"] = nlohmann::json::array();
     for (const auto& p : rankPairs())
@@ -160,7 +172,8 @@ nlohmann::json askReference(std::string& failure)
     for (const auto& c : forecastCases())
         request["forecasts"].push_back({{"closes", c.closes}, {"trees", c.trees}, {"depth", c.depth}});
 
-    const auto folder = std::filesystem::temp_directory_path() / ("vantrel-quant-reference-" + std::to_string(::getpid()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("vantrel-quant-reference-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const auto requestPath = folder / "request.json";
     const auto responsePath = folder / "response.json";
@@ -177,7 +190,8 @@ nlohmann::json askReference(std::string& failure)
     return response;
 }
 
-void expectSameTree(const GBDT::Forest& forest, std::size_t treeIndex, const nlohmann::json& reference, const std::string& label)
+void expectSameTree(const GBDT::Forest& forest, std::size_t treeIndex, const nlohmann::json& reference,
+                    const std::string& label)
 {
     const auto root = static_cast<std::size_t>(forest.roots[treeIndex]);
     const auto end = treeIndex + 1 < forest.roots.size() ? static_cast<std::size_t>(forest.roots[treeIndex + 1])

@@ -62,9 +62,10 @@ TEST(RiskAnalyzer, HandCheckableSeries)
 TEST(RiskAnalyzer, PromptText)
 {
     RiskReport report{"600519.SH 贵州茅台", "A股", 250, 0.0312, 0.05, 0.25, 0.3, 1.2345};
-    EXPECT_EQ(report.promptText(), "【风控模型 · A股 · 600519.SH 贵州茅台 · 近250日】\n"
-                                   "单日 VaR(95%) 3.12%;单日 VaR(99%) 5%\n"
-                                   "最大回撤 25%;年化波动率 30%;夏普比率 1.23");
+    EXPECT_EQ(report.promptText(),
+              "【风控模型 · A股 · 600519.SH 贵州茅台 · 近250日】\n"
+              "单日 VaR(95%) 3.12%;单日 VaR(99%) 5%\n"
+              "最大回撤 25%;年化波动率 30%;夏普比率 1.23");
     const auto rising = RiskAnalyzer::run(risingCloses(30));
     EXPECT_EQ(rising.promptText().substr(0, rising.promptText().find('\n')), "【风控模型 ·  ·  · 近30日】");
     report.var95 = -0.0;

@@ -72,13 +72,16 @@ TEST_F(DamagedCacheFilesTest, SeriesBarsReadAscendingOneADayWithoutUndatedBars)
         {"the last two swapped and the last day again",
          {barJson(d15, 10), barJson(d17, 12), barJson(d16, 11), barJson(d17, 9.7)},
          {{d15, 10}, {d16, 11}, {d17, 9.7}}},
-        {"a bar at a time no day holds", {barJson(year2527, 1), barJson(d15, 10), barJson(before1678, 2), barJson(d16, 11)},
+        {"a bar at a time no day holds",
+         {barJson(year2527, 1), barJson(d15, 10), barJson(before1678, 2), barJson(d16, 11)},
          {{d15, 10}, {d16, 11}}},
         {"only undated bars", {barJson(year2527, 1)}, {}},
         // One bar a Shanghai day, the later one in the file.
-        {"a second bar of a day at 07:00", {barJson(d15, 10), barJson(d16, 11), barJson(d16 + 7 * hourMs, 11.5), barJson(d17, 12)},
+        {"a second bar of a day at 07:00",
+         {barJson(d15, 10), barJson(d16, 11), barJson(d16 + 7 * hourMs, 11.5), barJson(d17, 12)},
          {{d15, 10}, {d16 + 7 * hourMs, 11.5}, {d17, 12}}},
-        {"three bars of a day", {barJson(d15, 10), barJson(d15 + 7 * hourMs, 10.5), barJson(d15 + 15 * hourMs, 10.7), barJson(d16, 11)},
+        {"three bars of a day",
+         {barJson(d15, 10), barJson(d15 + 7 * hourMs, 10.5), barJson(d15 + 15 * hourMs, 10.7), barJson(d16, 11)},
          {{d15 + 15 * hourMs, 10.7}, {d16, 11}}},
         {"a day's two bars, the later hour first",
          {barJson(d15, 10), barJson(d16 + 15 * hourMs, 11.7), barJson(d16, 11), barJson(d17, 12)},
@@ -126,10 +129,15 @@ TEST_F(DamagedCacheFilesTest, SnapshotWithoutADayIsNoneAndItsRowsAreStocksOnce)
         {"a day in eight digits", file("20261216", {a}), "2026-12-16", {"600519.SH"}},
         {"a date that names no day", file("2026-13-45", {a, b}), std::nullopt, {}},
         {"an empty date", file("", {a}), std::nullopt, {}},
-        {"rows repeated", file("2026-12-16", {a, b, aAgain, b, c}), "2026-12-16", {"600519.SH", "000001.SZ", "830799.BJ"}},
+        {"rows repeated",
+         file("2026-12-16", {a, b, aAgain, b, c}),
+         "2026-12-16",
+         {"600519.SH", "000001.SZ", "830799.BJ"}},
         {"codes that are no stock codes",
-         file("2026-12-16", {quote("", 1, 1), a, quote("600519", 1, 1), quote("S1", 1, 1), b, quote("600519.sh", 1, 1)}),
-         "2026-12-16", {"600519.SH", "000001.SZ"}},
+         file("2026-12-16",
+              {quote("", 1, 1), a, quote("600519", 1, 1), quote("S1", 1, 1), b, quote("600519.sh", 1, 1)}),
+         "2026-12-16",
+         {"600519.SH", "000001.SZ"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -149,14 +157,16 @@ TEST_F(DamagedCacheFilesTest, SnapshotWithoutADayIsNoneAndItsRowsAreStocksOnce)
 
 MarketBreadth computedBreadthOn(const std::string& date, double change = 1.25)
 {
-    return MarketBreadth::compute(date, {quote("600519.SH", 1688.5, change, 4.2e9), quote("300750.SZ", 180.2, -2.5, 3.1e9),
-                                         quote("688981.SH", 50, 0, 1e9), quote("830799.BJ", 8, 9.9, 2e8)});
+    return MarketBreadth::compute(date,
+                                  {quote("600519.SH", 1688.5, change, 4.2e9), quote("300750.SZ", 180.2, -2.5, 3.1e9),
+                                   quote("688981.SH", 50, 0, 1e9), quote("830799.BJ", 8, 9.9, 2e8)});
 }
 
 // A day of two stocks, one up and one down.
 MarketBreadth twoStockBreadth()
 {
-    return MarketBreadth::compute("2026-12-14", {quote("600519.SH", 1688.5, 1.25, 4.2e9), quote("300750.SZ", 180.2, -2.5, 3.1e9)});
+    return MarketBreadth::compute("2026-12-14",
+                                  {quote("600519.SH", 1688.5, 1.25, 4.2e9), quote("300750.SZ", 180.2, -2.5, 3.1e9)});
 }
 
 std::vector<std::string> historyDays(const std::vector<MarketBreadth>& history)
@@ -182,19 +192,38 @@ TEST_F(DamagedCacheFilesTest, BreadthRecordsNoComputationGivesAreLeftOutOneADayB
     } rows[] = {
         {"a computed day", good, true},
         {"up 9,000 out of 4", changed(good, [](auto& b) { b.up = 9000; }), false},
-        {"a negative count", changed(good, [](auto& b) { b.flat = -1; b.up += 1; }), false},
-        {"a negative bucket", changed(good, [](auto& b) { b.buckets[0].count = -1; b.buckets[1].count += 1; }), false},
+        {"a negative count",
+         changed(good,
+                 [](auto& b) {
+                     b.flat = -1;
+                     b.up += 1;
+                 }),
+         false},
+        {"a negative bucket",
+         changed(good,
+                 [](auto& b) {
+                     b.buckets[0].count = -1;
+                     b.buckets[1].count += 1;
+                 }),
+         false},
         {"more limit-up moves than moves up", changed(good, [](auto& b) { b.limitUpLike = b.up + 1; }), false},
         {"a share above one", changed(good, [](auto& b) { b.top100TurnoverShare = 1.5; }), false},
         {"a negative share", changed(good, [](auto& b) { b.top100TurnoverShare = -0.1; }), false},
         {"buckets that do not add up", changed(good, [](auto& b) { b.buckets[3].count += 1; }), false},
         {"up, down and flat short of the total", changed(good, [](auto& b) { b.flat -= 1; }), false},
-        {"a total of 2 with nothing up, down or flat", changed(twoStockBreadth(), [](auto& b) {
-             b.up = b.down = b.flat = b.limitUpLike = b.limitDownLike = 0;
-         }), false},
-        {"a board with a negative total", changed(good, [](auto& b) { b.boards[0].total = -1; b.boards[1].total += 2; }), false},
+        {"a total of 2 with nothing up, down or flat",
+         changed(twoStockBreadth(), [](auto& b) { b.up = b.down = b.flat = b.limitUpLike = b.limitDownLike = 0; }),
+         false},
+        {"a board with a negative total",
+         changed(good,
+                 [](auto& b) {
+                     b.boards[0].total = -1;
+                     b.boards[1].total += 2;
+                 }),
+         false},
         {"a board with a negative count down", changed(good, [](auto& b) { b.boards[0].down = -1; }), false},
-        {"a board with more risers than stocks", changed(good, [](auto& b) { b.boards[0].up = b.boards[0].total + 1; }), false},
+        {"a board with more risers than stocks", changed(good, [](auto& b) { b.boards[0].up = b.boards[0].total + 1; }),
+         false},
         {"board totals short of the total", changed(good, [](auto& b) { b.boards[0].total -= 1; }), false},
         {"board totals beyond the total", changed(good, [](auto& b) { b.boards[0].total += 1; }), false},
         {"a day in eight digits", changed(good, [](auto& b) { b.date = "20261214"; }), false},
@@ -205,10 +234,12 @@ TEST_F(DamagedCacheFilesTest, BreadthRecordsNoComputationGivesAreLeftOutOneADayB
         SCOPED_TRACE(row.name);
         // Good neighbours on both sides stay.
         writeFile("breadth-history.json",
-                  toJsonText(std::vector<MarketBreadth>{computedBreadthOn("2026-12-11"), row.record, computedBreadthOn("2026-12-15")}));
+                  toJsonText(std::vector<MarketBreadth>{computedBreadthOn("2026-12-11"), row.record,
+                                                        computedBreadthOn("2026-12-15")}));
         const auto loaded = store.loadBreadthHistory();
-        EXPECT_EQ(historyDays(loaded), row.kept ? (std::vector<std::string>{"2026-12-11", "2026-12-14", "2026-12-15"})
-                                            : (std::vector<std::string>{"2026-12-11", "2026-12-15"}));
+        EXPECT_EQ(historyDays(loaded),
+                  row.kept ? (std::vector<std::string>{"2026-12-11", "2026-12-14", "2026-12-15"})
+                           : (std::vector<std::string>{"2026-12-11", "2026-12-15"}));
     }
 }
 
@@ -218,8 +249,12 @@ TEST_F(DamagedCacheFilesTest, BreadthHistoryIsMendedByTheNextAppend)
     impossible.up = 9000;
     auto undashed = computedBreadthOn("2026-12-16");
     undashed.date = "20261216";
-    const std::vector<MarketBreadth> written{computedBreadthOn("2026-12-17"), computedBreadthOn("2026-12-15", 2), impossible,
-                                             computedBreadthOn("2026-12-11"), undashed, computedBreadthOn("2026-12-15", 3)};
+    const std::vector<MarketBreadth> written{computedBreadthOn("2026-12-17"),
+                                             computedBreadthOn("2026-12-15", 2),
+                                             impossible,
+                                             computedBreadthOn("2026-12-11"),
+                                             undashed,
+                                             computedBreadthOn("2026-12-15", 3)};
     writeFile("breadth-history.json", toJsonText(written));
 
     const auto loaded = store.loadBreadthHistory();
@@ -227,8 +262,8 @@ TEST_F(DamagedCacheFilesTest, BreadthHistoryIsMendedByTheNextAppend)
     EXPECT_EQ(loaded[1], computedBreadthOn("2026-12-15", 3)); // the later record of a day written twice
 
     EXPECT_EQ(store.appendBreadth(computedBreadthOn("2026-12-18")), std::nullopt); // nothing moved aside
-    const std::vector<MarketBreadth> mended{computedBreadthOn("2026-12-11"), computedBreadthOn("2026-12-15", 3), computedBreadthOn("2026-12-17"),
-                                            computedBreadthOn("2026-12-18")};
+    const std::vector<MarketBreadth> mended{computedBreadthOn("2026-12-11"), computedBreadthOn("2026-12-15", 3),
+                                            computedBreadthOn("2026-12-17"), computedBreadthOn("2026-12-18")};
     EXPECT_EQ(fileText("breadth-history.json"), toJsonText(mended));
     EXPECT_EQ(store.loadBreadthHistory(), mended);
 }

@@ -38,29 +38,31 @@ std::vector<std::string> codesOf(const std::vector<Member>& members)
 TEST(IndustryConstituentAnalyzer, NoConstituents)
 {
     const auto evidence = run({}, {quote("600000.SH", 10, 1, 5)}, quote("881121.TI", 1000, 0.5));
-    EXPECT_EQ(evidence, (IndustryConstituentEvidence{.thscode = "881121.TI", .name = "半导体", .fetchedAt = fetchedAt,
-                                                      .indexChange = 0.5}));
+    EXPECT_EQ(evidence,
+              (IndustryConstituentEvidence{
+                  .thscode = "881121.TI", .name = "半导体", .fetchedAt = fetchedAt, .indexChange = 0.5}));
 }
 
 TEST(IndustryConstituentAnalyzer, MembersFromConstituentsAndSnapshot)
 {
-    const std::vector<TickerSearchItem> constituents{
-        constituent("A", "甲"), constituent("B", std::nullopt, "b-ticker"), constituent("C"), constituent("D", "丁"),
-        constituent("E", "戊")};
+    const std::vector<TickerSearchItem> constituents{constituent("A", "甲"), constituent("B", std::nullopt, "b-ticker"),
+                                                     constituent("C"), constituent("D", "丁"), constituent("E", "戊")};
     const std::vector<PriceSnapshotItem> snapshot{
-        quote("A", 10, 1.5, 300), quote("A", 11, 9, 999), // the first record of a code is used
-        quote("B", 0, 2, 50),                            // suspended: no change, turnover counts
-        quote("D", 5, std::nullopt, std::nullopt),       // priced, but no change
-        quote("X", 5, 3, 7),                             // not a constituent
+        quote("A", 10, 1.5, 300),
+        quote("A", 11, 9, 999), // the first record of a code is used
+        quote("B", 0, 2, 50), // suspended: no change, turnover counts
+        quote("D", 5, std::nullopt, std::nullopt), // priced, but no change
+        quote("X", 5, 3, 7), // not a constituent
     };
     const auto evidence = run(constituents, snapshot);
     EXPECT_EQ(evidence.total, 5);
     EXPECT_EQ(evidence.priced, 1);
-    EXPECT_EQ(evidence.topTurnover, (std::vector<Member>{{"A", "甲", 1.5, 300},
-                                                         {"B", "b-ticker", std::nullopt, 50},
-                                                         {"C", "C", std::nullopt, std::nullopt},
-                                                         {"D", "丁", std::nullopt, std::nullopt},
-                                                         {"E", "戊", std::nullopt, std::nullopt}}));
+    EXPECT_EQ(evidence.topTurnover,
+              (std::vector<Member>{{"A", "甲", 1.5, 300},
+                                   {"B", "b-ticker", std::nullopt, 50},
+                                   {"C", "C", std::nullopt, std::nullopt},
+                                   {"D", "丁", std::nullopt, std::nullopt},
+                                   {"E", "戊", std::nullopt, std::nullopt}}));
     EXPECT_EQ(evidence.totalTurnover, 350);
     EXPECT_EQ(evidence.averageTurnover, 70);
     EXPECT_EQ(evidence.top5TurnoverShare, 1);
@@ -72,9 +74,9 @@ TEST(IndustryConstituentAnalyzer, MembersFromConstituentsAndSnapshot)
 
 TEST(IndustryConstituentAnalyzer, CountsAndMoments)
 {
-    const auto evidence = run({constituent("A"), constituent("B"), constituent("C"), constituent("D")},
-                              {quote("A", 1, 1), quote("B", 1, 2), quote("C", 1, 3), quote("D", 1, 4)},
-                              quote("881121.TI", 900, -0.25));
+    const auto evidence =
+        run({constituent("A"), constituent("B"), constituent("C"), constituent("D")},
+            {quote("A", 1, 1), quote("B", 1, 2), quote("C", 1, 3), quote("D", 1, 4)}, quote("881121.TI", 900, -0.25));
     EXPECT_EQ(evidence.equalWeightChange, 2.5);
     EXPECT_EQ(evidence.medianChange, 3);
     EXPECT_DOUBLE_EQ(*evidence.dispersion, std::sqrt(5.0 / 3));
@@ -83,10 +85,10 @@ TEST(IndustryConstituentAnalyzer, CountsAndMoments)
     EXPECT_EQ(evidence.averageTurnover, 0);
     EXPECT_EQ(evidence.top5TurnoverShare, std::nullopt);
 
-    const auto limits = run({constituent("A"), constituent("B"), constituent("C"), constituent("D"),
-                             constituent("E"), constituent("F")},
-                            {quote("A", 1, 9.5), quote("B", 1, 9.49), quote("C", 1, 0), quote("D", 1, -9.5),
-                             quote("E", 1, -9.49), quote("F", 1, 20)});
+    const auto limits = run(
+        {constituent("A"), constituent("B"), constituent("C"), constituent("D"), constituent("E"), constituent("F")},
+        {quote("A", 1, 9.5), quote("B", 1, 9.49), quote("C", 1, 0), quote("D", 1, -9.5), quote("E", 1, -9.49),
+         quote("F", 1, 20)});
     EXPECT_EQ(limits.up, 3);
     EXPECT_EQ(limits.down, 2);
     EXPECT_EQ(limits.flat, 1);
@@ -106,10 +108,8 @@ TEST(IndustryConstituentAnalyzer, ListsAndTurnoverShare)
         snapshot.push_back(quote(code, i < 10 ? 10.0 : 0.0, i < 10 ? changes[i] : 0.0, i + 1.0));
     }
     const auto evidence = run(constituents, snapshot);
-    EXPECT_EQ(codesOf(evidence.topGainers),
-              (std::vector<std::string>{"S6", "S0", "S2", "S9", "S3", "S8", "S4", "S1"}));
-    EXPECT_EQ(codesOf(evidence.topLosers),
-              (std::vector<std::string>{"S5", "S7", "S1", "S4", "S8", "S3", "S9", "S2"}));
+    EXPECT_EQ(codesOf(evidence.topGainers), (std::vector<std::string>{"S6", "S0", "S2", "S9", "S3", "S8", "S4", "S1"}));
+    EXPECT_EQ(codesOf(evidence.topLosers), (std::vector<std::string>{"S5", "S7", "S1", "S4", "S8", "S3", "S9", "S2"}));
     EXPECT_EQ(codesOf(evidence.topTurnover),
               (std::vector<std::string>{"S19", "S18", "S17", "S16", "S15", "S14", "S13", "S12"}));
     EXPECT_EQ(evidence.totalTurnover, 210);

@@ -23,7 +23,8 @@ std::vector<std::string> codesOf(const std::vector<Row>& rows)
 
 const Row& rowOf(const IndustryStrengthReport& report, const std::string& code)
 {
-    return *std::find_if(report.rows.begin(), report.rows.end(), [&](const Row& r) { return r.thscode == code; });
+    return *std::find_if(
+        report.rows.begin(), report.rows.end(), [&](const Row& r) { return r.thscode == code; });
 }
 
 IndustryStrengthReport runWith(const std::vector<SectorSeries>& sectors,
@@ -52,8 +53,8 @@ TEST(IndustryStrengthAnalyzer, HelperTables)
 
 TEST(IndustryStrengthAnalyzer, Ranks)
 {
-    const auto ranks = IndustryStrengthAnalyzer::ranks({{"D", std::nullopt}, {"A", 0.1}, {"B", 0.3}, {"C", 0.1},
-                                                        {"Z", std::nullopt}, {"E", std::nullopt}});
+    const auto ranks = IndustryStrengthAnalyzer::ranks(
+        {{"D", std::nullopt}, {"A", 0.1}, {"B", 0.3}, {"C", 0.1}, {"Z", std::nullopt}, {"E", std::nullopt}});
     EXPECT_EQ(ranks, (std::map<std::string, int>{{"B", 1}, {"A", 2}, {"C", 3}, {"D", 4}, {"E", 5}, {"Z", 6}}));
     EXPECT_EQ(IndustryStrengthAnalyzer::ranks({{"A", 0.3}, {"B", 0.2}, {"A", 0.1}}),
               (std::map<std::string, int>{{"A", 3}, {"B", 2}}));
@@ -228,10 +229,15 @@ TEST(IndustryStrengthReport, ClimbersAndFallers)
 
 TEST(IndustryStrengthReport, PromptText)
 {
-    const auto row = [](std::string name, int score, std::optional<double> rs20, std::optional<double> pulse,
-                        int rank, std::optional<int> previous) {
-        return Row{.thscode = name, .name = name, .rs20 = rs20, .turnoverPulse = pulse, .rank = rank,
-                   .previousRank = previous, .score = score};
+    const auto row = [](std::string name, int score, std::optional<double> rs20, std::optional<double> pulse, int rank,
+                        std::optional<int> previous) {
+        return Row{.thscode = name,
+                   .name = name,
+                   .rs20 = rs20,
+                   .turnoverPulse = pulse,
+                   .rank = rank,
+                   .previousRank = previous,
+                   .score = score};
     };
     IndustryStrengthReport report{
         .generatedAt = generatedAt,
@@ -245,8 +251,9 @@ TEST(IndustryStrengthReport, PromptText)
                  row("医药", 10, -0.1, 2, 5, 6)},
         .breadth = {5, 2, 2, 3, 2},
     };
-    const std::string method = "\n口径:相对强度 = (1+行业区间涨跌)/(1+基准区间涨跌)−1;成交额脉冲 = 5 日均额 / 20 日均额;"
-                               "强度分 = RS5/RS20/RS60 百分位 × 0.2/0.5/0.3;名次按 RS20。仅供研究参考,不构成投资建议。";
+    const std::string method =
+        "\n口径:相对强度 = (1+行业区间涨跌)/(1+基准区间涨跌)−1;成交额脉冲 = 5 日均额 / 20 日均额;"
+        "强度分 = RS5/RS20/RS60 百分位 × 0.2/0.5/0.3;名次按 RS20。仅供研究参考,不构成投资建议。";
     EXPECT_EQ(report.promptText(),
               "【行业强度作战矩阵 · 数据日 2024-06-03 · 5 个同花顺行业指数】\n"
               "基准 沪深300:5日1% / 20日-2.34% / 60日—\n"

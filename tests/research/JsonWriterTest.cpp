@@ -23,7 +23,10 @@ double roundTrip(double value)
     return json::withDocument(text, [](const json::JsonNode& root) { return root.required<double>("close_price"); });
 }
 
-bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool sameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 TEST(JsonWriter, NumbersReadBackBitForBit)
 {
@@ -122,9 +125,16 @@ TEST(JsonWriter, LargeOutputArrivesInChunksInOrder)
 // The cache form must stay the records' own encoding: same keys, absent values left out.
 TEST(JsonWriter, RecordsEncodeAsTheirOwnEncoder)
 {
-    const PriceSnapshotItem full{.thscode = "600519.SH", .ticker = "600519", .last_price = 1688.5,
-                                 .price_change = -12.3, .price_change_ratio_pct = -0.72, .open_price = 1700,
-                                 .high_price = 1702.01, .low_price = 1680, .prev_price = 1700.8, .volume = 2.5e6,
+    const PriceSnapshotItem full{.thscode = "600519.SH",
+                                 .ticker = "600519",
+                                 .last_price = 1688.5,
+                                 .price_change = -12.3,
+                                 .price_change_ratio_pct = -0.72,
+                                 .open_price = 1700,
+                                 .high_price = 1702.01,
+                                 .low_price = 1680,
+                                 .prev_price = 1700.8,
+                                 .volume = 2.5e6,
                                  .turnover = 4.2e9};
     const PriceSnapshotItem bare{.thscode = "000001.SZ"};
     for (const auto& item : {full, bare}) {
@@ -132,8 +142,13 @@ TEST(JsonWriter, RecordsEncodeAsTheirOwnEncoder)
         EXPECT_EQ(nlohmann::json::parse(text), nlohmann::json(item)) << text;
         EXPECT_EQ(json::decodeDocument<PriceSnapshotItem>(text), item);
     }
-    const PriceBar bar{.date_ms = 1717344000000, .open_price = 10.01, .high_price = 10.5, .low_price = 9.99,
-                       .close_price = 10.2, .volume = 123456, .turnover = 1.26e6};
+    const PriceBar bar{.date_ms = 1717344000000,
+                       .open_price = 10.01,
+                       .high_price = 10.5,
+                       .low_price = 9.99,
+                       .close_price = 10.2,
+                       .volume = 123456,
+                       .turnover = 1.26e6};
     const PriceBar dateOnly{.date_ms = 1717344000000};
     for (const auto& each : {bar, dateOnly}) {
         const std::string text = toJsonText(each);

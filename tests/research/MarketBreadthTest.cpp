@@ -32,17 +32,17 @@ std::vector<std::string> codesOf(const std::vector<PriceSnapshotItem>& items)
 std::map<std::string, int> bucketCounts(const MarketBreadth& breadth)
 {
     std::map<std::string, int> counts;
-    for (const auto& bucket : breadth.buckets) {
+    for (const auto& bucket : breadth.buckets)
         if (bucket.count)
             counts[bucket.label] = bucket.count;
-    }
     return counts;
 }
 
 TEST(MarketBreadth, NothingCountedGivesAnEmptyDay)
 {
     const std::vector<PriceSnapshotItem> uncounted{quote("600000.SH", std::nullopt, 1), quote("600001.SH", 0, 1),
-                                                   quote("600002.SH", -3, 1), quote("600003.SH", 10, std::nullopt, 5e9)};
+                                                   quote("600002.SH", -3, 1),
+                                                   quote("600003.SH", 10, std::nullopt, 5e9)};
     for (const auto& items : {std::vector<PriceSnapshotItem>{}, uncounted}) {
         const auto breadth = MarketBreadth::compute("2024-06-03", items);
         MarketBreadth expected{.date = "2024-06-03"};
@@ -53,8 +53,9 @@ TEST(MarketBreadth, NothingCountedGivesAnEmptyDay)
     std::vector<std::string> labels;
     for (const auto& edge : MarketBreadth::bucketEdges())
         labels.emplace_back(edge.label);
-    EXPECT_EQ(labels, (std::vector<std::string>{"≤-7%", "-7~-5", "-5~-3", "-3~-1", "-1~0", "0", "0~1", "1~3", "3~5",
-                                                "5~7", "≥7%"}));
+    EXPECT_EQ(
+        labels,
+        (std::vector<std::string>{"≤-7%", "-7~-5", "-5~-3", "-3~-1", "-1~0", "0", "0~1", "1~3", "3~5", "5~7", "≥7%"}));
 }
 
 TEST(MarketBreadth, CountsMedianAndMean)
@@ -84,9 +85,9 @@ TEST(MarketBreadth, LimitLikeThresholdsAreInclusive)
 TEST(MarketBreadth, ChangesFallInTheirBuckets)
 {
     const std::vector<std::pair<double, std::string>> rows{
-        {7, "5~7"},     {7.01, "≥7%"}, {-7, "≤-7%"}, {-6.99, "-7~-5"}, {-0.5, "-1~0"}, {0, "0"},
-        {0.5, "0~1"},   {1, "0~1"},    {-1, "-3~-1"}, {-5, "-7~-5"},   {-3, "-5~-3"},  {3, "1~3"},
-        {4, "3~5"},     {-0.0, "0"},   {-30, "≤-7%"}, {44, "≥7%"},
+        {7, "5~7"},   {7.01, "≥7%"}, {-7, "≤-7%"},  {-6.99, "-7~-5"}, {-0.5, "-1~0"}, {0, "0"},
+        {0.5, "0~1"}, {1, "0~1"},    {-1, "-3~-1"}, {-5, "-7~-5"},    {-3, "-5~-3"},  {3, "1~3"},
+        {4, "3~5"},   {-0.0, "0"},   {-30, "≤-7%"}, {44, "≥7%"},
     };
     for (const auto& [change, label] : rows) {
         const auto counts = bucketCounts(MarketBreadth::compute("d", quotesWithChanges({change})));
@@ -134,11 +135,12 @@ TEST(MarketBreadth, Top100ShareOfTurnover)
 TEST(MarketBreadth, BoardOfACode)
 {
     const std::vector<std::pair<std::string, std::string>> rows{
-        {"688981.SH", "科创板"}, {"689009.SH", "科创板"}, {"688001.BJ", "科创板"}, {"300750.SZ", "创业板"},
-        {"301001.SZ", "创业板"}, {"920001.BJ", "北交所"}, {"430047.BJ", "北交所"}, {"830799.BJ", "北交所"},
-        {"430001.SZ", "北交所"}, {"870001", "北交所"},    {"600519.SH", "主板"},   {"601318.SH", "主板"},
-        {"603288.SH", "主板"},   {"000001.SZ", "主板"},   {"001979.SZ", "主板"},   {"002594.SZ", "主板"},
-        {"900901.SH", "主板"},   {"", "主板"},
+        {"688981.SH", "科创板"}, {"689009.SH", "科创板"}, {"688001.BJ", "科创板"},
+        {"300750.SZ", "创业板"}, {"301001.SZ", "创业板"}, {"920001.BJ", "北交所"},
+        {"430047.BJ", "北交所"}, {"830799.BJ", "北交所"}, {"430001.SZ", "北交所"},
+        {"870001", "北交所"},    {"600519.SH", "主板"},   {"601318.SH", "主板"},
+        {"603288.SH", "主板"},   {"000001.SZ", "主板"},   {"001979.SZ", "主板"},
+        {"002594.SZ", "主板"},   {"900901.SH", "主板"},   {"", "主板"},
     };
     for (const auto& [code, board] : rows)
         EXPECT_EQ(MarketBreadth::board(code), board) << code;
@@ -147,15 +149,14 @@ TEST(MarketBreadth, BoardOfACode)
 TEST(MarketBreadth, BoardStatisticsInBoardOrder)
 {
     const std::vector<PriceSnapshotItem> items{
-        quote("300750.SZ", 10, 2, 100),  quote("600519.SH", 10, -1, 50), quote("688981.SH", 10, 3, std::nullopt),
-        quote("300001.SZ", 10, -4, 30),  quote("000001.SZ", 10, 1, 20),  quote("301001.SZ", 10, 6, 10),
+        quote("300750.SZ", 10, 2, 100), quote("600519.SH", 10, -1, 50), quote("688981.SH", 10, 3, std::nullopt),
+        quote("300001.SZ", 10, -4, 30), quote("000001.SZ", 10, 1, 20),  quote("301001.SZ", 10, 6, 10),
         quote("600000.SH", 0, 9, 1000),
     };
     const auto breadth = MarketBreadth::compute("d", items);
     using Stat = MarketBreadth::BoardStat;
-    EXPECT_EQ(breadth.boards, (std::vector<Stat>{{"主板", 2, 1, 1, 1, 70},
-                                                 {"创业板", 3, 2, 1, 2, 140},
-                                                 {"科创板", 1, 1, 0, 3, 0}}));
+    EXPECT_EQ(breadth.boards,
+              (std::vector<Stat>{{"主板", 2, 1, 1, 1, 70}, {"创业板", 3, 2, 1, 2, 140}, {"科创板", 1, 1, 0, 3, 0}}));
 }
 
 } // namespace

@@ -70,7 +70,10 @@ protected:
     fs::path folder = settings.path() / "research";
     MarketResearchStore store{folder};
 
-    std::string fileText(std::string_view name) const { return AtomicFile::read(folder / name, MarketResearchStore::seriesFileLimit).value_or("<missing>"); }
+    std::string fileText(std::string_view name) const
+    {
+        return AtomicFile::read(folder / name, MarketResearchStore::seriesFileLimit).value_or("<missing>");
+    }
     void writeFile(std::string_view name, const std::string& text) const
     {
         fs::create_directories(folder);
@@ -102,8 +105,9 @@ TEST_F(MarketResearchStoreTest, EveryFileRoundTripsAsCompactJson)
     EXPECT_EQ(store.loadSeries("indices"), indices);
     EXPECT_EQ(store.loadSeries("cn_concept"), concepts);
     EXPECT_TRUE(store.loadSeries("industry").empty());
-    EXPECT_EQ(entriesOf(folder), (std::vector<std::string>{"breadth-history.json", "series-cn_concept.json",
-                                                          "series-indices.json", "snapshot-latest.json"}));
+    EXPECT_EQ(entriesOf(folder),
+              (std::vector<std::string>{"breadth-history.json", "series-cn_concept.json", "series-indices.json",
+                                        "snapshot-latest.json"}));
     for (const auto& name : entriesOf(folder)) {
         const std::string text = fileText(name);
         EXPECT_EQ(text.find_first_of("\n\t"), std::string::npos) << name;
@@ -136,9 +140,9 @@ TEST_F(MarketResearchStoreTest, DamagedOrMissingFilesReadAsEmpty)
     EXPECT_EQ(store.loadSnapshot(), (MarketResearchStore::StoredSnapshot{"2024-06-03", {}}));
 
     // Each of the sixteen keys is required.
-    for (const char* key : {"date", "total", "up", "down", "flat", "limitUpLike", "limitDownLike", "medianChange",
-                            "meanChange", "totalTurnover", "top100TurnoverShare", "buckets", "boards", "topGainers",
-                            "topLosers", "topTurnover"}) {
+    for (const char* key :
+         {"date", "total", "up", "down", "flat", "limitUpLike", "limitDownLike", "medianChange", "meanChange",
+          "totalTurnover", "top100TurnoverShare", "buckets", "boards", "topGainers", "topLosers", "topTurnover"}) {
         auto object = nlohmann::json::parse(breadthJson);
         object.erase(key);
         writeFile("breadth-history.json", "[" + object.dump() + "]");
@@ -160,9 +164,12 @@ TEST_F(MarketResearchStoreTest, EachFileIsReadUpToItsOwnBound)
     const std::string snapshot = R"({"date":"2024-06-03","items":[]})";
     const std::string history = "[" + toJsonText(breadthOn("2024-06-03")) + "]";
     const std::string series = toJsonText(std::vector<SectorSeries>{testing::seriesOf("A", "a", {1, 2})});
-    const auto padded = [](const std::string& text, std::size_t length) { return text + std::string(length - text.size(), ' '); };
+    const auto padded = [](const std::string& text, std::size_t length) {
+        return text + std::string(length - text.size(), ' ');
+    };
     const auto loaded = [&] {
-        return std::tuple(store.loadSnapshot().has_value(), store.loadBreadthHistory().size(), store.loadSeries("industry").size());
+        return std::tuple(store.loadSnapshot().has_value(), store.loadBreadthHistory().size(),
+                          store.loadSeries("industry").size());
     };
     ASSERT_LT(MarketResearchStore::documentFileLimit * 2, MarketResearchStore::seriesFileLimit);
 
@@ -294,8 +301,8 @@ TEST_F(MarketResearchStoreTest, AFailedSaveKeepsThePreviousFile)
     EXPECT_EQ(fileText("series-industry.json"), seriesBefore);
     EXPECT_EQ(store.loadSnapshot()->date, "2024-06-03");
     EXPECT_EQ(fileText("breadth-history.json"), breadthBefore);
-    EXPECT_EQ(entriesOf(folder), (std::vector<std::string>{"breadth-history.json", "series-industry.json",
-                                                          "snapshot-latest.json"}));
+    EXPECT_EQ(entriesOf(folder),
+              (std::vector<std::string>{"breadth-history.json", "series-industry.json", "snapshot-latest.json"}));
 
     // The folder cannot be made: a file stands in its place.
     testing::TemporaryDirectory other;

@@ -52,12 +52,13 @@ std::vector<std::string> linesOf(const std::string& text)
 TEST(MarketTrendAnalyzer, MajorIndicesInOrder)
 {
     const auto catalog = MarketTrendAnalyzer::majorIndexCatalog();
-    EXPECT_EQ(catalog, (std::vector<IndexCatalogItem>{{"000001.SH", "上证指数"},
-                                                      {"399001.SZ", "深证成指"},
-                                                      {"399006.SZ", "创业板指"},
-                                                      {"000300.SH", "沪深300"},
-                                                      {"000688.SH", "科创50"},
-                                                      {"399303.SZ", "国证2000"}}));
+    EXPECT_EQ(catalog,
+              (std::vector<IndexCatalogItem>{{"000001.SH", "上证指数"},
+                                             {"399001.SZ", "深证成指"},
+                                             {"399006.SZ", "创业板指"},
+                                             {"000300.SH", "沪深300"},
+                                             {"000688.SH", "科创50"},
+                                             {"399303.SZ", "国证2000"}}));
 }
 
 TEST(MarketTrendAnalyzer, NoSeriesGivesABareReport)
@@ -65,11 +66,12 @@ TEST(MarketTrendAnalyzer, NoSeriesGivesABareReport)
     const auto report = MarketTrendAnalyzer::run(generatedAt, std::nullopt, {}, {}, {}, "industry");
     EXPECT_TRUE(report.indices.empty() && report.sectors.empty() && report.recentDates.empty());
     EXPECT_EQ(report.regime(), "数据不足");
-    EXPECT_EQ(report.promptText(), "【zoveveror · 2024-06-03】\n"
-                                   "大盘状态:数据不足;指数:\n"
-                                   "板块(行业,共 0):多头排列 0,空头排列 0\n"
-                                   "最强板块:\n"
-                                   "最弱板块:");
+    EXPECT_EQ(report.promptText(),
+              "【zoveveror · 2024-06-03】\n"
+              "大盘状态:数据不足;指数:\n"
+              "板块(行业,共 0):多头排列 0,空头排列 0\n"
+              "最强板块:\n"
+              "最弱板块:");
 }
 
 TEST(MarketTrendAnalyzer, RowsFromThePositiveCloses)
@@ -167,11 +169,18 @@ TEST(MarketTrendReport, PromptText)
     history.push_back(historyDay("2024-06-03", 0, 0));
     MarketTrendReport report{
         .generatedAt = generatedAt,
-        .breadth = MarketBreadth{.date = "2024-06-03", .total = 5100, .up = 3000, .down = 2000, .flat = 100,
-                                 .limitUpLike = 50, .limitDownLike = 8, .medianChange = 0.35,
-                                 .totalTurnover = 9.87654e11, .top100TurnoverShare = 0.1234,
-                                 .boards = {{"主板", 3500, 2000, 1500, -0.12, 6e11},
-                                            {"创业板", 900, 600, 300, 1.5, 2e11}}},
+        .breadth =
+            MarketBreadth{.date = "2024-06-03",
+                          .total = 5100,
+                          .up = 3000,
+                          .down = 2000,
+                          .flat = 100,
+                          .limitUpLike = 50,
+                          .limitDownLike = 8,
+                          .medianChange = 0.35,
+                          .totalTurnover = 9.87654e11,
+                          .top100TurnoverShare = 0.1234,
+                          .boards = {{"主板", 3500, 2000, 1500, -0.12, 6e11}, {"创业板", 900, 600, 300, 1.5, 2e11}}},
         .breadthHistory = history,
         .indices = {index("上证指数", {.last = 3051.28, .ret20 = 0.0123, .ret60 = -0.045, .bullishAlignment = true}),
                     index("创业板指", {.last = 1820.5, .ret20 = -0.1, .bearishAlignment = true})},
@@ -206,11 +215,13 @@ TEST(MarketTrendReport, PromptText)
     for (int i = 0; i < 12; ++i)
         report.sectors.push_back(sector("s" + std::to_string(i), {.ret20 = 0.01 * i, .rangePosition = 0.5}));
     const auto twelve = linesOf(report.promptText());
-    EXPECT_EQ(twelve[3], "最强板块:s11(分61,20日11%);s10(分60,20日10%);s9(分59,20日9%);s8(分58,20日8%);"
-                         "s7(分57,20日7%);s6(分56,20日6%);s5(分55,20日5%);s4(分54,20日4%);s3(分53,20日3%);"
-                         "s2(分52,20日2%)");
-    EXPECT_EQ(twelve[4], "最弱板块:s0(分50,20日0%);s1(分51,20日1%);s2(分52,20日2%);s3(分53,20日3%);"
-                         "s4(分54,20日4%);s5(分55,20日5%);s6(分56,20日6%);s7(分57,20日7%)");
+    EXPECT_EQ(twelve[3],
+              "最强板块:s11(分61,20日11%);s10(分60,20日10%);s9(分59,20日9%);s8(分58,20日8%);"
+              "s7(分57,20日7%);s6(分56,20日6%);s5(分55,20日5%);s4(分54,20日4%);s3(分53,20日3%);"
+              "s2(分52,20日2%)");
+    EXPECT_EQ(twelve[4],
+              "最弱板块:s0(分50,20日0%);s1(分51,20日1%);s2(分52,20日2%);s3(分53,20日3%);"
+              "s4(分54,20日4%);s5(分55,20日5%);s6(分56,20日6%);s7(分57,20日7%)");
 }
 
 } // namespace market_trend_analyzer_test

@@ -42,7 +42,9 @@ TEST(NumberTexts, ReadAlikeInAnswersAndSeriesFilesAndCostAtMostTheirValue)
     const auto withClose = [&](const std::string& number) {
         return R"({"date_ms":)" + first + R"(,"close_price":)" + number + "}";
     };
-    const auto withTime = [&](const std::string& number) { return R"({"date_ms":)" + number + R"(,"close_price":10})"; };
+    const auto withTime = [&](const std::string& number) {
+        return R"({"date_ms":)" + number + R"(,"close_price":10})";
+    };
     const std::string firstBar = first + " 10.000000 ";
     const std::string secondBar = " | " + second + " 11.000000 -";
     const struct Row {
@@ -54,10 +56,13 @@ TEST(NumberTexts, ReadAlikeInAnswersAndSeriesFilesAndCostAtMostTheirValue)
         {"an integer beyond 2^64", withTurnover("18446744073709551616"), firstBar + "-" + secondBar},
         {"a thirty-digit integer", withTurnover("123456789012345678901234567890"), firstBar + "-" + secondBar},
         {"a negative integer beyond 2^63", withTurnover("-9223372036854775809"), firstBar + "-" + secondBar},
-        {"a twenty-digit negative exponent", withTurnover("1e-32446744073704775808"), firstBar + "0.000000" + secondBar},
-        {"zero with a twenty-digit exponent", withTurnover("0e999999999999999999999"), firstBar + "0.000000" + secondBar},
+        {"a twenty-digit negative exponent", withTurnover("1e-32446744073704775808"),
+         firstBar + "0.000000" + secondBar},
+        {"zero with a twenty-digit exponent", withTurnover("0e999999999999999999999"),
+         firstBar + "0.000000" + secondBar},
         {"a number beyond the doubles", withTurnover("1e400"), firstBar + "-" + secondBar},
-        {"a negative number beyond the doubles", withTurnover("-1.5E+99999999999999999999"), firstBar + "-" + secondBar},
+        {"a negative number beyond the doubles", withTurnover("-1.5E+99999999999999999999"),
+         firstBar + "-" + secondBar},
         {"a number below the doubles", withTurnover("1e-400"), firstBar + "0.000000" + secondBar},
         {"a close beyond the doubles", withClose("1e400"), second + " 11.000000 -"},
         {"a close too small to tell from zero", withClose("1e-32446744073704775808"), second + " 11.000000 -"},
@@ -74,8 +79,9 @@ TEST(NumberTexts, ReadAlikeInAnswersAndSeriesFilesAndCostAtMostTheirValue)
         LoopbackServer server;
         server.script("/api/a-share-index/prices/historical",
                       {ScriptedAnswer::envelope(R"({"item":)" + barsJson(row.bar) + "}")});
-        const TolvaDataService data(TolvaClient(std::make_shared<CurlTransport>(), server.baseURL(),
-                                                [](std::stop_token) { return std::optional<std::string>("k"); }, 1));
+        const TolvaDataService data(TolvaClient(
+            std::make_shared<CurlTransport>(), server.baseURL(),
+            [](std::stop_token) { return std::optional<std::string>("k"); }, 1));
         const auto answered = [&data]() -> std::string {
             const auto instant = testing::instantOfMs(0);
             try {

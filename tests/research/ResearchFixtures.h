@@ -68,8 +68,8 @@ inline std::vector<double> geometricCloses(std::size_t n, double growth, double 
 inline PriceSnapshotItem quote(std::string thscode, std::optional<double> lastPrice, std::optional<double> change,
                                std::optional<double> turnover = std::nullopt)
 {
-    return {.thscode = std::move(thscode), .last_price = lastPrice, .price_change_ratio_pct = change,
-            .turnover = turnover};
+    return {
+        .thscode = std::move(thscode), .last_price = lastPrice, .price_change_ratio_pct = change, .turnover = turnover};
 }
 
 } // namespace vantrel::testing

@@ -31,7 +31,8 @@ TEST(SectorSeries, BarsDecodeAsTheRecordDecoderDoes)
         std::string bar;
         bool accepted;
     } rows[] = {
-        {R"({"date_ms":1717344000000,"open_price":10,"high_price":10.5,"low_price":9.5,"close_price":10.2,"volume":100,"turnover":1020})", true},
+        {R"({"date_ms":1717344000000,"open_price":10,"high_price":10.5,"low_price":9.5,"close_price":10.2,"volume":100,"turnover":1020})",
+         true},
         {R"({"date_ms":1717344000000})", true},
         {R"({"date_ms":1717344000000,"close_price":null,"turnover":null})", true},
         {R"({"date_ms":1717344000000,"close_price":1e2,"extra":{"nested":[1,2,{"x":null}]},"name":"x"})", true},
@@ -117,8 +118,7 @@ TEST(SectorSeries, AnythingButAListOfCompleteSeriesIsNone)
     for (const auto& text : damaged)
         EXPECT_EQ(decode(text), std::nullopt) << text;
     EXPECT_EQ(decode(" [ ] "), std::vector<SectorSeries>{});
-    EXPECT_EQ(decode(R"([{"bars":[],"name":"a","thscode":"A","id":3}])"),
-              (std::vector<SectorSeries>{{"A", "a", {}}}));
+    EXPECT_EQ(decode(R"([{"bars":[],"name":"a","thscode":"A","id":3}])"), (std::vector<SectorSeries>{{"A", "a", {}}}));
 }
 
 TEST(SectorSeries, PositiveClosesSkipMissingAndNonPositive)

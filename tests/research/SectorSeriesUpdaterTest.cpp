@@ -38,14 +38,13 @@ protected:
     // Answers each code with its own bars; a code without bars fails with its own error.
     void answer(std::map<std::string, std::vector<PriceBar>> bars, std::map<std::string, TolvaError> failures = {})
     {
-        provider.script.indexHistorical.answerWith(
-            [bars = std::move(bars), failures = std::move(failures)](const std::string& code, const Instant&,
-                                                                      const Instant&) {
-                if (const auto failure = failures.find(code); failure != failures.end())
-                    throw failure->second;
-                const auto found = bars.find(code);
-                return found == bars.end() ? std::vector<PriceBar>{} : found->second;
-            });
+        provider.script.indexHistorical.answerWith([bars = std::move(bars), failures = std::move(failures)](
+                                                       const std::string& code, const Instant&, const Instant&) {
+            if (const auto failure = failures.find(code); failure != failures.end())
+                throw failure->second;
+            const auto found = bars.find(code);
+            return found == bars.end() ? std::vector<PriceBar>{} : found->second;
+        });
     }
 
     SectorSeriesUpdater::Outcome update(const std::vector<IndexCatalogItem>& catalog,
@@ -138,16 +137,29 @@ TEST_F(SectorSeriesUpdaterTest, BarsDatedAfterTodayAreLeftOutAndHealedFromTheCac
         std::vector<std::int64_t> days;
         Instant start;
     } rows[] = {
-        {"a bar of tomorrow in the answer", {on("2024-06-07"), on("2024-06-08")},
-         {on("2024-06-09"), on("2024-06-10"), on("2024-06-11")}, false,
+        {"a bar of tomorrow in the answer",
+         {on("2024-06-07"), on("2024-06-08")},
+         {on("2024-06-09"), on("2024-06-10"), on("2024-06-11")},
+         false,
          {dayMs("2024-06-07"), dayMs("2024-06-08"), dayMs("2024-06-09"), dayMs("2024-06-10")},
          instantOfMs(dayMs("2024-06-08")) - 259'200s},
-        {"a bar of the year 3000 in the cache", {on("2024-06-07"), on("2024-06-08"), bar(year3000Ms)},
-         {on("2024-06-10")}, false, {dayMs("2024-06-07"), dayMs("2024-06-08"), dayMs("2024-06-10")},
+        {"a bar of the year 3000 in the cache",
+         {on("2024-06-07"), on("2024-06-08"), bar(year3000Ms)},
+         {on("2024-06-10")},
+         false,
+         {dayMs("2024-06-07"), dayMs("2024-06-08"), dayMs("2024-06-10")},
          instantOfMs(dayMs("2024-06-08")) - 259'200s},
-        {"the last moment of today stays", {}, {on("2024-06-10", 24h - 1ms), on("2024-06-11")}, false,
-         {dayMs("2024-06-10") + 86'399'999}, now - 34'560'000s},
-        {"a failed item keeps its past bars", {on("2024-06-08"), bar(year3000Ms)}, {}, true, {dayMs("2024-06-08")},
+        {"the last moment of today stays",
+         {},
+         {on("2024-06-10", 24h - 1ms), on("2024-06-11")},
+         false,
+         {dayMs("2024-06-10") + 86'399'999},
+         now - 34'560'000s},
+        {"a failed item keeps its past bars",
+         {on("2024-06-08"), bar(year3000Ms)},
+         {},
+         true,
+         {dayMs("2024-06-08")},
          instantOfMs(dayMs("2024-06-08")) - 259'200s},
         {"a cache of future bars alone counts as none", {bar(year3000Ms)}, {}, false, {}, now - 34'560'000s},
     };
@@ -160,8 +172,8 @@ TEST_F(SectorSeriesUpdaterTest, BarsDatedAfterTodayAreLeftOutAndHealedFromTheCac
             return row.fresh;
         });
         // B, never cached, keeps the update from failing as a whole.
-        const auto outcome = SectorSeriesUpdater::update(data, {{"A", "a"}, {"B", "b"}}, {{"A", "a", row.cached}},
-                                                         now, 1, {}, stop.get_token());
+        const auto outcome = SectorSeriesUpdater::update(data, {{"A", "a"}, {"B", "b"}}, {{"A", "a", row.cached}}, now,
+                                                         1, {}, stop.get_token());
         const auto a = std::find_if(outcome.series.begin(), outcome.series.end(),
                                     [](const SectorSeries& series) { return series.thscode == "A"; });
         EXPECT_EQ(a == outcome.series.end() ? std::vector<std::int64_t>{} : daysOf(a->bars), row.days);
@@ -180,7 +192,9 @@ TEST_F(SectorSeriesUpdaterTest, WhenEveryItemFailsTheFirstItemsErrorIsThrown)
         TolvaError expected;
     };
     const std::vector<Row> rows{
-        {"missing key first", {{"A", TolvaError::missingKey()}, {"B", TolvaError::http(429)}}, TolvaError::missingKey()},
+        {"missing key first",
+         {{"A", TolvaError::missingKey()}, {"B", TolvaError::http(429)}},
+         TolvaError::missingKey()},
         {"rate limited", {{"A", TolvaError::http(429)}, {"B", TolvaError::http(429)}}, TolvaError::http(429)},
         {"network", {{"A", TolvaError::network("x")}, {"B", TolvaError::api(4001, "m")}}, TolvaError::network("x")},
     };
@@ -229,10 +243,11 @@ TEST_F(SectorSeriesUpdaterTest, CancellationEndsTheUpdate)
 TEST_F(SectorSeriesUpdaterTest, AFailureBroughtByTheStopIsNotCountedAsAFailedItem)
 {
     // The transport may report an aborted transfer as a network failure once the stop is requested.
-    provider.script.indexHistorical.answerWith([this](const std::string&, const Instant&, const Instant&) -> std::vector<PriceBar> {
-        stop.request_stop();
-        throw TolvaError::network("aborted");
-    });
+    provider.script.indexHistorical.answerWith(
+        [this](const std::string&, const Instant&, const Instant&) -> std::vector<PriceBar> {
+            stop.request_stop();
+            throw TolvaError::network("aborted");
+        });
     EXPECT_THROW(update({{"A", "a"}}, {testing::seriesOf("A", "a", {1, 2})}), Cancelled);
 }
 
@@ -268,21 +283,41 @@ TEST(SeriesMerge, OneBarAShanghaiDayWhateverItsHour)
         std::size_t keep;
         std::vector<PriceBar> merged;
     } rows[] = {
-        {"two cached bars of a day", {on("2026-12-16", 1), on("2026-12-17", 2), on("2026-12-17", 3, 7h)}, {}, 300,
+        {"two cached bars of a day",
+         {on("2026-12-16", 1), on("2026-12-17", 2), on("2026-12-17", 3, 7h)},
+         {},
+         300,
          {on("2026-12-16", 1), on("2026-12-17", 3, 7h)}},
-        {"three cached bars of a day", {on("2026-12-17", 2), on("2026-12-17", 3, 7h), on("2026-12-17", 4, 15h), on("2026-12-18", 5)},
-         {}, 300, {on("2026-12-17", 4, 15h), on("2026-12-18", 5)}},
-        {"a fresh bar at a later hour", {on("2026-12-16", 1), on("2026-12-17", 2)}, {on("2026-12-17", 3, 7h)}, 300,
+        {"three cached bars of a day",
+         {on("2026-12-17", 2), on("2026-12-17", 3, 7h), on("2026-12-17", 4, 15h), on("2026-12-18", 5)},
+         {},
+         300,
+         {on("2026-12-17", 4, 15h), on("2026-12-18", 5)}},
+        {"a fresh bar at a later hour",
+         {on("2026-12-16", 1), on("2026-12-17", 2)},
+         {on("2026-12-17", 3, 7h)},
+         300,
          {on("2026-12-16", 1), on("2026-12-17", 3, 7h)}},
-        {"a fresh bar at an earlier hour", {on("2026-12-16", 1), on("2026-12-17", 3, 7h)}, {on("2026-12-17", 2)}, 300,
+        {"a fresh bar at an earlier hour",
+         {on("2026-12-16", 1), on("2026-12-17", 3, 7h)},
+         {on("2026-12-17", 2)},
+         300,
          {on("2026-12-16", 1), on("2026-12-17", 2)}},
-        {"three fresh bars of a day", {on("2026-12-16", 1)},
-         {on("2026-12-17", 2, 1h), on("2026-12-17", 3, 15h), on("2026-12-17", 4, 7h)}, 300,
+        {"three fresh bars of a day",
+         {on("2026-12-16", 1)},
+         {on("2026-12-17", 2, 1h), on("2026-12-17", 3, 15h), on("2026-12-17", 4, 7h)},
+         300,
          {on("2026-12-16", 1), on("2026-12-17", 4, 7h)}},
-        {"midnight and 23:00 of a day", {on("2026-12-17", 2)}, {on("2026-12-17", 3, 23h), on("2026-12-18", 4)}, 300,
+        {"midnight and 23:00 of a day",
+         {on("2026-12-17", 2)},
+         {on("2026-12-17", 3, 23h), on("2026-12-18", 4)},
+         300,
          {on("2026-12-17", 3, 23h), on("2026-12-18", 4)}},
-        {"days kept, not bars", {on("2026-12-15", 1), on("2026-12-16", 2), on("2026-12-16", 3, 7h)},
-         {on("2026-12-17", 4), on("2026-12-17", 5, 7h)}, 2, {on("2026-12-16", 3, 7h), on("2026-12-17", 5, 7h)}},
+        {"days kept, not bars",
+         {on("2026-12-15", 1), on("2026-12-16", 2), on("2026-12-16", 3, 7h)},
+         {on("2026-12-17", 4), on("2026-12-17", 5, 7h)},
+         2,
+         {on("2026-12-16", 3, 7h), on("2026-12-17", 5, 7h)}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

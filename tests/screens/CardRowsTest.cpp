@@ -2,17 +2,17 @@
 // where two fit, one above the other where they do not; chips in one row, 6 points apart, centred on
 // their lead text's line.
 
+#include "models/DragonTigerWatchModel.h"
+#include "models/MarketTrendModel.h"
 #include "screens/trend/MarketTrendView.h"
 #include "screens/trend/StockResearchCard.h"
 #include "screens/watch/DragonTigerWatchView.h"
-#include "models/DragonTigerWatchModel.h"
-#include "models/MarketTrendModel.h"
 #include "support-qt/ServedWindow.h"
-#include "ui/layout/AdaptiveGrid.h"
 #include "ui/controls/Chip.h"
 #include "ui/controls/RowButton.h"
 #include "ui/controls/SectionCard.h"
 #include "ui/controls/SmallButton.h"
+#include "ui/layout/AdaptiveGrid.h"
 #include "ui/text/ThemedLabel.h"
 
 #include <QLineEdit>
@@ -74,15 +74,15 @@ TEST_F(CardRowsTest, TheSectorCardsStandSideBySideWhereTwoFit)
     ASSERT_NE(view, nullptr);
     QTest::mouseClick(view->refreshButton(), Qt::LeftButton);
     const auto sectorRow = [&] {
-        return view->reportBlock() ? view->reportBlock()->findChild<AdaptiveGrid*>(QStringLiteral("sectorRow")) : nullptr;
+        return view->reportBlock() ? view->reportBlock()->findChild<AdaptiveGrid*>(QStringLiteral("sectorRow"))
+                                   : nullptr;
     };
     ASSERT_TRUE(window.settle([&] { return !app.marketTrend().isLoading() && sectorRow(); }));
     for (const AppLanguage language : {AppLanguage::zh, AppLanguage::en}) {
         testing::setLanguage(app, language);
         // The cards are built anew in the language, one a turn.
-        ASSERT_TRUE(window.settle([&] {
-            return sectorRow() && view->reportBlock()->findChild<QWidget*>(QStringLiteral("rotationCard"));
-        }));
+        ASSERT_TRUE(window.settle(
+            [&] { return sectorRow() && view->reportBlock()->findChild<QWidget*>(QStringLiteral("rotationCard")); }));
         for (const QSize size : {windowSizes[1], windowSizes[0], windowSizes[1]}) {
             window.resize(size);
             const std::string what = sizeName(size) + (language == AppLanguage::zh ? " zh" : " en");
@@ -125,7 +125,9 @@ TEST_F(CardRowsTest, ASeatsPreferredConceptsStandInOneRow)
 {
     auto* view = qobject_cast<DragonTigerWatchView*>(window.open(AgentModule::dragonTigerWatch, windowSizes[1]));
     ASSERT_NE(view, nullptr);
-    const auto loaded = [&] { return !app.dragonTigerWatch().isLoading() && view->reportBlock() && !view->isBuildingBlock(); };
+    const auto loaded = [&] {
+        return !app.dragonTigerWatch().isLoading() && view->reportBlock() && !view->isBuildingBlock();
+    };
     ASSERT_TRUE(window.settle(loaded));
     auto* players = view->reportBlock()->findChild<SectionCard*>(QStringLiteral("playersCard"));
     ASSERT_NE(players, nullptr);

@@ -11,6 +11,7 @@
 #include "models/MarketTrendModel.h"
 #include "screens/cashflow/CashFlowAuditView.h"
 #include "screens/health/FinancialHealthView.h"
+#include "screens/heatradar/HeatRadarPointRow.h"
 #include "screens/heatradar/HeatRadarView.h"
 #include "screens/industry/IndustryMatrixView.h"
 #include "screens/limitup/LimitUpPulseView.h"
@@ -21,26 +22,25 @@
 #include "support-qt/AppFixtures.h"
 #include "support-qt/PageScroll.h"
 #include "support-qt/QtTestHelpers.h"
-#include "ui/controls/Chip.h"
-#include "ui/controls/CollapsibleList.h"
-#include "ui/text/FittedText.h"
-#include "ui/controls/KPITile.h"
-#include "ui/text/LineLimitedText.h"
-#include "ui/controls/PaintedCells.h"
-#include "ui/controls/PlainButton.h"
-#include "ui/page/ProvenanceCard.h"
-#include "ui/controls/SectionCard.h"
-#include "ui/controls/SmallButton.h"
-#include "ui/text/ThemedLabel.h"
-#include "ui/text/TokenBreaks.h"
-#include "ui/layout/WrappingRow.h"
 #include "ui/charts/BarCharts.h"
-#include "screens/heatradar/HeatRadarPointRow.h"
 #include "ui/charts/BubbleChart.h"
 #include "ui/charts/LabelPlacement.h"
 #include "ui/charts/PeriodBarChart.h"
 #include "ui/charts/RadarCanvas.h"
 #include "ui/charts/WaterfallChart.h"
+#include "ui/controls/Chip.h"
+#include "ui/controls/CollapsibleList.h"
+#include "ui/controls/KPITile.h"
+#include "ui/controls/PaintedCells.h"
+#include "ui/controls/PlainButton.h"
+#include "ui/controls/SectionCard.h"
+#include "ui/controls/SmallButton.h"
+#include "ui/layout/WrappingRow.h"
+#include "ui/page/ProvenanceCard.h"
+#include "ui/text/FittedText.h"
+#include "ui/text/LineLimitedText.h"
+#include "ui/text/ThemedLabel.h"
+#include "ui/text/TokenBreaks.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -88,17 +88,25 @@ bool moduleBusy(const ModuleModel& model)
 std::vector<ScreenCase> screenCases()
 {
     return {
-        {"limitup", [](AppViewModel& app) { return new LimitUpPulseView(app, app.limitUpPulse()); }, {},
-         [](AppViewModel& app) { return moduleBusy(app.limitUpPulse()); }, {}},
-        {"topology", [](AppViewModel& app) { return new DragonTigerTopologyView(app, app.dragonTigerTopology()); },
+        {"limitup",
+         [](AppViewModel& app) { return new LimitUpPulseView(app, app.limitUpPulse()); },
+         {},
+         [](AppViewModel& app) { return moduleBusy(app.limitUpPulse()); },
+         {}},
+        {"topology",
+         [](AppViewModel& app) { return new DragonTigerTopologyView(app, app.dragonTigerTopology()); },
          [](AppViewModel& app, QWidget&) {
              auto& model = app.dragonTigerTopology();
              if (model.graph() && !model.graph()->nodes.empty())
                  model.setSelectedNodeID(model.graph()->nodes.front().id);
          },
-         [](AppViewModel& app) { return moduleBusy(app.dragonTigerTopology()); }, {}},
-        {"heatradar", [](AppViewModel& app) { return new HeatRadarView(app, app.heatRadar()); }, {},
-         [](AppViewModel& app) { return app.heatRadar().isLoading() || app.heatRadar().isLoadingTrend(); }, {}},
+         [](AppViewModel& app) { return moduleBusy(app.dragonTigerTopology()); },
+         {}},
+        {"heatradar",
+         [](AppViewModel& app) { return new HeatRadarView(app, app.heatRadar()); },
+         {},
+         [](AppViewModel& app) { return app.heatRadar().isLoading() || app.heatRadar().isLoadingTrend(); },
+         {}},
         {"trend", [](AppViewModel& app) { return new MarketTrendView(app, app.marketTrend()); },
          [](AppViewModel& app, QWidget& screen) {
              as<MarketTrendView>(screen).refreshButton()->click();
@@ -130,7 +138,9 @@ std::vector<ScreenCase> screenCases()
              auto& view = as<IndustryMatrixView>(screen);
              return {view.refreshButton(), view.rebuildButton()};
          }},
-        {"cashflow", [](AppViewModel& app) { return new CashFlowAuditView(app, app.cashFlowAudit()); }, {},
+        {"cashflow",
+         [](AppViewModel& app) { return new CashFlowAuditView(app, app.cashFlowAudit()); },
+         {},
          [](AppViewModel& app) { return moduleBusy(app.cashFlowAudit()); },
          [](QWidget& screen) -> std::vector<QAbstractButton*> {
              auto& view = as<CashFlowAuditView>(screen);
@@ -196,7 +206,8 @@ bool insideInnerScroller(const QWidget* widget, const QScrollArea* page)
 
 bool carriesFigure(const QString& text)
 {
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+    return std::any_of(
+        text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
 }
 
 std::string named(const QWidget& widget)
@@ -208,8 +219,8 @@ std::string named(const QWidget& widget)
 std::optional<std::string> wrappedTextFault(const LineLimitedText& text)
 {
     if (text.height() < text.heightForWidth(text.width()))
-        return "\"" + text.text().toStdString() + "\" is " + std::to_string(text.height()) + " high for "
-               + std::to_string(text.heightForWidth(text.width()));
+        return "\"" + text.text().toStdString() + "\" is " + std::to_string(text.height()) + " high for " +
+            std::to_string(text.heightForWidth(text.width()));
     const QStringList lines = text.shownLines();
     if (qobject_cast<const KPITile*>(text.parentWidget()) && !lines.isEmpty() && lines.back().endsWith(QChar(0x2026)))
         return "tile text \"" + text.text().toStdString() + "\" shows \"" + lines.join(u' ').toStdString() + "\"";
@@ -225,14 +236,16 @@ std::vector<std::string> barLabelFaults(const HorizontalBars& bars)
         const QString& label = bars.items()[i].label;
         const QStringList lines = bars.labelLines(i);
         const bool whole = std::none_of(lines.begin(), lines.end(), [&](const QString& line) {
-            return QFontMetricsF(TextStyles::font(TextStyle::caption)).horizontalAdvance(line)
-                   > bars.currentLayout().rows[i].labelRect.width() + 0.5;
+            return QFontMetricsF(TextStyles::font(TextStyle::caption)).horizontalAdvance(line) >
+                bars.currentLayout().rows[i].labelRect.width() + 0.5;
         });
         if (!whole || withoutSpaces(lines.join(QString())) != withoutSpaces(label))
-            faults.push_back("bar label \"" + label.toStdString() + "\" shows \"" + lines.join(u'|').toStdString() + "\"");
+            faults.push_back("bar label \"" + label.toStdString() + "\" shows \"" + lines.join(u'|').toStdString() +
+                             "\"");
     }
     if (bars.height() < bars.heightForWidth(bars.width()))
-        faults.push_back("bars " + std::to_string(bars.height()) + " high for " + std::to_string(bars.heightForWidth(bars.width())));
+        faults.push_back("bars " + std::to_string(bars.height()) + " high for " +
+                         std::to_string(bars.heightForWidth(bars.width())));
     return faults;
 }
 
@@ -260,15 +273,15 @@ std::vector<std::string> layoutFaults(QWidget& view, QScrollArea& page)
         faults.push_back("scrolls sideways by " + std::to_string(page.horizontalScrollBar()->maximum()));
     QWidget* canvas = page.widget();
     const auto pastTheEdge = [&](const QWidget* widget) {
-        return widget != canvas && widget->width() > 0
-               && widget->mapTo(canvas, QPoint(widget->width(), 0)).x() > page.viewport()->width();
+        return widget != canvas && widget->width() > 0 &&
+            widget->mapTo(canvas, QPoint(widget->width(), 0)).x() > page.viewport()->width();
     };
     for (QWidget* widget : canvas->findChildren<QWidget*>()) {
         if (!widget->isVisibleTo(&view) || insideInnerScroller(widget, &page))
             continue;
         if (pastTheEdge(widget) && !pastTheEdge(widget->parentWidget()))
-            faults.push_back(std::string(widget->metaObject()->className()) + " " + widget->objectName().toStdString()
-                             + " reaches past the page's right edge");
+            faults.push_back(std::string(widget->metaObject()->className()) + " " + widget->objectName().toStdString() +
+                             " reaches past the page's right edge");
         if (auto* bars = qobject_cast<HorizontalBars*>(widget); bars && bars->width() > 0)
             for (const std::string& fault : barLabelFaults(*bars))
                 faults.push_back(fault);
@@ -311,7 +324,9 @@ std::vector<std::string> rowFaults(CollapsibleListView& list)
 {
     std::vector<std::string> faults;
     QWidget& card = cardOf(list);
-    const auto placed = [&](const QWidget* widget) { return QRect(widget->mapTo(&card, QPoint(0, 0)), widget->size()); };
+    const auto placed = [&](const QWidget* widget) {
+        return QRect(widget->mapTo(&card, QPoint(0, 0)), widget->size());
+    };
     QRect previous;
     int index = 0;
     for (const QWidget* row : list.shownRows()) {
@@ -365,7 +380,8 @@ std::vector<std::string> foldFaults(QWidget& view, QScrollArea& page)
         QTest::mouseClick(list->toggle(), Qt::LeftButton);
         record("folded", rowFaults(*list));
         if (card.height() != folded)
-            faults.push_back(which + " folded is " + std::to_string(card.height()) + " high, not " + std::to_string(folded));
+            faults.push_back(which + " folded is " + std::to_string(card.height()) + " high, not " +
+                             std::to_string(folded));
         QApplication::processEvents();
     }
     return faults;
@@ -403,7 +419,8 @@ std::vector<std::string> chartFaults(QWidget& view)
         std::size_t drawn = 0;
         for (const auto& label : row.labels)
             drawn += !label.lines.isEmpty() && !label.lines.front().isEmpty();
-        return drawn == items ? std::string() : std::to_string(drawn) + " labels for " + std::to_string(items) + " items";
+        return drawn == items ? std::string()
+                              : std::to_string(drawn) + " labels for " + std::to_string(items) + " items";
     };
     for (auto* bars : view.findChildren<VerticalBars*>())
         if (bars->isVisibleTo(&view))
@@ -421,8 +438,8 @@ std::vector<std::string> chartFaults(QWidget& view)
         for (std::size_t i = 0; i < boxes.size(); ++i)
             for (std::size_t k = i + 1; k < boxes.size(); ++k)
                 if (boxes[i].second.intersects(boxes[k].second))
-                    faults.push_back("bubble labels of " + bubbles->items()[boxes[i].first].label.toStdString() + " and "
-                                     + bubbles->items()[boxes[k].first].label.toStdString() + " overlap");
+                    faults.push_back("bubble labels of " + bubbles->items()[boxes[i].first].label.toStdString() +
+                                     " and " + bubbles->items()[boxes[k].first].label.toStdString() + " overlap");
     }
     return faults;
 }
@@ -471,8 +488,8 @@ std::vector<std::string> stackedCardFaults(QWidget& view, QScrollArea& page)
             continue;
         QWidget* below = row->itemAt(1)->widget();
         if (below && below->isVisibleTo(&view) && holdsCard(*below) && below->width() != owner->width())
-            faults.push_back(named(*below) + " stacked " + std::to_string(below->width()) + " wide in a row "
-                             + std::to_string(owner->width()) + " wide");
+            faults.push_back(named(*below) + " stacked " + std::to_string(below->width()) + " wide in a row " +
+                             std::to_string(owner->width()) + " wide");
     }
     return faults;
 }
@@ -488,7 +505,8 @@ QWidget& enclosingCard(QWidget& chart)
 
 // Labels written over each other, over a mark other than the one they name, or outside their card.
 std::vector<std::string> labelFaults(QWidget& chart, const std::vector<std::pair<std::size_t, QRectF>>& boxes,
-                                     const std::vector<LabelObstacle>& marks, const std::function<QString(std::size_t)>& name)
+                                     const std::vector<LabelObstacle>& marks,
+                                     const std::function<QString(std::size_t)>& name)
 {
     std::vector<std::string> faults;
     QWidget& card = enclosingCard(chart);
@@ -524,13 +542,15 @@ std::vector<std::string> markLabelFaults(QWidget& view)
         const auto dots = radar->dots();
         for (std::size_t i = 0; i < dots.size(); ++i)
             if (dots[i].drawn)
-                marks.push_back(LabelObstacle::circle(dots[i].centre, dots[i].diameter + (radar->placed()[i].point.resonance ? 8 : 0)));
+                marks.push_back(LabelObstacle::circle(dots[i].centre,
+                                                      dots[i].diameter + (radar->placed()[i].point.resonance ? 8 : 0)));
         for (const QRectF& rank : radar->rankMarkBoxes())
             marks.push_back({rank, false});
         const auto boxes = radar->labelBoxes();
         if (boxes.empty())
             faults.push_back("radar: no dot has its name");
-        record("radar", labelFaults(*radar, boxes, marks, [&](std::size_t i) { return radar->placed()[i].point.name; }));
+        record("radar",
+               labelFaults(*radar, boxes, marks, [&](std::size_t i) { return radar->placed()[i].point.name; }));
     }
     for (BubbleChart* bubbles : view.findChildren<BubbleChart*>()) {
         if (!bubbles->isVisibleTo(&view))
@@ -539,8 +559,9 @@ std::vector<std::string> markLabelFaults(QWidget& view)
         for (const BubbleItem& item : bubbles->items())
             if (const auto centre = bubbles->position(item))
                 marks.push_back(LabelObstacle::circle(*centre, circleDiameterForArea(BubbleGeometry::area(item.size))));
-        record("bubbles", labelFaults(*bubbles, bubbles->labelBoxes(), marks,
-                                      [&](std::size_t i) { return bubbles->items()[i].label; }));
+        record("bubbles", labelFaults(*bubbles, bubbles->labelBoxes(), marks, [&](std::size_t i) {
+                   return bubbles->items()[i].label;
+               }));
     }
     return faults;
 }
@@ -554,8 +575,8 @@ std::vector<std::string> pointRowFaults(QWidget& view)
         if (!row->isVisibleTo(&view))
             continue;
         if (height && row->height() != *height)
-            faults.push_back("point row " + row->nameText()->text().toStdString() + " is " + std::to_string(row->height())
-                             + " high, another " + std::to_string(*height));
+            faults.push_back("point row " + row->nameText()->text().toStdString() + " is " +
+                             std::to_string(row->height()) + " high, another " + std::to_string(*height));
         height = height.value_or(row->height());
     }
     return faults;
@@ -638,7 +659,9 @@ std::vector<std::string> readingFaults(QWidget& view, QScrollArea& page)
     std::vector<std::string> faults;
     const auto add = [&](std::vector<std::string> found) { faults.insert(faults.end(), found.begin(), found.end()); };
     const ScrollPositions kept(view);
-    const auto hoverShows = [](QWidget& widget, const QString& text) { return hoverInSight(widget, widget.rect()) == text; };
+    const auto hoverShows = [](QWidget& widget, const QString& text) {
+        return hoverInSight(widget, widget.rect()) == text;
+    };
     // Qt's tooltip label is a child of the widget it shows for, and goes when the next tooltip shows.
     std::vector<QPointer<QWidget>> widgets;
     for (QWidget* widget : page.widget()->findChildren<QWidget*>())
@@ -654,16 +677,15 @@ std::vector<std::string> readingFaults(QWidget& view, QScrollArea& page)
         }
         if (auto* label = qobject_cast<ThemedLabel*>(widget); label && label->wordWrap())
             add(tokenCuts(label->text(), label->shownLines()));
-        if (auto* fitted = qobject_cast<FittedText*>(widget); fitted && fitted->isShortened()
-                                                              && !hoverShows(*fitted, fitted->text()))
-            faults.push_back("\"" + fitted->text().toStdString() + "\" shows \"" + fitted->shownText(fitted->width()).toStdString()
-                             + "\" with no hover text");
+        if (auto* fitted = qobject_cast<FittedText*>(widget);
+            fitted && fitted->isShortened() && !hoverShows(*fitted, fitted->text()))
+            faults.push_back("\"" + fitted->text().toStdString() + "\" shows \"" +
+                             fitted->shownText(fitted->width()).toStdString() + "\" with no hover text");
         if (auto* cells = qobject_cast<PaintedCells*>(widget))
             for (const PaintedCells::ShownCell& cell : cells->shownCells())
-                if (cell.shown != cell.text && cell.rect.width() > 0
-                    && hoverInSight(*cells, cell.rect) != cell.text)
-                    faults.push_back("\"" + cell.text.toStdString() + "\" shows \"" + cell.shown.toStdString()
-                                     + "\" with no hover text");
+                if (cell.shown != cell.text && cell.rect.width() > 0 && hoverInSight(*cells, cell.rect) != cell.text)
+                    faults.push_back("\"" + cell.text.toStdString() + "\" shows \"" + cell.shown.toStdString() +
+                                     "\" with no hover text");
         if (auto* bars = qobject_cast<HorizontalBars*>(widget))
             for (std::size_t i = 0; i < bars->items().size(); ++i)
                 add(tokenCuts(bars->items()[i].label, bars->labelLines(i)));
@@ -690,12 +712,12 @@ std::vector<std::string> tooltipFaults(const ChartTooltip& tooltip)
     for (qsizetype i = 0; i < tooltip.lines.size(); ++i) {
         const QStringList& shown = rows.at(static_cast<std::size_t>(i + 1));
         const bool fits = std::all_of(shown.begin(), shown.end(), [&](const QString& row) {
-            return QFontMetricsF(ChartTooltip::lineFont()).horizontalAdvance(row)
-                   <= card.rows[static_cast<std::size_t>(i + 1)].width() + 0.5;
+            return QFontMetricsF(ChartTooltip::lineFont()).horizontalAdvance(row) <=
+                card.rows[static_cast<std::size_t>(i + 1)].width() + 0.5;
         });
         if (!fits || shown.join(u' ') != tooltip.lines[i].simplified())
-            faults.push_back("tooltip \"" + tooltip.title.toStdString() + "\" line \"" + tooltip.lines[i].toStdString()
-                             + "\" shows \"" + shown.join(u'|').toStdString() + "\"");
+            faults.push_back("tooltip \"" + tooltip.title.toStdString() + "\" line \"" +
+                             tooltip.lines[i].toStdString() + "\" shows \"" + shown.join(u'|').toStdString() + "\"");
     }
     return faults;
 }
@@ -726,7 +748,8 @@ TEST_F(PageLayoutTest, EveryScreenReadsWholeFromTheNarrowestPageUp)
                 view->resize(width, std::max(800, page->widget()->height()));
                 QApplication::processEvents();
                 testing::saveScreenshot(*view, QStringLiteral("layout-%1-%2-%3").arg(screen.name).arg(tag).arg(width));
-                shootUnfolded(*view, *page, QStringLiteral("layout-%1-%2-%3-unfolded").arg(screen.name).arg(tag).arg(width));
+                shootUnfolded(*view, *page,
+                              QStringLiteral("layout-%1-%2-%3-unfolded").arg(screen.name).arg(tag).arg(width));
             }
         }
     }
@@ -795,7 +818,8 @@ TEST_F(PageLayoutTest, EverySeriesTooltipShowsItsValuesWhole)
                     const auto tooltip = shownChart()->shownTooltip();
                     ASSERT_TRUE(tooltip.has_value()) << point.label.toStdString();
                     for (const std::string& fault : tooltipFaults(*tooltip))
-                        ADD_FAILURE() << rawValue(kind) << (singleQuarter ? " single quarter: " : " year to date: ") << fault;
+                        ADD_FAILURE() << rawValue(kind) << (singleQuarter ? " single quarter: " : " year to date: ")
+                                      << fault;
                 }
             }
 }

@@ -20,13 +20,13 @@
 #include "support-qt/QtTestHelpers.h"
 #include "support-qt/ServedWindow.h"
 #include "ui/controls/CollapsibleList.h"
+#include "ui/controls/PlainButton.h"
+#include "ui/controls/SectionCard.h"
+#include "ui/controls/SmallButton.h"
 #include "ui/input/FocusMark.h"
 #include "ui/layout/HorizontalScroller.h"
 #include "ui/layout/PageReveal.h"
-#include "ui/controls/PlainButton.h"
 #include "ui/page/ScreenPage.h"
-#include "ui/controls/SectionCard.h"
-#include "ui/controls/SmallButton.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -77,10 +77,11 @@ protected:
     {
         const AppViewModel& model = app.viewModel();
         const auto* page = qobject_cast<const ScreenPage*>(screen());
-        return page && !page->isBuildingBlock() && !model.marketTrend().isLoading() && !model.marketTrend().isLoadingStock()
-               && !model.industryMatrix().isLoading() && !model.industryMatrix().isLoadingEvidence()
-               && !model.cashFlowAudit().isLoading() && !model.heatRadar().isLoading() && !model.heatRadar().isLoadingTrend()
-               && !model.dragonTigerWatch().isLoading() && !model.financialHealth().isLoading();
+        return page && !page->isBuildingBlock() && !model.marketTrend().isLoading() &&
+            !model.marketTrend().isLoadingStock() && !model.industryMatrix().isLoading() &&
+            !model.industryMatrix().isLoadingEvidence() && !model.cashFlowAudit().isLoading() &&
+            !model.heatRadar().isLoading() && !model.heatRadar().isLoadingTrend() &&
+            !model.dragonTigerWatch().isLoading() && !model.financialHealth().isLoading();
     }
 
     QScrollBar& pageBar() const { return *testing::pageOf(*screen())->verticalScrollBar(); }
@@ -116,25 +117,48 @@ struct BusyCase {
 std::vector<BusyCase> busyCases()
 {
     const auto trend = [](QWidget& screen) -> MarketTrendView& { return static_cast<MarketTrendView&>(screen); };
-    const auto industry = [](QWidget& screen) -> IndustryMatrixView& { return static_cast<IndustryMatrixView&>(screen); };
+    const auto industry = [](QWidget& screen) -> IndustryMatrixView& {
+        return static_cast<IndustryMatrixView&>(screen);
+    };
     const auto cashFlow = [](QWidget& screen) -> CashFlowAuditView& { return static_cast<CashFlowAuditView&>(screen); };
     return {
-        {"trend, incremental refresh", AgentModule::marketTrend, "/api/a-share/prices/snapshot",
-         [=](QWidget& s) { return trend(s).refreshButton(); }, [=](QWidget& s) { return trend(s).cancelButton(); }, {}},
-        {"trend, full rebuild", AgentModule::marketTrend, "/api/a-share/prices/snapshot",
-         [=](QWidget& s) { return trend(s).rebuildButton(); }, [=](QWidget& s) { return trend(s).cancelButton(); }, {}},
-        {"trend, stock research", AgentModule::marketTrend, "/api/a-share/prices/historical",
-         [](QWidget& s) { return s.findChild<StockResearchCard*>()->researchButton(); }, {},
+        {"trend, incremental refresh",
+         AgentModule::marketTrend,
+         "/api/a-share/prices/snapshot",
+         [=](QWidget& s) { return trend(s).refreshButton(); },
+         [=](QWidget& s) { return trend(s).cancelButton(); },
+         {}},
+        {"trend, full rebuild",
+         AgentModule::marketTrend,
+         "/api/a-share/prices/snapshot",
+         [=](QWidget& s) { return trend(s).rebuildButton(); },
+         [=](QWidget& s) { return trend(s).cancelButton(); },
+         {}},
+        {"trend, stock research",
+         AgentModule::marketTrend,
+         "/api/a-share/prices/historical",
+         [](QWidget& s) { return s.findChild<StockResearchCard*>()->researchButton(); },
+         {},
          // A stock of its own for each press: one researched before reads from the cache at once.
          [](AppViewModel& app, bool byKey) { app.marketTrend().setStockSymbol(byKey ? "600519.SH" : "000858.SZ"); }},
-        {"industry, incremental refresh", AgentModule::industryMatrix, "/api/a-share-index/catalog/ths-index-list",
-         [=](QWidget& s) { return industry(s).refreshButton(); }, [=](QWidget& s) { return industry(s).cancelButton(); },
+        {"industry, incremental refresh",
+         AgentModule::industryMatrix,
+         "/api/a-share-index/catalog/ths-index-list",
+         [=](QWidget& s) { return industry(s).refreshButton(); },
+         [=](QWidget& s) { return industry(s).cancelButton(); },
          {}},
-        {"industry, full rebuild", AgentModule::industryMatrix, "/api/a-share-index/catalog/ths-index-list",
-         [=](QWidget& s) { return industry(s).rebuildButton(); }, [=](QWidget& s) { return industry(s).cancelButton(); },
+        {"industry, full rebuild",
+         AgentModule::industryMatrix,
+         "/api/a-share-index/catalog/ths-index-list",
+         [=](QWidget& s) { return industry(s).rebuildButton(); },
+         [=](QWidget& s) { return industry(s).cancelButton(); },
          {}},
-        {"cash flow, apply", AgentModule::cashFlowAudit, "/api/a-share/financials/income-statements",
-         [=](QWidget& s) { return cashFlow(s).applyButton(); }, {}, {}},
+        {"cash flow, apply",
+         AgentModule::cashFlowAudit,
+         "/api/a-share/financials/income-statements",
+         [=](QWidget& s) { return cashFlow(s).applyButton(); },
+         {},
+         {}},
     };
 }
 
@@ -163,7 +187,8 @@ TEST_F(PressedFocusTest, ABusyButtonKeepsTheFocusOrLendsItToItsCancelUntilTheWor
             } else {
                 QTest::mouseClick(start, Qt::LeftButton);
             }
-            ASSERT_FALSE(start->isEnabled()) << "the load runs; " << app.viewModel().marketTrend().stockError().value_or("");
+            ASSERT_FALSE(start->isEnabled())
+                << "the load runs; " << app.viewModel().marketTrend().stockError().value_or("");
             QAbstractButton* holder = cancel ? cancel : start;
             EXPECT_EQ(QApplication::focusWidget(), holder) << "the focus is on " << named(QApplication::focusWidget());
             EXPECT_EQ(pageBar().value(), position);

@@ -18,16 +18,16 @@
 #include "screens/trend/StockResearchCard.h"
 #include "support-qt/PageScroll.h"
 #include "support-qt/ServedWindow.h"
-#include "ui/layout/AdaptiveGrid.h"
 #include "ui/controls/KPITile.h"
-#include "ui/page/ModuleHeader.h"
-#include "ui/page/ModuleStatusBar.h"
-#include "ui/page/ReportBar.h"
-#include "ui/page/ScreenPage.h"
 #include "ui/controls/SectionCard.h"
 #include "ui/controls/SegmentedControl.h"
 #include "ui/controls/SmallButton.h"
 #include "ui/controls/TileGrid.h"
+#include "ui/layout/AdaptiveGrid.h"
+#include "ui/page/ModuleHeader.h"
+#include "ui/page/ModuleStatusBar.h"
+#include "ui/page/ReportBar.h"
+#include "ui/page/ScreenPage.h"
 #include "ui/text/ThemedLabel.h"
 
 #include <QApplication>
@@ -105,8 +105,8 @@ bool atRest(const AppViewModel& app, const QWidget& screen)
     for (const ModuleModel* model : app.modules())
         if (model->isLoading())
             return false;
-    return !app.heatRadar().isLoadingTrend() && !app.marketTrend().isReadingCache()
-           && !app.industryMatrix().isReadingCache() && !static_cast<const ScreenPage&>(screen).isBuildingBlock();
+    return !app.heatRadar().isLoadingTrend() && !app.marketTrend().isReadingCache() &&
+        !app.industryMatrix().isReadingCache() && !static_cast<const ScreenPage&>(screen).isBuildingBlock();
 }
 
 // Puts into `window`'s research folder, before its screens read it, what a rebuild of the industry
@@ -144,15 +144,28 @@ std::vector<PageLoadCase> pageLoadCases()
     const auto trend = [](QWidget& s) -> MarketTrendView& { return static_cast<MarketTrendView&>(s); };
     const auto industry = [](QWidget& s) -> IndustryMatrixView& { return static_cast<IndustryMatrixView&>(s); };
     return {
-        {"market trend, first refresh over an empty cache", AgentModule::marketTrend, {}, {},
-         "/api/a-share/prices/snapshot", [=](QWidget& s) { return trend(s).refreshButton(); },
-         [=](QWidget& s) { return trend(s).stockResearchCard(); }, false},
-        {"market trend, refresh over a report", AgentModule::marketTrend, {},
+        {"market trend, first refresh over an empty cache",
+         AgentModule::marketTrend,
+         {},
+         {},
+         "/api/a-share/prices/snapshot",
+         [=](QWidget& s) { return trend(s).refreshButton(); },
+         [=](QWidget& s) { return trend(s).stockResearchCard(); },
+         false},
+        {"market trend, refresh over a report",
+         AgentModule::marketTrend,
+         {},
          [=](QWidget& s) { QTest::mouseClick(trend(s).refreshButton(), Qt::LeftButton); },
-         "/api/a-share/prices/snapshot", [=](QWidget& s) { return trend(s).rebuildButton(); },
-         [=](QWidget& s) { return trend(s).reportBlock(); }, true},
-        {"industry matrix, rebuild over a report from the cache", AgentModule::industryMatrix, seedIndustryCache, {},
-         "/api/a-share-index/catalog/ths-index-list", [=](QWidget& s) { return industry(s).rebuildButton(); },
+         "/api/a-share/prices/snapshot",
+         [=](QWidget& s) { return trend(s).rebuildButton(); },
+         [=](QWidget& s) { return trend(s).reportBlock(); },
+         true},
+        {"industry matrix, rebuild over a report from the cache",
+         AgentModule::industryMatrix,
+         seedIndustryCache,
+         {},
+         "/api/a-share-index/catalog/ths-index-list",
+         [=](QWidget& s) { return industry(s).rebuildButton(); },
          [=](QWidget& s) -> const QWidget* {
              // The data time's tile, which learns the refresh's day.
              const auto* block = industry(s).reportBlock();
@@ -160,9 +173,14 @@ std::vector<PageLoadCase> pageLoadCases()
              return tiles ? tilesOf(*tiles).back() : nullptr;
          },
          true},
-        {"limit-up pulse, reload", AgentModule::limitUpPulse, {}, {}, "/api/a-share/special-data/limit-break-pool",
+        {"limit-up pulse, reload",
+         AgentModule::limitUpPulse,
+         {},
+         {},
+         "/api/a-share/special-data/limit-break-pool",
          [](QWidget& s) { return static_cast<LimitUpPulseView&>(s).reloadButton(); },
-         [](QWidget& s) { return static_cast<LimitUpPulseView&>(s).reportBlock(); }, true},
+         [](QWidget& s) { return static_cast<LimitUpPulseView&>(s).reportBlock(); },
+         true},
     };
 }
 

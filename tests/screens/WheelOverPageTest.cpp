@@ -10,8 +10,8 @@
 #include "support-qt/AppFixtures.h"
 #include "support-qt/QtTestHelpers.h"
 #include "support-qt/WheelTurns.h"
-#include "ui/text/FittedText.h"
 #include "ui/layout/HorizontalScroller.h"
+#include "ui/text/FittedText.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -85,7 +85,8 @@ protected:
         EXPECT_TRUE(executor->runUntil(
             [this] {
                 const auto modules = app.modules();
-                return std::none_of(modules.begin(), modules.end(), [](ModuleModel* model) { return model->isLoading(); });
+                return std::none_of(modules.begin(), modules.end(),
+                                    [](ModuleModel* model) { return model->isLoading(); });
             },
             std::chrono::seconds(60)));
         for (int pass = 0; pass < 4; ++pass)
@@ -181,7 +182,8 @@ TEST_F(WheelOverPageTest, TurnsUnderAStillPointerScrollThePageAsFarAsOverItsBar)
             const QPoint pointer = page->viewport()->mapTo(
                 &window, QPoint(strip->mapTo(page->viewport(), strip->rect().center()).x(), middle));
             const int bar = strip->horizontalScrollBar()->mapTo(page->widget(), QPoint(0, 0)).y();
-            const int start = std::max(0, bar - middle - turns / 2 * QApplication::wheelScrollLines() * pageBar->singleStep());
+            const int start =
+                std::max(0, bar - middle - turns / 2 * QApplication::wheelScrollLines() * pageBar->singleStep());
             pageBar->setValue(start);
             for (int turn = 0; turn < turns; ++turn)
                 testing::turnWheel(window, pointer, testing::wheelDown);
@@ -290,16 +292,18 @@ TEST_F(WheelOverPageTest, ACaptionCutByTheStripsEdgeOrTheLeadingColumnShowsWhole
             strip->horizontalScrollBar()->setValue(last->geometry().center().x() - strip->viewport()->width());
             QApplication::processEvents();
             ASSERT_GT(inWindow(last).right(), view.right());
-            EXPECT_EQ(testing::windowHoverText(window, QPoint(view.right() - 2, inWindow(last).center().y())), captionText(last))
+            EXPECT_EQ(testing::windowHoverText(window, QPoint(view.right() - 2, inWindow(last).center().y())),
+                      captionText(last))
                 << "the caption at the strip's edge";
 
             strip->horizontalScrollBar()->setValue(30);
             QApplication::processEvents();
             QWidget* second = header->layout()->itemAt(1)->widget();
-            const int pinnedRight = inWindow(header->layout()->itemAt(0)->widget()).right()
-                                    + header->layout()->spacing();
+            const int pinnedRight =
+                inWindow(header->layout()->itemAt(0)->widget()).right() + header->layout()->spacing();
             ASSERT_GT(inWindow(second).right(), pinnedRight + 2);
-            EXPECT_EQ(testing::windowHoverText(window, QPoint(pinnedRight + 2, inWindow(second).center().y())), captionText(second))
+            EXPECT_EQ(testing::windowHoverText(window, QPoint(pinnedRight + 2, inWindow(second).center().y())),
+                      captionText(second))
                 << "the caption going under the first column";
         }
     }

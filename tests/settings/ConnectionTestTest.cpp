@@ -20,7 +20,10 @@ protected:
     DataSettingsView& tab() { return *view().dataTab(); }
 
     void startTest() { QTest::mouseClick(tab().testButton(), Qt::LeftButton); }
-    bool finish() { return executor->runUntil([&] { return !tab().state().isTesting; }); }
+    bool finish()
+    {
+        return executor->runUntil([&] { return !tab().state().isTesting; });
+    }
 };
 
 TEST(ConnectionTestText, NamesTheOutcomeInTheTablesLanguage)
@@ -29,7 +32,9 @@ TEST(ConnectionTestText, NamesTheOutcomeInTheTablesLanguage)
         ConnectionTest::Outcome outcome;
         std::string chinese, english;
     };
-    const auto failure = [](TolvaError error) { return ConnectionTest::Outcome(std::make_exception_ptr(std::move(error))); };
+    const auto failure = [](TolvaError error) {
+        return ConnectionTest::Outcome(std::make_exception_ptr(std::move(error)));
+    };
     const Case cases[] = {
         {std::size_t{8123}, "✓ 连接正常:交易日历 8123 天", "✓ Connected: 8123 trading days in calendar"},
         {std::size_t{1}, "✓ 连接正常:交易日历 1 天", "✓ Connected: 1 trading days in calendar"},
@@ -45,7 +50,8 @@ TEST(ConnectionTestText, NamesTheOutcomeInTheTablesLanguage)
         {failure(TolvaError::http(503)), "数据服务返回 HTTP 503", "Data service returned HTTP 503"},
         {failure(TolvaError::decoding("data 为空", JsonFault::noData)), "数据解析失败:data 为空",
          "Failed to parse data: the answer holds no data"},
-        {failure(TolvaError::network(NetworkFailure{.cause = NetworkFailure::Cause::invalidAddress, .text = "无效地址"})),
+        {failure(
+             TolvaError::network(NetworkFailure{.cause = NetworkFailure::Cause::invalidAddress, .text = "无效地址"})),
          "网络请求失败:无效地址", "Network request failed: the address is not valid"},
     };
     for (const Case& c : cases) {

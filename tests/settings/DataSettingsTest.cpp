@@ -132,8 +132,9 @@ TEST_F(DataSettingsTest, ALockedKeychainIsToldAndARefusedRestoreCanBeTriedAgain)
     EXPECT_FALSE(tab().restoreButton()->isHidden()) << "for another try";
     EXPECT_EQ(tab().keyFailureLine()->text(), "Key 未能从系统钥匙串删除(钥匙串已锁定或不可用)");
     setLanguage(AppLanguage::en);
-    EXPECT_EQ(tab().keyStatus()->text(),
-              "The keyring is locked or unavailable: the saved key cannot be read, so requests use the built-in key for now");
+    EXPECT_EQ(
+        tab().keyStatus()->text(),
+        "The keyring is locked or unavailable: the saved key cannot be read, so requests use the built-in key for now");
 
     keys->unreadable = false;
     keys->removeStatus = 0;
@@ -215,7 +216,8 @@ TEST(DataSettings, AFailedChangeOfTheKeyIsToldAndTheStatusIsReadBack)
         QString status;
         QString failure; // empty: no failure line
     } rows[] = {
-        {"refused store over the user's key", "tv-own", -25291, 0, "tv-new", Action::save, "tv-new", custom, storeFailed},
+        {"refused store over the user's key", "tv-own", -25291, 0, "tv-new", Action::save, "tv-new", custom,
+         storeFailed},
         {"refused store over the built-in key", std::nullopt, -25291, 0, "tv-new", Action::save, "tv-new", builtIn,
          storeFailed},
         {"refused removal by restore", "tv-own", 0, -25291, "", Action::restore, "", custom, removalFailed},
@@ -238,9 +240,8 @@ TEST(DataSettings, AFailedChangeOfTheKeyIsToldAndTheStatusIsReadBack)
         EXPECT_EQ(tab.keyStatus()->text(), row.status);
         EXPECT_EQ(tab.restoreButton()->isHidden(), row.status == builtIn);
         EXPECT_EQ(tab.keyFailureLine()->isHidden(), row.failure.isEmpty());
-        if (!row.failure.isEmpty()) {
+        if (!row.failure.isEmpty())
             EXPECT_EQ(tab.keyFailureLine()->text(), row.failure);
-        }
     }
 }
 
@@ -412,8 +413,9 @@ TEST_F(DataSettingsTest, ALanguageChangeRelabelsAndKeepsTheDraft)
     EXPECT_EQ(tab().clearCacheButton()->text(), "Clear cache");
     EXPECT_EQ(tab().cacheSize()->text(), "Local research cache Zero KB");
     EXPECT_EQ(tab().keyStatus()->text(), "Using the built-in key; enter your own to override (stored in the Keychain)");
-    EXPECT_EQ(tab().note()->text(), "All market data (limit-up, dragon-tiger, hot lists, indices, K-lines) comes from the "
-                                    "Tonghuashun data API; the local cache holds prices only, never keys.");
+    EXPECT_EQ(tab().note()->text(),
+              "All market data (limit-up, dragon-tiger, hot lists, indices, K-lines) comes from the "
+              "Tonghuashun data API; the local cache holds prices only, never keys.");
     EXPECT_EQ(tab().keyField()->text(), "tv-draft");
 }
 

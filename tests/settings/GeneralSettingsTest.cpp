@@ -43,9 +43,21 @@ QStringList itemTexts(const QComboBox* picker)
 TEST_F(GeneralSettingsTest, ShowsEveryTextInTheChosenLanguage)
 {
     const TabTexts cases[] = {
-        {AppLanguage::en, "Language / 语言", "Module defaults", "Sector scope", "Industries", "Concepts", "Window",
+        {AppLanguage::en,
+         "Language / 语言",
+         "Module defaults",
+         "Sector scope",
+         "Industries",
+         "Concepts",
+         "Window",
          {"1 trading days", "3 trading days", "5 trading days", "10 trading days"}},
-        {AppLanguage::zh, "语言 / Language", "模块默认参数", "板块口径", "行业", "概念", "回看",
+        {AppLanguage::zh,
+         "语言 / Language",
+         "模块默认参数",
+         "板块口径",
+         "行业",
+         "概念",
+         "回看",
          {"1 个交易日", "3 个交易日", "5 个交易日", "10 个交易日"}},
     };
     GeneralSettingsView* tab = view().generalTab();
@@ -163,9 +175,10 @@ TEST_F(GeneralSettingsTest, APickHoldsAndTheFailureIsToldWhenTheSettingsCannotBe
     auto* line = tab->findChild<ThemedLabel*>(QStringLiteral("settingsSaveFailure"));
     ASSERT_NE(line, nullptr);
     EXPECT_FALSE(line->isHidden());
-    EXPECT_EQ(line->text().toStdString(), "Settings could not be written to " + (folder / "settings.json").string() +
-                                              ": a folder of that name stands in its place. Changes apply until the "
-                                              "program quits and are lost then");
+    EXPECT_EQ(line->text().toStdString(),
+              "Settings could not be written to " + (folder / "settings.json").string() +
+                  ": a folder of that name stands in its place. Changes apply until the "
+                  "program quits and are lost then");
     view().resize(760, 520);
     view().show();
     inEveryLook(viewModel(), [&](const QString& look) {

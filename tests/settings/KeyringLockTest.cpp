@@ -35,8 +35,8 @@ protected:
     // Waits for the keychain's answers, as the tab hears them on the main thread.
     void settle()
     {
-        ASSERT_TRUE(harness.executor->runUntil(
-            [&] { return !tab().state().keyReading && !tab().state().keyChanging; }, std::chrono::seconds(30)));
+        ASSERT_TRUE(harness.executor->runUntil([&] { return !tab().state().keyReading && !tab().state().keyChanging; },
+                                               std::chrono::seconds(30)));
     }
 
     void save(const QString& draft)

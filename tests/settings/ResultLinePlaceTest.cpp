@@ -35,7 +35,10 @@ TEST_F(SettingsTest, ClearCacheStaysInPlaceWhileTheConnectionTestShowsItsResult)
         const char* outcome;
         std::function<void(FakeDataProvider&)> answer;
     } rows[] = {
-        {"success", [](FakeDataProvider& p) { p.script.tradingDays.answer({{1, "2024-06-13"}, {2, "2024-06-14"}}); }},
+        {"success",
+         [](FakeDataProvider& p) {
+             p.script.tradingDays.answer({{1, "2024-06-13"}, {2, "2024-06-14"}});
+         }},
         {"failure", [](FakeDataProvider& p) { p.script.tradingDays.fail(TolvaError::http(401)); }},
     };
     SettingsWindow window(viewModel());

@@ -11,7 +11,9 @@ KeyVault MemoryKeyVault::vault()
         .read =
             [this](std::function<void(StoredKey)> done) {
                 answer([this, done = std::move(done)] {
-                    done(unreadable ? StoredKey::unreadable : key && !key->empty() ? StoredKey::present : StoredKey::none);
+                    done(unreadable                 ? StoredKey::unreadable
+                             : key && !key->empty() ? StoredKey::present
+                                                    : StoredKey::none);
                 });
             },
         .store =

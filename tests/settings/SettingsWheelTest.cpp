@@ -35,7 +35,9 @@ TEST_F(SettingsWheelTest, AClosedPickerLetsTheWheelScrollTheForm)
             form->setValue(picker->mapTo(area->widget(), picker->rect().center()).y() - area->viewport()->height() / 2);
             QApplication::processEvents();
             const int before = form->value();
-            ASSERT_TRUE(before > 0 && before < form->maximum()) << "room to scroll " << before << " " << form->maximum() << " " << area->viewport()->height() << " " << view().height() << " " << picker->mapTo(area->widget(), QPoint(0, 0)).y();
+            ASSERT_TRUE(before > 0 && before < form->maximum())
+                << "room to scroll " << before << " " << form->maximum() << " " << area->viewport()->height() << " "
+                << view().height() << " " << picker->mapTo(area->widget(), QPoint(0, 0)).y();
             turnWheel(*picker, turn);
             QApplication::processEvents();
             EXPECT_NE(form->value(), before) << "the form scrolled";

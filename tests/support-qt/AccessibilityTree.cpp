@@ -69,8 +69,7 @@ bool AccessibilityBus::handleMessage(const QDBusMessage& message, const QDBusCon
 
 AccessibilityTree::AccessibilityTree(QDBusConnection connection, QString application)
     : connection_(std::move(connection)), application_(std::move(application))
-{
-}
+{}
 
 std::vector<AccessibleNode> AccessibilityTree::shown() const
 {
@@ -82,10 +81,9 @@ std::vector<AccessibleNode> AccessibilityTree::shown() const
 
 AccessibleNode AccessibilityTree::find(const QString& role, const QString& name) const
 {
-    for (auto& node : shown()) {
+    for (auto& node : shown())
         if (node.role == role && node.name == name)
             return node;
-    }
     return {};
 }
 

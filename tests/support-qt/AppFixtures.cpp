@@ -15,14 +15,12 @@ ServedDeployment::ServedDeployment(fakemarket::FakeMarketOptions options) : mark
 {
     qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
     market.start();
-    temporary.write("deployment.json",
-                    R"({"apiBaseURL": ")" + market.baseURL() + R"(", "defaultAPIKey": "test-key"})");
+    temporary.write("deployment.json", R"({"apiBaseURL": ")" + market.baseURL() + R"(", "defaultAPIKey": "test-key"})");
 }
 
 ServedApp::ServedApp(fakemarket::FakeMarketOptions options)
     : ServedDeployment(std::move(options)), app(temporary.path(), executor, std::make_shared<CurlTransport>())
-{
-}
+{}
 
 void ServedApp::setLanguage(AppLanguage language)
 {

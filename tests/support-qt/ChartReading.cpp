@@ -60,8 +60,8 @@ std::vector<std::string> alikeLabelFaults(const VerticalBars& chart)
     for (std::size_t i = 0; i < labels.labels.size(); ++i)
         for (std::size_t k = i + 1; k < labels.labels.size(); ++k)
             if (labels.labels[i].lines == labels.labels[k].lines && labels.texts[i] != labels.texts[k])
-                faults.push_back(labels.texts[i].toStdString() + " and " + labels.texts[k].toStdString() + " both read "
-                                 + labels.labels[i].lines.join(u'|').toStdString());
+                faults.push_back(labels.texts[i].toStdString() + " and " + labels.texts[k].toStdString() +
+                                 " both read " + labels.labels[i].lines.join(u'|').toStdString());
     return faults;
 }
 

@@ -30,7 +30,8 @@ PrivateBus::PrivateBus()
         return;
     config.close();
     daemon_.start(QStringLiteral("dbus-daemon"),
-                  {QStringLiteral("--config-file=") + configPath, QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+                  {QStringLiteral("--config-file=") + configPath, QStringLiteral("--nofork"),
+                   QStringLiteral("--print-address=1")});
     if (!daemon_.waitForStarted(10000) || !daemon_.waitForReadyRead(10000))
         return;
     address_ = QString::fromUtf8(daemon_.readLine()).trimmed();

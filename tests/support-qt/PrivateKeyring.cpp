@@ -73,7 +73,10 @@ PrivateKeyring::PrivateKeyring()
         failure_ = QStringLiteral("this process used another session bus before");
 }
 
-PrivateKeyring::~PrivateKeyring() { stop(); }
+PrivateKeyring::~PrivateKeyring()
+{
+    stop();
+}
 
 bool PrivateKeyring::waitForService()
 {
@@ -97,18 +100,19 @@ bool PrivateKeyring::waitForService()
 bool PrivateKeyring::lockDefaultCollection()
 {
     QDBusMessage lock = serviceCall(QStringLiteral("Lock"));
-    lock << QVariant::fromValue(QList<QDBusObjectPath>{QDBusObjectPath(servicePath + QStringLiteral("/aliases/default"))});
+    lock << QVariant::fromValue(
+        QList<QDBusObjectPath>{QDBusObjectPath(servicePath + QStringLiteral("/aliases/default"))});
     const QDBusMessage reply = connection_.call(lock);
     return reply.type() == QDBusMessage::ReplyMessage &&
-           !qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().value(0)).isEmpty();
+        !qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().value(0)).isEmpty();
 }
 
 int PrivateKeyring::itemCount(const QString& account)
 {
     QDBusMessage search = serviceCall(QStringLiteral("SearchItems"));
-    search << QVariant::fromValue(Attributes{{QStringLiteral("service"), QString::fromLatin1(KeychainStore::service.data(),
-                                                                                             KeychainStore::service.size())},
-                                             {QStringLiteral("account"), account}});
+    search << QVariant::fromValue(Attributes{
+        {QStringLiteral("service"), QString::fromLatin1(KeychainStore::service.data(), KeychainStore::service.size())},
+        {QStringLiteral("account"), account}});
     const QDBusMessage reply = connection_.call(search);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 2)
         return -1;

@@ -74,11 +74,11 @@ bool containsColor(const QImage& image, const QColor& color, int tolerance)
     const QImage pixels = image.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < pixels.height(); ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
-        for (int x = 0; x < pixels.width(); ++x) {
-            if (qAlpha(line[x]) == 255 && std::abs(qRed(line[x]) - color.red()) <= tolerance
-                && std::abs(qGreen(line[x]) - color.green()) <= tolerance && std::abs(qBlue(line[x]) - color.blue()) <= tolerance)
+        for (int x = 0; x < pixels.width(); ++x)
+            if (qAlpha(line[x]) == 255 && std::abs(qRed(line[x]) - color.red()) <= tolerance &&
+                std::abs(qGreen(line[x]) - color.green()) <= tolerance &&
+                std::abs(qBlue(line[x]) - color.blue()) <= tolerance)
                 return true;
-        }
     }
     return false;
 }

@@ -19,8 +19,7 @@ ServedWindow::ServedWindow(fakemarket::FakeMarketOptions options)
     : ServedDeployment(std::move(options)),
       app(std::make_unique<AppViewModel>(temporary.path(), std::make_shared<QtMainExecutor>(),
                                          std::make_shared<CurlTransport>()))
-{
-}
+{}
 
 QWidget* ServedWindow::open(AgentModule module, QSize size)
 {

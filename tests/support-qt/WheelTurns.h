@@ -16,10 +16,10 @@ struct WheelTurn {
 inline constexpr WheelTurn wheelDown{{0, -120}, {}};
 inline constexpr WheelTurn wheelUp{{0, 120}, {}};
 inline constexpr WheelTurn wheelRight{{-120, 0}, {}}; // button 7
-inline constexpr WheelTurn wheelLeft{{120, 0}, {}};   // button 6
+inline constexpr WheelTurn wheelLeft{{120, 0}, {}}; // button 6
 inline constexpr WheelTurn shiftWheelDown{{0, -120}, {}, Qt::ShiftModifier};
-inline constexpr WheelTurn touchpadDown{{0, -96}, {0, -48}};        // two fingers moved up: the page goes down
-inline constexpr WheelTurn touchpadRight{{-96, -8}, {-48, -4}};   // two fingers moved left, a little up
+inline constexpr WheelTurn touchpadDown{{0, -96}, {0, -48}}; // two fingers moved up: the page goes down
+inline constexpr WheelTurn touchpadRight{{-96, -8}, {-48, -4}}; // two fingers moved left, a little up
 
 // Turns the wheel with the pointer at `at` in `widget` as the windowing system delivers it: a
 // spontaneous event to the widget of the window under that point, which Qt then offers to that

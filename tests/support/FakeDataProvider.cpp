@@ -79,7 +79,10 @@ std::vector<LimitBreakItem> FakeDataProvider::limitBreakPool(Day dateMs, std::st
     return script.limitBreakPool.invoke(stop, dateMs);
 }
 
-LadderData FakeDataProvider::limitUpLadder(std::stop_token stop) const { return script.limitUpLadder.invoke(stop); }
+LadderData FakeDataProvider::limitUpLadder(std::stop_token stop) const
+{
+    return script.limitUpLadder.invoke(stop);
+}
 
 std::vector<HotStockItem> FakeDataProvider::hotStocks(HotListPeriod period, std::stop_token stop) const
 {
@@ -119,15 +122,14 @@ std::vector<IncomeStatement> FakeDataProvider::incomeStatements(const std::strin
     return script.incomeStatements.invoke(stop, thscode, period, limit);
 }
 
-std::vector<BalanceSheet> FakeDataProvider::balanceSheets(const std::string& thscode, FinancialPeriod period,
-                                                          int limit, std::stop_token stop) const
+std::vector<BalanceSheet> FakeDataProvider::balanceSheets(const std::string& thscode, FinancialPeriod period, int limit,
+                                                          std::stop_token stop) const
 {
     return script.balanceSheets.invoke(stop, thscode, period, limit);
 }
 
-std::vector<CashFlowStatement> FakeDataProvider::cashFlowStatements(const std::string& thscode,
-                                                                    FinancialPeriod period, int limit,
-                                                                    std::stop_token stop) const
+std::vector<CashFlowStatement> FakeDataProvider::cashFlowStatements(const std::string& thscode, FinancialPeriod period,
+                                                                    int limit, std::stop_token stop) const
 {
     return script.cashFlowStatements.invoke(stop, thscode, period, limit);
 }

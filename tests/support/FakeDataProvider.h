@@ -170,14 +170,18 @@ public:
         FakeOperation<LadderData> limitUpLadder{"limitUpLadder", log};
         FakeOperation<std::vector<HotStockItem>, HotListPeriod> hotStocks{"hotStocks", log};
         FakeOperation<std::vector<HotStockItem>, HotListPeriod> skyrocketList{"skyrocketList", log};
-        FakeOperation<std::vector<HotRankPoint>, std::string, std::string, std::string> hotRankTrend{"hotRankTrend", log};
+        FakeOperation<std::vector<HotRankPoint>, std::string, std::string, std::string> hotRankTrend{"hotRankTrend",
+                                                                                                     log};
         FakeOperation<std::vector<AnomalyItem>, Codes> anomalies{"anomalies", log};
         FakeOperation<DragonTigerData, DragonTigerBoard, std::optional<std::string>> dragonTiger{"dragonTiger", log};
         FakeOperation<MarketDumpLink, MarketDumpKind> marketDumpLink{"marketDumpLink", log};
-        FakeOperation<std::vector<IncomeStatement>, std::string, FinancialPeriod, int> incomeStatements{"incomeStatements", log};
+        FakeOperation<std::vector<IncomeStatement>, std::string, FinancialPeriod, int> incomeStatements{
+            "incomeStatements", log};
         FakeOperation<std::vector<BalanceSheet>, std::string, FinancialPeriod, int> balanceSheets{"balanceSheets", log};
-        FakeOperation<std::vector<CashFlowStatement>, std::string, FinancialPeriod, int> cashFlowStatements{"cashFlowStatements", log};
-        FakeOperation<FinancialIndicatorsData, std::string, std::string> financialIndicators{"financialIndicators", log};
+        FakeOperation<std::vector<CashFlowStatement>, std::string, FinancialPeriod, int> cashFlowStatements{
+            "cashFlowStatements", log};
+        FakeOperation<FinancialIndicatorsData, std::string, std::string> financialIndicators{"financialIndicators",
+                                                                                             log};
     };
 
     // Operation names in the order they were called, from every thread.

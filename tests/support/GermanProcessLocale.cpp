@@ -43,7 +43,8 @@ bool GermanProcessLocale::setGermanCLocale()
         return true;
     compiled_ = std::filesystem::temp_directory_path() / ("vantrel-locale-" + std::to_string(::getpid()));
     std::filesystem::create_directories(compiled_);
-    const std::string command = "localedef -i de_DE -f UTF-8 '" + (compiled_ / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+    const std::string command =
+        "localedef -i de_DE -f UTF-8 '" + (compiled_ / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0)
         return false;
     ::setenv("LOCPATH", compiled_.c_str(), 1);

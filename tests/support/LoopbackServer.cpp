@@ -21,10 +21,9 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b)
 // httplib adds the peer's and its own address to the headers; they were never sent.
 bool isPseudoHeader(std::string_view name)
 {
-    for (const std::string_view added : {"REMOTE_ADDR", "REMOTE_PORT", "LOCAL_ADDR", "LOCAL_PORT"}) {
+    for (const std::string_view added : {"REMOTE_ADDR", "REMOTE_PORT", "LOCAL_ADDR", "LOCAL_PORT"})
         if (name == added)
             return true;
-    }
     return false;
 }
 
@@ -38,10 +37,9 @@ RecordedRequest record(const httplib::Request& request)
         recorded.hasQuery = true;
         recorded.query = request.target.substr(mark + 1);
     }
-    for (const auto& [name, value] : request.headers) {
+    for (const auto& [name, value] : request.headers)
         if (!isPseudoHeader(name))
             recorded.headers.emplace_back(name, value);
-    }
     recorded.remotePort = request.remote_port;
     return recorded;
 }
@@ -56,7 +54,10 @@ ScriptedAnswer ScriptedAnswer::json(std::string body, int status)
     return answer;
 }
 
-ScriptedAnswer ScriptedAnswer::envelope(const std::string& data) { return json(R"({"code":0,"data":)" + data + "}"); }
+ScriptedAnswer ScriptedAnswer::envelope(const std::string& data)
+{
+    return json(R"({"code":0,"data":)" + data + "}");
+}
 
 ScriptedAnswer ScriptedAnswer::trickling(std::string body, std::chrono::milliseconds pause)
 {
@@ -68,10 +69,9 @@ ScriptedAnswer ScriptedAnswer::trickling(std::string body, std::chrono::millisec
 
 std::optional<std::string> RecordedRequest::header(std::string_view name) const
 {
-    for (const auto& [key, value] : headers) {
+    for (const auto& [key, value] : headers)
         if (equalsIgnoringCase(key, name))
             return value;
-    }
     return std::nullopt;
 }
 
@@ -79,8 +79,7 @@ LoopbackServer::LoopbackServer() : LoopbackServer(std::make_unique<httplib::Serv
 
 LoopbackServer::LoopbackServer(const TestCertificate& certificate)
     : LoopbackServer(std::make_unique<httplib::SSLServer>(certificate.certificate(), certificate.key()), "https")
-{
-}
+{}
 
 LoopbackServer::LoopbackServer(std::unique_ptr<httplib::Server> server, std::string scheme)
     : server_(std::move(server)), scheme_(std::move(scheme))
@@ -149,10 +148,9 @@ void LoopbackServer::stream(const ScriptedAnswer& answer, httplib::Response& res
     if (answer.closeDelimited)
         response.set_content_provider("application/json", write);
     else if (answer.announceLength)
-        response.set_content_provider(total, "application/json",
-                                      [write](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-                                          return write(offset, sink);
-                                      });
+        response.set_content_provider(
+            total, "application/json",
+            [write](std::size_t offset, std::size_t, httplib::DataSink& sink) { return write(offset, sink); });
     else
         response.set_chunked_content_provider("application/json", write);
 }
@@ -168,7 +166,10 @@ LoopbackServer::~LoopbackServer()
     thread_.join();
 }
 
-std::string LoopbackServer::baseURL() const { return scheme_ + "://127.0.0.1:" + std::to_string(port_); }
+std::string LoopbackServer::baseURL() const
+{
+    return scheme_ + "://127.0.0.1:" + std::to_string(port_);
+}
 
 void LoopbackServer::script(const std::string& path, std::vector<ScriptedAnswer> answers)
 {
@@ -212,10 +213,9 @@ std::vector<RecordedRequest> LoopbackServer::requests(const std::string& path) c
 {
     std::lock_guard lock(mutex_);
     std::vector<RecordedRequest> matching;
-    for (const auto& request : requests_) {
+    for (const auto& request : requests_)
         if (request.path == path)
             matching.push_back(request);
-    }
     return matching;
 }
 

@@ -17,7 +17,7 @@
 namespace httplib {
 class Server;
 struct Response;
-}
+} // namespace httplib
 
 namespace vantrel::testing {
 
@@ -54,8 +54,8 @@ struct ScriptedAnswer {
 struct RecordedRequest {
     std::string method;
     std::string target; // the request target as sent, still percent-encoded
-    std::string path;   // target before "?", percent-decoded
-    std::string query;  // raw text after "?", "" when there is none
+    std::string path; // target before "?", percent-decoded
+    std::string query; // raw text after "?", "" when there is none
     bool hasQuery = false;
     std::vector<std::pair<std::string, std::string>> headers; // in the order received
     int remotePort = 0; // tells connections apart

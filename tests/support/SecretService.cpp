@@ -39,7 +39,10 @@ void SecretServiceTest::SetUp()
     }
 }
 
-void SecretServiceTest::TearDown() { clearAccounts(); }
+void SecretServiceTest::TearDown()
+{
+    clearAccounts();
+}
 
 std::string SecretServiceTest::account(std::string_view suffix) const
 {
@@ -77,10 +80,9 @@ int countSecretItems(const std::string& account)
         return -1;
     int items = 0;
     char line[4096];
-    while (std::fgets(line, sizeof line, pipe)) {
+    while (std::fgets(line, sizeof line, pipe))
         if (line[0] == '[')
             ++items;
-    }
     pclose(pipe);
     return items;
 }

@@ -32,8 +32,14 @@ void addExtension(X509* certificate, int nid, const char* value)
 
 } // namespace
 
-void TestCertificate::FreeCertificate::operator()(X509* certificate) const { X509_free(certificate); }
-void TestCertificate::FreeKey::operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
+void TestCertificate::FreeCertificate::operator()(X509* certificate) const
+{
+    X509_free(certificate);
+}
+void TestCertificate::FreeKey::operator()(EVP_PKEY* key) const
+{
+    EVP_PKEY_free(key);
+}
 
 TestCertificate::TestCertificate() : TestCertificate(Options{}) {}
 

@@ -1,15 +1,15 @@
 #include "models/AppViewModel.h"
+#include "ui/ModelLink.h"
 #include "ui/controls/CollapsibleList.h"
 #include "ui/controls/DateNavigator.h"
-#include "ui/style/Glyphs.h"
-#include "ui/ModelLink.h"
+#include "ui/controls/PlainButton.h"
+#include "ui/controls/SmallButton.h"
 #include "ui/page/ModuleHeader.h"
 #include "ui/page/ModuleStatusBar.h"
 #include "ui/page/ModuleTable.h"
-#include "ui/controls/PlainButton.h"
 #include "ui/page/ProvenanceCard.h"
 #include "ui/page/ReportBar.h"
-#include "ui/controls/SmallButton.h"
+#include "ui/style/Glyphs.h"
 #include "ui/text/ThemedLabel.h"
 
 #include "data/TolvaError.h"
@@ -61,7 +61,8 @@ public:
     using ModuleModel::ModuleModel;
     void load(std::function<void(const LoadContext&)> fetch)
     {
-        run(std::move(fetch), [] {});
+        run(
+            std::move(fetch), [] {});
     }
 };
 
@@ -118,8 +119,7 @@ protected:
     AppBindingTest()
         : app(SettingsStore(temporary.path()), std::make_shared<testing::FakeDataProvider>(), executor,
               {"api.vantrel.example", "tv_"})
-    {
-    }
+    {}
 
     void setLanguage(AppLanguage language)
     {
@@ -177,10 +177,11 @@ TEST_F(AppBindingTest, LanguageSwitchRelabelsEveryViewAtOnceAndKeepsItsState)
     report->setClipboard(&clipboard);
     report->setScheduler(timers.scheduler());
     report->setReport(QStringLiteral("【报告】"));
-    auto* navigator = new DateNavigator(QStringLiteral("2024-05-10"), DateNavigator::texts(app.interfaceTexts()), [] {}, [] {},
-                                        [] {}, &screen);
-    auto* list = new CollapsibleList<QString>([](const QString& s) { return s; }, [](const QString& s) { return new QLabel(s); },
-                                              {}, 1, CollapsibleListView::texts(app.interfaceTexts()), &screen);
+    auto* navigator = new DateNavigator(
+        QStringLiteral("2024-05-10"), DateNavigator::texts(app.interfaceTexts()), [] {}, [] {}, [] {}, &screen);
+    auto* list =
+        new CollapsibleList<QString>([](const QString& s) { return s; }, [](const QString& s) { return new QLabel(s); },
+                                     {}, 1, CollapsibleListView::texts(app.interfaceTexts()), &screen);
     list->setItems({"a", "b"});
     auto* provenance = new ProvenanceCard(ProvenanceCard::texts(app.interfaceTexts()), &screen);
     auto* status = new ModuleStatusBar(ModuleStatusBar::texts(app.interfaceTexts()), &screen);
@@ -195,7 +196,8 @@ TEST_F(AppBindingTest, LanguageSwitchRelabelsEveryViewAtOnceAndKeepsItsState)
     });
     QTest::mouseClick(report->copyButton(), Qt::LeftButton);
     QTest::mouseClick(list->toggle(), Qt::LeftButton);
-    EXPECT_TRUE(static_cast<ThemedLabel*>(provenance->row(1).value)->text().contains(QStringLiteral("api.vantrel.example")));
+    EXPECT_TRUE(
+        static_cast<ThemedLabel*>(provenance->row(1).value)->text().contains(QStringLiteral("api.vantrel.example")));
 
     setLanguage(AppLanguage::en);
     EXPECT_EQ(report->copyButton()->text(), QStringLiteral("Copied")) << "still in the copied state";

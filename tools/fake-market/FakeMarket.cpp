@@ -65,10 +65,9 @@ std::vector<std::string> codeList(const std::string& joined)
 httplib::Request firstPageOf(const httplib::Request& request)
 {
     httplib::Request first = request;
-    for (const auto& [name, value] : {std::pair("page", "1"), std::pair("offset", "0")}) {
+    for (const auto& [name, value] : {std::pair("page", "1"), std::pair("offset", "0")})
         if (first.params.erase(name) > 0)
             first.params.emplace(name, value);
-    }
     return first;
 }
 
@@ -80,10 +79,9 @@ void rewrite(json& data, const Fault& fault)
         data.update(fault.dataPatch);
     if (!data.contains("item") || !data["item"].is_array())
         return;
-    if (fault.itemPatch.is_object()) {
+    if (fault.itemPatch.is_object())
         for (auto& row : data["item"])
             row.update(fault.itemPatch);
-    }
     if (fault.appendedItem.is_object())
         data["item"].push_back(fault.appendedItem);
 }
@@ -94,7 +92,10 @@ void answer(httplib::Response& response, int status, const json& body)
     response.set_content(body.dump(), "application/json; charset=utf-8");
 }
 
-int clampedInt(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, -1'000'000, 1'000'000)); }
+int clampedInt(std::int64_t value)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(value, -1'000'000, 1'000'000));
+}
 
 } // namespace
 
@@ -112,7 +113,10 @@ FakeMarket::FakeMarket(FakeMarketOptions options) : options_(std::move(options))
     universe_ = std::make_unique<MarketUniverse>(options_.seed, today);
 }
 
-FakeMarket::~FakeMarket() { stop(); }
+FakeMarket::~FakeMarket()
+{
+    stop();
+}
 
 int FakeMarket::start(const std::string& host, int port)
 {
@@ -120,10 +124,11 @@ int FakeMarket::start(const std::string& host, int port)
         throw std::logic_error("fake market already started");
     server_ = std::make_unique<httplib::Server>();
     server_->set_keep_alive_timeout(1);
-    server_->Get(".*", [this](const httplib::Request& request, httplib::Response& response) { handle(request, response); });
-    server_->Post(controlPath, [this](const httplib::Request& request, httplib::Response& response) {
-        handleControl(request, response);
-    });
+    server_->Get(
+        ".*", [this](const httplib::Request& request, httplib::Response& response) { handle(request, response); });
+    server_->Post(
+        controlPath,
+        [this](const httplib::Request& request, httplib::Response& response) { handleControl(request, response); });
     server_->Delete(controlPath, [this](const httplib::Request& request, httplib::Response& response) {
         handleControl(request, response);
     });
@@ -169,17 +174,18 @@ void FakeMarket::stop()
         stopped_ = true;
     }
     stopping_.notify_all();
-    for (const auto& server : {server_.get(), packServer_.get()}) {
+    for (const auto& server : {server_.get(), packServer_.get()})
         if (server)
             server->stop();
-    }
-    for (auto* thread : {&thread_, &packThread_}) {
+    for (auto* thread : {&thread_, &packThread_})
         if (thread->joinable())
             thread->join();
-    }
 }
 
-std::string FakeMarket::baseURL() const { return "http://" + host_ + ":" + std::to_string(port_); }
+std::string FakeMarket::baseURL() const
+{
+    return "http://" + host_ + ":" + std::to_string(port_);
+}
 
 std::optional<std::string> FakeMarket::packBaseURL() const
 {
@@ -210,10 +216,9 @@ std::vector<RecordedRequest> FakeMarket::requests(const std::string& path) const
 {
     std::lock_guard lock(mutex_);
     std::vector<RecordedRequest> matching;
-    for (const auto& request : requests_) {
+    for (const auto& request : requests_)
         if (request.path == path)
             matching.push_back(request);
-    }
     return matching;
 }
 
@@ -232,10 +237,11 @@ std::optional<Fault> FakeMarket::faultFor(const RecordedRequest& request)
     if (it == faults_.end())
         return std::nullopt;
     auto& scripted = it->second;
-    const bool carriesQuery = std::all_of(scripted.fault.query.begin(), scripted.fault.query.end(), [&](const auto& item) {
-        const auto [first, last] = request.query.equal_range(item.first);
-        return std::any_of(first, last, [&](const auto& sent) { return sent.second == item.second; });
-    });
+    const bool carriesQuery =
+        std::all_of(scripted.fault.query.begin(), scripted.fault.query.end(), [&](const auto& item) {
+            const auto [first, last] = request.query.equal_range(item.first);
+            return std::any_of(first, last, [&](const auto& sent) { return sent.second == item.second; });
+        });
     if (!carriesQuery)
         return std::nullopt;
     if (++scripted.seen <= scripted.fault.skip)
@@ -286,7 +292,8 @@ void FakeMarket::handle(const httplib::Request& request, httplib::Response& resp
         }
     }
 
-    if (!recorded.apiKey || recorded.apiKey->empty() || (!options_.apiKey.empty() && *recorded.apiKey != options_.apiKey)) {
+    if (!recorded.apiKey || recorded.apiKey->empty() ||
+        (!options_.apiKey.empty() && *recorded.apiKey != options_.apiKey)) {
         answer(response, 401, {{"code", 401}, {"message", "invalid api key"}});
         return;
     }
@@ -294,8 +301,8 @@ void FakeMarket::handle(const httplib::Request& request, httplib::Response& resp
     char requestId[32];
     std::snprintf(requestId, sizeof requestId, "fake-%08llu", static_cast<unsigned long long>(number));
     try {
-        auto data = route(fault && fault->ignorePaging ? firstPageOf(request) : request,
-                          request.get_header_value("Host"));
+        auto data =
+            route(fault && fault->ignorePaging ? firstPageOf(request) : request, request.get_header_value("Host"));
         if (fault)
             rewrite(data, *fault);
         answer(response, 200, {{"code", 0}, {"message", "ok"}, {"request_id", requestId}, {"data", std::move(data)}});
@@ -318,8 +325,10 @@ void FakeMarket::servePack(const httplib::Request& request, httplib::Response& r
     const std::string suffix = ".parquet";
     const auto& path = request.path;
     std::optional<std::string> file;
-    if (path.starts_with(downloadPrefix) && path.ends_with(suffix) && path.size() > downloadPrefix.size() + suffix.size())
-        file = universe_->dumpFile(path.substr(downloadPrefix.size(), path.size() - downloadPrefix.size() - suffix.size()));
+    if (path.starts_with(downloadPrefix) && path.ends_with(suffix) &&
+        path.size() > downloadPrefix.size() + suffix.size())
+        file = universe_->dumpFile(
+            path.substr(downloadPrefix.size(), path.size() - downloadPrefix.size() - suffix.size()));
     if (!file) {
         answer(response, 404, {{"code", 404}, {"message", "not found"}});
         return;
@@ -340,7 +349,8 @@ void FakeMarket::servePack(const httplib::Request& request, httplib::Response& r
                                       constexpr std::size_t piece = 16;
                                       if (!pause(trickle))
                                           return false;
-                                      return sink.write(bytes->data() + offset, std::min(piece, bytes->size() - offset));
+                                      return sink.write(bytes->data() + offset,
+                                                        std::min(piece, bytes->size() - offset));
                                   });
 }
 
@@ -413,7 +423,8 @@ json FakeMarket::route(const httplib::Request& request, const std::string& host)
         return market.anomalies(codeList(param(request, "tag_codes").value_or("")));
     if (path == "/api/a-share/special-data/dragon-tiger-list")
         return market.dragonTiger(requiredParam(request, "board_type"), param(request, "date"));
-    if (path.starts_with(dumpPrefix) && path.ends_with(dumpSuffix) && path.size() > dumpPrefix.size() + dumpSuffix.size())
+    if (path.starts_with(dumpPrefix) && path.ends_with(dumpSuffix) &&
+        path.size() > dumpPrefix.size() + dumpSuffix.size())
         return market.dumpLink(path.substr(dumpPrefix.size(), path.size() - dumpPrefix.size() - dumpSuffix.size()),
                                packBaseURL().value_or("http://" + host));
     if (path == "/api/a-share/financials/income-statements")

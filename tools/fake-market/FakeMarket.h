@@ -40,16 +40,16 @@ namespace vantrel::fakemarket {
 // malformedBody the first one set decides the answer; a delay alone only slows the real answer,
 // and the rewrites at the end change it.
 struct Fault {
-    std::optional<int> httpStatus{};       // this HTTP status with a small error body
+    std::optional<int> httpStatus{}; // this HTTP status with a small error body
     std::optional<std::int64_t> apiCode{}; // HTTP 200 with this envelope code and apiMessage
     std::string apiMessage{};
-    std::chrono::milliseconds delay{0};  // waited before answering
+    std::chrono::milliseconds delay{0}; // waited before answering
     // Data packs only, set on the pack's own path: the file comes 16 bytes at a time with this pause
     // before each, for a transfer that trickles.
     std::chrono::milliseconds trickle{0};
-    bool malformedBody = false;          // HTTP 200 with a body that is no JSON
-    int skip = 0;                        // requests of the path answered normally first
-    std::optional<int> times{};            // requests hit after those; none: every one
+    bool malformedBody = false; // HTTP 200 with a body that is no JSON
+    int skip = 0; // requests of the path answered normally first
+    std::optional<int> times{}; // requests hit after those; none: every one
     // Only requests carrying every one of these query items count (for one stock's statements,
     // {{"thscode", "601888.SH"}}); empty: every request of the path.
     std::multimap<std::string, std::string> query{};
@@ -64,7 +64,7 @@ struct Fault {
 
 struct RecordedRequest {
     std::string path{};
-    std::string target{};                          // path and query exactly as received
+    std::string target{}; // path and query exactly as received
     std::multimap<std::string, std::string> query{}; // decoded names and values
     std::optional<std::string> apiKey{};
     std::optional<std::string> accept{};
@@ -77,7 +77,7 @@ struct PackTls {
 };
 
 struct FakeMarketOptions {
-    std::string apiKey{};               // the key every API request must carry; empty: any non-empty key
+    std::string apiKey{}; // the key every API request must carry; empty: any non-empty key
     std::optional<std::string> today{}; // the Shanghai day the market is at, "yyyy-MM-dd"; none: the clock's
     std::uint64_t seed = 20240614;
     std::optional<PackTls> packTls{};

@@ -34,11 +34,20 @@ std::uint64_t Random::next()
     return mix(state_);
 }
 
-double Random::unit() { return static_cast<double>(next() >> 11) * 0x1.0p-53; }
+double Random::unit()
+{
+    return static_cast<double>(next() >> 11) * 0x1.0p-53;
+}
 
-double Random::between(double low, double high) { return low + (high - low) * unit(); }
+double Random::between(double low, double high)
+{
+    return low + (high - low) * unit();
+}
 
-int Random::below(int bound) { return static_cast<int>(next() % static_cast<std::uint64_t>(bound)); }
+int Random::below(int bound)
+{
+    return static_cast<int>(next() % static_cast<std::uint64_t>(bound));
+}
 
 double Random::normal()
 {
@@ -70,7 +79,10 @@ CivilDate civilDate(int serial)
     return {yearOfEra + era * 400 + (month <= 2 ? 1 : 0), month, day};
 }
 
-int weekday(int serial) { return ((serial % 7) + 11) % 7; }
+int weekday(int serial)
+{
+    return ((serial % 7) + 11) % 7;
+}
 
 std::string isoDay(int serial)
 {
@@ -88,7 +100,10 @@ std::string compactDay(int serial)
     return text;
 }
 
-std::int64_t shanghaiMidnightMs(int serial) { return static_cast<std::int64_t>(serial) * 86'400'000 - 8 * 3'600'000; }
+std::int64_t shanghaiMidnightMs(int serial)
+{
+    return static_cast<std::int64_t>(serial) * 86'400'000 - 8 * 3'600'000;
+}
 
 int shanghaiSerial(std::int64_t epochMs)
 {
@@ -102,7 +117,8 @@ bool parseDay(const std::string& text, int& serial)
     int month = 0;
     int day = 0;
     char tail = 0;
-    const bool dashed = text.size() == 10 && std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &year, &month, &day, &tail) == 3;
+    const bool dashed =
+        text.size() == 10 && std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &year, &month, &day, &tail) == 3;
     const bool compact = text.size() == 8 && std::sscanf(text.c_str(), "%4d%2d%2d%c", &year, &month, &day, &tail) == 3;
     if (!dashed && !compact)
         return false;
@@ -113,6 +129,9 @@ bool parseDay(const std::string& text, int& serial)
     return back.month == month && back.day == day;
 }
 
-double cents(double value) { return std::round(value * 100.0) / 100.0; }
+double cents(double value)
+{
+    return std::round(value * 100.0) / 100.0;
+}
 
 } // namespace vantrel::fakemarket

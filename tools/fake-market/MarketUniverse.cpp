@@ -20,10 +20,13 @@ using nlohmann::json;
 namespace {
 
 constexpr int firstTradingSerial = 7657; // 1990-12-19
-constexpr int simulationWarmUp = 30;     // trading days simulated before a limit day
+constexpr int simulationWarmUp = 30; // trading days simulated before a limit day
 constexpr std::int64_t dayMs = 86'400'000;
 
-std::string text(std::string_view view) { return std::string(view); }
+std::string text(std::string_view view)
+{
+    return std::string(view);
+}
 
 std::string fixed(double value, int decimals)
 {
@@ -32,7 +35,10 @@ std::string fixed(double value, int decimals)
     return buffer;
 }
 
-double round2(double value) { return std::round(value * 100.0) / 100.0; }
+double round2(double value)
+{
+    return std::round(value * 100.0) / 100.0;
+}
 
 std::string clockText(int minutes) // minutes of trading since 09:30
 {
@@ -72,12 +78,12 @@ struct FamousStock {
 };
 
 constexpr FamousStock famousStocks[] = {
-    {"600519.SH", "贵州茅台", "白酒", 1500, 1.9e12},    {"000858.SZ", "五粮液", "白酒", 140, 5.4e11},
-    {"601318.SH", "中国平安", "保险", 45, 8.2e11},      {"600036.SH", "招商银行", "银行", 33, 8.3e11},
-    {"000001.SZ", "平安银行", "银行", 10.5, 2.0e11},    {"300750.SZ", "宁德时代", "电池", 190, 8.4e11},
-    {"002594.SZ", "比亚迪", "汽车整车", 230, 6.7e11},   {"688981.SH", "中芯国际", "半导体", 48, 3.8e11},
-    {"300059.SZ", "东方财富", "证券", 13.5, 2.1e11},    {"601899.SH", "紫金矿业", "工业金属", 16, 4.2e11},
-    {"600030.SH", "中信证券", "证券", 20.5, 3.0e11},    {"000333.SZ", "美的集团", "白色家电", 62, 4.3e11},
+    {"600519.SH", "贵州茅台", "白酒", 1500, 1.9e12},     {"000858.SZ", "五粮液", "白酒", 140, 5.4e11},
+    {"601318.SH", "中国平安", "保险", 45, 8.2e11},       {"600036.SH", "招商银行", "银行", 33, 8.3e11},
+    {"000001.SZ", "平安银行", "银行", 10.5, 2.0e11},     {"300750.SZ", "宁德时代", "电池", 190, 8.4e11},
+    {"002594.SZ", "比亚迪", "汽车整车", 230, 6.7e11},    {"688981.SH", "中芯国际", "半导体", 48, 3.8e11},
+    {"300059.SZ", "东方财富", "证券", 13.5, 2.1e11},     {"601899.SH", "紫金矿业", "工业金属", 16, 4.2e11},
+    {"600030.SH", "中信证券", "证券", 20.5, 3.0e11},     {"000333.SZ", "美的集团", "白色家电", 62, 4.3e11},
     {"300033.SZ", "同花顺", "软件开发", 110, 5.9e10},    {"600900.SH", "长江电力", "电力", 27, 6.6e11},
     {"002415.SZ", "海康威视", "计算机设备", 32, 3.0e11}, {"600276.SH", "恒瑞医药", "化学制药", 45, 2.9e11},
     {"000651.SZ", "格力电器", "白色家电", 40, 2.2e11},   {"601888.SH", "中国中免", "零售", 70, 1.45e11},
@@ -103,8 +109,8 @@ struct MajorIndex {
 };
 constexpr MajorIndex majorIndices[] = {
     {"000001.SH", "上证指数", 3000}, {"399001.SZ", "深证成指", 9500}, {"399006.SZ", "创业板指", 1900},
-    {"000300.SH", "沪深300", 3500},  {"000688.SH", "科创50", 850},     {"399303.SZ", "国证2000", 7000},
-    {"000016.SH", "上证50", 2400},   {"000905.SH", "中证500", 5400},   {"000852.SH", "中证1000", 5600},
+    {"000300.SH", "沪深300", 3500},  {"000688.SH", "科创50", 850},    {"399303.SZ", "国证2000", 7000},
+    {"000016.SH", "上证50", 2400},   {"000905.SH", "中证500", 5400},  {"000852.SH", "中证1000", 5600},
 };
 
 constexpr std::size_t searchLimit = 20; // A-share items of one ticker search
@@ -126,7 +132,9 @@ std::string upperAscii(std::string text)
 
 bool allDigits(std::string_view text)
 {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !text.empty() &&
+        std::all_of(
+            text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // A code as people type it: up to six leading digits, bare or with the exchange before or after
@@ -169,10 +177,10 @@ SearchMatches searchMatches(const std::vector<Stock>& stocks, const std::string&
         return found;
     std::vector<std::pair<int, const Stock*>> ranked;
     if (const auto code = codeQuery(query)) {
-        for (const auto& stock : stocks) {
-            if (stock.ticker.starts_with(code->digits) && (code->suffix.empty() || stock.thscode.ends_with(code->suffix)))
+        for (const auto& stock : stocks)
+            if (stock.ticker.starts_with(code->digits) &&
+                (code->suffix.empty() || stock.thscode.ends_with(code->suffix)))
                 ranked.emplace_back(stock.ticker == code->digits ? 0 : 1, &stock);
-        }
     } else {
         const auto wanted = upperAscii(query);
         for (const auto& stock : stocks) {
@@ -180,10 +188,9 @@ SearchMatches searchMatches(const std::vector<Stock>& stocks, const std::string&
             if (const auto at = name.find(wanted); at != std::string::npos)
                 ranked.emplace_back(name == wanted ? 0 : at == 0 ? 1 : 2, &stock);
         }
-        for (const auto& listing : hongKongListings) {
+        for (const auto& listing : hongKongListings)
             if (std::string_view(listing.name).find(query) != std::string_view::npos)
                 found.hongKong.push_back(&listing);
-        }
     }
     std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t i = 0; i < ranked.size() && i < searchLimit; ++i)
@@ -194,7 +201,7 @@ SearchMatches searchMatches(const std::vector<Stock>& stocks, const std::string&
 bool isFinancial(std::string_view industry)
 {
     return std::find(names::financialIndustries.begin(), names::financialIndustries.end(), industry) !=
-           names::financialIndustries.end();
+        names::financialIndustries.end();
 }
 
 // A stable ordering of pool rows by one field; rows without the field go last either way.
@@ -257,9 +264,12 @@ double Stock::limitPct() const
         return 5;
     switch (board) {
     case Board::star:
-    case Board::chiNext: return 20;
-    case Board::beijing: return 30;
-    default: return 10;
+    case Board::chiNext:
+        return 20;
+    case Board::beijing:
+        return 30;
+    default:
+        return 10;
     }
 }
 
@@ -292,7 +302,7 @@ MarketUniverse::MarketUniverse(std::uint64_t seed, int todaySerial) : seed_(seed
     }
 
     const Block blocks[] = {
-        {600000, 900, 1000, Board::shanghaiMain, 7657}, {601000, 300, 1000, Board::shanghaiMain, 12000},
+        {600000, 900, 1000, Board::shanghaiMain, 7657},  {601000, 300, 1000, Board::shanghaiMain, 12000},
         {603000, 420, 1000, Board::shanghaiMain, 16000}, {605000, 110, 600, Board::shanghaiMain, 18300},
         {688000, 580, 1000, Board::star, 18099},         {1, 470, 999, Board::shenzhenMain, 7657},
         {1200, 80, 800, Board::shenzhenMain, 18700},     {2001, 960, 999, Board::shenzhenMain, 12500},
@@ -307,9 +317,9 @@ MarketUniverse::MarketUniverse(std::uint64_t seed, int todaySerial) : seed_(seed
         for (int i = 0; i < block.count; ++i) {
             char code[16];
             const int number = block.first + static_cast<int>(static_cast<long long>(i) * block.span / block.count);
-            const char* suffix = block.board == Board::beijing ? "BJ"
-                                 : (block.board == Board::shanghaiMain || block.board == Board::star) ? "SH"
-                                                                                                      : "SZ";
+            const char* suffix = block.board == Board::beijing                       ? "BJ"
+                : (block.board == Board::shanghaiMain || block.board == Board::star) ? "SH"
+                                                                                     : "SZ";
             std::snprintf(code, sizeof code, "%06d.%s", number, suffix);
             codes.emplace(code, block.board);
             listedFrom.emplace(code, block.listedFrom);
@@ -318,9 +328,9 @@ MarketUniverse::MarketUniverse(std::uint64_t seed, int todaySerial) : seed_(seed
     for (const auto& famous : famousStocks) {
         const std::string code = famous.code;
         const auto board = code.starts_with("688") ? Board::star
-                           : code.starts_with("300") ? Board::chiNext
-                           : code.ends_with(".SH")   ? Board::shanghaiMain
-                                                     : Board::shenzhenMain;
+            : code.starts_with("300")              ? Board::chiNext
+            : code.ends_with(".SH")                ? Board::shanghaiMain
+                                                   : Board::shenzhenMain;
         codes.emplace(code, board);
         listedFrom.emplace(code, 7657);
     }
@@ -337,7 +347,7 @@ MarketUniverse::MarketUniverse(std::uint64_t seed, int todaySerial) : seed_(seed
         Random random{seed, stock.key, 1};
         const int namePick = static_cast<int>((static_cast<long long>(ordinal) * 7919 + 131) % nameSpace);
         stock.name = text(names::firstChars[namePick % 30]) + text(names::secondChars[(namePick / 30) % 30]) +
-                     text(names::suffixes[namePick / 900]);
+            text(names::suffixes[namePick / 900]);
         const auto famous = std::find_if(std::begin(famousStocks), std::end(famousStocks),
                                          [&](const FamousStock& f) { return code == f.code; });
         stock.famous = famous != std::end(famousStocks);
@@ -385,7 +395,8 @@ MarketUniverse::MarketUniverse(std::uint64_t seed, int todaySerial) : seed_(seed
     }
     for (std::size_t i = 0; i < conceptNames_.size(); ++i) {
         char code[16];
-        std::snprintf(code, sizeof code, "%06d.TI", i < 200 ? 885300 + static_cast<int>(i) : 886000 + static_cast<int>(i));
+        std::snprintf(code, sizeof code, "%06d.TI",
+                      i < 200 ? 885300 + static_cast<int>(i) : 886000 + static_cast<int>(i));
         Random random{seed, hashText(code)};
         indices_.push_back({code, conceptNames_[i], IndexKind::conceptTheme, static_cast<int>(i),
                             random.between(600, 3000), hashText(code)});
@@ -409,10 +420,9 @@ const Stock* MarketUniverse::findStock(const std::string& thscode) const
 
 const MarketIndex* MarketUniverse::findIndex(const std::string& thscode) const
 {
-    for (const auto& index : indices_) {
+    for (const auto& index : indices_)
         if (index.thscode == thscode)
             return &index;
-    }
     return nullptr;
 }
 
@@ -494,12 +504,13 @@ MarketUniverse::Quote MarketUniverse::quote(std::size_t index, std::size_t dayIn
     q.pct = round2((q.last / q.prev - 1) * 100);
     q.change = cents(q.last - q.prev);
     const bool sealedAtOpen = streak > 0 && random.chance(0.1);
-    q.open = sealedAtOpen ? q.last
-                          : std::clamp(cents(q.prev * (1 + (q.pct / 100) * random.unit() * 0.6 + 0.004 * random.normal())),
-                                       downPrice, upPrice);
+    q.open = sealedAtOpen
+        ? q.last
+        : std::clamp(cents(q.prev * (1 + (q.pct / 100) * random.unit() * 0.6 + 0.004 * random.normal())), downPrice,
+                     upPrice);
     q.high = streak > 0 || limits.broken[index]
-                 ? upPrice
-                 : std::min(upPrice, cents(std::max(q.open, q.last) * (1 + 0.012 * random.unit())));
+        ? upPrice
+        : std::min(upPrice, cents(std::max(q.open, q.last) * (1 + 0.012 * random.unit())));
     q.low = sealedAtOpen ? q.last : std::max(downPrice, cents(std::min(q.open, q.last) * (1 - 0.012 * random.unit())));
     const bool hot = streak > 0 || limits.broken[index];
     q.turnoverRatio = std::clamp(std::exp(std::log(2.0) + 0.7 * random.normal()) * (hot ? 2.5 : 1), 0.05, 45.0);
@@ -515,15 +526,22 @@ json MarketUniverse::quoteJson(std::size_t index, std::size_t dayIndex) const
     const auto q = quote(index, dayIndex);
     if (q.suspended)
         return {{"thscode", stock.thscode}, {"ticker", stock.ticker}, {"last_price", nullptr}, {"prev_price", q.prev}};
-    return {{"thscode", stock.thscode}, {"ticker", stock.ticker}, {"last_price", q.last},
-            {"price_change", q.change}, {"price_change_ratio_pct", q.pct}, {"open_price", q.open},
-            {"high_price", q.high},     {"low_price", q.low},     {"prev_price", q.prev},
-            {"volume", q.volume},       {"turnover", q.turnover}};
+    return {{"thscode", stock.thscode},
+            {"ticker", stock.ticker},
+            {"last_price", q.last},
+            {"price_change", q.change},
+            {"price_change_ratio_pct", q.pct},
+            {"open_price", q.open},
+            {"high_price", q.high},
+            {"low_price", q.low},
+            {"prev_price", q.prev},
+            {"volume", q.volume},
+            {"turnover", q.turnover}};
 }
 
 json MarketUniverse::tickerJson(const Stock& stock) const
 {
-    return {{"thscode", stock.thscode}, {"ticker", stock.ticker}, {"name", stock.name},
+    return {{"thscode", stock.thscode},   {"ticker", stock.ticker},  {"name", stock.name},
             {"exchange", stock.exchange}, {"asset_type", "a-share"}, {"currency", "CNY"}};
 }
 
@@ -542,23 +560,25 @@ json MarketUniverse::tickerSearch(const std::string& query) const
     for (const auto* stock : found.stocks)
         items.push_back(tickerJson(*stock));
     for (const auto* listing : found.hongKong)
-        items.push_back({{"thscode", listing->code}, {"ticker", std::string(listing->code).substr(0, 5)},
-                         {"name", listing->name}, {"exchange", "HKEX"}, {"asset_type", "hk-share"},
+        items.push_back({{"thscode", listing->code},
+                         {"ticker", std::string(listing->code).substr(0, 5)},
+                         {"name", listing->name},
+                         {"exchange", "HKEX"},
+                         {"asset_type", "hk-share"},
                          {"currency", "HKD"}});
     return {{"timestamp", shanghaiMidnightMs(latestTradingDay())}, {"item", std::move(items)}};
 }
 
 json MarketUniverse::indexCatalog(const std::string& tag) const
 {
-    const auto kind = tag == "industry" ? std::optional(IndexKind::industry)
-                      : tag == "cn_concept" || tag == "concept" ? std::optional(IndexKind::conceptTheme)
-                      : tag == "major" ? std::optional(IndexKind::major)
-                                       : std::nullopt;
+    const auto kind = tag == "industry"           ? std::optional(IndexKind::industry)
+        : tag == "cn_concept" || tag == "concept" ? std::optional(IndexKind::conceptTheme)
+        : tag == "major"                          ? std::optional(IndexKind::major)
+                                                  : std::nullopt;
     json items = json::array();
-    for (const auto& index : indices_) {
+    for (const auto& index : indices_)
         if (kind && index.kind == *kind)
             items.push_back({{"thscode", index.thscode}, {"name", index.name}});
-    }
     return {{"timestamp", shanghaiMidnightMs(latestTradingDay())}, {"item", std::move(items)}};
 }
 
@@ -570,11 +590,10 @@ json MarketUniverse::indexConstituents(const std::string& thscode) const
         return {{"item", items}};
     std::vector<const Stock*> members;
     for (const auto& stock : stocks_) {
-        const bool member =
-            index->kind == IndexKind::industry ? stock.industry == index->ordinal
+        const bool member = index->kind == IndexKind::industry ? stock.industry == index->ordinal
             : index->kind == IndexKind::conceptTheme
-                ? std::find(stock.concepts.begin(), stock.concepts.end(), index->ordinal) != stock.concepts.end()
-                : (thscode.ends_with(".SH") ? stock.exchange == "SSE" : stock.exchange == "SZSE");
+            ? std::find(stock.concepts.begin(), stock.concepts.end(), index->ordinal) != stock.concepts.end()
+            : (thscode.ends_with(".SH") ? stock.exchange == "SSE" : stock.exchange == "SZSE");
         if (member)
             members.push_back(&stock);
     }
@@ -594,10 +613,9 @@ json MarketUniverse::stockSnapshot(const std::vector<std::string>& thscodes) con
 {
     json items = json::array();
     const auto latest = tradingDays_.size() - 1;
-    for (const auto& code : thscodes) {
+    for (const auto& code : thscodes)
         if (const auto* stock = findStock(code))
             items.push_back(quoteJson(static_cast<std::size_t>(stock - stocks_.data()), latest));
-    }
     const auto total = items.size();
     return {{"timestamp", shanghaiMidnightMs(latestTradingDay()) + 7 * 3'600'000},
             {"total", total},
@@ -615,9 +633,8 @@ json MarketUniverse::fullMarketSlice(std::size_t offset, std::size_t limit) cons
             {"item", std::move(items)}};
 }
 
-json MarketUniverse::barsJson(std::uint64_t key, double baseLevel, double beta, double volatility,
-                              double volumeScale, int firstSerial, std::int64_t startMs, std::int64_t endMs,
-                              double scale) const
+json MarketUniverse::barsJson(std::uint64_t key, double baseLevel, double beta, double volatility, double volumeScale,
+                              int firstSerial, std::int64_t startMs, std::int64_t endMs, double scale) const
 {
     json items = json::array();
     auto it = std::lower_bound(tradingDays_.begin(), tradingDays_.end(), firstSerial);
@@ -699,9 +716,13 @@ json MarketUniverse::indexHistorical(const std::string& thscode, std::int64_t st
     const auto* index = findIndex(thscode);
     if (!index)
         return {{"item", json::array()}};
-    const double volatility = index->kind == IndexKind::major ? 0.004 : index->kind == IndexKind::industry ? 0.008 : 0.011;
-    const double beta = index->kind == IndexKind::major ? 1.0 : 0.7 + 0.6 * (static_cast<double>(index->key % 100) / 100);
-    auto items = barsJson(index->key, index->baseLevel, beta, volatility, 3e8, daySerial({2015, 1, 5}), startMs, endMs, 1);
+    const double volatility = index->kind == IndexKind::major ? 0.004
+        : index->kind == IndexKind::industry                  ? 0.008
+                                                              : 0.011;
+    const double beta =
+        index->kind == IndexKind::major ? 1.0 : 0.7 + 0.6 * (static_cast<double>(index->key % 100) / 100);
+    auto items =
+        barsJson(index->key, index->baseLevel, beta, volatility, 3e8, daySerial({2015, 1, 5}), startMs, endMs, 1);
     return {{"timestamp", shanghaiMidnightMs(latestTradingDay())}, {"item", std::move(items)}};
 }
 
@@ -723,8 +744,11 @@ json MarketUniverse::poolRow(Pool pool, std::size_t index, std::size_t dayIndex)
     const auto q = quote(index, dayIndex);
     const int serial = tradingDays_[dayIndex];
     Random random{seed_, stock.key, static_cast<std::uint64_t>(serial), 7};
-    json row = {{"thscode", stock.thscode}, {"ticker", stock.ticker}, {"name", stock.name},
-                {"last_price", q.last},     {"price_change_ratio_pct", q.pct}};
+    json row = {{"thscode", stock.thscode},
+                {"ticker", stock.ticker},
+                {"name", stock.name},
+                {"last_price", q.last},
+                {"price_change_ratio_pct", q.pct}};
     if (pool == Pool::limitUp) {
         const int streak = limitDay(dayIndex).streak[index];
         const bool sealedAtOpen = q.open == q.last && q.low == q.last;
@@ -771,9 +795,9 @@ json MarketUniverse::limitPool(Pool pool, const PoolQuery& query) const
     if (dayIndex) {
         const auto& limits = limitDay(*dayIndex);
         for (std::size_t i = 0; i < stocks_.size(); ++i) {
-            const bool in = pool == Pool::limitUp     ? limits.streak[i] > 0
-                            : pool == Pool::limitDown ? static_cast<bool>(limits.down[i])
-                                                      : static_cast<bool>(limits.broken[i]);
+            const bool in = pool == Pool::limitUp ? limits.streak[i] > 0
+                : pool == Pool::limitDown         ? static_cast<bool>(limits.down[i])
+                                                  : static_cast<bool>(limits.broken[i]);
             if (in)
                 rows.push_back(poolRow(pool, i, *dayIndex));
         }
@@ -792,8 +816,8 @@ json MarketUniverse::limitPool(Pool pool, const PoolQuery& query) const
 
 json MarketUniverse::limitUpLadder() const
 {
-    static constexpr const char* tierKeys[] = {"two_board", "three_board", "four_board",
-                                               "five_board", "six_board", "seven_over"};
+    static constexpr const char* tierKeys[] = {"two_board",  "three_board", "four_board",
+                                               "five_board", "six_board",   "seven_over"};
     const std::size_t latest = tradingDays_.size() - 1;
     const std::size_t first = latest >= 9 ? latest - 9 : 0;
     json days = json::array();
@@ -809,8 +833,8 @@ json MarketUniverse::limitUpLadder() const
                 continue;
             const auto& stock = stocks_[i];
             Random random{seed_, stock.key, static_cast<std::uint64_t>(tradingDays_[d]), 8};
-            json entry = {{"thscode", stock.thscode}, {"ticker", stock.ticker}, {"name", stock.name},
-                          {"board_num", streak}};
+            json entry = {
+                {"thscode", stock.thscode}, {"ticker", stock.ticker}, {"name", stock.name}, {"board_num", streak}};
             if (d < latest)
                 entry["seal_nextday"] = limitDay(d + 1).streak[i] > 0;
             if (random.chance(0.3))
@@ -832,7 +856,7 @@ std::vector<std::size_t> MarketUniverse::hotCandidates(std::size_t dayIndex, std
     for (std::size_t i = 0; i < stocks_.size(); ++i) {
         Random random{seed_, stocks_[i].key, static_cast<std::uint64_t>(tradingDays_[dayIndex]), salt};
         const double score = 3.0 * limits.streak[i] + (limits.broken[i] ? 1.5 : 0) + (limits.down[i] ? 1.0 : 0) +
-                             0.8 * random.normal() + (stocks_[i].shares > 1e10 ? 1.0 : 0);
+            0.8 * random.normal() + (stocks_[i].shares > 1e10 ? 1.0 : 0);
         scored.emplace_back(score, i);
     }
     std::stable_sort(scored.begin(), scored.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
@@ -855,7 +879,8 @@ json MarketUniverse::hotList(bool skyrocket, const std::string& period) const
         const auto& stock = stocks_[order[rank - 1]];
         Random random{seed_, stock.key, salt, 9};
         json row = {{"thscode", stock.thscode}, {"ticker", stock.ticker}, {"name", stock.name}, {"rank", rank}};
-        row["heat"] = fixed(std::max(1000.0, 400000.0 / std::sqrt(static_cast<double>(rank)) * random.between(0.9, 1.1)), 1);
+        row["heat"] =
+            fixed(std::max(1000.0, 400000.0 / std::sqrt(static_cast<double>(rank)) * random.between(0.9, 1.1)), 1);
         if (skyrocket) {
             row["rank_change"] = static_cast<int>(3000 / rank + random.below(50));
             row["rank_trend"] = "up";
@@ -890,9 +915,13 @@ json MarketUniverse::hotRankTrend(const std::string& thscode, const std::string&
         const int serial = *--it;
         Random random{seed_, stock->key, static_cast<std::uint64_t>(serial), 10};
         const double wave = std::sin((serial + static_cast<double>(stock->key % 50)) / 9.0);
-        const auto rank = std::clamp(static_cast<int>(std::exp(std::log(300.0) + 1.2 * wave + 0.5 * random.normal())), 1, 5000);
-        items.push_back({{"thscode", stock->thscode}, {"ticker", stock->ticker}, {"date", isoDay(serial)},
-                         {"date_ms", shanghaiMidnightMs(serial)}, {"rank", rank}});
+        const auto rank =
+            std::clamp(static_cast<int>(std::exp(std::log(300.0) + 1.2 * wave + 0.5 * random.normal())), 1, 5000);
+        items.push_back({{"thscode", stock->thscode},
+                         {"ticker", stock->ticker},
+                         {"date", isoDay(serial)},
+                         {"date_ms", shanghaiMidnightMs(serial)},
+                         {"rank", rank}});
     }
     return {{"timestamp", shanghaiMidnightMs(latestTradingDay())}, {"item", std::move(items)}};
 }
@@ -917,8 +946,9 @@ json MarketUniverse::anomalies(const std::vector<std::string>& tagCodes) const
                      {"tag_code", tag.code},
                      {"tag_name", tag.name},
                      {"time", clockText(random.below(240))},
-                     {"analysis_content", stock.name + "盘中" + text(tag.name) + "," + lead + "板块走强,主力资金净流入" +
-                                              fixed(random.between(0.1, 6), 2) + "亿元。"}};
+                     {"analysis_content",
+                      stock.name + "盘中" + text(tag.name) + "," + lead + "板块走强,主力资金净流入" +
+                          fixed(random.between(0.1, 6), 2) + "亿元。"}};
         if (!random.chance(0.02))
             item["keyword_list"] = std::move(keywords);
         items.push_back(std::move(item));
@@ -936,9 +966,10 @@ json MarketUniverse::dragonTigerRow(std::size_t index, std::size_t dayIndex, int
     const double amount = q.turnover * rangeDays;
     const double buy = std::round(amount * random.between(0.05, 0.3));
     const double sell = std::round(amount * random.between(0.03, 0.25));
-    json row = {{"thscode", stock.thscode}, {"ticker", stock.ticker}, {"name", stock.name},
-                {"change", q.pct / 100},    {"amount", amount},       {"buy_value", buy},
-                {"sell_value", sell},       {"net_value", buy - sell}, {"net_rate", round2((buy - sell) / amount * 100)}};
+    json row = {
+        {"thscode", stock.thscode}, {"ticker", stock.ticker},  {"name", stock.name},
+        {"change", q.pct / 100},    {"amount", amount},        {"buy_value", buy},
+        {"sell_value", sell},       {"net_value", buy - sell}, {"net_rate", round2((buy - sell) / amount * 100)}};
     if (!random.chance(0.03)) {
         json concepts = json::array();
         for (const int concept_ : stock.concepts)
@@ -975,7 +1006,7 @@ std::vector<std::pair<std::size_t, int>> MarketUniverse::dragonTigerListings(std
     for (std::size_t i = 0; i < stocks_.size(); ++i) {
         Random random{seed_, stocks_[i].key, static_cast<std::uint64_t>(serial), 12};
         const bool picked = (limits.streak[i] > 0 && random.chance(0.7)) || (limits.down[i] && random.chance(0.8)) ||
-                            (limits.broken[i] && random.chance(0.4));
+            (limits.broken[i] && random.chance(0.4));
         if (picked && listed.size() < 80) {
             listed.emplace_back(i, 1);
             if (limits.streak[i] >= 3 && random.chance(0.5))
@@ -1027,10 +1058,9 @@ json MarketUniverse::dragonTiger(const std::string& board, const std::optional<s
     const auto listed = dayIndex ? dragonTigerListings(*dayIndex) : std::vector<std::pair<std::size_t, int>>{};
     const auto groups = dayIndex ? hotMoneyTrades(*dayIndex, listed) : std::vector<HotMoneyGroupTrades>{};
     HotMoneyNets hotMoneyNets;
-    for (const auto& group : groups) {
+    for (const auto& group : groups)
         for (const auto& trade : group.trades)
             hotMoneyNets[trade.stock] += trade.net;
-    }
     json stockItems = json::array();
     if (board == "hot_money") {
         json groupItems = json::array();
@@ -1043,8 +1073,9 @@ json MarketUniverse::dragonTiger(const std::string& board, const std::optional<s
                 row["hot_money_item_net_rate"] = amount > 0 ? json(round2(trade.net / amount * 100)) : json(nullptr);
                 rows.push_back(std::move(row));
             }
-            groupItems.push_back(
-                {{"name", text(names::hotMoneyGroups[group.group])}, {"buying", group.buying}, {"rows", std::move(rows)}});
+            groupItems.push_back({{"name", text(names::hotMoneyGroups[group.group])},
+                                  {"buying", group.buying},
+                                  {"rows", std::move(rows)}});
         }
         for (const auto& [index, net] : hotMoneyNets)
             stockItems.push_back(dragonTigerRow(index, *dayIndex, 1, hotMoneyNets));
@@ -1267,18 +1298,17 @@ json MarketUniverse::indicators(const std::string& thscode, const std::string& r
         return json{{"ability", id}, {"indicators", std::move(indicators)}};
     };
     result["abilities"] = json::array({
-        ability("growth",
-                {indicator("total_assets_growth_ratio", growth(&Figures::balance, "assets_total")),
-                 indicator("net_profit_yoy_growth_ratio", growth(&Figures::income, "net_profit")),
-                 indicator("operating_income_yoy_growth_ratio", growth(&Figures::income, "operating_income")),
-                 indicator("operating_profit_yoy_growth_ratio", growth(&Figures::income, "operating_profit")),
-                 indicator("calculate_operating_income_yoy_growth_ratio",
-                           growth(&Figures::income, "operating_income", 4)),
-                 indicator("calculate_operating_profit_yoy_growth_ratio",
-                           growth(&Figures::income, "operating_profit", 4)),
-                 indicator("calculate_parent_holder_net_profit_yoy_growth_ratio",
-                           growth(&Figures::income, "parent_holder_net_profit", 4)),
-                 indicator("fixed_asset_invest_expansion_ratio", percent(capex, assets))}),
+        ability(
+            "growth",
+            {indicator("total_assets_growth_ratio", growth(&Figures::balance, "assets_total")),
+             indicator("net_profit_yoy_growth_ratio", growth(&Figures::income, "net_profit")),
+             indicator("operating_income_yoy_growth_ratio", growth(&Figures::income, "operating_income")),
+             indicator("operating_profit_yoy_growth_ratio", growth(&Figures::income, "operating_profit")),
+             indicator("calculate_operating_income_yoy_growth_ratio", growth(&Figures::income, "operating_income", 4)),
+             indicator("calculate_operating_profit_yoy_growth_ratio", growth(&Figures::income, "operating_profit", 4)),
+             indicator("calculate_parent_holder_net_profit_yoy_growth_ratio",
+                       growth(&Figures::income, "parent_holder_net_profit", 4)),
+             indicator("fixed_asset_invest_expansion_ratio", percent(capex, assets))}),
         ability("profitability",
                 {indicator("sale_gross_margin",
                            financial ? notApplicable
@@ -1289,9 +1319,11 @@ json MarketUniverse::indicators(const std::string& thscode, const std::string& r
                  indicator("index_weighted_avg_roe", percent(parentProfit, equity)),
                  indicator("basic_eps", valueText(income("basic_eps"), 2))}),
         ability("solvency",
-                {indicator("current_ratio", financial ? notApplicable : times(balance("total_current_assets"), currentDebt)),
+                {indicator("current_ratio",
+                           financial ? notApplicable : times(balance("total_current_assets"), currentDebt)),
                  indicator("quick_ratio",
-                           financial ? notApplicable : times(share(balance("total_current_assets"), quickShare), currentDebt)),
+                           financial ? notApplicable
+                                     : times(share(balance("total_current_assets"), quickShare), currentDebt)),
                  indicator("assets_debt_ratio", percent(balance("total_debt"), assets)),
                  indicator("cash_ratio", percent(balance("cash"), currentDebt)),
                  indicator("earned_interest_multiple", times(sum(income("profit_total"), interest), interest)),
@@ -1321,11 +1353,11 @@ json MarketUniverse::dumpLink(const std::string& kind, const std::string& baseUR
     if (!dumpFile(kind))
         throw ApiFailure(4004, "未知的数据包 " + kind);
     char signature[24];
-    std::snprintf(signature, sizeof signature, "%016llx",
-                  static_cast<unsigned long long>(mix(seed_ ^ hashText(kind))));
+    std::snprintf(signature, sizeof signature, "%016llx", static_cast<unsigned long long>(mix(seed_ ^ hashText(kind))));
     const auto expires = shanghaiMidnightMs(tradingDays_.back()) + 16 * 3'600'000;
-    return {{"presigned_url", baseURL + "/downloads/" + kind + ".parquet?expires=" + std::to_string(expires / 1000) +
-                                  "&signature=" + signature},
+    return {{"presigned_url",
+             baseURL + "/downloads/" + kind + ".parquet?expires=" + std::to_string(expires / 1000) +
+                 "&signature=" + signature},
             {"presigned_url_expires_at", isoDay(tradingDays_.back()) + "T16:15:00+08:00"},
             {"expires_in_seconds", 900}};
 }

@@ -87,7 +87,8 @@ public:
     nlohmann::json limitPool(Pool pool, const PoolQuery& query) const;
     nlohmann::json limitUpLadder() const;
     nlohmann::json hotList(bool skyrocket, const std::string& period) const;
-    nlohmann::json hotRankTrend(const std::string& thscode, const std::string& startDay, const std::string& endDay) const;
+    nlohmann::json hotRankTrend(const std::string& thscode, const std::string& startDay,
+                                const std::string& endDay) const;
     nlohmann::json anomalies(const std::vector<std::string>& tagCodes) const;
     nlohmann::json dragonTiger(const std::string& board, const std::optional<std::string>& day) const;
     nlohmann::json statements(const std::string& kind, const std::string& thscode, const std::string& period,

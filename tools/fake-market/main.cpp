@@ -16,8 +16,9 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: vantrel-fake-market --port N [--host H] [--key K] [--today yyyy-MM-dd] [--seed S]"
-                         " [--pack-cert FILE --pack-key FILE]\n");
+    std::fprintf(stderr,
+                 "usage: vantrel-fake-market --port N [--host H] [--key K] [--today yyyy-MM-dd] [--seed S]"
+                 " [--pack-cert FILE --pack-key FILE]\n");
     return 2;
 }
 
@@ -66,9 +67,8 @@ int main(int argc, char** argv)
         vantrel::fakemarket::FakeMarket market(options);
         market.start(host, port);
         std::printf("fake market serving %s (%zu stocks, %zu trading days up to %s), packs at %s\n",
-                    market.baseURL().c_str(), market.universe().stocks().size(),
-                    market.universe().tradingDays().size(), options.today.value_or("today").c_str(),
-                    market.packBaseURL().value_or(market.baseURL()).c_str());
+                    market.baseURL().c_str(), market.universe().stocks().size(), market.universe().tradingDays().size(),
+                    options.today.value_or("today").c_str(), market.packBaseURL().value_or(market.baseURL()).c_str());
         std::fflush(stdout);
         int received = 0;
         sigwait(&signals, &received);

@@ -32,7 +32,8 @@ std::vector<const GalleryEntry*> GalleryRegistry::entries() const
     std::vector<const GalleryEntry*> sorted;
     for (const GalleryEntry& entry : entries_)
         sorted.push_back(&entry);
-    std::stable_sort(sorted.begin(), sorted.end(), [](const GalleryEntry* a, const GalleryEntry* b) { return a->name < b->name; });
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const GalleryEntry* a, const GalleryEntry* b) { return a->name < b->name; });
     return sorted;
 }
 

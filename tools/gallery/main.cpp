@@ -86,9 +86,10 @@ int run(const Options& options)
         for (const Appearance appearance : {Appearance::dark, Appearance::light}) {
             Theme::forceAppearance(appearance);
             for (const Language language : {Language::zh, Language::en}) {
-                const QString file = output.filePath(QStringLiteral("%1-%2-%3.png")
-                                                         .arg(entry->name, appearance == Appearance::dark ? "dark" : "light",
-                                                              language == Language::en ? "en" : "zh"));
+                const QString file =
+                    output.filePath(QStringLiteral("%1-%2-%3.png")
+                                        .arg(entry->name, appearance == Appearance::dark ? "dark" : "light",
+                                             language == Language::en ? "en" : "zh"));
                 const QImage image = renderEntry(*entry, {appearance, language}, options.scale);
                 if (image.isNull() || !image.save(file)) {
                     std::fprintf(stderr, "vantrel-gallery: cannot write %s\n", qPrintable(file));

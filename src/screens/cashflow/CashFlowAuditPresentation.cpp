@@ -133,14 +133,13 @@ PoolInput readPool(const std::string& text)
 {
     PoolInput input;
     std::unordered_set<std::string> seen;
-    for (std::string& code : AShareSymbol::namedCodes(text)) {
+    for (std::string& code : AShareSymbol::namedCodes(text))
         if (!seen.insert(code).second)
             ++input.repeats;
         else if (input.codes.size() == poolLimit)
             ++input.beyondLimit;
         else
             input.codes.push_back(std::move(code));
-    }
     static const QRegularExpression listMarks(QStringLiteral("[\\s,;\u3001\uFF0C\uFF1B\u3002|/]+"));
     for (const std::string_view beside : AShareSymbol::textBesideCodes(text))
         input.notCodes += uiText(std::string(beside)).split(listMarks, Qt::SkipEmptyParts);
@@ -159,7 +158,8 @@ std::optional<Notice> poolNotice(const PoolInput& input, std::size_t appliedSize
     QString text = filled(l10n.poolAppliedFormat, appliedSize);
     if (!input.notCodes.isEmpty())
         text += separator +
-                uiText(L10nStrings::fill(l10n.poolNotCodesDroppedFormat, {input.notCodes.join(QStringLiteral(", ")).toStdString()}));
+            uiText(L10nStrings::fill(l10n.poolNotCodesDroppedFormat,
+                                     {input.notCodes.join(QStringLiteral(", ")).toStdString()}));
     if (input.repeats > 0)
         text += separator + filled(l10n.poolRepeatsDroppedFormat, input.repeats);
     if (input.beyondLimit > 0)
@@ -170,12 +170,18 @@ std::optional<Notice> poolNotice(const PoolInput& input, std::size_t appliedSize
 QString sortKeyCaption(CashFlowAuditSortKey key, const L10nStrings& l10n)
 {
     switch (key) {
-    case CashFlowAuditSortKey::cashConversion: return caption(l10n.cashConversion);
-    case CashFlowAuditSortKey::fcfMargin: return caption(l10n.fcfMargin);
-    case CashFlowAuditSortKey::accrualRatio: return caption(l10n.accrualRatio);
-    case CashFlowAuditSortKey::receivablePressure: return caption(l10n.receivablePressure);
-    case CashFlowAuditSortKey::netCashRatio: return caption(l10n.netCashRatio);
-    case CashFlowAuditSortKey::averageCashConversion: return caption(l10n.fiveYearAverage);
+    case CashFlowAuditSortKey::cashConversion:
+        return caption(l10n.cashConversion);
+    case CashFlowAuditSortKey::fcfMargin:
+        return caption(l10n.fcfMargin);
+    case CashFlowAuditSortKey::accrualRatio:
+        return caption(l10n.accrualRatio);
+    case CashFlowAuditSortKey::receivablePressure:
+        return caption(l10n.receivablePressure);
+    case CashFlowAuditSortKey::netCashRatio:
+        return caption(l10n.netCashRatio);
+    case CashFlowAuditSortKey::averageCashConversion:
+        return caption(l10n.fiveYearAverage);
     }
     return {};
 }
@@ -188,9 +194,9 @@ Instant dayCutOff(Instant previous, const std::string& day)
 
 QString dataTime(const CashFlowAuditReport& report, const L10nStrings& l10n)
 {
-    return caption(l10n.periodsLoaded) + QLatin1Char(' ') + joined(report.latestPeriodLabels(), QStringLiteral(" / "))
-           + separator + caption(l10n.asOfLabel) + QLatin1Char(' ') + dayText(report.asOf) + separator
-           + uiText(L10nStrings::fill(l10n.generatedAtFormat, {dayText(report.generatedAt).toStdString()}));
+    return caption(l10n.periodsLoaded) + QLatin1Char(' ') + joined(report.latestPeriodLabels(), QStringLiteral(" / ")) +
+        separator + caption(l10n.asOfLabel) + QLatin1Char(' ') + dayText(report.asOf) + separator +
+        uiText(L10nStrings::fill(l10n.generatedAtFormat, {dayText(report.generatedAt).toStdString()}));
 }
 
 QStringList endpoints()
@@ -220,15 +226,17 @@ std::vector<Tile> kpiTiles(const CashFlowAuditReport& report, const L10nStrings&
 
 QStringList headerCaptions(const L10nStrings& l10n)
 {
-    return {caption(l10n.stock),          caption(l10n.latestPeriod),       caption(l10n.cashConversion),
-            caption(l10n.fcfMargin),      caption(l10n.accrualRatio),       caption(l10n.receivablePressure),
-            caption(l10n.netCashRatio),   caption(l10n.fiveYearAverage),    caption(l10n.cashCoveredYears),
+    return {caption(l10n.stock),        caption(l10n.latestPeriod),    caption(l10n.cashConversion),
+            caption(l10n.fcfMargin),    caption(l10n.accrualRatio),    caption(l10n.receivablePressure),
+            caption(l10n.netCashRatio), caption(l10n.fiveYearAverage), caption(l10n.cashCoveredYears),
             caption(l10n.completeness)};
 }
 
 ScreeningLine screeningLine(const Company& company, bool isSelected, const L10nStrings& l10n)
 {
-    ScreeningLine line{.thscode = company.thscode, .name = uiName(company.name), .code = uiText(company.thscode),
+    ScreeningLine line{.thscode = company.thscode,
+                       .name = uiName(company.name),
+                       .code = uiText(company.thscode),
                        .isSelected = isSelected};
     if (company.error) {
         line.failure = caption(l10n.fetchFailed) + QLatin1Char(':') + uiText(*company.error);
@@ -254,7 +262,8 @@ ScreeningLine screeningLine(const Company& company, bool isSelected, const L10nS
         cell(percentText(metrics.receivablePressure), metrics.receivablePressure, nullptr),
         {percentText(metrics.netCashRatio), signColor(metrics.netCashRatio)},
         cell(multipleText(average), average, nullptr),
-        {outOf(static_cast<std::size_t>(company.yearsCashCovered()), static_cast<std::size_t>(company.yearsComparable())),
+        {outOf(static_cast<std::size_t>(company.yearsCashCovered()),
+               static_cast<std::size_t>(company.yearsComparable())),
          ThemeColor::text},
         {missingFieldsText(company, l10n), missing > 0 ? ThemeColor::accentStrong : ThemeColor::muted},
     };
@@ -283,10 +292,9 @@ std::vector<BarItem> fieldBars(const CashFlowAuditReport& report)
 
 QString fieldBarLabel(const std::vector<CashFlowAuditReport::FieldCompleteness>& fields, double value)
 {
-    for (const auto& field : fields) {
+    for (const auto& field : fields)
         if (std::abs(fieldPercent(field) - value) < 1e-9)
             return QString::number(field.present) + QLatin1Char('/') + QString::number(field.expected);
-    }
     return number(value) + QStringLiteral("%");
 }
 
@@ -315,15 +323,14 @@ QString bridgeTitle(const Company* company, const L10nStrings& l10n)
     if (!company)
         return caption(l10n.profitCashBridge);
     const Period* latest = latestPeriod(company);
-    return caption(l10n.profitCashBridge) + separator + uiName(company->name) + QLatin1Char(' ')
-           + (latest ? uiText(latest->label) : QString());
+    return caption(l10n.profitCashBridge) + separator + uiName(company->name) + QLatin1Char(' ') +
+        (latest ? uiText(latest->label) : QString());
 }
 
 QString bridgeSubtitle(const Period* period, const L10nStrings& l10n)
 {
-    const QString legend = caption(l10n.bridgeAccrualsShort) + QStringLiteral(" = ") + caption(l10n.bridgeAccruals)
-                           + separator + caption(l10n.bridgeCapexShort) + QStringLiteral(" = ")
-                           + caption(l10n.bridgeCapex);
+    const QString legend = caption(l10n.bridgeAccrualsShort) + QStringLiteral(" = ") + caption(l10n.bridgeAccruals) +
+        separator + caption(l10n.bridgeCapexShort) + QStringLiteral(" = ") + caption(l10n.bridgeCapex);
     if (!period || !period->reportDateMs)
         return legend;
     return caption(l10n.reportDate) + QLatin1Char(' ') + dayText(*period->reportDateMs) + separator + legend;
@@ -337,7 +344,8 @@ std::vector<WaterfallChart::Step> bridgeSteps(const Period& period, const L10nSt
     const auto spent = capex(period);
     return {
         {caption(l10n.bridgeNetProfit), profit, Kind::total},
-        {caption(l10n.bridgeAccrualsShort), profit && ocf ? std::optional(-(*profit - *ocf)) : std::nullopt, Kind::delta},
+        {caption(l10n.bridgeAccrualsShort), profit && ocf ? std::optional(-(*profit - *ocf)) : std::nullopt,
+         Kind::delta},
         {caption(l10n.bridgeOCF), ocf, Kind::total},
         {caption(l10n.bridgeCapexShort), spent ? std::optional(-*spent) : std::nullopt, Kind::delta},
         {caption(l10n.bridgeFCF), freeCashFlow(period), Kind::total},
@@ -371,7 +379,8 @@ std::vector<PeriodBarChart::Point> evidencePoints(const Company& company)
 {
     std::vector<PeriodBarChart::Point> points;
     for (const Period& period : company.periods)
-        points.push_back({period.periodEndMs, uiText(period.label),
+        points.push_back({period.periodEndMs,
+                          uiText(period.label),
                           {netProfit(period), operatingCashFlow(period), freeCashFlow(period)}});
     return points;
 }
@@ -382,8 +391,9 @@ std::vector<Tile> evidenceTiles(const Company& company, const L10nStrings& l10n)
     const CashFlowMetrics metrics = latest ? latest->metrics : CashFlowMetrics{};
     return {
         plainTile(l10n.fiveYearAverage, multipleText(company.averageCashConversion()), caption(l10n.cashConversion)),
-        plainTile(l10n.cashCoveredYears, outOf(static_cast<std::size_t>(company.yearsCashCovered()),
-                                               static_cast<std::size_t>(company.yearsComparable()))),
+        plainTile(l10n.cashCoveredYears,
+                  outOf(static_cast<std::size_t>(company.yearsCashCovered()),
+                        static_cast<std::size_t>(company.yearsComparable()))),
         plainTile(l10n.netCashRatio, percentText(metrics.netCashRatio)),
         plainTile(l10n.receivablePressure, percentText(metrics.receivablePressure)),
     };

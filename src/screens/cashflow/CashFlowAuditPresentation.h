@@ -2,11 +2,11 @@
 
 #include "analyzers/CashFlowAuditReport.h"
 #include "models/L10nStrings.h"
-#include "ui/controls/KPITileValues.h"
-#include "ui/style/Theme.h"
 #include "ui/charts/BarCharts.h"
 #include "ui/charts/PeriodBarChart.h"
 #include "ui/charts/WaterfallChart.h"
+#include "ui/controls/KPITileValues.h"
+#include "ui/style/Theme.h"
 
 #include <QString>
 #include <QStringList>

@@ -4,37 +4,37 @@
 #include "models/AppViewModel.h"
 #include "models/CashFlowAuditModel.h"
 #include "screens/cashflow/CashFlowAuditPresentation.h"
-#include "ui/input/BusyControls.h"
-#include "ui/layout/HorizontalScroller.h"
 #include "screens/cashflow/PoolTextField.h"
-#include "ui/input/AccessibleNames.h"
-#include "ui/layout/AdaptiveGrid.h"
+#include "ui/ModelLink.h"
+#include "ui/UiText.h"
+#include "ui/charts/BarCharts.h"
+#include "ui/charts/PeriodBarChart.h"
+#include "ui/charts/WaterfallChart.h"
 #include "ui/controls/CalendarPopup.h"
 #include "ui/controls/CellFonts.h"
-#include "ui/input/DateCommit.h"
-#include "ui/layout/KeptPlace.h"
-#include "ui/ModelLink.h"
-#include "ui/page/ModuleHeader.h"
-#include "ui/page/ModuleStatusBar.h"
-#include "ui/layout/PageReveal.h"
 #include "ui/controls/PaintedCells.h"
-#include "ui/page/ProvenanceCard.h"
-#include "ui/page/ReportBar.h"
-#include "ui/page/ScreenWidgets.h"
 #include "ui/controls/SectionCard.h"
 #include "ui/controls/SegmentedControl.h"
 #include "ui/controls/SmallButton.h"
 #include "ui/controls/TileGrid.h"
+#include "ui/input/AccessibleNames.h"
+#include "ui/input/BusyControls.h"
+#include "ui/input/DateCommit.h"
 #include "ui/input/StockMenu.h"
+#include "ui/input/WheelPassThrough.h"
+#include "ui/layout/AdaptiveGrid.h"
+#include "ui/layout/HorizontalScroller.h"
+#include "ui/layout/KeptPlace.h"
+#include "ui/layout/PageReveal.h"
+#include "ui/layout/WrappingRow.h"
+#include "ui/page/ModuleHeader.h"
+#include "ui/page/ModuleStatusBar.h"
+#include "ui/page/ProvenanceCard.h"
+#include "ui/page/ReportBar.h"
+#include "ui/page/ScreenWidgets.h"
 #include "ui/style/TextStyles.h"
 #include "ui/text/ThemedLabel.h"
-#include "ui/UiText.h"
 #include "ui/text/ValueTexts.h"
-#include "ui/input/WheelPassThrough.h"
-#include "ui/layout/WrappingRow.h"
-#include "ui/charts/BarCharts.h"
-#include "ui/charts/PeriodBarChart.h"
-#include "ui/charts/WaterfallChart.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -103,8 +103,8 @@ QWidget* screeningHeader(const L10nStrings& l10n)
     auto* header = new QWidget;
     header->setObjectName(QStringLiteral("screeningHeader"));
     auto* layout = rowLayout(header, columnSpacing);
-    HorizontalScroller::addPinned(layout, wrapping(captions[0], TextStyle::caption2, ThemeColor::muted, nameColumn,
-                                                   Qt::AlignLeft));
+    HorizontalScroller::addPinned(
+        layout, wrapping(captions[0], TextStyle::caption2, ThemeColor::muted, nameColumn, Qt::AlignLeft));
     layout->addWidget(wrapping(captions[1], TextStyle::caption2, ThemeColor::muted, periodColumn, Qt::AlignLeft));
     for (int i = 2; i < 9; ++i) {
         auto* caption = line(captions[i], TextStyle::caption2, ThemeColor::muted, metricColumn, Qt::AlignRight);
@@ -163,7 +163,8 @@ QWidget* companyAuditRow(const P::CompanyAuditLine& entry)
     }
     add(cells->text(entry.periods, fonts.small, ThemeColor::muted));
     add(cells->text(entry.missing, fonts.small, entry.missingColor));
-    add(cells->text(entry.reportDay, fonts.smallFigures, ThemeColor::muted, {std::nullopt, true, Qt::AlignLeft, Digits::tabular}));
+    add(cells->text(entry.reportDay, fonts.smallFigures, ThemeColor::muted,
+                    {std::nullopt, true, Qt::AlignLeft, Digits::tabular}));
     layout->addStretch(1);
     return cells;
 }
@@ -221,13 +222,14 @@ CashFlowAuditView::CashFlowAuditView(AppViewModel& viewModel, CashFlowAuditModel
     datePicker_->setFixedWidth(QFontMetrics(datePicker_->font()).horizontalAdvance(QStringLiteral("8888-88-88")) + 40);
     reload_ = new SmallButton(QStringLiteral("arrow.clockwise"));
     cancel_ = new SmallButton;
-    header_ = ScreenWidgets::header(page_, viewModel_, AgentModule::cashFlowAudit,
-                                    {dateLabel_, datePicker_, reload_});
+    header_ = ScreenWidgets::header(page_, viewModel_, AgentModule::cashFlowAudit, {dateLabel_, datePicker_, reload_});
     header_->addReservedTrailing(cancel_);
     reloadBusy_ = new BusyControls({reload_}, cancel_, this);
     // A day stepped through with the arrows re-analyses once, where the user stops, not at every step.
-    dayCommit_ = new DateCommit(datePicker_, [this](const QDate& day) { pickDay(day); });
-    connect(reload_, &QAbstractButton::clicked, this, [this] { model_.load(true); });
+    dayCommit_ = new DateCommit(
+        datePicker_, [this](const QDate& day) { pickDay(day); });
+    connect(
+        reload_, &QAbstractButton::clicked, this, [this] { model_.load(true); });
     connect(cancel_, &QAbstractButton::clicked, this, [this] { model_.cancel(); });
 
     poolCard_ = new SectionCard(QString(), QString());
@@ -448,8 +450,8 @@ void CashFlowAuditView::refreshSelection(const CashFlowAuditReport& report, cons
 
 void CashFlowAuditView::placeSelectionRow(const L10nStrings& l10n)
 {
-    selectionRow_.place(blockColumn(), 2, {shownGeneration_, model_.selectedCode()},
-                        [&] { return selectionRow(l10n); });
+    selectionRow_.place(
+        blockColumn(), 2, {shownGeneration_, model_.selectedCode()}, [&] { return selectionRow(l10n); });
 }
 
 QWidget* CashFlowAuditView::kpiRow(const CashFlowAuditReport& report, const L10nStrings& l10n) const

@@ -2,12 +2,12 @@
 
 #include "analyzers/CashFlowAuditReport.h"
 #include "models/AppLanguage.h"
-#include "screens/cashflow/CashFlowAuditPresentation.h"
 #include "models/WallClock.h"
-#include "ui/layout/ColumnPart.h"
+#include "screens/cashflow/CashFlowAuditPresentation.h"
 #include "ui/DelayScheduler.h"
-#include "ui/page/ScreenPage.h"
+#include "ui/layout/ColumnPart.h"
 #include "ui/layout/StagedBuild.h"
+#include "ui/page/ScreenPage.h"
 
 #include <QAbstractButton>
 #include <QWidget>

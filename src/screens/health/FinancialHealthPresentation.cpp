@@ -58,7 +58,8 @@ QString noted(const std::string& caption, const std::string& note)
 }
 
 // "环比上期 +1.5 pp": the difference of two ratios in percentage points, a plus sign from zero up.
-std::optional<QString> pointChange(const L10nStrings& l10n, std::optional<double> latest, std::optional<double> previous)
+std::optional<QString> pointChange(const L10nStrings& l10n, std::optional<double> latest,
+                                   std::optional<double> previous)
 {
     if (!latest || !previous)
         return std::nullopt;
@@ -68,8 +69,8 @@ std::optional<QString> pointChange(const L10nStrings& l10n, std::optional<double
     double points = (*latest - *previous) * 100;
     if (std::fabs(points) < halfHundredth)
         points = 0;
-    return uiText(l10n.vsPrevious) + QLatin1Char(' ') + (points >= 0 ? QStringLiteral("+") : QString()) + number(points) +
-           QStringLiteral(" pp");
+    return uiText(l10n.vsPrevious) + QLatin1Char(' ') + (points >= 0 ? QStringLiteral("+") : QString()) +
+        number(points) + QStringLiteral(" pp");
 }
 
 std::optional<double> field(const Period* period, std::optional<double> Period::*member)
@@ -78,7 +79,8 @@ std::optional<double> field(const Period* period, std::optional<double> Period::
 }
 
 template <class Statement>
-std::optional<double> statementField(const std::optional<Statement>& statement, std::optional<double> Statement::*member)
+std::optional<double> statementField(const std::optional<Statement>& statement,
+                                     std::optional<double> Statement::*member)
 {
     return FinancialFigures::amount(statement, member);
 }
@@ -98,7 +100,8 @@ QString boardLabel(const std::string& code)
         return QStringLiteral("科创板");
     if (prefix.startsWith(QLatin1String("300")) || prefix.startsWith(QLatin1String("301")))
         return QStringLiteral("创业板");
-    if (whole.endsWith(QLatin1String(".BJ")) || prefix.startsWith(QLatin1Char('4')) || prefix.startsWith(QLatin1Char('8')))
+    if (whole.endsWith(QLatin1String(".BJ")) || prefix.startsWith(QLatin1Char('4')) ||
+        prefix.startsWith(QLatin1Char('8')))
         return QStringLiteral("北交所");
     return QStringLiteral("主板");
 }
@@ -121,9 +124,10 @@ Fact fact(const L10nStrings& l10n, QString label, std::optional<QString> value, 
     if (yoy)
         parts << uiText(l10n.yoy) + QLatin1Char(' ') + number(*yoy * 100) + QLatin1Char('%');
     if (previous && current && *previous != 0)
-        parts << uiText(l10n.vsPrevious) + QLatin1Char(' ') + number((*current - *previous) / std::fabs(*previous) * 100) +
-                     QLatin1Char('%');
-    return {std::move(label), std::move(value), parts.isEmpty() ? std::nullopt : std::optional<QString>(parts.join(joint)),
+        parts << uiText(l10n.vsPrevious) + QLatin1Char(' ') +
+                number((*current - *previous) / std::fabs(*previous) * 100) + QLatin1Char('%');
+    return {std::move(label), std::move(value),
+            parts.isEmpty() ? std::nullopt : std::optional<QString>(parts.join(joint)),
             yoy ? std::optional<Tint>(signColor(*yoy)) : std::nullopt};
 }
 
@@ -175,8 +179,9 @@ std::vector<Fact> profitabilityFacts(const Period& latest, const Period* previou
         {uiText(l10n.netMargin), percent(net), pointChange(l10n, net, netMargin(previous)), std::nullopt},
         plain(l10n.parentNetProfit, money(latest.parentNetProfit)),
         plain(l10n.operatingProfit, money(latest.operatingProfit)),
-        plain(l10n.eps, latest.eps ? std::optional<QString>(number(*latest.eps) + QLatin1Char(' ') + uiText(currency))
-                                   : std::nullopt),
+        plain(l10n.eps,
+              latest.eps ? std::optional<QString>(number(*latest.eps) + QLatin1Char(' ') + uiText(currency))
+                         : std::nullopt),
         plain(l10n.rdExpenses, money(latest.rdExpenses)),
     };
 }
@@ -198,8 +203,9 @@ std::vector<Fact> leverageFacts(const Period& latest, const Period* previous, co
     const auto debt = debtRatio(&latest);
     return {
         {uiText(l10n.debtRatio), percent(debt), pointChange(l10n, debt, debtRatio(previous)), std::nullopt},
-        plain(l10n.cashToDebt, multiple(ratio(statementField(balance, &BalanceSheet::cash),
-                                              statementField(balance, &BalanceSheet::total_debt)))),
+        plain(l10n.cashToDebt,
+              multiple(ratio(statementField(balance, &BalanceSheet::cash),
+                             statementField(balance, &BalanceSheet::total_debt)))),
         plain(l10n.totalAssets, money(statementField(balance, &BalanceSheet::assets_total))),
         plain(l10n.totalDebt, money(statementField(balance, &BalanceSheet::total_debt))),
         plain(l10n.cashHoldings, money(statementField(balance, &BalanceSheet::cash))),
@@ -244,10 +250,10 @@ QString dataTimeLine(const FinancialHealthReport& report, const L10nStrings& l10
 {
     const Period* latest = report.periods.empty() ? nullptr : &report.periods.back();
     return uiText(l10n.latestPeriod) + QLatin1Char(' ') + (latest ? uiText(latest->label) : missingValueText) +
-           QLatin1Char('(') + uiText(l10n.cumulativeNote) + QStringLiteral(")\u00B7 ") + uiText(l10n.reportDate) +
-           QLatin1Char(' ') + dayText(latest ? latest->reportDateMs : std::nullopt) + joint + uiText(l10n.currencyLabel) +
-           QLatin1Char(' ') + uiText(report.currency) + joint +
-           uiText(L10nStrings::fill(l10n.generatedAtFormat, {ShanghaiDate::dayFormatter().format(report.generatedAt)}));
+        QLatin1Char('(') + uiText(l10n.cumulativeNote) + QStringLiteral(")\u00B7 ") + uiText(l10n.reportDate) +
+        QLatin1Char(' ') + dayText(latest ? latest->reportDateMs : std::nullopt) + joint + uiText(l10n.currencyLabel) +
+        QLatin1Char(' ') + uiText(report.currency) + joint +
+        uiText(L10nStrings::fill(l10n.generatedAtFormat, {ShanghaiDate::dayFormatter().format(report.generatedAt)}));
 }
 
 const QStringList& endpoints()
@@ -272,7 +278,7 @@ std::optional<std::int64_t> steppedHover(const FinancialHealthReport& report, st
     const auto match = std::find_if(periods.begin(), periods.end(),
                                     [&](const Period& period) { return hovered == period.periodEndMs; });
     const std::int64_t target = match != periods.end() ? (match - periods.begin()) + step
-                                : step >= 1            ? std::int64_t{step} - 1
+        : step >= 1                                    ? std::int64_t{step} - 1
                                                        : count + step;
     return periods[static_cast<std::size_t>(std::max<std::int64_t>(std::min(target, count - 1), 0))].periodEndMs;
 }
@@ -308,8 +314,8 @@ SeriesData seriesPoints(const FinancialHealthReport& report, FinancialSeriesKind
         }
         columns.push_back({{uiText(l10n.ocf), ThemeColor::up}, [](const Period& p) { return p.ocf; }});
         columns.push_back({{uiText(l10n.capex), ThemeColor::down}, [](const Period& p) { return p.capex; }});
-        columns.push_back({{uiText(l10n.fcf), ThemeColor::accent},
-                           [](const Period& p) { return difference(p.ocf, p.capex); }});
+        columns.push_back(
+            {{uiText(l10n.fcf), ThemeColor::accent}, [](const Period& p) { return difference(p.ocf, p.capex); }});
         break;
     }
     SeriesData data;
@@ -328,9 +334,12 @@ SeriesData seriesPoints(const FinancialHealthReport& report, FinancialSeriesKind
 QString kindName(FinancialSeriesKind kind, const L10nStrings& l10n)
 {
     switch (kind) {
-    case FinancialSeriesKind::revenue: return uiText(l10n.seriesRevenue);
-    case FinancialSeriesKind::profit: return uiText(l10n.seriesProfit);
-    case FinancialSeriesKind::cashFlow: return uiText(l10n.seriesCashFlow);
+    case FinancialSeriesKind::revenue:
+        return uiText(l10n.seriesRevenue);
+    case FinancialSeriesKind::profit:
+        return uiText(l10n.seriesProfit);
+    case FinancialSeriesKind::cashFlow:
+        return uiText(l10n.seriesCashFlow);
     }
     return {};
 }
@@ -363,27 +372,28 @@ QStringList periodColumns(const L10nStrings& l10n)
 
 std::vector<PeriodRow> periodRows(const FinancialHealthReport& report)
 {
-    const auto change = [](std::optional<double> yoy) {
-        return Cell{percent(yoy), signColor(yoy)};
-    };
+    const auto change = [](std::optional<double> yoy) { return Cell{percent(yoy), signColor(yoy)}; };
     const auto amount = [](std::optional<double> value) { return Cell{money(value)}; };
     std::vector<PeriodRow> rows;
     rows.reserve(report.periods.size());
     for (auto period = report.periods.rbegin(); period != report.periods.rend(); ++period)
-        rows.push_back({period->periodEndMs,
-                        uiText(period->label),
-                        dayText(period->reportDateMs),
-                        {amount(period->revenue), change(period->revenueYoY), amount(period->netProfit),
-                         change(period->netProfitYoY), amount(period->ocf), amount(difference(period->ocf, period->capex)),
-                         Cell{percent(grossMargin(&*period))}, Cell{percent(debtRatio(&*period))}},
-                        !(period->income && period->balance && period->cashFlow)});
+        rows.push_back(
+            {period->periodEndMs,
+             uiText(period->label),
+             dayText(period->reportDateMs),
+             {amount(period->revenue), change(period->revenueYoY), amount(period->netProfit),
+              change(period->netProfitYoY), amount(period->ocf), amount(difference(period->ocf, period->capex)),
+              Cell{percent(grossMargin(&*period))}, Cell{percent(debtRatio(&*period))}},
+             !(period->income && period->balance && period->cashFlow)});
     return rows;
 }
 
 bool showsIndicators(const FinancialHealthReport& report)
 {
-    return report.indicators && std::any_of(report.indicators->abilities.begin(), report.indicators->abilities.end(),
-                                            [](const FinancialAbility& ability) { return !ability.indicators.empty(); });
+    return report.indicators &&
+        std::any_of(
+               report.indicators->abilities.begin(), report.indicators->abilities.end(),
+               [](const FinancialAbility& ability) { return !ability.indicators.empty(); });
 }
 
 QString indicatorsTitle(const L10nStrings& l10n, const std::optional<std::string>& indicatorReport)
@@ -398,8 +408,9 @@ std::vector<IndicatorPanel> indicatorPanels(const FinancialIndicatorsData& data)
         IndicatorPanel panel{uiText(FinancialIndicatorCatalog::abilityName(ability.ability)), {}};
         for (const FinancialIndicator& indicator : ability.indicators)
             panel.lines.push_back({uiText(FinancialIndicatorCatalog::name(indicator.index_id)),
-                                   indicator.value ? std::optional<QString>(uiText(FinancialIndicatorCatalog::display(indicator)))
-                                                   : std::nullopt});
+                                   indicator.value
+                                       ? std::optional<QString>(uiText(FinancialIndicatorCatalog::display(indicator)))
+                                       : std::nullopt});
         panels.push_back(std::move(panel));
     }
     return panels;

@@ -3,9 +3,9 @@
 #include "analyzers/FinancialHealthReport.h"
 #include "models/FinancialHealthModel.h"
 #include "models/L10nStrings.h"
+#include "ui/charts/PeriodBarChart.h"
 #include "ui/controls/KPITileValues.h"
 #include "ui/style/Theme.h"
-#include "ui/charts/PeriodBarChart.h"
 
 #include <QString>
 #include <QStringList>

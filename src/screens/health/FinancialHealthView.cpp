@@ -2,33 +2,33 @@
 
 #include "app/ScreenRegistry.h"
 #include "models/AppViewModel.h"
-#include "ui/input/BusyControls.h"
+#include "ui/ModelLink.h"
+#include "ui/UiText.h"
+#include "ui/charts/PeriodBarChart.h"
+#include "ui/controls/CellFonts.h"
+#include "ui/controls/RoundedPanel.h"
+#include "ui/controls/SectionCard.h"
+#include "ui/controls/SegmentedControl.h"
+#include "ui/controls/SmallButton.h"
+#include "ui/controls/TileGrid.h"
+#include "ui/controls/ToggleSwitch.h"
 #include "ui/input/AccessibleNames.h"
+#include "ui/input/BusyControls.h"
+#include "ui/input/EscapeKey.h"
+#include "ui/input/StockMenu.h"
 #include "ui/layout/AdaptiveGrid.h"
 #include "ui/layout/ColumnPart.h"
-#include "ui/controls/CellFonts.h"
-#include "ui/input/EscapeKey.h"
-#include "ui/text/FittedText.h"
 #include "ui/layout/HorizontalScroller.h"
-#include "ui/text/LineLimitedText.h"
-#include "ui/ModelLink.h"
 #include "ui/page/ModuleHeader.h"
 #include "ui/page/ModuleStatusBar.h"
 #include "ui/page/ProvenanceCard.h"
 #include "ui/page/ReportBar.h"
-#include "ui/controls/RoundedPanel.h"
 #include "ui/page/ScreenWidgets.h"
-#include "ui/controls/SectionCard.h"
-#include "ui/controls/SegmentedControl.h"
-#include "ui/controls/ToggleSwitch.h"
-#include "ui/controls/SmallButton.h"
-#include "ui/controls/TileGrid.h"
-#include "ui/input/StockMenu.h"
 #include "ui/style/TextStyles.h"
+#include "ui/text/FittedText.h"
+#include "ui/text/LineLimitedText.h"
 #include "ui/text/ThemedLabel.h"
-#include "ui/UiText.h"
 #include "ui/text/ValueTexts.h"
-#include "ui/charts/PeriodBarChart.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -89,7 +89,8 @@ void discard(QWidget* widget)
 
 FactRow::FactRow(const P::Fact& fact, QWidget* parent)
     : QWidget(parent), label_(new FixedSizeLabel(fact.label, TextStyle::caption, ThemeColor::muted)),
-      value_(valueText(fact.value, fact.tone.value_or(ThemeColor::text), TextStyle::callout, Qt::AlignRight, QFont::Medium))
+      value_(valueText(fact.value, fact.tone.value_or(ThemeColor::text), TextStyle::callout, Qt::AlignRight,
+                       QFont::Medium))
 {
     // At most two lines in its 150 points; the row is as tall as the wrapped label needs.
     constexpr int labelWidth = 150;
@@ -108,7 +109,8 @@ FactRow::FactRow(const P::Fact& fact, QWidget* parent)
     column->addWidget(value_, 0, Qt::AlignRight);
     if (fact.caption) {
         // In a narrow card it wraps onto a second line rather than being cut.
-        caption_ = new LineLimitedText(*fact.caption, TextStyle::caption2, ThemeColor::muted, LineLimitedText::unlimited);
+        caption_ =
+            new LineLimitedText(*fact.caption, TextStyle::caption2, ThemeColor::muted, LineLimitedText::unlimited);
         caption_->setFont(TextStyles::font(TextStyle::caption2, Digits::tabular));
         caption_->setAlignment(Qt::AlignRight);
         column->addWidget(caption_);
@@ -119,7 +121,8 @@ FactRow::FactRow(const P::Fact& fact, QWidget* parent)
 CandidateRow::CandidateRow(const TickerSearchItem& item, QWidget* parent)
     : RowButton(new QWidget, parent), item_(item),
       name_(W::line(uiText(item.name.value_or("")), TextStyle::callout, ThemeColor::text)),
-      code_(W::line(uiText(item.thscode), TextStyle::caption, ThemeColor::muted, std::nullopt, Qt::AlignLeft, Digits::tabular)),
+      code_(W::line(uiText(item.thscode), TextStyle::caption, ThemeColor::muted, std::nullopt, Qt::AlignLeft,
+                    Digits::tabular)),
       board_(W::line(P::boardLabel(item.thscode), TextStyle::caption2, ThemeColor::muted))
 {
     setAccessibleName(AccessibleNames::row({uiText(item.name.value_or("")), uiText(item.thscode)}));
@@ -139,10 +142,12 @@ PeriodTableRow::PeriodTableRow(const P::PeriodRow& period, const QString& marker
     label_ = text(period.label, fonts.figures, ThemeColor::text,
                   {.width = periodLabelWidth, .digits = Digits::tabular, .pinned = true});
     layout->addItem(label_);
-    layout->addItem(text(period.day, fonts.smallFigures, ThemeColor::muted, {80, true, Qt::AlignLeft, Digits::tabular}));
+    layout->addItem(
+        text(period.day, fonts.smallFigures, ThemeColor::muted, {80, true, Qt::AlignLeft, Digits::tabular}));
     for (const P::Cell& cell : period.cells) {
         const ValuePresentation shown = ValueText::present(cell.text, cell.color);
-        layout->addItem(text(shown.text, fonts.figures, shown.color, {periodCellWidth, true, Qt::AlignRight, Digits::tabular}));
+        layout->addItem(
+            text(shown.text, fonts.figures, shown.color, {periodCellWidth, true, Qt::AlignRight, Digits::tabular}));
     }
     if (period.incomplete) {
         Cell* marker = chip(markerText, ThemeColor::accentSoft, ThemeColor::accentStrong);
@@ -174,7 +179,8 @@ FinancialHealthView::FinancialHealthView(AppViewModel& viewModel, FinancialHealt
     query_->setFixedWidth(240);
     TextStyles::apply(query_, TextStyle::callout);
     query_->setText(typedText(model_.query()));
-    connect(query_, &QLineEdit::textEdited, this, [this](const QString& text) { model_.setQuery(text.toStdString()); });
+    connect(
+        query_, &QLineEdit::textEdited, this, [this](const QString& text) { model_.setQuery(text.toStdString()); });
     connect(query_, &QLineEdit::returnPressed, this, [this] { model_.search(); });
     search_ = new SmallButton;
     search_->setDefault(true);
@@ -208,7 +214,8 @@ bool FinancialHealthView::eventFilter(QObject* watched, QEvent* event)
     // nothing while the button is disabled.
     if (watched == query_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers().testFlag(Qt::ControlModifier)) {
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            key->modifiers().testFlag(Qt::ControlModifier)) {
             searchFromButton();
             return true;
         }
@@ -334,7 +341,8 @@ void FinancialHealthView::dropBlock()
 std::vector<FinancialHealthView::CardBuild> FinancialHealthView::blockCards(const FinancialHealthReport& report)
 {
     using Report = FinancialHealthReport;
-    std::vector<CardBuild> cards{[this](const Report& shown, const L10nStrings& texts) { return headline(shown, texts); }};
+    std::vector<CardBuild> cards{
+        [this](const Report& shown, const L10nStrings& texts) { return headline(shown, texts); }};
     if (!report.periods.empty())
         cards.emplace_back([this](const Report& shown, const L10nStrings& texts) { return factGrid(shown, texts); });
     cards.emplace_back([this](const Report&, const L10nStrings& texts) { return seriesCard(texts); });
@@ -378,7 +386,8 @@ void FinancialHealthView::buildBlockInStages(const FinancialHealthReport& report
     };
     std::vector<CardBuild> cards = blockCards(report);
     std::deque<std::function<void()>> steps{[this, first = add(std::move(cards.front()))] {
-        block_ = ColumnParts::insertColumn(page_, page_->indexOf(reportBar_), pageSpacing, QStringLiteral("reportBlock"));
+        block_ =
+            ColumnParts::insertColumn(page_, page_->indexOf(reportBar_), pageSpacing, QStringLiteral("reportBlock"));
         first();
     }};
     for (auto card = cards.begin() + 1; card != cards.end(); ++card)
@@ -426,7 +435,8 @@ SectionCard* FinancialHealthView::seriesCard(const L10nStrings& l10n)
     switch_ = new ToggleSwitch(uiText(l10n.singleQuarterNote));
     TextStyles::apply(switch_, TextStyle::caption);
     connect(switch_, &QAbstractButton::clicked, this, [this](bool on) { model_.setShowSingleQuarter(on); });
-    readout_ = W::label(QString(), TextStyle::caption, ThemeColor::muted, TextStyles::defaultWeight(TextStyle::caption), Digits::tabular);
+    readout_ = W::label(QString(), TextStyle::caption, ThemeColor::muted, TextStyles::defaultWeight(TextStyle::caption),
+                        Digits::tabular);
     layout->addWidget(picker_, 0, Qt::AlignVCenter);
     layout->addWidget(switch_, 0, Qt::AlignVCenter);
     layout->addStretch(1);
@@ -449,7 +459,7 @@ void FinancialHealthView::refreshSeries(const FinancialHealthReport& report, con
         return;
     shownSeries_ = series;
     const auto index = std::find(allFinancialSeriesKinds.begin(), allFinancialSeriesKinds.end(), series.first) -
-                       allFinancialSeriesKinds.begin();
+        allFinancialSeriesKinds.begin();
     picker_->setCurrentIndex(static_cast<int>(index));
     switch_->setChecked(series.second);
     seriesCard_->setTitle(P::seriesTitle(series.first, series.second, l10n));

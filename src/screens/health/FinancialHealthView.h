@@ -7,8 +7,8 @@
 #include "screens/health/FinancialHealthPresentation.h"
 #include "ui/controls/PaintedCells.h"
 #include "ui/controls/RowButton.h"
-#include "ui/page/ScreenPage.h"
 #include "ui/layout/StagedBuild.h"
+#include "ui/page/ScreenPage.h"
 
 #include <QWidget>
 

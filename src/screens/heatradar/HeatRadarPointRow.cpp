@@ -1,11 +1,11 @@
 #include "screens/heatradar/HeatRadarPointRow.h"
 
 #include "screens/heatradar/HeatRadarPresentation.h"
-#include "ui/input/AccessibleNames.h"
-#include "ui/controls/Chip.h"
-#include "ui/text/FittedText.h"
-#include "ui/page/ScreenWidgets.h"
 #include "ui/UiName.h"
+#include "ui/controls/Chip.h"
+#include "ui/input/AccessibleNames.h"
+#include "ui/page/ScreenWidgets.h"
+#include "ui/text/FittedText.h"
 
 #include <QHBoxLayout>
 
@@ -25,9 +25,7 @@ Tint nameColor(bool selected)
 
 HeatRadarPointRow::HeatRadarPointRow(const HeatRadarReport::RadarPoint& point, std::optional<std::int64_t> rank,
                                      bool selected, QWidget* parent)
-    : RowButton(new QWidget, parent),
-      thscode_(uiText(point.thscode)),
-      selected_(selected),
+    : RowButton(new QWidget, parent), thscode_(uiText(point.thscode)), selected_(selected),
       rank_(line(P::rankText(rank), TextStyle::caption, ThemeColor::muted, 30, Qt::AlignLeft, Digits::tabular)),
       name_(line(uiName(point.name), TextStyle::callout, nameColor(selected))),
       heat_(line(P::heatText(point.heat), TextStyle::caption, ThemeColor::muted, std::nullopt, Qt::AlignRight,
@@ -48,9 +46,9 @@ HeatRadarPointRow::HeatRadarPointRow(const HeatRadarReport::RadarPoint& point, s
     }
     row->addStretch(1);
     row->addWidget(heat_, 0, Qt::AlignVCenter);
-    setAccessibleName(AccessibleNames::row(
-        {uiName(point.name), thscode_},
-        {rank_->text(), change_ ? change_->text() : QString(), point.anomalyTag ? uiText(*point.anomalyTag) : QString(), heat_->text()}));
+    setAccessibleName(AccessibleNames::row({uiName(point.name), thscode_},
+                                           {rank_->text(), change_ ? change_->text() : QString(),
+                                            point.anomalyTag ? uiText(*point.anomalyTag) : QString(), heat_->text()}));
     AccessibleNames::setSelected(*this, selected);
     // A line with a tag is no taller than one without.
     content()->setMinimumHeight(Chip::standardHeight());

@@ -21,8 +21,9 @@ template <class RankOf>
 std::vector<Point> ranked(const std::vector<Point>& points, RankOf rankOf)
 {
     std::vector<Point> result;
-    std::copy_if(points.begin(), points.end(), std::back_inserter(result),
-                 [&](const Point& point) { return rankOf(point).has_value(); });
+    std::copy_if(
+        points.begin(), points.end(), std::back_inserter(result),
+        [&](const Point& point) { return rankOf(point).has_value(); });
     std::stable_sort(result.begin(), result.end(),
                      [&](const Point& a, const Point& b) { return *rankOf(a) < *rankOf(b); });
     return result;
@@ -35,7 +36,8 @@ bool isRiseOrFall(const QString& tag)
 
 int clampedRank(std::int64_t rank)
 {
-    return static_cast<int>(std::clamp<std::int64_t>(rank, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(rank, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 } // namespace
@@ -45,8 +47,9 @@ const QStringList& endpoints()
     static const QStringList lines{
         QStringLiteral("GET /api/a-share/special-data/hot-stock-list?period=day|hour"),
         QStringLiteral("GET /api/a-share/special-data/skyrocket-list?period=day|hour"),
-        QStringLiteral("GET /api/a-share/special-data/hot-stock-rank-trend?thscode=\u2026&start_date=\u2026&end_date=\u2026"
-                       "(单只,自然日)"),
+        QStringLiteral(
+            "GET /api/a-share/special-data/hot-stock-rank-trend?thscode=\u2026&start_date=\u2026&end_date=\u2026"
+            "(单只,自然日)"),
         QStringLiteral("GET /api/a-share/special-data/anomaly-analysis-list"),
     };
     return lines;
@@ -88,12 +91,14 @@ std::vector<RadarPoint> radarPoints(const std::vector<Point>& points)
 
 std::vector<Point> hotPoints(const std::vector<Point>& points)
 {
-    return ranked(points, [](const Point& point) { return point.hotRank; });
+    return ranked(
+        points, [](const Point& point) { return point.hotRank; });
 }
 
 std::vector<Point> surgePoints(const std::vector<Point>& points)
 {
-    return ranked(points, [](const Point& point) { return point.surgeRank; });
+    return ranked(
+        points, [](const Point& point) { return point.surgeRank; });
 }
 
 std::vector<Point> sideRows(const std::vector<Point>& points)
@@ -181,8 +186,9 @@ QString trendSummary(const std::vector<HotRankPoint>& rankTrend, const L10nStrin
     for (const HotRankPoint& point : rankTrend)
         if (point.rank < best->rank)
             best = &point;
-    return uiText(l10n.rank) + QStringLiteral(" #") + QString::number(latest.rank) + separator + uiText(l10n.rankChange) +
-           QLatin1Char(' ') + uiText(best->date) + QStringLiteral(" #") + QString::number(best->rank);
+    return uiText(l10n.rank) + QStringLiteral(" #") + QString::number(latest.rank) + separator +
+        uiText(l10n.rankChange) + QLatin1Char(' ') + uiText(best->date) + QStringLiteral(" #") +
+        QString::number(best->rank);
 }
 
 std::vector<BarItem> tagItems(const std::vector<HeatRadarReport::TagCount>& tags)

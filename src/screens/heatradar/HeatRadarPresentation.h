@@ -3,10 +3,10 @@
 #include "analyzers/HeatRadarReport.h"
 #include "data/HotListRecords.h"
 #include "models/L10nStrings.h"
-#include "ui/style/Theme.h"
 #include "ui/charts/BarCharts.h"
 #include "ui/charts/LineCharts.h"
 #include "ui/charts/RadarGeometry.h"
+#include "ui/style/Theme.h"
 
 #include <QString>
 #include <QStringList>

@@ -5,31 +5,31 @@
 #include "models/HeatRadarModel.h"
 #include "screens/heatradar/HeatRadarPointRow.h"
 #include "screens/heatradar/HeatRadarPresentation.h"
-#include "ui/controls/Chip.h"
-#include "ui/controls/CollapsibleList.h"
-#include "ui/layout/ColumnPart.h"
-#include "ui/text/FittedText.h"
-#include "ui/layout/KeptPlace.h"
-#include "ui/text/LineLimitedText.h"
 #include "ui/ModelLink.h"
-#include "ui/page/ModuleHeader.h"
-#include "ui/page/ModuleStatusBar.h"
-#include "ui/layout/PageReveal.h"
-#include "ui/page/ProvenanceCard.h"
-#include "ui/page/ReportBar.h"
-#include "ui/page/ScreenWidgets.h"
-#include "ui/controls/SectionCard.h"
-#include "ui/controls/SegmentedControl.h"
-#include "ui/controls/SmallButton.h"
-#include "ui/controls/Spinner.h"
-#include "ui/input/StockMenu.h"
-#include "ui/text/ThemedLabel.h"
-#include "ui/layout/WrappingRow.h"
 #include "ui/UiName.h"
 #include "ui/UiText.h"
 #include "ui/charts/BarCharts.h"
 #include "ui/charts/LineCharts.h"
 #include "ui/charts/RadarCanvas.h"
+#include "ui/controls/Chip.h"
+#include "ui/controls/CollapsibleList.h"
+#include "ui/controls/SectionCard.h"
+#include "ui/controls/SegmentedControl.h"
+#include "ui/controls/SmallButton.h"
+#include "ui/controls/Spinner.h"
+#include "ui/input/StockMenu.h"
+#include "ui/layout/ColumnPart.h"
+#include "ui/layout/KeptPlace.h"
+#include "ui/layout/PageReveal.h"
+#include "ui/layout/WrappingRow.h"
+#include "ui/page/ModuleHeader.h"
+#include "ui/page/ModuleStatusBar.h"
+#include "ui/page/ProvenanceCard.h"
+#include "ui/page/ReportBar.h"
+#include "ui/page/ScreenWidgets.h"
+#include "ui/text/FittedText.h"
+#include "ui/text/LineLimitedText.h"
+#include "ui/text/ThemedLabel.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -235,7 +235,8 @@ void HeatRadarView::rebuildBlock()
     };
     rows_.start({
         [this, radar = row([this](const Report& shown, const L10nStrings&) { return radarRow(shown); })] {
-            block_ = ColumnParts::insertColumn(page_, page_->indexOf(reportBar_), pageSpacing, QStringLiteral("reportBlock"));
+            block_ = ColumnParts::insertColumn(page_, page_->indexOf(reportBar_), pageSpacing,
+                                               QStringLiteral("reportBlock"));
             radar();
         },
         fill([this](const Report& shown, const L10nStrings&) { fillResonanceCard(shown); }),
@@ -445,7 +446,7 @@ void HeatRadarView::refreshTrend(const L10nStrings& l10n)
 }
 
 CollapsibleListView* HeatRadarView::rankedList(std::vector<Point> points, const RankOf& rank, const L10nStrings& l10n,
-                                              bool expanded) const
+                                               bool expanded) const
 {
     return ScreenWidgets::list<Point>(
         std::move(points), [this, rank](const Point& point) -> QWidget* { return row(point, rank(point)); },
@@ -455,7 +456,8 @@ CollapsibleListView* HeatRadarView::rankedList(std::vector<Point> points, const 
 // The surge card comes with the hot card and gets its list a turn later.
 QWidget* HeatRadarView::listsRow(const HeatRadarReport& report, const L10nStrings& l10n)
 {
-    hotList_ = rankedList(P::hotPoints(report.points), [](const Point& p) { return p.hotRank; }, l10n, hotExpanded_);
+    hotList_ = rankedList(
+        P::hotPoints(report.points), [](const Point& p) { return p.hotRank; }, l10n, hotExpanded_);
     cards_.hot = card(QString(), hotList_);
     cards_.hot->setObjectName(QStringLiteral("hotCard"));
     cards_.surge = new SectionCard(QString());
@@ -465,8 +467,8 @@ QWidget* HeatRadarView::listsRow(const HeatRadarReport& report, const L10nString
 
 void HeatRadarView::fillSurgeCard(const HeatRadarReport& report, const L10nStrings& l10n)
 {
-    surgeList_ = rankedList(P::surgePoints(report.points), [](const Point& p) { return p.surgeRank; }, l10n,
-                            surgeExpanded_);
+    surgeList_ = rankedList(
+        P::surgePoints(report.points), [](const Point& p) { return p.surgeRank; }, l10n, surgeExpanded_);
     addLine(cards_.surge, surgeList_);
 }
 
@@ -501,12 +503,13 @@ SectionCard* HeatRadarView::anomaliesCard(const HeatRadarReport& report, const L
             first->addWidget(new Chip(uiText(keyword), ThemeColor::surface2, ThemeColor::muted), 0, Qt::AlignVCenter);
         first->addStretch(1);
         stack->addLayout(first);
-        auto* reason = new LineLimitedText(P::reasonLine(item.analysis_content), TextStyle::caption, ThemeColor::muted, 2);
+        auto* reason =
+            new LineLimitedText(P::reasonLine(item.analysis_content), TextStyle::caption, ThemeColor::muted, 2);
         stack->addWidget(reason);
         return result;
     };
-    anomalyList_ = ScreenWidgets::list<AnomalyItem>(report.anomalies, anomalyRow, P::anomalyListLimit, l10n,
-                                                  anomaliesExpanded_);
+    anomalyList_ =
+        ScreenWidgets::list<AnomalyItem>(report.anomalies, anomalyRow, P::anomalyListLimit, l10n, anomaliesExpanded_);
     auto* result = cards_.anomalies = card(QString(), anomalyList_);
     result->setObjectName(QStringLiteral("anomaliesCard"));
     return result;

@@ -2,9 +2,8 @@
 
 #include "analyzers/HeatRadarReport.h"
 #include "models/AppLanguage.h"
-#include "ui/page/ScreenPage.h"
 #include "ui/layout/StagedBuild.h"
-
+#include "ui/page/ScreenPage.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,14 +1,14 @@
 #include "screens/industry/EvidenceBody.h"
 
 #include "screens/industry/IndustryMatrixPresentation.h"
-#include "ui/controls/TileGrid.h"
-#include "ui/layout/AdaptiveGrid.h"
-#include "ui/text/FittedText.h"
-#include "ui/page/ScreenWidgets.h"
-#include "ui/input/StockMenu.h"
-#include "ui/text/ThemedLabel.h"
 #include "ui/UiName.h"
 #include "ui/UiText.h"
+#include "ui/controls/TileGrid.h"
+#include "ui/input/StockMenu.h"
+#include "ui/layout/AdaptiveGrid.h"
+#include "ui/page/ScreenWidgets.h"
+#include "ui/text/FittedText.h"
+#include "ui/text/ThemedLabel.h"
 #include "ui/text/ValueTexts.h"
 
 #include <QHBoxLayout>
@@ -36,8 +36,8 @@ QWidget* memberRow(const IndustryConstituentEvidence::Member& member)
     auto* change = new ChangeText(member.change, true);
     change->setFont(TextStyles::font(TextStyle::caption, Digits::tabular));
     layout->addWidget(change, 0, Qt::AlignVCenter);
-    layout->addWidget(line(P::turnoverText(member.turnover), TextStyle::caption, ThemeColor::muted, 56,
-                                 Qt::AlignRight, Digits::tabular),
+    layout->addWidget(line(P::turnoverText(member.turnover), TextStyle::caption, ThemeColor::muted, 56, Qt::AlignRight,
+                           Digits::tabular),
                       0, Qt::AlignVCenter);
     return row;
 }

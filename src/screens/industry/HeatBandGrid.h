@@ -18,7 +18,7 @@ class HeatBandGrid : public QWidget {
 public:
     struct Line {
         QWidget* label = nullptr;
-        std::vector<QWidget*> cells;  // one per day
+        std::vector<QWidget*> cells; // one per day
     };
     // Another label of line `line`, for a block after the first.
     using LabelCopy = std::function<QWidget*(std::size_t line)>;
@@ -37,7 +37,7 @@ private:
 
     std::vector<QWidget*> dates_;
     std::vector<Line> lines_;
-    std::vector<std::vector<QWidget*>> copies_;  // per line, its labels for the second block on
+    std::vector<std::vector<QWidget*>> copies_; // per line, its labels for the second block on
     int labelWidth_;
     int spacing_;
     int cellWidth_;

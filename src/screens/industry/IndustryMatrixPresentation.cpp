@@ -99,8 +99,8 @@ std::vector<Tile> kpiTiles(const IndustryStrengthReport& report, const std::opti
 {
     const IndustryStrengthReport::Breadth& breadth = report.breadth;
     const auto shareOf = [&](int count) { return fractionPercent(share(count, breadth.total)); };
-    const QString benchmarkReturns = captioned(l10n.ret20, fractionPercent(report.benchmarkRet20)) + separator
-                                     + captioned(l10n.ret60, fractionPercent(report.benchmarkRet60));
+    const QString benchmarkReturns = captioned(l10n.ret20, fractionPercent(report.benchmarkRet20)) + separator +
+        captioned(l10n.ret60, fractionPercent(report.benchmarkRet60));
     std::optional<QString> updated;
     if (lastUpdated)
         updated = dayIn(l10n.updatedAtFormat, *lastUpdated);
@@ -130,8 +130,8 @@ std::optional<BubbleItem> bubbleItem(const Row& row, const L10nStrings& l10n)
         captioned(l10n.rs20, number(x) + QStringLiteral("%")),
         captioned(l10n.rs60, number(y) + QStringLiteral("%")),
         captioned(l10n.turnoverPulse, row.turnoverPulse ? number(*row.turnoverPulse) : missingValueText),
-        captioned(l10n.strengthScore, QString::number(row.score)) + separator
-            + captioned(l10n.rankNow, QStringLiteral("#") + QString::number(row.rank)),
+        captioned(l10n.strengthScore, QString::number(row.score)) + separator +
+            captioned(l10n.rankNow, QStringLiteral("#") + QString::number(row.rank)),
     };
     return BubbleItem{
         .id = uiText(row.thscode),
@@ -283,11 +283,11 @@ QString evidenceTitle(const std::optional<IndustryConstituentEvidence>& evidence
 std::vector<Tile> evidenceTiles(const IndustryConstituentEvidence& evidence, const L10nStrings& l10n)
 {
     const auto percentOrDash = [](std::optional<double> value) { return value ? percent(*value) : missingValueText; };
-    const QString breadth = captioned(l10n.breadthUp, QString::number(evidence.up)) + QStringLiteral(" / ")
-                            + captioned(l10n.breadthDown, QString::number(evidence.down)) + QStringLiteral(" / ")
-                            + captioned(l10n.breadthFlat, QString::number(evidence.flat));
-    const QString limits = QStringLiteral("\u22659.5% ") + QString::number(evidence.limitUpLike)
-                           + QStringLiteral(" \u00B7 \u2264-9.5% ") + QString::number(evidence.limitDownLike);
+    const QString breadth = captioned(l10n.breadthUp, QString::number(evidence.up)) + QStringLiteral(" / ") +
+        captioned(l10n.breadthDown, QString::number(evidence.down)) + QStringLiteral(" / ") +
+        captioned(l10n.breadthFlat, QString::number(evidence.flat));
+    const QString limits = QStringLiteral("\u22659.5% ") + QString::number(evidence.limitUpLike) +
+        QStringLiteral(" \u00B7 \u2264-9.5% ") + QString::number(evidence.limitDownLike);
     // Both are in percent, so their difference is in percentage points.
     QString gap = missingValueText;
     if (evidence.indexChange && evidence.equalWeightChange)

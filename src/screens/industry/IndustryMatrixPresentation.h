@@ -3,9 +3,9 @@
 #include "models/L10nStrings.h"
 #include "research/IndustryConstituentAnalyzer.h"
 #include "research/IndustryStrengthReport.h"
+#include "ui/charts/BubbleChart.h"
 #include "ui/controls/KPITileValues.h"
 #include "ui/style/Theme.h"
-#include "ui/charts/BubbleChart.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,9 +30,9 @@ using Tile = KPITileValues;
 
 // What the page shows below its status bar.
 enum class PageContent {
-    report,    // the report's cards
+    report, // the report's cards
     emptyHint, // no report and nothing loading: the hint to refresh
-    nothing,   // no report while a refresh runs or the cache is read: the status bar says enough
+    nothing, // no report while a refresh runs or the cache is read: the status bar says enough
 };
 // `isLoading`: a refresh runs or the cache is being read.
 PageContent pageContent(bool hasReport, bool isLoading);

@@ -4,32 +4,32 @@
 #include "models/AppViewModel.h"
 #include "models/IndustryMatrixModel.h"
 #include "screens/industry/EvidenceBody.h"
+#include "screens/industry/HeatBandGrid.h"
 #include "screens/industry/IndustryMatrixPresentation.h"
 #include "screens/industry/IndustryRowView.h"
-#include "screens/industry/HeatBandGrid.h"
-#include "ui/input/BusyControls.h"
-#include "ui/layout/AdaptiveGrid.h"
-#include "ui/text/FittedText.h"
-#include "ui/page/ScreenWidgets.h"
 #include "ui/ModelLink.h"
-#include "ui/page/ModuleHeader.h"
-#include "ui/page/ModuleStatusBar.h"
-#include "ui/layout/PageReveal.h"
-#include "ui/page/ProvenanceCard.h"
-#include "ui/page/ReportBar.h"
-#include "ui/controls/RoundedPanel.h"
-#include "ui/controls/SectionCard.h"
-#include "ui/controls/SmallButton.h"
-#include "ui/controls/Spinner.h"
-#include "ui/controls/TileGrid.h"
-#include "ui/input/StockMenu.h"
-#include "ui/text/ThemedLabel.h"
-#include "ui/layout/WrappingRow.h"
 #include "ui/UiName.h"
 #include "ui/UiText.h"
 #include "ui/charts/BubbleChart.h"
 #include "ui/charts/ChartText.h"
 #include "ui/charts/HeatCell.h"
+#include "ui/controls/RoundedPanel.h"
+#include "ui/controls/SectionCard.h"
+#include "ui/controls/SmallButton.h"
+#include "ui/controls/Spinner.h"
+#include "ui/controls/TileGrid.h"
+#include "ui/input/BusyControls.h"
+#include "ui/input/StockMenu.h"
+#include "ui/layout/AdaptiveGrid.h"
+#include "ui/layout/PageReveal.h"
+#include "ui/layout/WrappingRow.h"
+#include "ui/page/ModuleHeader.h"
+#include "ui/page/ModuleStatusBar.h"
+#include "ui/page/ProvenanceCard.h"
+#include "ui/page/ReportBar.h"
+#include "ui/page/ScreenWidgets.h"
+#include "ui/text/FittedText.h"
+#include "ui/text/ThemedLabel.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -71,8 +71,10 @@ IndustryMatrixView::IndustryMatrixView(AppViewModel& viewModel, IndustryMatrixMo
     refresh_ = new SmallButton;
     rebuild_ = new SmallButton;
     cancel_ = new SmallButton;
-    connect(refresh_, &QAbstractButton::clicked, this, [this] { model_.refresh(false); });
-    connect(rebuild_, &QAbstractButton::clicked, this, [this] { model_.refresh(true); });
+    connect(
+        refresh_, &QAbstractButton::clicked, this, [this] { model_.refresh(false); });
+    connect(
+        rebuild_, &QAbstractButton::clicked, this, [this] { model_.refresh(true); });
     connect(cancel_, &QAbstractButton::clicked, this, [this] { model_.cancel(); });
     header_ = ScreenWidgets::header(page_, viewModel_, AgentModule::industryMatrix, {refresh_, rebuild_});
     header_->addReservedTrailing(cancel_);
@@ -185,8 +187,8 @@ void IndustryMatrixView::selectFromClick(std::optional<std::string> code)
 void IndustryMatrixView::placeCards()
 {
     if (!block_)
-        block_ = ColumnParts::insertColumn(page_, page_->indexOf(evidenceCard_), pageSpacing,
-                                           QStringLiteral("reportBlock"));
+        block_ =
+            ColumnParts::insertColumn(page_, page_->indexOf(evidenceCard_), pageSpacing, QStringLiteral("reportBlock"));
     rows_.clear();
     // One card a turn from the top down, each built from the report on show when its turn comes: a
     // new report starts the cards over. The rows each card brings show the selection at once.
@@ -260,7 +262,8 @@ SectionCard* IndustryMatrixView::bubbleCard(const IndustryStrengthReport& report
     return card;
 }
 
-SectionCard* IndustryMatrixView::industryList(const QString& title, const std::vector<IndustryStrengthReport::Row>& rows,
+SectionCard* IndustryMatrixView::industryList(const QString& title,
+                                              const std::vector<IndustryStrengthReport::Row>& rows,
                                               const L10nStrings& l10n)
 {
     auto* card = new SectionCard(title);
@@ -290,9 +293,9 @@ SectionCard* IndustryMatrixView::heatBandCard(const IndustryStrengthReport& repo
     auto* card = new SectionCard(uiText(l10n.heatBand), uiText(l10n.heatBandHint));
     card->setObjectName(QStringLiteral("heatBandCard"));
     const auto nameLabel = [this](const IndustryStrengthReport::Row& row) {
-        auto* name = ScreenWidgets::line(uiName(row.name), TextStyle::caption,
-                                         model_.selectedCode() == row.thscode ? ThemeColor::accentStrong : ThemeColor::text,
-                                         bandLabelWidth);
+        auto* name = ScreenWidgets::line(
+            uiName(row.name), TextStyle::caption,
+            model_.selectedCode() == row.thscode ? ThemeColor::accentStrong : ThemeColor::text, bandLabelWidth);
         bandLabels_.emplace_back(row.thscode, name);
         return name;
     };
@@ -325,9 +328,9 @@ SectionCard* IndustryMatrixView::heatBandCard(const IndustryStrengthReport& repo
         }
         lines.push_back(std::move(line));
     }
-    auto* band = new HeatBandGrid(std::move(dates), std::move(lines), bandLabelWidth, bandSpacing, cellWidth,
-                                  [nameLabel, rows](std::size_t line) { return nameLabel(rows[line]); },
-                                  maximumPageWidth - 2 * pagePadding);
+    auto* band = new HeatBandGrid(
+        std::move(dates), std::move(lines), bandLabelWidth, bandSpacing, cellWidth,
+        [nameLabel, rows](std::size_t line) { return nameLabel(rows[line]); }, maximumPageWidth - 2 * pagePadding);
     band->setObjectName(QStringLiteral("heatBand"));
     card->body()->addWidget(band);
     return card;
@@ -348,7 +351,8 @@ void IndustryMatrixView::redrawEvidence(const L10nStrings& l10n)
         return;
     evidenceCard_->setTitle(P::evidenceTitle(state.evidence, l10n));
     delete evidenceContent_;
-    const P::EvidenceContent content = P::evidenceContent(state.isLoading, state.error.has_value(), state.evidence.has_value());
+    const P::EvidenceContent content =
+        P::evidenceContent(state.isLoading, state.error.has_value(), state.evidence.has_value());
     switch (content) {
     case P::EvidenceContent::loading:
         evidenceContent_ = new Spinner;

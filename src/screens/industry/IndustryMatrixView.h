@@ -7,7 +7,6 @@
 #include "ui/layout/StagedBuild.h"
 #include "ui/page/ScreenPage.h"
 
-
 #include <QPointer>
 
 #include <chrono>

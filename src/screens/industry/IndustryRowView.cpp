@@ -1,13 +1,13 @@
 #include "screens/industry/IndustryRowView.h"
 
 #include "screens/industry/IndustryMatrixPresentation.h"
-#include "ui/input/AccessibleNames.h"
-#include "ui/controls/Chip.h"
-#include "ui/text/FittedText.h"
-#include "ui/text/HoverText.h"
-#include "ui/page/ScreenWidgets.h"
 #include "ui/UiName.h"
 #include "ui/UiText.h"
+#include "ui/controls/Chip.h"
+#include "ui/input/AccessibleNames.h"
+#include "ui/page/ScreenWidgets.h"
+#include "ui/text/FittedText.h"
+#include "ui/text/HoverText.h"
 #include "ui/text/ValueTexts.h"
 
 #include <QHBoxLayout>
@@ -36,7 +36,7 @@ IndustryRowView::IndustryRowView(const IndustryStrengthReport::Row& row, bool is
     strength_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     strength_->setFixedWidth(60);
     pulse_ = line(P::pulseText(row.turnoverPulse), TextStyle::caption, ThemeColor::muted, 44, Qt::AlignRight,
-                        Digits::tabular);
+                  Digits::tabular);
     pulse_->setMinimumScale(0.8); // four significant digits and the sign just fit the column
 
     auto* layout = new QHBoxLayout(this);

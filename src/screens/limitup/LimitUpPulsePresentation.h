@@ -3,10 +3,10 @@
 #include "analyzers/LimitUpPulseReport.h"
 #include "data/LimitPoolRecords.h"
 #include "models/L10nStrings.h"
-#include "ui/controls/KPITileValues.h"
-#include "ui/style/Theme.h"
 #include "ui/charts/BarCharts.h"
 #include "ui/charts/LineCharts.h"
+#include "ui/controls/KPITileValues.h"
+#include "ui/style/Theme.h"
 
 #include <QString>
 

@@ -4,31 +4,31 @@
 #include "models/AppViewModel.h"
 #include "models/LimitUpPulseModel.h"
 #include "screens/limitup/LimitUpPulsePresentation.h"
-#include "ui/layout/AdaptiveGrid.h"
+#include "ui/ModelLink.h"
+#include "ui/UiName.h"
+#include "ui/UiText.h"
+#include "ui/charts/BarCharts.h"
+#include "ui/charts/LineCharts.h"
 #include "ui/controls/CellFonts.h"
 #include "ui/controls/CollapsibleList.h"
-#include "ui/layout/ColumnPart.h"
 #include "ui/controls/DateNavigator.h"
-#include "ui/text/FittedText.h"
-#include "ui/style/Glyphs.h"
-#include "ui/ModelLink.h"
-#include "ui/page/ModuleHeader.h"
-#include "ui/page/ModuleStatusBar.h"
 #include "ui/controls/PaintedCells.h"
-#include "ui/page/ReportBar.h"
 #include "ui/controls/RoundedPanel.h"
-#include "ui/page/ScreenWidgets.h"
 #include "ui/controls/SectionCard.h"
 #include "ui/controls/SmallButton.h"
 #include "ui/controls/TileGrid.h"
 #include "ui/input/StockMenu.h"
+#include "ui/layout/AdaptiveGrid.h"
+#include "ui/layout/ColumnPart.h"
+#include "ui/page/ModuleHeader.h"
+#include "ui/page/ModuleStatusBar.h"
+#include "ui/page/ReportBar.h"
+#include "ui/page/ScreenWidgets.h"
+#include "ui/style/Glyphs.h"
 #include "ui/style/TextStyles.h"
+#include "ui/text/FittedText.h"
 #include "ui/text/ThemedLabel.h"
-#include "ui/UiName.h"
-#include "ui/UiText.h"
 #include "ui/text/ValueTexts.h"
-#include "ui/charts/BarCharts.h"
-#include "ui/charts/LineCharts.h"
 
 #include <QHBoxLayout>
 #include <QLayoutItem>
@@ -89,10 +89,7 @@ private:
 // painted by the row itself.
 class CellRow : public PaintedCells {
 protected:
-    explicit CellRow(Qt::Alignment alignment) : alignment_(alignment)
-    {
-        rowLayout(this, 8)->addStretch(1);
-    }
+    explicit CellRow(Qt::Alignment alignment) : alignment_(alignment) { rowLayout(this, 8)->addStretch(1); }
 
     Cell* add(Cell* cell)
     {
@@ -111,8 +108,8 @@ protected:
     Cell* captionCell(std::optional<int> width = std::nullopt, Qt::Alignment alignment = Qt::AlignLeft,
                       Digits digits = Digits::proportional, Tint color = ThemeColor::muted)
     {
-        return add(text({}, digits == Digits::tabular ? CellFonts::shared().figures : CellFonts::shared().caption, color,
-                        {width, digits != Digits::tabular, alignment, digits}));
+        return add(text({}, digits == Digits::tabular ? CellFonts::shared().figures : CellFonts::shared().caption,
+                        color, {width, digits != Digits::tabular, alignment, digits}));
     }
 
     // A chip whose text is its point (a count, a board height): never cut.
@@ -244,7 +241,8 @@ QWidget* ladderMatrix(const LadderDay& day, const L10nStrings& l10n)
     for (const LadderTier& tier : day.boards.tiers()) {
         auto* column = new QVBoxLayout;
         column->setSpacing(3);
-        column->addWidget(label(P::tierLabel(tier.boards, l10n), TextStyle::caption, ThemeColor::muted, QFont::DemiBold));
+        column->addWidget(
+            label(P::tierLabel(tier.boards, l10n), TextStyle::caption, ThemeColor::muted, QFont::DemiBold));
         for (const LadderStock& stock : tier.stocks) {
             auto* entry = new QHBoxLayout;
             entry->setSpacing(3);
@@ -252,8 +250,9 @@ QWidget* ladderMatrix(const LadderDay& day, const L10nStrings& l10n)
             StockMenu::offer(name, stockIdentity(stock.thscode, stock.name));
             entry->addWidget(name, 0, Qt::AlignVCenter);
             if (stock.seal_nextday)
-                entry->addWidget(*stock.seal_nextday ? new GlyphView(QStringLiteral("arrow.up.circle.fill"), ThemeColor::up, 9)
-                                                     : new GlyphView(QStringLiteral("xmark.circle"), ThemeColor::down, 9),
+                entry->addWidget(*stock.seal_nextday
+                                     ? new GlyphView(QStringLiteral("arrow.up.circle.fill"), ThemeColor::up, 9)
+                                     : new GlyphView(QStringLiteral("xmark.circle"), ThemeColor::down, 9),
                                  0, Qt::AlignVCenter);
             entry->addStretch(1);
             column->addLayout(entry);
@@ -332,8 +331,8 @@ public:
     void addPools(const L10nStrings& l10n, const AppViewModel& viewModel)
     {
         const auto texts = [&viewModel]() -> const L10nStrings& { return viewModel.interfaceTexts(); };
-        limitUp_ = refilledList<LimitUpRow, LimitUpItem>([](LimitUpRow& row, const LimitUpItem& item) { row.fill(item); },
-                                                        12, l10n);
+        limitUp_ = refilledList<LimitUpRow, LimitUpItem>(
+            [](LimitUpRow& row, const LimitUpItem& item) { row.fill(item); }, 12, l10n);
         limitBreak_ = refilledList<LimitBreakRow, LimitBreakItem>(
             [texts](LimitBreakRow& row, const LimitBreakItem& item) { row.fill(item, texts()); }, 8, l10n);
         limitDown_ = refilledList<LimitDownRow, LimitDownItem>(
@@ -485,9 +484,10 @@ private:
             layout->addWidget(series = new LineSeries({}, color, 100));
             return column;
         };
-        ladderCharts_ = hstack({chart(heightCaption_, height_, ThemeColor::up), chart(countCaption_, count_, ThemeColor::accent),
-                                chart(rateCaption_, rate_, ThemeColor::accentStrong)},
-                               rowSpacing, Qt::AlignTop, false);
+        ladderCharts_ =
+            hstack({chart(heightCaption_, height_, ThemeColor::up), chart(countCaption_, count_, ThemeColor::accent),
+                    chart(rateCaption_, rate_, ThemeColor::accentStrong)},
+                   rowSpacing, Qt::AlignTop, false);
         height_->setYLabel([&viewModel](double v) { return P::boardAxisLabel(v, viewModel.interfaceTexts()); });
         rate_->setYLabel(P::percentAxisLabel);
         ladderCard_->body()->addWidget(ladderCharts_);

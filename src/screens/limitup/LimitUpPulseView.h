@@ -3,8 +3,8 @@
 #include "analyzers/LimitUpPulseReport.h"
 #include "models/AppLanguage.h"
 #include "models/WallClock.h"
-#include "ui/page/ScreenPage.h"
 #include "ui/layout/StagedBuild.h"
+#include "ui/page/ScreenPage.h"
 
 #include <optional>
 

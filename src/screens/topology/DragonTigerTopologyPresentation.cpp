@@ -67,17 +67,16 @@ std::vector<Tile> summaryTiles(const FlowGraph& graph, const L10nStrings& l10n)
     const auto stocks = graph.nodesOf(FlowGraph::NodeKind::stock);
     double inflow = 0;
     double outflow = 0;
-    for (const FlowGraph::Node& stock : stocks) {
+    for (const FlowGraph::Node& stock : stocks)
         if (stock.net > 0)
             inflow += stock.net;
         else if (stock.net < 0)
             outflow += stock.net;
-    }
     const FlowGraph::Node* institutions = graph.node(institutionNodeID);
     const double institutionNet = institutions ? institutions->net : 0;
-    const std::string counts = L10nStrings::fill(
-        l10n.topologyNodeCountFormat,
-        {graph.nodesOf(FlowGraph::NodeKind::player).size(), stocks.size(), graph.nodesOf(FlowGraph::NodeKind::concept_).size()});
+    const std::string counts = L10nStrings::fill(l10n.topologyNodeCountFormat,
+                                                 {graph.nodesOf(FlowGraph::NodeKind::player).size(), stocks.size(),
+                                                  graph.nodesOf(FlowGraph::NodeKind::concept_).size()});
     return {
         {uiText(l10n.topologyNetIn), yuan(inflow), ThemeColor::up},
         {uiText(l10n.topologyNetOut), yuan(outflow), ThemeColor::down},
@@ -90,8 +89,9 @@ int canvasHeight(const FlowGraph& graph)
 {
     const auto count = [&](FlowGraph::NodeKind kind) { return graph.nodesOf(kind).size(); };
     // A column of more seats or concepts than drawn stocks takes as much room a node, not less.
-    const auto rows = static_cast<int>(std::max({std::min<std::size_t>(count(FlowGraph::NodeKind::stock), canvasStockLimit),
-                                                 count(FlowGraph::NodeKind::player), count(FlowGraph::NodeKind::concept_)}));
+    const auto rows =
+        static_cast<int>(std::max({std::min<std::size_t>(count(FlowGraph::NodeKind::stock), canvasStockLimit),
+                                   count(FlowGraph::NodeKind::player), count(FlowGraph::NodeKind::concept_)}));
     return std::max(canvasRowHeight * rows + canvasMargin, canvasMinimumHeight);
 }
 
@@ -119,17 +119,17 @@ std::vector<Tile> selectionTiles(const FlowGraph::Node& node, const L10nStrings&
 {
     std::vector<Tile> tiles{{uiText(l10n.netBuy), yuan(node.net), signColor(node.net)}};
     if (node.change)
-        tiles.push_back({uiText(l10n.change), uiText(NumberFormat::percent(*node.change * 100)), signColor(*node.change)});
+        tiles.push_back(
+            {uiText(l10n.change), uiText(NumberFormat::percent(*node.change * 100)), signColor(*node.change)});
     return tiles;
 }
 
 std::vector<SelectionRow> selectionRows(const FlowGraph& graph, const FlowGraph::Node& node)
 {
     std::vector<const FlowGraph::Edge*> touching;
-    for (const FlowGraph::Edge& edge : graph.edges) {
+    for (const FlowGraph::Edge& edge : graph.edges)
         if (edge.from == node.id || edge.to == node.id)
             touching.push_back(&edge);
-    }
     std::stable_sort(touching.begin(), touching.end(), [](const FlowGraph::Edge* a, const FlowGraph::Edge* b) {
         return std::abs(a->value) > std::abs(b->value);
     });

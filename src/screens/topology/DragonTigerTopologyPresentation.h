@@ -2,10 +2,10 @@
 
 #include "analyzers/FlowGraph.h"
 #include "models/L10nStrings.h"
-#include "ui/controls/KPITileValues.h"
-#include "ui/style/Theme.h"
 #include "ui/charts/BarCharts.h"
 #include "ui/charts/TopologyGeometry.h"
+#include "ui/controls/KPITileValues.h"
+#include "ui/style/Theme.h"
 
 #include <QString>
 

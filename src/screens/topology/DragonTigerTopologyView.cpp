@@ -4,28 +4,28 @@
 #include "models/AppViewModel.h"
 #include "models/DragonTigerTopologyModel.h"
 #include "screens/topology/DragonTigerTopologyPresentation.h"
-#include "ui/layout/AdaptiveGrid.h"
-#include "ui/layout/ColumnPart.h"
+#include "ui/ModelLink.h"
+#include "ui/UiText.h"
+#include "ui/charts/BarCharts.h"
+#include "ui/charts/TopologyCanvas.h"
 #include "ui/controls/CollapsibleList.h"
 #include "ui/controls/DateNavigator.h"
-#include "ui/input/EscapeKey.h"
-#include "ui/text/FittedText.h"
-#include "ui/style/Glyphs.h"
 #include "ui/controls/KPITile.h"
+#include "ui/controls/SectionCard.h"
+#include "ui/controls/SmallButton.h"
 #include "ui/controls/TileGrid.h"
-#include "ui/ModelLink.h"
+#include "ui/input/EscapeKey.h"
+#include "ui/input/StockMenu.h"
+#include "ui/layout/AdaptiveGrid.h"
+#include "ui/layout/ColumnPart.h"
 #include "ui/page/ModuleHeader.h"
 #include "ui/page/ModuleStatusBar.h"
 #include "ui/page/ReportBar.h"
 #include "ui/page/ScreenWidgets.h"
-#include "ui/controls/SectionCard.h"
-#include "ui/controls/SmallButton.h"
-#include "ui/input/StockMenu.h"
+#include "ui/style/Glyphs.h"
 #include "ui/style/TextStyles.h"
-#include "ui/UiText.h"
+#include "ui/text/FittedText.h"
 #include "ui/text/ValueTexts.h"
-#include "ui/charts/BarCharts.h"
-#include "ui/charts/TopologyCanvas.h"
 
 #include <QHBoxLayout>
 #include <QShortcut>
@@ -97,7 +97,8 @@ SectionCard* barsCard(const QString& title, std::vector<BarItem> items)
 
 } // namespace
 
-DragonTigerTopologyView::DragonTigerTopologyView(AppViewModel& viewModel, DragonTigerTopologyModel& model, QWidget* parent)
+DragonTigerTopologyView::DragonTigerTopologyView(AppViewModel& viewModel, DragonTigerTopologyModel& model,
+                                                 QWidget* parent)
     : ScreenPage(parent), viewModel_(viewModel), model_(model), lowerCards_(viewModel.mainExecutor())
 {
     const L10nStrings& l10n = viewModel_.interfaceTexts();
@@ -233,10 +234,11 @@ QWidget* DragonTigerTopologyView::summaryRow(const FlowGraph& graph, const L10nS
     const std::vector<P::Tile> tiles = P::summaryTiles(graph, l10n);
     // The four tiles share a wide row rather than leave columns empty, where the count sentence would
     // be cut. As wide as the page's content, the usual case, until the first resize says otherwise.
-    auto* grid = tileGrid(tiles, {.minimumColumn = summaryColumn,
-                                  .gap = summaryGap,
-                                  .expectedWidth = maximumPageWidth - 48,
-                                  .maximumColumns = static_cast<int>(tiles.size())});
+    auto* grid = tileGrid(tiles,
+                          {.minimumColumn = summaryColumn,
+                           .gap = summaryGap,
+                           .expectedWidth = maximumPageWidth - 48,
+                           .maximumColumns = static_cast<int>(tiles.size())});
     grid->setObjectName(QStringLiteral("summaryRow"));
     return grid;
 }
@@ -266,12 +268,13 @@ QWidget* DragonTigerTopologyView::canvasCard(const FlowGraph& graph, const L10nS
 SectionCard* DragonTigerTopologyView::selectionCard(const FlowGraph& graph, const FlowGraph::Node& node) const
 {
     const L10nStrings& l10n = viewModel_.interfaceTexts();
-    auto* result = new SectionCard(uiText(node.label),
-                                   node.reason ? std::optional<QString>(uiText(*node.reason)) : std::nullopt);
+    auto* result =
+        new SectionCard(uiText(node.label), node.reason ? std::optional<QString>(uiText(*node.reason)) : std::nullopt);
     result->setObjectName(QStringLiteral("selectionCard"));
-    StockMenu::offer(result, node.kind == FlowGraph::NodeKind::stock
-                                 ? StockIdentity{P::stockCode(uiText(node.id)), uiText(node.label)}
-                                 : namedIdentity(uiText(node.label)));
+    StockMenu::offer(result,
+                     node.kind == FlowGraph::NodeKind::stock
+                         ? StockIdentity{P::stockCode(uiText(node.id)), uiText(node.label)}
+                         : namedIdentity(uiText(node.label)));
     result->body()->addWidget(tileRow(P::selectionTiles(node, l10n)));
     for (const P::SelectionRow& row : P::selectionRows(graph, node)) {
         auto* flow = flowRow({arrow(row.outgoing ? QStringLiteral("arrow.right") : QStringLiteral("arrow.left")),

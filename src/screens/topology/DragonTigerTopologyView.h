@@ -2,9 +2,8 @@
 
 #include "analyzers/FlowGraph.h"
 #include "models/AppLanguage.h"
-#include "ui/page/ScreenPage.h"
 #include "ui/layout/StagedBuild.h"
-
+#include "ui/page/ScreenPage.h"
 
 #include <optional>
 #include <string>

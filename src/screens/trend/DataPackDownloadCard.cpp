@@ -2,10 +2,10 @@
 
 #include "models/AppViewModel.h"
 #include "models/MarketTrendModel.h"
-#include "ui/text/LineLimitedText.h"
 #include "ui/ModelLink.h"
-#include "ui/controls/SmallButton.h"
 #include "ui/UiText.h"
+#include "ui/controls/SmallButton.h"
+#include "ui/text/LineLimitedText.h"
 
 #include <QHBoxLayout>
 
@@ -22,7 +22,8 @@ const std::array<DataPackDownloadCard::Pack, 3>& DataPackDownloadCard::packs()
 }
 
 DataPackDownloadCard::DataPackDownloadCard(AppViewModel& viewModel, MarketTrendModel& model, QWidget* parent)
-    : SectionCard(QString(), QString(), parent), viewModel_(viewModel), model_(model), status_(new LineLimitedText(QString(), TextStyle::caption, ThemeColor::muted, LineLimitedText::unlimited))
+    : SectionCard(QString(), QString(), parent), viewModel_(viewModel), model_(model),
+      status_(new LineLimitedText(QString(), TextStyle::caption, ThemeColor::muted, LineLimitedText::unlimited))
 {
     setObjectName(QStringLiteral("dataPackCard"));
     auto* buttonRow = new QWidget;
@@ -44,22 +45,23 @@ DataPackDownloadCard::DataPackDownloadCard(AppViewModel& viewModel, MarketTrendM
     layout->addStretch(0); // keeps the buttons at the leading edge while there is no status
     body()->addWidget(buttonRow);
 
-    followLanguage(this, viewModel_, [this](const L10nStrings& l10n) {
-        setTitle(uiText(l10n.dumpHeader));
-        setSubtitle(uiText(l10n.dumpHint));
-        for (std::size_t i = 0; i < packs().size(); ++i)
-            buttons_[i]->setText(uiText(l10n.*packs()[i].caption));
-    });
+    followLanguage(
+        this, viewModel_,
+        [this](const L10nStrings& l10n) {
+            setTitle(uiText(l10n.dumpHeader));
+            setSubtitle(uiText(l10n.dumpHint));
+            for (std::size_t i = 0; i < packs().size(); ++i)
+                buttons_[i]->setText(uiText(l10n.*packs()[i].caption));
+        });
     followModel(this, model_, [this] { redraw(); });
     redraw();
 }
 
 SmallButton* DataPackDownloadCard::button(MarketDumpKind kind) const
 {
-    for (std::size_t i = 0; i < packs().size(); ++i) {
+    for (std::size_t i = 0; i < packs().size(); ++i)
         if (packs()[i].kind == kind)
             return buttons_[i];
-    }
     return nullptr;
 }
 

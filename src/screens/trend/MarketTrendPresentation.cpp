@@ -108,7 +108,8 @@ std::vector<Tile> breadthTiles(const MarketBreadth& breadth, const L10nStrings& 
         // A median that is not a number takes the fall colour, as every value neither zero nor above.
         {uiText(l10n.breadthMedian), uiText(NumberFormat::percent(breadth.medianChange)),
          signTint(breadth.medianChange), std::nullopt},
-        {uiText(l10n.breadthTurnover), uiText(MoneyFormat::yuan(breadth.totalTurnover)), ThemeColor::text, std::nullopt},
+        {uiText(l10n.breadthTurnover), uiText(MoneyFormat::yuan(breadth.totalTurnover)), ThemeColor::text,
+         std::nullopt},
         {uiText(l10n.breadthConcentration), uiText(NumberFormat::number(breadth.top100TurnoverShare * 100)) + u'%',
          ThemeColor::text, std::nullopt},
     };
@@ -160,8 +161,8 @@ std::vector<MoverRow> moverRows(const std::vector<PriceSnapshotItem>& items)
     std::vector<MoverRow> rows;
     rows.reserve(items.size());
     for (const PriceSnapshotItem& item : items)
-        rows.push_back({uiText(item.thscode), item.price_change_ratio_pct,
-                        uiText(MoneyFormat::yuan(item.turnover.value_or(0)))});
+        rows.push_back(
+            {uiText(item.thscode), item.price_change_ratio_pct, uiText(MoneyFormat::yuan(item.turnover.value_or(0)))});
     return rows;
 }
 

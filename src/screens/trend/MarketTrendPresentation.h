@@ -5,10 +5,10 @@
 #include "research/MarketBreadth.h"
 #include "research/MarketTrendReport.h"
 #include "research/TrendMetrics.h"
-#include "ui/controls/KPITileValues.h"
-#include "ui/style/Theme.h"
 #include "ui/charts/BarCharts.h"
 #include "ui/charts/LineGeometry.h"
+#include "ui/controls/KPITileValues.h"
+#include "ui/style/Theme.h"
 
 #include <QString>
 

@@ -7,33 +7,33 @@
 #include "screens/trend/DataPackDownloadCard.h"
 #include "screens/trend/MarketTrendPresentation.h"
 #include "screens/trend/StockResearchCard.h"
-#include "ui/input/BusyControls.h"
-#include "ui/layout/AdaptiveGrid.h"
-#include "ui/controls/Chip.h"
-#include "ui/text/FittedText.h"
-#include "ui/controls/TileGrid.h"
-#include "ui/layout/KeptPlace.h"
 #include "ui/ModelLink.h"
-#include "ui/page/ModuleHeader.h"
-#include "ui/page/ModuleStatusBar.h"
-#include "ui/controls/NoticeBanner.h"
-#include "ui/page/ReportBar.h"
-#include "ui/controls/RoundedPanel.h"
-#include "ui/page/ScreenWidgets.h"
-#include "ui/controls/SectionCard.h"
-#include "ui/controls/SegmentedControl.h"
-#include "ui/controls/SmallButton.h"
-#include "ui/input/StockMenu.h"
-#include "ui/style/TextStyles.h"
-#include "ui/text/ThemedLabel.h"
 #include "ui/UiName.h"
 #include "ui/UiText.h"
-#include "ui/text/ValueTexts.h"
-#include "ui/layout/WrappingRow.h"
 #include "ui/charts/BarCharts.h"
 #include "ui/charts/HeatCell.h"
 #include "ui/charts/LineCharts.h"
 #include "ui/charts/SparkLine.h"
+#include "ui/controls/Chip.h"
+#include "ui/controls/NoticeBanner.h"
+#include "ui/controls/RoundedPanel.h"
+#include "ui/controls/SectionCard.h"
+#include "ui/controls/SegmentedControl.h"
+#include "ui/controls/SmallButton.h"
+#include "ui/controls/TileGrid.h"
+#include "ui/input/BusyControls.h"
+#include "ui/input/StockMenu.h"
+#include "ui/layout/AdaptiveGrid.h"
+#include "ui/layout/KeptPlace.h"
+#include "ui/layout/WrappingRow.h"
+#include "ui/page/ModuleHeader.h"
+#include "ui/page/ModuleStatusBar.h"
+#include "ui/page/ReportBar.h"
+#include "ui/page/ScreenWidgets.h"
+#include "ui/style/TextStyles.h"
+#include "ui/text/FittedText.h"
+#include "ui/text/ThemedLabel.h"
+#include "ui/text/ValueTexts.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -136,8 +136,7 @@ MarketTrendView::MarketTrendView(AppViewModel& viewModel, MarketTrendModel& mode
     connect(rebuild_, &QAbstractButton::clicked, this, [this] { model_.refresh(true); });
     cancel_ = new SmallButton;
     connect(cancel_, &QAbstractButton::clicked, this, [this] { model_.cancel(); });
-    header_ = ScreenWidgets::header(page_, viewModel_, AgentModule::marketTrend,
-                                    {scopePicker_, refresh_, rebuild_});
+    header_ = ScreenWidgets::header(page_, viewModel_, AgentModule::marketTrend, {scopePicker_, refresh_, rebuild_});
     header_->addReservedTrailing(cancel_);
     busy_ = new BusyControls({refresh_, rebuild_}, cancel_, this);
     page_->addWidget(ScreenWidgets::settingsSaveLine(viewModel_, SettingsMember::sectorTag));
@@ -398,14 +397,15 @@ QWidget* MarketTrendView::boardColumn(const MarketBreadth& breadth, const std::v
     QVBoxLayout* layout = columnLayout(result);
     layout->addWidget(label(uiText(l10n.boardsHeader), TextStyle::caption, ThemeColor::muted));
     for (const P::BoardRow& row : P::boardRows(breadth))
-        layout->addWidget(named(
-            hstack({line(row.board, TextStyle::callout, ThemeColor::text, 56),
-                    line(row.up, TextStyle::callout, ThemeColor::up, 44, Qt::AlignRight, Digits::tabular),
-                    line(row.down, TextStyle::callout, ThemeColor::down, 44, Qt::AlignRight, Digits::tabular),
-                    change(row.medianChange, TextStyle::callout, 64),
-                    line(row.turnover, TextStyle::caption, ThemeColor::muted, std::nullopt, Qt::AlignLeft, Digits::tabular)},
-                   8, Qt::AlignVCenter, true),
-            "boardRow"));
+        layout->addWidget(
+            named(hstack({line(row.board, TextStyle::callout, ThemeColor::text, 56),
+                          line(row.up, TextStyle::callout, ThemeColor::up, 44, Qt::AlignRight, Digits::tabular),
+                          line(row.down, TextStyle::callout, ThemeColor::down, 44, Qt::AlignRight, Digits::tabular),
+                          change(row.medianChange, TextStyle::callout, 64),
+                          line(row.turnover, TextStyle::caption, ThemeColor::muted, std::nullopt, Qt::AlignLeft,
+                               Digits::tabular)},
+                         8, Qt::AlignVCenter, true),
+                  "boardRow"));
     if (history.size() >= 2) {
         auto* caption = label(uiText(l10n.breadthHistory), TextStyle::caption, ThemeColor::muted);
         caption->setContentsMargins(0, 6, 0, 0);
@@ -434,7 +434,7 @@ QWidget* MarketTrendView::snapshotList(const QString& title, const std::vector<P
         layout->addStretch(1);
         layout->addWidget(whole(change(row.change, TextStyle::caption)));
         layout->addWidget(ScreenWidgets::line(row.turnover, TextStyle::caption, ThemeColor::muted, 56, Qt::AlignRight,
-                                            Digits::tabular));
+                                              Digits::tabular));
         result->body()->addWidget(line);
     }
     result->body()->addStretch(1);
@@ -443,9 +443,9 @@ QWidget* MarketTrendView::snapshotList(const QString& title, const std::vector<P
 
 QWidget* MarketTrendView::sectorRow(const MarketTrendReport& report, const L10nStrings& l10n) const
 {
-    return named(ScreenWidgets::stackingPair(sectorList(uiText(l10n.strongestSectors), P::strongestSectors(report), l10n),
-                                             sectorList(uiText(l10n.weakestSectors), P::weakestSectors(report), l10n),
-                                             pageContentWidth),
+    return named(ScreenWidgets::stackingPair(
+                     sectorList(uiText(l10n.strongestSectors), P::strongestSectors(report), l10n),
+                     sectorList(uiText(l10n.weakestSectors), P::weakestSectors(report), l10n), pageContentWidth),
                  "sectorRow");
 }
 
@@ -458,15 +458,14 @@ QWidget* MarketTrendView::sectorList(const QString& title, const std::vector<Sec
         const P::ScoreChip chip = P::scoreChip(sector.metrics.score());
         auto* score = new Chip(chip.text, chip.background, chip.foreground);
         score->label()->setCuttable(false);
-        QWidget* sectorLine = named(
-            hstack({line(uiName(sector.name), TextStyle::callout, ThemeColor::text, 110),
-                    score, spark(figures, 70, 20),
-                    change(figures.ret20Percent, TextStyle::caption, 60),
-                    change(figures.ret60Percent, TextStyle::caption, 60),
-                    // Shortened, whole on hover, where the two cards stand side by side on a narrow page.
-                    line(figures.alignment.text, TextStyle::caption2, figures.alignment.color)},
-                   8, Qt::AlignVCenter, true),
-            "sectorLine");
+        QWidget* sectorLine =
+            named(hstack({line(uiName(sector.name), TextStyle::callout, ThemeColor::text, 110), score,
+                          spark(figures, 70, 20), change(figures.ret20Percent, TextStyle::caption, 60),
+                          change(figures.ret60Percent, TextStyle::caption, 60),
+                          // Shortened, whole on hover, where the two cards stand side by side on a narrow page.
+                          line(figures.alignment.text, TextStyle::caption2, figures.alignment.color)},
+                         8, Qt::AlignVCenter, true),
+                  "sectorLine");
         StockMenu::offer(sectorLine, namedIdentity(uiName(sector.name)));
         result->body()->addWidget(sectorLine);
     }

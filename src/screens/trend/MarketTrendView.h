@@ -3,8 +3,8 @@
 #include "models/AppLanguage.h"
 #include "research/MarketTrendReport.h"
 #include "ui/layout/ColumnPart.h"
-#include "ui/page/ScreenPage.h"
 #include "ui/layout/StagedBuild.h"
+#include "ui/page/ScreenPage.h"
 
 #include <QWidget>
 

@@ -2,20 +2,20 @@
 
 #include "models/AppViewModel.h"
 #include "models/MarketTrendModel.h"
-#include "ui/input/BusyControls.h"
-#include "ui/layout/AdaptiveGrid.h"
+#include "ui/ModelLink.h"
+#include "ui/UiText.h"
+#include "ui/charts/LineCharts.h"
 #include "ui/controls/Chip.h"
 #include "ui/controls/ChipRow.h"
-#include "ui/text/FittedText.h"
-#include "ui/ModelLink.h"
+#include "ui/controls/Spinner.h"
+#include "ui/controls/TileGrid.h"
+#include "ui/input/BusyControls.h"
+#include "ui/layout/AdaptiveGrid.h"
 #include "ui/layout/PageReveal.h"
 #include "ui/page/ReportBar.h"
 #include "ui/page/ScreenWidgets.h"
-#include "ui/controls/Spinner.h"
-#include "ui/controls/TileGrid.h"
+#include "ui/text/FittedText.h"
 #include "ui/text/ThemedLabel.h"
-#include "ui/UiText.h"
-#include "ui/charts/LineCharts.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -38,19 +38,12 @@ constexpr int expectedGridWidth = 1020;
 } // namespace
 
 StockResearchCard::StockResearchCard(AppViewModel& viewModel, MarketTrendModel& model, QWidget* parent)
-    : SectionCard(QString(), QString(), parent),
-      viewModel_(viewModel),
-      model_(model),
-      field_(new QLineEdit),
-      button_(new QPushButton),
-      spinner_(new Spinner(16)),
+    : SectionCard(QString(), QString(), parent), viewModel_(viewModel), model_(model), field_(new QLineEdit),
+      button_(new QPushButton), spinner_(new Spinner(16)),
       name_(new ThemedLabel(TextStyle::callout, ThemeColor::muted)),
-      error_(new ThemedLabel(TextStyle::callout, ThemeColor::danger)),
-      results_(new QWidget),
-      resultsLayout_(new QVBoxLayout(results_)),
-      line_(new LineSeries({}, ThemeColor::text, closeLineHeight)),
-      reportBar_(new ReportBar(ReportBar::texts(viewModel.interfaceTexts()))),
-      reveal_(new PageReveal(this))
+      error_(new ThemedLabel(TextStyle::callout, ThemeColor::danger)), results_(new QWidget),
+      resultsLayout_(new QVBoxLayout(results_)), line_(new LineSeries({}, ThemeColor::text, closeLineHeight)),
+      reportBar_(new ReportBar(ReportBar::texts(viewModel.interfaceTexts()))), reveal_(new PageReveal(this))
 {
     setObjectName(QStringLiteral("stockResearchCard"));
     body()->setSpacing(resultSpacing);
@@ -81,7 +74,8 @@ StockResearchCard::StockResearchCard(AppViewModel& viewModel, MarketTrendModel& 
     connect(field_, &QLineEdit::returnPressed, this, &StockResearchCard::research);
     connect(button_, &QPushButton::clicked, this, &StockResearchCard::research);
 
-    followModel(this, model_, [this] { redraw(); });
+    followModel(
+        this, model_, [this] { redraw(); });
     followModel(this, viewModel_, [this] { redraw(); });
     redraw();
 }
@@ -171,7 +165,8 @@ void StockResearchCard::rebuildFactorRow(const std::optional<std::vector<QString
     factorLead_ = nullptr;
     if (!chips)
         return;
-    factorLead_ = new ThemedLabel(uiText(viewModel_.interfaceTexts().factorToolName), TextStyle::caption, ThemeColor::muted);
+    factorLead_ =
+        new ThemedLabel(uiText(viewModel_.interfaceTexts().factorToolName), TextStyle::caption, ThemeColor::muted);
     std::vector<Chip*> shown;
     for (const QString& text : *chips)
         shown.push_back(new Chip(text, ThemeColor::accentSoft, ThemeColor::text));

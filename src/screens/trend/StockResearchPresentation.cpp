@@ -160,8 +160,8 @@ ResearchInputs ResearchInputs::of(const MarketTrendModel& model)
 bool ResearchInputs::sameAs(const MarketTrendModel& model) const
 {
     return symbol == model.researchedSymbol() && name == model.stockName() && bars == model.stockBars() &&
-           metrics == model.stockMetrics() && risk == model.stockRisk() && backtest == model.stockBacktest() &&
-           forecast == model.stockForecast() && factors == model.stockFactors();
+        metrics == model.stockMetrics() && risk == model.stockRisk() && backtest == model.stockBacktest() &&
+        forecast == model.stockForecast() && factors == model.stockFactors();
 }
 
 } // namespace vantrel::StockResearchPresentation

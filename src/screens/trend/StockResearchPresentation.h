@@ -7,10 +7,10 @@
 #include "quant/GBDTForecaster.h"
 #include "quant/RiskAnalyzer.h"
 #include "research/TrendMetrics.h"
+#include "ui/charts/LineGeometry.h"
 #include "ui/controls/KPITileValues.h"
 #include "ui/style/SignColor.h"
 #include "ui/style/Theme.h"
-#include "ui/charts/LineGeometry.h"
 
 #include <QString>
 

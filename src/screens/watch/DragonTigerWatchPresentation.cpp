@@ -45,7 +45,8 @@ QString plain(const std::string& text)
 
 const std::vector<std::int64_t>& windowOptions()
 {
-    static const std::vector<std::int64_t> options(AppSettings::watchDayOptions.begin(), AppSettings::watchDayOptions.end());
+    static const std::vector<std::int64_t> options(AppSettings::watchDayOptions.begin(),
+                                                   AppSettings::watchDayOptions.end());
     return options;
 }
 
@@ -65,7 +66,8 @@ std::vector<Tile> headlineTiles(const DragonTigerWatchReport& report, const L10n
 {
     return {
         {uiText(l10n.orgNetTotal), money(report.orgNetTotal), signColor(report.orgNetTotal), windowRange(report.dates)},
-        {uiText(l10n.hotMoneyNetTotal), money(report.hotMoneyNetTotal), signColor(report.hotMoneyNetTotal), std::nullopt},
+        {uiText(l10n.hotMoneyNetTotal), money(report.hotMoneyNetTotal), signColor(report.hotMoneyNetTotal),
+         std::nullopt},
         {uiText(l10n.activePlayers), count(report.players.size()), ThemeColor::text, std::nullopt},
         {uiText(l10n.repeatedStocks), count(report.repeated().size()), ThemeColor::text, std::nullopt},
     };
@@ -113,7 +115,8 @@ QString orgCountText(const StockRecord& stock, const L10nStrings& l10n)
 
 QString playerConcepts(const PlayerRecord& player)
 {
-    return joinFirst(player.conceptCounts, 2, slash, [](const auto& entry) { return uiText(entry.first); });
+    return joinFirst(
+        player.conceptCounts, 2, slash, [](const auto& entry) { return uiText(entry.first); });
 }
 
 const PlayerRecord* selectedPlayer(const DragonTigerWatchReport& report, const std::optional<std::string>& name)
@@ -179,7 +182,8 @@ std::vector<DailyRow> rowsWhere(const DragonTigerWatchReport& report, Match matc
 
 std::vector<DailyRow> rowsOfPlayer(const DragonTigerWatchReport& report, const std::string& name)
 {
-    return rowsWhere(report, [&](const DailyRow& row) { return row.player == name; });
+    return rowsWhere(
+        report, [&](const DailyRow& row) { return row.player == name; });
 }
 
 QString stockTitle(const StockRecord& stock)
@@ -207,7 +211,8 @@ std::vector<Tile> stockTiles(const StockRecord& stock, const L10nStrings& l10n)
 
 std::vector<DailyRow> rowsOfStock(const DragonTigerWatchReport& report, const std::string& thscode)
 {
-    return rowsWhere(report, [&](const DailyRow& row) { return row.thscode == thscode; });
+    return rowsWhere(
+        report, [&](const DailyRow& row) { return row.thscode == thscode; });
 }
 
 } // namespace vantrel::DragonTigerWatchPresentation

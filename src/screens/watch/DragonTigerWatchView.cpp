@@ -3,28 +3,28 @@
 #include "app/ScreenRegistry.h"
 #include "models/AppViewModel.h"
 #include "models/DragonTigerWatchModel.h"
-#include "ui/input/AccessibleNames.h"
-#include "ui/layout/AdaptiveGrid.h"
+#include "ui/ModelLink.h"
+#include "ui/UiName.h"
+#include "ui/UiText.h"
 #include "ui/controls/Chip.h"
 #include "ui/controls/ChipRow.h"
 #include "ui/controls/CollapsibleList.h"
-#include "ui/text/FittedText.h"
 #include "ui/controls/KPITile.h"
-#include "ui/controls/TileGrid.h"
-#include "ui/ModelLink.h"
-#include "ui/page/ModuleHeader.h"
-#include "ui/page/ModuleStatusBar.h"
-#include "ui/layout/PageReveal.h"
-#include "ui/page/ReportBar.h"
 #include "ui/controls/RowButton.h"
-#include "ui/page/ScreenWidgets.h"
 #include "ui/controls/SectionCard.h"
 #include "ui/controls/SmallButton.h"
-#include "ui/input/StockMenu.h"
-#include "ui/text/ThemedLabel.h"
+#include "ui/controls/TileGrid.h"
 #include "ui/controls/TitledPicker.h"
-#include "ui/UiName.h"
-#include "ui/UiText.h"
+#include "ui/input/AccessibleNames.h"
+#include "ui/input/StockMenu.h"
+#include "ui/layout/AdaptiveGrid.h"
+#include "ui/layout/PageReveal.h"
+#include "ui/page/ModuleHeader.h"
+#include "ui/page/ModuleStatusBar.h"
+#include "ui/page/ReportBar.h"
+#include "ui/page/ScreenWidgets.h"
+#include "ui/text/FittedText.h"
+#include "ui/text/ThemedLabel.h"
 #include "ui/text/ValueTexts.h"
 
 #include <QHBoxLayout>
@@ -181,8 +181,8 @@ void DragonTigerWatchView::redraw()
         reportBar_->setVisible(report.has_value());
         reportBar_->setReport(report ? std::optional<QString>(uiLines(report->promptText())) : std::nullopt);
     }
-    if (report != shownReport_ || language != shownLanguage_ || model_.selectedPlayer() != shownPlayer_
-        || model_.selectedStock() != shownStock_) {
+    if (report != shownReport_ || language != shownLanguage_ || model_.selectedPlayer() != shownPlayer_ ||
+        model_.selectedStock() != shownStock_) {
         const bool newGeneration = report != shownReport_ || language != shownLanguage_;
         if (newGeneration)
             ++shownGeneration_;
@@ -249,7 +249,8 @@ void DragonTigerWatchView::placeCards(std::size_t count)
     const L10nStrings& l10n = viewModel_.interfaceTexts();
     readBackFolds();
     if (!block_)
-        block_ = ColumnParts::insertColumn(page_, page_->indexOf(reportBar_), pageSpacing, QStringLiteral("reportBlock"));
+        block_ =
+            ColumnParts::insertColumn(page_, page_->indexOf(reportBar_), pageSpacing, QStringLiteral("reportBlock"));
     // Only the cards that show what changed are built again; those that show neither selection, or
     // not the one that changed, stay as they are.
     auto* column = static_cast<QVBoxLayout*>(block_->layout());
@@ -363,15 +364,16 @@ QWidget* DragonTigerWatchView::stockLine(const StockRecord& stock, double (*valu
     layout->addWidget(line(uiName(stock.name), TextStyle::callout, nameColor(selected), 84), 0, Qt::AlignVCenter);
     layout->addWidget(amount(value(stock), TextStyle::callout, 84), 0, Qt::AlignVCenter);
     if (showOrg)
-        layout->addWidget(line(P::orgCountText(stock, l10n), TextStyle::caption, ThemeColor::muted), 0, Qt::AlignVCenter);
+        layout->addWidget(line(P::orgCountText(stock, l10n), TextStyle::caption, ThemeColor::muted), 0,
+                          Qt::AlignVCenter);
     layout->addWidget(appearances(static_cast<std::int64_t>(stock.days.size()), l10n), 0, Qt::AlignVCenter);
     layout->addWidget(change(stock.latestChange), 0, Qt::AlignVCenter);
     // The cause takes what is left of the line and is cut at its end, whole on hover.
     layout->addWidget(line(P::stockCause(stock), TextStyle::caption, ThemeColor::muted), 1, Qt::AlignVCenter);
     auto* row = new RowButton(content);
     row->setObjectName(QStringLiteral("stockLine"));
-    row->setAccessibleName(
-        AccessibleNames::row({uiName(stock.name), uiText(stock.thscode)}, {MoneyText::present(value(stock), true).text}));
+    row->setAccessibleName(AccessibleNames::row({uiName(stock.name), uiText(stock.thscode)},
+                                                {MoneyText::present(value(stock), true).text}));
     AccessibleNames::setSelected(*row, selected);
     StockMenu::offer(row, stockIdentity(stock.thscode, stock.name));
     connect(row, &QAbstractButton::clicked, this, [this, code = stock.thscode] {
@@ -384,9 +386,8 @@ QWidget* DragonTigerWatchView::stockLine(const StockRecord& stock, double (*valu
 SectionCard* DragonTigerWatchView::playersCard(const DragonTigerWatchReport& report, const L10nStrings& l10n)
 {
     auto* list = ScreenWidgets::list<PlayerRecord>(
-        report.players,
-        [this](const PlayerRecord& player) { return playerLine(player, viewModel_.interfaceTexts()); }, 12, l10n,
-        expanded_[ListKey::players]);
+        report.players, [this](const PlayerRecord& player) { return playerLine(player, viewModel_.interfaceTexts()); },
+        12, l10n, expanded_[ListKey::players]);
     lists_[ListKey::players] = list;
     auto* result = ScreenWidgets::card(uiText(l10n.activePlayers), list);
     result->setObjectName(QStringLiteral("playersCard"));
@@ -413,7 +414,8 @@ QWidget* DragonTigerWatchView::playerLine(const PlayerRecord& player, const L10n
     connect(row, &QAbstractButton::clicked, this, [this, name = player.name] {
         model_.setSelectedPlayer(P::afterTap(model_.selectedPlayer(), name));
         reveal_->afterClick([this]() -> QWidget* {
-            return seats_.widget() ? seats_.widget()->findChild<SectionCard*>(QStringLiteral("playerDetailCard")) : nullptr;
+            return seats_.widget() ? seats_.widget()->findChild<SectionCard*>(QStringLiteral("playerDetailCard"))
+                                   : nullptr;
         });
     });
     return row;
@@ -434,9 +436,9 @@ SectionCard* DragonTigerWatchView::playerDetail(const DragonTigerWatchReport& re
     body->addWidget(chips);
     body->addWidget(label(uiText(l10n.playerStocks), TextStyle::caption, ThemeColor::muted));
     for (const auto& row : P::rowsOfPlayer(report, player.name)) {
-        auto* entry = detailLine({dayText(row.date), line(uiText(row.stock), TextStyle::callout, ThemeColor::text),
-                                  change(row.change)},
-                                 amount(row.net, TextStyle::callout));
+        auto* entry = detailLine(
+            {dayText(row.date), line(uiText(row.stock), TextStyle::callout, ThemeColor::text), change(row.change)},
+            amount(row.net, TextStyle::callout));
         entry->setObjectName(QStringLiteral("dailyLine"));
         body->addWidget(entry);
     }
@@ -464,9 +466,10 @@ SectionCard* DragonTigerWatchView::rowsCard(const DragonTigerWatchReport& report
 {
     using DailyRow = DragonTigerWatchReport::DailyRow;
     const auto row = [](const DailyRow& entry) -> QWidget* {
-        return detailLine({dayText(entry.date, 78), line(uiText(entry.player), TextStyle::callout, ThemeColor::text, 100),
-                           line(uiText(entry.stock), TextStyle::callout, ThemeColor::text, 84), change(entry.change, 60)},
-                          amount(entry.net, TextStyle::callout));
+        return detailLine(
+            {dayText(entry.date, 78), line(uiText(entry.player), TextStyle::callout, ThemeColor::text, 100),
+             line(uiText(entry.stock), TextStyle::callout, ThemeColor::text, 84), change(entry.change, 60)},
+            amount(entry.net, TextStyle::callout));
     };
     auto* list = ScreenWidgets::list<DailyRow>(report.rows, row, 12, l10n, expanded_[ListKey::rows]);
     lists_[ListKey::rows] = list;

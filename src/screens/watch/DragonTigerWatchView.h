@@ -4,8 +4,8 @@
 #include "models/AppLanguage.h"
 #include "screens/watch/DragonTigerWatchPresentation.h"
 #include "ui/layout/ColumnPart.h"
-#include "ui/page/ScreenPage.h"
 #include "ui/layout/StagedBuild.h"
+#include "ui/page/ScreenPage.h"
 
 #include <QPointer>
 
@@ -75,7 +75,8 @@ private:
     QWidget* headlineGrid(const DragonTigerWatchReport& report, const L10nStrings& l10n) const;
     QWidget* institutionRow(const DragonTigerWatchReport& report, const L10nStrings& l10n);
     QWidget* seatRow(const DragonTigerWatchReport& report, const L10nStrings& l10n);
-    SectionCard* stockList(const DragonTigerWatchPresentation::StockListContent& content, ListKey key, const L10nStrings& l10n);
+    SectionCard* stockList(const DragonTigerWatchPresentation::StockListContent& content, ListKey key,
+                           const L10nStrings& l10n);
     SectionCard* stockCard(const DragonTigerWatchPresentation::StockListContent& content, bool expanded,
                            const L10nStrings& l10n);
     // The least width of the seat row's columns: what the seats and the repeat listings need, whether
@@ -84,8 +85,10 @@ private:
     int seatColumn(const DragonTigerWatchReport& report, SectionCard& players, const SectionCard* foldedRepeated,
                    const L10nStrings& l10n);
     SectionCard* playersCard(const DragonTigerWatchReport& report, const L10nStrings& l10n);
-    SectionCard* playerDetail(const DragonTigerWatchReport& report, const PlayerRecord& player, const L10nStrings& l10n) const;
-    SectionCard* stockDetail(const StockRecord& stock, const DragonTigerWatchReport& report, const L10nStrings& l10n) const;
+    SectionCard* playerDetail(const DragonTigerWatchReport& report, const PlayerRecord& player,
+                              const L10nStrings& l10n) const;
+    SectionCard* stockDetail(const StockRecord& stock, const DragonTigerWatchReport& report,
+                             const L10nStrings& l10n) const;
     SectionCard* rowsCard(const DragonTigerWatchReport& report, const L10nStrings& l10n);
     QWidget* stockLine(const StockRecord& stock, double (*value)(const StockRecord&), bool showOrg,
                        const L10nStrings& l10n);

@@ -38,7 +38,7 @@ Tint colorOf(const BarItem& item, Tint chartColor)
     return item.color.value_or(chartColor);
 }
 
-}  // namespace
+} // namespace
 
 HorizontalBars::HorizontalBars(std::vector<Item> items, Tint color, QWidget* parent)
     : QWidget(parent), items_(std::move(items)), color_(color), valueLabel_(ChartText::number)
@@ -70,9 +70,8 @@ void HorizontalBars::itemsChanged()
 {
     // The labels are formatted once per change of data, not on every repaint.
     valueTexts_.clear();
-    for (const Item& item : items_) {
+    for (const Item& item : items_)
         valueTexts_.push_back(valueLabel_(item.value));
-    }
     setFixedHeight(heightForWidth(width()));
     updateGeometry();
     update();
@@ -107,9 +106,9 @@ HorizontalBars::Measured HorizontalBars::measured(int width) const
     for (size_t i = 0; i < items_.size(); ++i) {
         const QString& label = items_[i].label;
         QStringList lines = labelWidths[i] <= column
-                                ? QStringList{label}
-                                : LineLimitedText::layoutLines(label, labelFont, static_cast<int>(std::floor(column)),
-                                                               LineLimitedText::unlimited);
+            ? QStringList{label}
+            : LineLimitedText::layoutLines(label, labelFont, static_cast<int>(std::floor(column)),
+                                           LineLimitedText::unlimited);
         lineCounts.push_back(static_cast<int>(std::max<qsizetype>(lines.size(), 1)));
         result.labelLines.push_back(std::move(lines));
     }
@@ -231,20 +230,19 @@ VerticalBarsLayout VerticalBars::layoutIn(const QFont& labelFont) const
 VerticalBars::Fitted VerticalBars::fitted() const
 {
     const auto wholeOnOneLine = [](const CategoryLabelRow& row) {
-        return row.lineCount() <= 1 && std::none_of(row.labels.begin(), row.labels.end(),
-                                                    [](const CategoryLabelRow::Label& label) { return label.shortened; });
+        return row.lineCount() <= 1 &&
+            std::none_of(row.labels.begin(), row.labels.end(),
+                         [](const CategoryLabelRow::Label& label) { return label.shortened; });
     };
     const QFont regular = TextStyles::font(TextStyle::caption2);
     VerticalBarsLayout layout = layoutIn(regular);
-    if (wholeOnOneLine(layout.labels)) {
+    if (wholeOnOneLine(layout.labels))
         return {std::move(layout), regular};
-    }
     QFont smaller = regular;
     smaller.setPixelSize(regular.pixelSize() - 1);
     VerticalBarsLayout shrunk = layoutIn(smaller);
-    if (wholeOnOneLine(shrunk.labels)) {
+    if (wholeOnOneLine(shrunk.labels))
         return {std::move(shrunk), smaller};
-    }
     return {std::move(layout), regular};
 }
 
@@ -292,16 +290,16 @@ void VerticalBars::paintEvent(QPaintEvent*)
 std::optional<QString> VerticalBars::helpTextAt(QPointF position) const
 {
     const VerticalBarsLayout layout = currentLayout();
-    if (position.y() < layout.labelTop) {
+    if (position.y() < layout.labelTop)
         return std::nullopt;
-    }
     return layout.labels.shortenedAt(position.x());
 }
 
 bool VerticalBars::event(QEvent* event)
 {
-    return answerItemToolTip(this, event, [this](QPointF position) { return helpTextAt(position); }) ||
-           QWidget::event(event);
+    return answerItemToolTip(
+               this, event, [this](QPointF position) { return helpTextAt(position); }) ||
+        QWidget::event(event);
 }
 
-}  // namespace vantrel
+} // namespace vantrel

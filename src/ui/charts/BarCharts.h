@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/style/Theme.h"
 #include "ui/charts/BarGeometry.h"
+#include "ui/style/Theme.h"
 
 #include <QString>
 #include <QWidget>
@@ -17,12 +17,11 @@ struct BarItem {
     BarItem() = default;
     BarItem(QString label, double value, std::optional<Tint> color = std::nullopt)
         : label(std::move(label)), value(value), color(color)
-    {
-    }
+    {}
 
     QString label;
     double value = 0.0;
-    std::optional<Tint> color;  // none: the chart's colour
+    std::optional<Tint> color; // none: the chart's colour
 };
 
 // A short ranking: one row per item, top to bottom in list order, the label on the leading side, the
@@ -115,4 +114,4 @@ private:
     double height_;
 };
 
-}  // namespace vantrel
+} // namespace vantrel

@@ -13,29 +13,26 @@ double drawable(double value)
     return std::isfinite(value) ? value : 0.0;
 }
 
-LinearScale fitValueAxis(const std::vector<double>& values, const std::vector<double>& annotationExtents,
-                         double length, double gap)
+LinearScale fitValueAxis(const std::vector<double>& values, const std::vector<double>& annotationExtents, double length,
+                         double gap)
 {
     double lowest = 0.0;
-    for (const double value : values) {
+    for (const double value : values)
         lowest = std::min(lowest, drawable(value));
-    }
     double unit = std::numeric_limits<double>::infinity();
     for (size_t i = 0; i < values.size(); ++i) {
         const double extent = i < annotationExtents.size() ? annotationExtents[i] : 0.0;
         const double reach = std::max(drawable(values[i]), 0.0) - lowest;
-        if (reach > 0.0) {
+        if (reach > 0.0)
             unit = std::min(unit, (length - gap - extent) / reach);
-        }
     }
-    if (!std::isfinite(unit)) {
+    if (!std::isfinite(unit))
         unit = 0.0;
-    }
     unit = std::max(unit, 0.0);
     return LinearScale{lowest, lowest + 1.0, 0.0, unit};
 }
 
-}  // namespace BarGeometry
+} // namespace BarGeometry
 
 double HorizontalBarsLayout::heightFor(int count)
 {
@@ -58,9 +55,8 @@ HorizontalBarsLayout HorizontalBarsLayout::compute(const std::vector<double>& va
 {
     HorizontalBarsLayout layout;
     layout.height = heightFor(static_cast<int>(values.size()));
-    if (values.empty()) {
+    if (values.empty())
         return layout;
-    }
     const double column = labelColumn(labelWidths, width, tokenWidth);
     const double plotLeft = column + labelGap;
     const double plotWidth = std::max(width - plotLeft, 0.0);
@@ -93,20 +89,17 @@ VerticalBarsLayout VerticalBarsLayout::compute(const std::vector<double>& values
     const double width = std::max(size.width(), 0.0);
     const BandScale bands{static_cast<int>(values.size()), 0.0, width, bandPadding};
     std::vector<double> centres;
-    for (size_t i = 0; i < values.size(); ++i) {
+    for (size_t i = 0; i < values.size(); ++i)
         centres.push_back(bands.centre(static_cast<int>(i)));
-    }
     layout.labels = CategoryLabelRow::fit(labels, centres, labelGap, labelWidth);
     const double labelLines = std::max(layout.labels.lineCount(), 1);
     layout.plot = QRectF(0.0, 0.0, width, std::max(size.height() - labelLines * labelHeight - axisGap, 0.0));
     layout.labelTop = layout.plot.bottom() + axisGap;
-    if (values.empty()) {
+    if (values.empty())
         return layout;
-    }
     const double barWidth = std::min(bands.bandwidth(), maxBarWidth);
     const std::vector<double> annotationExtents(values.size(), annotationHeight);
-    const LinearScale axis =
-        BarGeometry::fitValueAxis(values, annotationExtents, layout.plot.height(), annotationGap);
+    const LinearScale axis = BarGeometry::fitValueAxis(values, annotationExtents, layout.plot.height(), annotationGap);
     const double zero = layout.plot.bottom() - axis.map(0.0);
 
     for (size_t i = 0; i < values.size(); ++i) {
@@ -121,4 +114,4 @@ VerticalBarsLayout VerticalBarsLayout::compute(const std::vector<double>& values
     return layout;
 }
 
-}  // namespace vantrel
+} // namespace vantrel

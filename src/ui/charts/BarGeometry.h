@@ -15,13 +15,13 @@ namespace BarGeometry {
 // axis start. The scale is as large as it can be while every bar, `gap` and its annotation (of extent
 // `annotationExtents[i]` along the axis, written past the bar's positive end or past zero for a negative
 // bar) fit into `length`. Non-finite values count as zero; an all-zero list gives zero-length bars.
-LinearScale fitValueAxis(const std::vector<double>& values, const std::vector<double>& annotationExtents,
-                         double length, double gap);
+LinearScale fitValueAxis(const std::vector<double>& values, const std::vector<double>& annotationExtents, double length,
+                         double gap);
 
 // A value fit for drawing: non-finite values become zero.
 double drawable(double value);
 
-}  // namespace BarGeometry
+} // namespace BarGeometry
 
 // Rows of a horizontal bar chart: category labels at the leading side, bars from zero to their value
 // and the value written 4 points past the bar.
@@ -36,9 +36,9 @@ struct HorizontalBarsLayout {
     static constexpr double tokenColumnShare = 0.6;
 
     struct Row {
-        QRectF labelRect;  // the category label, right-aligned in it
+        QRectF labelRect; // the category label, right-aligned in it
         QRectF bar;
-        QPointF annotation;  // left end of the value text, on the row's centre line
+        QPointF annotation; // left end of the value text, on the row's centre line
     };
 
     std::vector<Row> rows;
@@ -69,13 +69,13 @@ struct VerticalBarsLayout {
 
     struct Column {
         QRectF bar;
-        QPointF annotation;  // bottom centre of the value text
+        QPointF annotation; // bottom centre of the value text
         double centre = 0.0;
     };
 
     QRectF plot;
     std::vector<Column> columns;
-    CategoryLabelRow labels;  // one per column
+    CategoryLabelRow labels; // one per column
     double labelTop = 0.0;
 
     static VerticalBarsLayout compute(const std::vector<double>& values, const std::vector<QString>& labels,
@@ -83,4 +83,4 @@ struct VerticalBarsLayout {
                                       double labelHeight, QSizeF size);
 };
 
-}  // namespace vantrel
+} // namespace vantrel

@@ -18,31 +18,31 @@ constexpr double bubbleMargin = 8.0;
 // Bubbles whose centres lie closer in height than this read as one line.
 constexpr double readingLine = 12.0;
 
-}  // namespace
+} // namespace
 
 BubbleChart::BubbleChart(std::vector<Item> items, std::optional<QString> selected, QString xLabel, QString yLabel,
                          double height, QWidget* parent)
-    : QWidget(parent),
-      selected_(std::move(selected)),
-      xLabel_(std::move(xLabel)),
-      yLabel_(std::move(yLabel)),
-      height_(height),
-      popup_(this),
-      keys_(*this, {[this] { return static_cast<int>(keyOrder().size()); },
-                    [this](int index) { return bubbleBounds(items_[static_cast<size_t>(keyOrder()[static_cast<size_t>(index)])]); },
-                    [this](int index) { return helpText(items_[static_cast<size_t>(keyOrder()[static_cast<size_t>(index)])]); },
-                    [this](int index) {
-                        emit selectionRequested(items_[static_cast<size_t>(keyOrder()[static_cast<size_t>(index)])].id);
-                    },
-                    {},
-                    [this](std::optional<int> index) {
-                        setHovered(index ? std::optional<QString>(
-                                               items_[static_cast<size_t>(keyOrder()[static_cast<size_t>(*index)])].id)
-                                         : std::nullopt);
-                    },
-                    [this](int index) {
-                        return items_[static_cast<size_t>(keyOrder()[static_cast<size_t>(index)])].id == selected_;
-                    }})
+    : QWidget(parent), selected_(std::move(selected)), xLabel_(std::move(xLabel)), yLabel_(std::move(yLabel)),
+      height_(height), popup_(this),
+      keys_(
+          *this,
+          {[this] { return static_cast<int>(keyOrder().size()); },
+           [this](int index) {
+               return bubbleBounds(items_[static_cast<size_t>(keyOrder()[static_cast<size_t>(index)])]);
+           },
+           [this](int index) { return helpText(items_[static_cast<size_t>(keyOrder()[static_cast<size_t>(index)])]); },
+           [this](int index) {
+               emit selectionRequested(items_[static_cast<size_t>(keyOrder()[static_cast<size_t>(index)])].id);
+           },
+           {},
+           [this](std::optional<int> index) {
+               setHovered(index ? std::optional<QString>(
+                                      items_[static_cast<size_t>(keyOrder()[static_cast<size_t>(*index)])].id)
+                                : std::nullopt);
+           },
+           [this](int index) {
+               return items_[static_cast<size_t>(keyOrder()[static_cast<size_t>(index)])].id == selected_;
+           }})
 {
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -56,9 +56,8 @@ void BubbleChart::setItems(std::vector<Item> items)
     items_ = std::move(items);
     spots_.clear();
     spots_.reserve(items_.size());
-    for (const Item& item : items_) {
+    for (const Item& item : items_)
         spots_.push_back({item.id, item.x, item.y, item.size});
-    }
     keys_.reset();
     invalidate();
 }
@@ -98,9 +97,8 @@ void BubbleChart::invalidate()
 
 const BubbleChart::Scene& BubbleChart::scene() const
 {
-    if (scene_) {
+    if (scene_)
         return *scene_;
-    }
     const QFont font = ChartText::axis();
     const double line = ChartText::lineHeight(font);
     Scene scene;
@@ -109,15 +107,14 @@ const BubbleChart::Scene& BubbleChart::scene() const
     const double left = yLabel_.isEmpty() ? 0.0 : line + titleGap;
     const double right = scene.yLabels.width + ChartPaint::trailingAxisGap;
     const double bottom = line + ChartPaint::bottomAxisGap + (xLabel_.isEmpty() ? 0.0 : line + titleGap);
-    const QRectF plot = QRectF(left, line / 2.0, std::max(width() - left - right, 0.0),
-                               std::max(height() - line / 2.0 - bottom, 0.0))
-                            .adjusted(bubbleMargin, bubbleMargin, -bubbleMargin, -bubbleMargin);
+    const QRectF plot =
+        QRectF(left, line / 2.0, std::max(width() - left - right, 0.0), std::max(height() - line / 2.0 - bottom, 0.0))
+            .adjusted(bubbleMargin, bubbleMargin, -bubbleMargin, -bubbleMargin);
     scene.plot = BubblePlot::compute(spots_, plot);
     scene.hits = BubbleHitIndex(spots_, scene.plot);
     std::vector<std::optional<QPointF>> centres;
-    for (const Item& item : items_) {
+    for (const Item& item : items_)
         centres.push_back(scene.plot.position(item.x, item.y));
-    }
     scene.reading = BubbleGeometry::readingOrder(centres, readingLine);
     scene_ = std::move(scene);
     return *scene_;
@@ -145,23 +142,19 @@ std::optional<int> BubbleChart::nearest(QPointF point) const
 
 std::optional<size_t> BubbleChart::hoveredItem() const
 {
-    if (!hovered_) {
+    if (!hovered_)
         return std::nullopt;
-    }
-    for (size_t i = 0; i < items_.size(); ++i) {
-        if (items_[i].id == *hovered_) {
+    for (size_t i = 0; i < items_.size(); ++i)
+        if (items_[i].id == *hovered_)
             return i;
-        }
-    }
     return std::nullopt;
 }
 
 std::optional<ChartTooltip> BubbleChart::shownTooltip() const
 {
     const auto index = hoveredItem();
-    if (!index || !position(items_[*index])) {
+    if (!index || !position(items_[*index]))
         return std::nullopt;
-    }
     const Item& item = items_[*index];
     return ChartTooltip{item.label, BubbleGeometry::detailLines(item.detail)};
 }
@@ -183,9 +176,8 @@ void BubbleChart::paintAxes(QPainter& painter, const Scene& current) const
     ChartPaint::verticalGrid(painter, area, current.xLabels.values, plot.x, grid);
     ChartPaint::trailingLabels(painter, area, current.yLabels, plot.y, font, muted);
     std::vector<CategoryLabel> xLabels;
-    for (size_t i = 0; i < current.xLabels.values.size(); ++i) {
+    for (size_t i = 0; i < current.xLabels.values.size(); ++i)
         xLabels.push_back({plot.x.map(current.xLabels.values[i]), current.xLabels.texts[static_cast<int>(i)], muted});
-    }
     const double labelTop = area.bottom() + ChartPaint::bottomAxisGap;
     ChartPaint::categoryLabels(painter, xLabels, labelTop, width(), 0.0, width(), font);
 
@@ -220,8 +212,8 @@ void BubbleChart::paintEvent(QPaintEvent*)
 
     for (const Item& item : items_) {
         if (const auto centre = current.plot.position(item.x, item.y)) {
-            const QColor fill = Theme::color(Tint(item.color.color, item.color.opacity *
-                                                                        BubbleGeometry::opacity(item.id, selected_, hovered_)));
+            const QColor fill = Theme::color(
+                Tint(item.color.color, item.color.opacity * BubbleGeometry::opacity(item.id, selected_, hovered_)));
             ChartPaint::disc(painter, *centre, diameter(item), fill);
         }
     }
@@ -230,7 +222,8 @@ void BubbleChart::paintEvent(QPaintEvent*)
     const QColor muted = Theme::color(ThemeColor::muted);
     for (const auto& [index, box] : labelBoxes()) {
         const Item& item = items_[index];
-        ChartPaint::textAbove(painter, LabelPlacement::textBottom(box), item.label, font, selected_ == item.id ? text : muted);
+        ChartPaint::textAbove(painter, LabelPlacement::textBottom(box), item.label, font,
+                              selected_ == item.id ? text : muted);
     }
     keys_.paintMark(painter);
 }
@@ -262,11 +255,9 @@ std::vector<std::pair<size_t, QRectF>> BubbleChart::labelBoxes() const
     const BubblePlot& plot = scene().plot;
     const QFont font = ChartText::system(ChartText::markNamePixels);
     std::vector<LabelObstacle> bubbles;
-    for (const Item& item : items_) {
-        if (const auto centre = plot.position(item.x, item.y)) {
+    for (const Item& item : items_)
+        if (const auto centre = plot.position(item.x, item.y))
             bubbles.push_back(LabelObstacle::circle(*centre, diameter(item)));
-        }
-    }
     std::vector<size_t> wanted;
     std::vector<ChartLabel> labels;
     for (const int index : BubbleGeometry::labelOrder(spots_, selected_, hovered_)) {
@@ -279,11 +270,9 @@ std::vector<std::pair<size_t, QRectF>> BubbleChart::labelBoxes() const
     }
     const auto placed = LabelPlacement::place(labels, bubbles, QRectF(rect()), 2.0 * ChartText::lineHeight(font));
     std::vector<std::pair<size_t, QRectF>> boxes;
-    for (size_t k = 0; k < placed.size(); ++k) {
-        if (placed[k]) {
+    for (size_t k = 0; k < placed.size(); ++k)
+        if (placed[k])
             boxes.emplace_back(wanted[k], *placed[k]);
-        }
-    }
     return boxes;
 }
 
@@ -295,9 +284,8 @@ void BubbleChart::mouseMoveEvent(QMouseEvent* event)
 
 void BubbleChart::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton) {
+    if (event->button() != Qt::LeftButton)
         return;
-    }
     const auto index = nearest(event->position());
     emit selectionRequested(index ? std::optional<QString>(items_[static_cast<size_t>(*index)].id) : std::nullopt);
 }
@@ -320,9 +308,8 @@ void BubbleChart::resizeEvent(QResizeEvent*)
 
 void BubbleChart::setHovered(std::optional<QString> hovered)
 {
-    if (hovered == hovered_) {
+    if (hovered == hovered_)
         return;
-    }
     hovered_ = std::move(hovered);
     refreshTooltip();
     update();
@@ -339,4 +326,4 @@ void BubbleChart::refreshTooltip()
     popup_.show(*tooltip, BubbleGeometry::tooltipTopLeft(centre, QSizeF(size())));
 }
 
-}  // namespace vantrel
+} // namespace vantrel

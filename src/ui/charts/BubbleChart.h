@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ui/style/Theme.h"
 #include "ui/charts/BubbleGeometry.h"
 #include "ui/charts/ChartKeys.h"
 #include "ui/charts/ChartPaint.h"
 #include "ui/charts/ChartTooltip.h"
+#include "ui/style/Theme.h"
 
 #include <QWidget>
 
@@ -22,7 +22,7 @@ struct BubbleItem {
     double y = 0.0;
     double size = 1.0;
     Tint color = ThemeColor::accent;
-    QString detail;  // lines separated by line feeds
+    QString detail; // lines separated by line feeds
 };
 
 // A scatter of bubbles on two percentage axes with zero rules. The most extreme bubbles (and the
@@ -108,4 +108,4 @@ private:
     ChartKeys keys_;
 };
 
-}  // namespace vantrel
+} // namespace vantrel

@@ -19,15 +19,14 @@ double finiteOrZero(double value)
     return std::isfinite(value) ? value : 0.0;
 }
 
-}  // namespace
+} // namespace
 
 NiceTicks BubblePlot::xTicksFor(const std::vector<BubbleSpot>& spots)
 {
     std::vector<double> values;
     values.reserve(spots.size());
-    for (const BubbleSpot& spot : spots) {
+    for (const BubbleSpot& spot : spots)
         values.push_back(spot.x);
-    }
     return ticksWithZero(values);
 }
 
@@ -35,9 +34,8 @@ NiceTicks BubblePlot::yTicksFor(const std::vector<BubbleSpot>& spots)
 {
     std::vector<double> values;
     values.reserve(spots.size());
-    for (const BubbleSpot& spot : spots) {
+    for (const BubbleSpot& spot : spots)
         values.push_back(spot.y);
-    }
     return ticksWithZero(values);
 }
 
@@ -54,9 +52,8 @@ BubblePlot BubblePlot::compute(const std::vector<BubbleSpot>& spots, QRectF plot
 
 std::optional<QPointF> BubblePlot::position(double xValue, double yValue) const
 {
-    if (!std::isfinite(xValue) || !std::isfinite(yValue)) {
+    if (!std::isfinite(xValue) || !std::isfinite(yValue))
         return std::nullopt;
-    }
     return QPointF(x.map(xValue), y.map(yValue));
 }
 
@@ -90,9 +87,8 @@ std::optional<int> BubbleHitIndex::nearest(QPointF pointer) const
             found = static_cast<int>(i);
         }
     }
-    if (found < 0) {
+    if (found < 0)
         return std::nullopt;
-    }
     return items_[static_cast<size_t>(found)];
 }
 
@@ -111,17 +107,13 @@ std::vector<int> labelOrder(const std::vector<BubbleSpot>& spots, const std::opt
     ranked.resize(std::min(ranked.size(), static_cast<size_t>(labelledCount)));
     std::vector<int> order;
     for (const auto& wanted : {selected, hovered}) {
-        for (size_t i = 0; wanted && i < spots.size(); ++i) {
-            if (spots[i].id == *wanted && std::find(order.begin(), order.end(), static_cast<int>(i)) == order.end()) {
+        for (size_t i = 0; wanted && i < spots.size(); ++i)
+            if (spots[i].id == *wanted && std::find(order.begin(), order.end(), static_cast<int>(i)) == order.end())
                 order.push_back(static_cast<int>(i));
-            }
-        }
     }
-    for (const int index : ranked) {
-        if (std::find(order.begin(), order.end(), index) == order.end()) {
+    for (const int index : ranked)
+        if (std::find(order.begin(), order.end(), index) == order.end())
             order.push_back(index);
-        }
-    }
     return order;
 }
 
@@ -129,14 +121,11 @@ QSet<QString> labeled(const std::vector<BubbleSpot>& spots, const std::optional<
                       const std::optional<QString>& hovered)
 {
     QSet<QString> result;
-    for (const int index : labelOrder(spots, selected, hovered)) {
+    for (const int index : labelOrder(spots, selected, hovered))
         result.insert(spots[static_cast<size_t>(index)].id);
-    }
-    for (const auto& wanted : {selected, hovered}) {
-        if (wanted) {
+    for (const auto& wanted : {selected, hovered})
+        if (wanted)
             result.insert(*wanted);
-        }
-    }
     return result;
 }
 
@@ -165,22 +154,21 @@ QStringList detailLines(const QString& detail)
 std::vector<int> readingOrder(const std::vector<std::optional<QPointF>>& centres, double lineHeight)
 {
     std::vector<int> order;
-    for (int i = 0; i < static_cast<int>(centres.size()); ++i) {
-        if (centres[static_cast<size_t>(i)]) {
+    for (int i = 0; i < static_cast<int>(centres.size()); ++i)
+        if (centres[static_cast<size_t>(i)])
             order.push_back(i);
-        }
-    }
     const auto at = [&](int index) { return *centres[static_cast<size_t>(index)]; };
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return at(a).y() < at(b).y(); });
     for (auto line = order.begin(); line != order.end();) {
         const double top = at(*line).y();
-        const auto end = std::find_if(line, order.end(), [&](int index) { return at(index).y() >= top + lineHeight; });
+        const auto end = std::find_if(
+            line, order.end(), [&](int index) { return at(index).y() >= top + lineHeight; });
         std::stable_sort(line, end, [&](int a, int b) { return at(a).x() < at(b).x(); });
         line = end;
     }
     return order;
 }
 
-}  // namespace BubbleGeometry
+} // namespace BubbleGeometry
 
-}  // namespace vantrel
+} // namespace vantrel

@@ -82,6 +82,6 @@ QStringList detailLines(const QString& detail);
 // bubbles whose centres lie less than `lineHeight` below its topmost one, each line from left to right.
 std::vector<int> readingOrder(const std::vector<std::optional<QPointF>>& centres, double lineHeight);
 
-}  // namespace BubbleGeometry
+} // namespace BubbleGeometry
 
-}  // namespace vantrel
+} // namespace vantrel

@@ -37,15 +37,15 @@ struct AxisLabelSlot {
 // where labels so kept still crowd each other they stand in turns on two or three staggered rows.
 struct CategoryLabelRow {
     struct Label {
-        QStringList lines;  // one or two
+        QStringList lines; // one or two
         bool shortened = false;
-        int firstLine = 0;  // the row's line that its first line stands on
+        int firstLine = 0; // the row's line that its first line stands on
     };
 
     std::vector<double> centres;
     std::vector<QString> texts;
     std::vector<Label> labels;
-    double room = 0.0;  // the width each label may take, centred on its column, its staggered row's share
+    double room = 0.0; // the width each label may take, centred on its column, its staggered row's share
 
     using Measure = std::function<double(const QString&)>;
     // Where every label fits on one line beside its neighbours, `gap` apart, each stays on one line.
@@ -73,6 +73,6 @@ QString lineTickLabel(const QString& text);
 // the inner labels in the last one's way left out; the last alone where even the first does not fit beside it.
 std::vector<int> nonOverlapping(const std::vector<AxisLabelSlot>& labelSlots, double gap);
 
-}  // namespace CategoryAxis
+} // namespace CategoryAxis
 
-}  // namespace vantrel
+} // namespace vantrel

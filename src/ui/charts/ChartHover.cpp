@@ -15,9 +15,8 @@ std::optional<int> ChartTap::release(std::optional<int> item)
     missed_ = pressing_ && !pressed && !item;
     pressed_.reset();
     pressing_ = false;
-    if (pressed && item == pressed) {
+    if (pressed && item == pressed)
         return item;
-    }
     return std::nullopt;
 }
 
@@ -28,10 +27,11 @@ QString itemToolTipMarkup(const QString& text)
     constexpr int widestLine = 360;
     QStringList lines;
     for (const QString& paragraph : text.split(u'\n'))
-        for (const QString& line : LineLimitedText::layoutLines(paragraph, QToolTip::font(), widestLine,
-                                                                  LineLimitedText::unlimited))
+        for (const QString& line :
+             LineLimitedText::layoutLines(paragraph, QToolTip::font(), widestLine, LineLimitedText::unlimited))
             lines << line.toHtmlEscaped();
-    return QStringLiteral("<p style=\"white-space:pre\">") + lines.join(QStringLiteral("<br>")) + QStringLiteral("</p>");
+    return QStringLiteral("<p style=\"white-space:pre\">") + lines.join(QStringLiteral("<br>")) +
+        QStringLiteral("</p>");
 }
 
 void showItemToolTip(QWidget* chart, const QHelpEvent* event, const std::optional<QString>& text)
@@ -45,9 +45,8 @@ void showItemToolTip(QWidget* chart, const QHelpEvent* event, const std::optiona
 
 bool answerItemToolTip(QWidget* chart, QEvent* event, const std::function<std::optional<QString>(QPointF)>& textAt)
 {
-    if (event->type() != QEvent::ToolTip) {
+    if (event->type() != QEvent::ToolTip)
         return false;
-    }
     const auto* help = static_cast<QHelpEvent*>(event);
     showItemToolTip(chart, help, textAt(help->pos()));
     return true;
@@ -55,10 +54,9 @@ bool answerItemToolTip(QWidget* chart, QEvent* event, const std::function<std::o
 
 std::optional<QString> tappedSelection(const std::optional<QString>& selected, const QString& id)
 {
-    if (selected == id) {
+    if (selected == id)
         return std::nullopt;
-    }
     return id;
 }
 
-}  // namespace vantrel
+} // namespace vantrel

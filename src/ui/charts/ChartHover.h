@@ -66,4 +66,4 @@ bool answerItemToolTip(QWidget* chart, QEvent* event, const std::function<std::o
 // The selection a tap on the item `id` asks for: none when it is the selected one, else the item.
 std::optional<QString> tappedSelection(const std::optional<QString>& selected, const QString& id);
 
-}  // namespace vantrel
+} // namespace vantrel

@@ -1,8 +1,8 @@
 #include "ui/charts/ChartKeys.h"
 
+#include "ui/charts/ChartHover.h"
 #include "ui/input/AccessibleNames.h"
 #include "ui/input/FocusMark.h"
-#include "ui/charts/ChartHover.h"
 
 #include <QKeyEvent>
 #include <QPainter>

@@ -23,7 +23,7 @@ public:
     struct Items {
         std::function<int()> count;
         std::function<QRectF(int)> bounds; // where the item is drawn, in the chart
-        std::function<QString(int)> text;  // its hover text
+        std::function<QString(int)> text; // its hover text
         std::function<void(int)> press;
         // The item an arrow key (Qt::Key_Left, _Right, _Up or _Down) leads to from the one reached, none
         // before the first step; none keeps the item reached. Without it Left and Up step back through the

@@ -1,7 +1,7 @@
 #include "ui/charts/ChartPaint.h"
 
-#include "ui/style/Shapes.h"
 #include "ui/charts/ChartText.h"
+#include "ui/style/Shapes.h"
 #include "ui/text/TextFit.h"
 
 #include <QFontMetricsF>
@@ -20,15 +20,14 @@ namespace {
 // more than the fill; an antialiased shape makes up to three spans a row, so pieces stay within 30 rows.
 constexpr double pieceRows = 30.0;
 
-}  // namespace
+} // namespace
 
 ValueAxisLabels ValueAxisLabels::of(const NiceTicks& ticks, const std::function<QString(double)>& label,
                                     const QFont& font, bool hasData)
 {
     ValueAxisLabels labels;
-    if (!hasData) {
+    if (!hasData)
         return labels;
-    }
     labels.values = ticks.values;
     for (const double value : ticks.values) {
         const QString text = label(value);
@@ -42,17 +41,15 @@ namespace ChartPaint {
 
 void roundedBar(QPainter& painter, const QRectF& bar, double radius, const QColor& fill)
 {
-    if (bar.width() <= 0.0 || bar.height() <= 0.0) {
+    if (bar.width() <= 0.0 || bar.height() <= 0.0)
         return;
-    }
     painter.fillPath(continuousRoundedRect(bar, radius), fill);
 }
 
 void disc(QPainter& painter, QPointF centre, double diameter, const QColor& fill)
 {
-    if (diameter <= 0.0) {
+    if (diameter <= 0.0)
         return;
-    }
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     const double radius = diameter / 2.0;
@@ -74,9 +71,8 @@ void disc(QPainter& painter, QPointF centre, double diameter, const QColor& fill
 
 void ring(QPainter& painter, QPointF centre, double diameter, double lineWidth, const QColor& stroke)
 {
-    if (diameter <= 0.0 || stroke.alpha() == 0) {
+    if (diameter <= 0.0 || stroke.alpha() == 0)
         return;
-    }
     painter.setPen(QPen(stroke, lineWidth));
     painter.setBrush(Qt::NoBrush);
     // The stroke straddles the outline, as a stroked circle of that diameter does.
@@ -85,21 +81,21 @@ void ring(QPainter& painter, QPointF centre, double diameter, double lineWidth, 
 
 namespace {
 
-void textAt(QPainter& painter, const QRectF& box, int flags, const QString& text, const QFont& font, const QColor& color)
+void textAt(QPainter& painter, const QRectF& box, int flags, const QString& text, const QFont& font,
+            const QColor& color)
 {
     painter.setFont(font);
     painter.setPen(color);
     painter.drawText(QRectF(onWholePixel(painter, box.topLeft()), box.size()), flags | Qt::TextSingleLine, text);
 }
 
-}  // namespace
+} // namespace
 
 QPointF onWholePixel(const QPainter& painter, QPointF point)
 {
     const QTransform& toDevice = painter.deviceTransform();
-    if (!toDevice.isInvertible()) {
+    if (!toDevice.isInvertible())
         return point;
-    }
     const QPointF device = toDevice.map(point);
     return toDevice.inverted().map(QPointF(std::round(device.x()), std::round(device.y())));
 }
@@ -166,9 +162,8 @@ void strokeInPieces(QPainter& painter, const QPainterPath& path, const QPen& pen
             startAt(piece.currentPosition());
         }
     }
-    if (segments > 0) {
+    if (segments > 0)
         painter.drawPath(piece);
-    }
 }
 
 void imageInStrips(QPainter& painter, const QImage& image)
@@ -177,8 +172,9 @@ void imageInStrips(QPainter& painter, const QImage& image)
     const qreal ratio = image.devicePixelRatio();
     for (int top = 0; top < image.height(); top += stripRows) {
         const QRect source(0, top, image.width(), std::min(stripRows, image.height() - top));
-        painter.drawImage(QRectF(source.x() / ratio, source.y() / ratio, source.width() / ratio, source.height() / ratio),
-                          image, source);
+        painter.drawImage(
+            QRectF(source.x() / ratio, source.y() / ratio, source.width() / ratio, source.height() / ratio), image,
+            source);
     }
 }
 
@@ -244,15 +240,14 @@ void categoryLabelRow(QPainter& painter, const CategoryLabelRow& row, double top
         std::vector<CategoryLabel> labels;
         for (size_t i = 0; i < row.labels.size(); ++i) {
             const CategoryLabelRow::Label& label = row.labels[i];
-            if (line >= label.firstLine && line - label.firstLine < label.lines.size()) {
+            if (line >= label.firstLine && line - label.firstLine < label.lines.size())
                 labels.push_back({row.centres[i], label.lines[line - label.firstLine], color(i)});
-            }
         }
         // Each line is fitted to its column already.
         categoryLabels(painter, labels, top + line * height, right - left, left, right, font);
     }
 }
 
-}  // namespace ChartPaint
+} // namespace ChartPaint
 
-}  // namespace vantrel
+} // namespace vantrel

@@ -69,7 +69,7 @@ void strokeInPieces(QPainter& painter, const QPainterPath& path, const QPen& pen
 void imageInStrips(QPainter& painter, const QImage& image);
 
 // A vertical line of the painter's pen, drawn in short pieces for the same reason.
-void verticalLine(QPainter& painter, double x, double top, double bottom);  // the pen should have flat caps
+void verticalLine(QPainter& painter, double x, double top, double bottom); // the pen should have flat caps
 
 // Horizontal grid lines across the plot at each value.
 void horizontalGrid(QPainter& painter, const QRectF& plot, const std::vector<double>& values, const LinearScale& y,
@@ -89,6 +89,6 @@ void categoryLabels(QPainter& painter, const std::vector<CategoryLabel>& labels,
 void categoryLabelRow(QPainter& painter, const CategoryLabelRow& row, double top, double left, double right,
                       const QFont& font, const std::function<QColor(size_t)>& color);
 
-}  // namespace ChartPaint
+} // namespace ChartPaint
 
-}  // namespace vantrel
+} // namespace vantrel

@@ -11,18 +11,16 @@ namespace vantrel {
 double LinearScale::map(double value) const
 {
     const double span = domainHigh - domainLow;
-    if (span == 0.0 || !std::isfinite(span)) {
+    if (span == 0.0 || !std::isfinite(span))
         return (rangeStart + rangeEnd) / 2.0;
-    }
     return rangeStart + (value - domainLow) / span * (rangeEnd - rangeStart);
 }
 
 double LinearScale::invert(double position) const
 {
     const double extent = rangeEnd - rangeStart;
-    if (extent == 0.0) {
+    if (extent == 0.0)
         return (domainLow + domainHigh) / 2.0;
-    }
     return domainLow + (position - rangeStart) / extent * (domainHigh - domainLow);
 }
 
@@ -49,9 +47,8 @@ double BandScale::centre(int index) const
 std::optional<int> BandScale::indexAt(double position) const
 {
     const double slot = step();
-    if (count <= 0 || slot <= 0.0 || !(position >= rangeStart && position <= rangeEnd)) {
+    if (count <= 0 || slot <= 0.0 || !(position >= rangeStart && position <= rangeEnd))
         return std::nullopt;
-    }
     const auto index = static_cast<int>(std::floor((position - rangeStart) / slot));
     return std::clamp(index, 0, count - 1);
 }
@@ -63,9 +60,8 @@ constexpr double largestMagnitude = 1e300;
 double roundedToStep(double value, double step)
 {
     const int decimals = std::max(0, static_cast<int>(std::ceil(-std::log10(step))) + 1);
-    if (decimals == 0 || decimals > 15) {
+    if (decimals == 0 || decimals > 15)
         return value;
-    }
     const double factor = std::pow(10.0, decimals);
     return std::round(value * factor) / factor;
 }
@@ -90,18 +86,16 @@ bool better(const Candidate& a, const Candidate& b, int desired)
 {
     const int missA = std::abs(a.count - desired);
     const int missB = std::abs(b.count - desired);
-    if (missA != missB) {
+    if (missA != missB)
         return missA < missB;
-    }
     const double spanA = a.high - a.low;
     const double spanB = b.high - b.low;
-    if (spanA != spanB) {
+    if (spanA != spanB)
         return spanA < spanB;
-    }
     return a.count > b.count;
 }
 
-}  // namespace
+} // namespace
 
 NiceTicks NiceTicks::forRange(double low, double high, int desired)
 {
@@ -115,9 +109,8 @@ NiceTicks NiceTicks::forRange(double low, double high, int desired)
     }
     low = std::clamp(low, -largestMagnitude, largestMagnitude);
     high = std::clamp(high, -largestMagnitude, largestMagnitude);
-    if (low > high) {
+    if (low > high)
         std::swap(low, high);
-    }
     if (high - low <= std::abs(high) * 1e-12) {
         if (low == 0.0 && high == 0.0) {
             high = 1.0;
@@ -135,13 +128,11 @@ NiceTicks NiceTicks::forRange(double low, double high, int desired)
     for (const double scale : {magnitude / 10.0, magnitude, magnitude * 10.0}) {
         for (const double multiplier : multipliers) {
             // Quarter steps read well only as whole numbers (25, 250 ...), not as 2.5 or 0.25.
-            if (multiplier == 2.5 && scale < 10.0) {
+            if (multiplier == 2.5 && scale < 10.0)
                 continue;
-            }
             const Candidate candidate = candidateFor(low, high, scale * multiplier);
-            if (candidate.count >= 2 && (!best || better(candidate, *best, desired))) {
+            if (candidate.count >= 2 && (!best || better(candidate, *best, desired)))
                 best = candidate;
-            }
         }
     }
 
@@ -151,9 +142,8 @@ NiceTicks NiceTicks::forRange(double low, double high, int desired)
     ticks.high = roundedToStep(best->high, best->step);
     ticks.values.reserve(static_cast<size_t>(best->count));
     const double first = std::floor(low / best->step);
-    for (int i = 0; i < best->count; ++i) {
+    for (int i = 0; i < best->count; ++i)
         ticks.values.push_back(roundedToStep((first + i) * best->step, best->step));
-    }
     return ticks;
 }
 
@@ -165,13 +155,11 @@ double circleDiameterForArea(double area)
 std::optional<ValueExtent> ValueExtent::of(const std::vector<double>& values, std::optional<double> alsoInclude)
 {
     std::optional<ValueExtent> extent;
-    if (alsoInclude) {
+    if (alsoInclude)
         extent = ValueExtent{*alsoInclude, *alsoInclude};
-    }
     for (const double value : values) {
-        if (!std::isfinite(value)) {
+        if (!std::isfinite(value))
             continue;
-        }
         if (!extent) {
             extent = ValueExtent{value, value};
         } else {
@@ -182,4 +170,4 @@ std::optional<ValueExtent> ValueExtent::of(const std::vector<double>& values, st
     return extent;
 }
 
-}  // namespace vantrel
+} // namespace vantrel

@@ -57,4 +57,4 @@ struct ValueExtent {
     static std::optional<ValueExtent> of(const std::vector<double>& values, std::optional<double> alsoInclude = {});
 };
 
-}  // namespace vantrel
+} // namespace vantrel

@@ -55,4 +55,4 @@ QString percentAxis(double value)
     return number(value) + QLatin1Char('%');
 }
 
-}  // namespace vantrel::ChartText
+} // namespace vantrel::ChartText

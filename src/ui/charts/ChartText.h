@@ -35,4 +35,4 @@ QString yuan(double value);
 // An axis value in percent units: the number followed by "%".
 QString percentAxis(double value);
 
-}  // namespace vantrel::ChartText
+} // namespace vantrel::ChartText

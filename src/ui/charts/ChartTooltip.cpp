@@ -1,11 +1,11 @@
 #include "ui/charts/ChartTooltip.h"
 
-#include "ui/text/LineLimitedText.h"
-#include "ui/text/TextFit.h"
+#include "ui/charts/ChartText.h"
 #include "ui/style/Shapes.h"
 #include "ui/style/TextStyles.h"
 #include "ui/style/Theme.h"
-#include "ui/charts/ChartText.h"
+#include "ui/text/LineLimitedText.h"
+#include "ui/text/TextFit.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -21,7 +21,7 @@ namespace {
 
 constexpr double tooltipRadius = 6.0;
 
-}  // namespace
+} // namespace
 
 QFont ChartTooltip::titleFont()
 {
@@ -148,14 +148,12 @@ ChartTooltipPopup::~ChartTooltipPopup()
 void ChartTooltipPopup::show(const ChartTooltip& tooltip, QPointF topLeft)
 {
     QWidget* window = chart_->window();
-    if (!overlay_) {
+    if (!overlay_)
         overlay_ = new ChartTooltipOverlay(window);
-    } else if (overlay_->parentWidget() != window) {
+    else if (overlay_->parentWidget() != window)
         overlay_->setParent(window);
-    }
-    if (overlay_->tooltip() != tooltip || overlay_->size().isEmpty()) {
+    if (overlay_->tooltip() != tooltip || overlay_->size().isEmpty())
         overlay_->setTooltip(tooltip);
-    }
     inChart_ = QPoint(static_cast<int>(std::round(topLeft.x())), static_cast<int>(std::round(topLeft.y())));
     if (!follower_)
         follower_ = std::make_unique<AncestorFollower>(chart_, [this] { place(); });
@@ -175,9 +173,8 @@ void ChartTooltipPopup::place()
 
 void ChartTooltipPopup::hide()
 {
-    if (overlay_) {
+    if (overlay_)
         overlay_->hide();
-    }
 }
 
 ChartTooltipOverlay* ChartTooltipPopup::visibleOverlay() const
@@ -185,4 +182,4 @@ ChartTooltipOverlay* ChartTooltipPopup::visibleOverlay() const
     return overlay_ && !overlay_->isHidden() ? overlay_.data() : nullptr;
 }
 
-}  // namespace vantrel
+} // namespace vantrel

@@ -76,4 +76,4 @@ private:
     std::unique_ptr<QObject> follower_;
 };
 
-}  // namespace vantrel
+} // namespace vantrel

@@ -11,9 +11,8 @@ ChartTooltipLayout ChartTooltipLayout::compute(const std::vector<QSizeF>& rowSiz
     double widest = 0.0;
     double y = cardPadding;
     for (size_t i = 0; i < rowSizes.size(); ++i) {
-        if (i > 0) {
+        if (i > 0)
             y += rowGap;
-        }
         const double width = std::min(rowSizes[i].width(), innerMax);
         layout.rows.emplace_back(cardPadding, y, width, rowSizes[i].height());
         widest = std::max(widest, width);
@@ -41,6 +40,6 @@ QPointF besideRule(double ruleX, double plotTop, QSizeF card, double chartWidth)
     return QPointF(x, plotTop);
 }
 
-}  // namespace TooltipPlacement
+} // namespace TooltipPlacement
 
-}  // namespace vantrel
+} // namespace vantrel

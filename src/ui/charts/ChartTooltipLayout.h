@@ -16,7 +16,7 @@ struct ChartTooltipLayout {
     static constexpr double widestCard = 180.0;
 
     QSizeF size;
-    std::vector<QRectF> rows;  // the title's row first, then one per line, in card coordinates
+    std::vector<QRectF> rows; // the title's row first, then one per line, in card coordinates
 
     // `rowSizes`: the natural size of the title's row, then of each line's.
     static ChartTooltipLayout compute(const std::vector<QSizeF>& rowSizes);
@@ -33,6 +33,6 @@ QPointF aboveRule(double ruleX, double ruleTop, QSizeF card, double chartWidth);
 // own above it, which a card over the rule would cover.
 QPointF besideRule(double ruleX, double plotTop, QSizeF card, double chartWidth);
 
-}  // namespace TooltipPlacement
+} // namespace TooltipPlacement
 
-}  // namespace vantrel
+} // namespace vantrel

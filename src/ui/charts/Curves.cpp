@@ -11,9 +11,8 @@ QPainterPath straightOrEmpty(const std::vector<QPointF>& points)
     QPainterPath path;
     if (!points.empty()) {
         path.moveTo(points.front());
-        for (size_t i = 1; i < points.size(); ++i) {
+        for (size_t i = 1; i < points.size(); ++i)
             path.lineTo(points[i]);
-        }
     }
     return path;
 }
@@ -24,13 +23,12 @@ double knotDistance(QPointF a, QPointF b, double alpha)
     return std::pow(d, alpha);
 }
 
-}  // namespace
+} // namespace
 
 QPainterPath catmullRom(const std::vector<QPointF>& points, double alpha)
 {
-    if (points.size() < 3) {
+    if (points.size() < 3)
         return straightOrEmpty(points);
-    }
     QPainterPath path(points.front());
     const size_t n = points.size();
     for (size_t i = 0; i + 1 < n; ++i) {
@@ -65,9 +63,8 @@ QPainterPath catmullRom(const std::vector<QPointF>& points, double alpha)
 QPainterPath monotone(const std::vector<QPointF>& points)
 {
     const size_t n = points.size();
-    if (n < 3) {
+    if (n < 3)
         return straightOrEmpty(points);
-    }
     std::vector<double> slopes(n - 1);
     for (size_t i = 0; i + 1 < n; ++i) {
         const double dx = points[i + 1].x() - points[i].x();
@@ -108,4 +105,4 @@ QPainterPath monotone(const std::vector<QPointF>& points)
     return path;
 }
 
-}  // namespace vantrel::Curves
+} // namespace vantrel::Curves

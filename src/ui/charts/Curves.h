@@ -14,4 +14,4 @@ QPainterPath catmullRom(const std::vector<QPointF>& points, double alpha = 0.5);
 // for points ordered by x.
 QPainterPath monotone(const std::vector<QPointF>& points);
 
-}  // namespace vantrel::Curves
+} // namespace vantrel::Curves

@@ -73,12 +73,12 @@ struct Shape {
 struct Crossings {
     int firstColumn = 0;
     int count = 0;
-    bool descending = false;      // rows grow right to left
-    std::vector<float> centre;          // by column
-    std::vector<float> inverseStretch;  // by column: 1 / sqrt(1 + slope^2), a vertical offset to a distance
-    std::vector<float> share;           // by column: less than 1 at the flat ends
-    std::vector<int> top;               // in row order
-    std::vector<int> bottom;            // in row order
+    bool descending = false; // rows grow right to left
+    std::vector<float> centre; // by column
+    std::vector<float> inverseStretch; // by column: 1 / sqrt(1 + slope^2), a vertical offset to a distance
+    std::vector<float> share; // by column: less than 1 at the flat ends
+    std::vector<int> top; // in row order
+    std::vector<int> bottom; // in row order
 
     // The column of the crossing at a place in row order.
     int columnAt(int ordered) const { return firstColumn + (descending ? count - 1 - ordered : ordered); }
@@ -98,16 +98,14 @@ bool cross(const Curve& curve, int imageWidth, Crossings& crossings)
     const double reachFactor = std::max(curve.width, 0.0) / 2.0 + 0.5;
     const int firstColumn = std::max(floorToInt(start.x()), 0);
     const int lastColumn = std::min(static_cast<int>(std::ceil(end.x())) - 1, imageWidth - 1);
-    if (lastColumn < firstColumn) {
+    if (lastColumn < firstColumn)
         return false;
-    }
     const int count = lastColumn - firstColumn + 1;
     crossings.firstColumn = firstColumn;
     crossings.count = count;
     crossings.descending = spanY < 0.0;
-    for (std::vector<float>* values : {&crossings.centre, &crossings.inverseStretch, &crossings.share}) {
+    for (std::vector<float>* values : {&crossings.centre, &crossings.inverseStretch, &crossings.share})
         values->resize(static_cast<size_t>(count));
-    }
     crossings.top.resize(static_cast<size_t>(count));
     crossings.bottom.resize(static_cast<size_t>(count));
     const Shape& shape = Shape::instance();
@@ -120,7 +118,8 @@ bool cross(const Curve& curve, int imageWidth, Crossings& crossings)
         const int step = std::min(static_cast<int>(position), tableSteps - 1);
         const double fraction = position - step;
         const auto at = [&](const std::array<float, tableSteps + 1>& table) {
-            return table[static_cast<size_t>(step)] * (1.0 - fraction) + table[static_cast<size_t>(step) + 1] * fraction;
+            return table[static_cast<size_t>(step)] * (1.0 - fraction) +
+                table[static_cast<size_t>(step) + 1] * fraction;
         };
         const double centre = start.y() + spanY * at(shape.rise);
         const double slope = slopeScale * at(shape.steepness);
@@ -136,12 +135,10 @@ bool cross(const Curve& curve, int imageWidth, Crossings& crossings)
     // Rows grow along the row order, but a thick stroke round a bend can dip back: with the running
     // highest bottom from the front and the running lowest top from the back, the crossings a row may meet
     // always form one stretch of it.
-    for (size_t k = 1; k < static_cast<size_t>(count); ++k) {
+    for (size_t k = 1; k < static_cast<size_t>(count); ++k)
         crossings.bottom[k] = std::max(crossings.bottom[k], crossings.bottom[k - 1]);
-    }
-    for (size_t k = static_cast<size_t>(count) - 1; k-- > 0;) {
+    for (size_t k = static_cast<size_t>(count) - 1; k-- > 0;)
         crossings.top[k] = std::min(crossings.top[k], crossings.top[k + 1]);
-    }
     return true;
 }
 
@@ -181,8 +178,8 @@ inline void blendFour(std::uint32_t* pixels, const std::uint8_t* weights, std::u
         return _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(source, 0xFF), 0xFF));
     };
     const __m128i destination = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
-    const __m128i first =
-        _mm_add_epi16(sourceFirst, divide(_mm_mullo_epi16(_mm_unpacklo_epi8(destination, zero), remaining(sourceFirst))));
+    const __m128i first = _mm_add_epi16(
+        sourceFirst, divide(_mm_mullo_epi16(_mm_unpacklo_epi8(destination, zero), remaining(sourceFirst))));
     const __m128i second = _mm_add_epi16(
         sourceSecond, divide(_mm_mullo_epi16(_mm_unpackhi_epi8(destination, zero), remaining(sourceSecond))));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), _mm_packus_epi16(first, second));
@@ -226,19 +223,21 @@ void reserveRoom(std::vector<Band>& bands, const std::vector<Curve>& curves, QSi
     std::vector<double> rows(bands.size());
     std::vector<double> weights(bands.size());
     for (const Curve& curve : curves) {
-        if (!withinReach(curve.start) || !withinReach(curve.end)) {
+        if (!withinReach(curve.start) || !withinReach(curve.end))
             continue;
-        }
         const double width = std::max(curve.width, 0.0);
-        const double top = std::clamp(std::min(curve.start.y(), curve.end.y()) - width - 2.0, 0.0, double(size.height()));
-        const double bottom = std::clamp(std::max(curve.start.y(), curve.end.y()) + width + 2.0, 0.0, double(size.height()));
-        if (bottom <= top) {
+        const double top =
+            std::clamp(std::min(curve.start.y(), curve.end.y()) - width - 2.0, 0.0, double(size.height()));
+        const double bottom =
+            std::clamp(std::max(curve.start.y(), curve.end.y()) + width + 2.0, 0.0, double(size.height()));
+        if (bottom <= top)
             continue;
-        }
-        const double perRow = std::min(std::abs(curve.end.x() - curve.start.x()), double(size.width())) * (width + 3.0) *
-                                  1.5 / (bottom - top) + (channelLanes - 1);
+        const double perRow = std::min(std::abs(curve.end.x() - curve.start.x()), double(size.width())) *
+                (width + 3.0) * 1.5 / (bottom - top) +
+            (channelLanes - 1);
         for (auto band = static_cast<size_t>(top / bandRows); band < bands.size() && band * bandRows < bottom; ++band) {
-            const double overlap = std::min(bottom, double((band + 1) * bandRows)) - std::max(top, double(band * bandRows));
+            const double overlap =
+                std::min(bottom, double((band + 1) * bandRows)) - std::max(top, double(band * bandRows));
             rows[band] += overlap;
             weights[band] += overlap * perRow;
         }
@@ -249,7 +248,7 @@ void reserveRoom(std::vector<Band>& bands, const std::vector<Curve>& curves, QSi
     }
 }
 
-}  // namespace
+} // namespace
 
 struct Strokes::Data {
     QSize size;
@@ -274,9 +273,8 @@ Strokes::Strokes(const std::vector<Curve>& curves, QSize size)
             data.leftOver.push_back(index);
             continue;
         }
-        if (!cross(curve, size.width(), crossings)) {
+        if (!cross(curve, size.width(), crossings))
             continue;
-        }
         const int count = crossings.count;
         const int firstRow = std::max(crossings.top.front(), 0);
         const int lastRow = std::min(crossings.bottom.back(), size.height() - 1);
@@ -292,18 +290,16 @@ Strokes::Strokes(const std::vector<Curve>& curves, QSize size)
                 band = &data.bands[static_cast<size_t>(y / bandRows)];
                 band->pieces.push_back({index, y, 0, band->runs.size(), band->weights.size()});
             }
-            while (from < count && crossings.bottom[static_cast<size_t>(from)] < y) {
+            while (from < count && crossings.bottom[static_cast<size_t>(from)] < y)
                 ++from;
-            }
-            while (to + 1 < count && crossings.top[static_cast<size_t>(to + 1)] <= y) {
+            while (to + 1 < count && crossings.top[static_cast<size_t>(to + 1)] <= y)
                 ++to;
-            }
             // The weights of this row's columns, left to right, written straight into the band's buffer;
             // the zeros before the first covered column stay as the run's lead, those after the last are
             // cut to the spare entries.
             const int length = std::max(to - from + 1, 0);
-            const int left = length > 0 ? std::min(crossings.columnAt(from), crossings.columnAt(to)) - crossings.firstColumn
-                                        : 0;
+            const int left =
+                length > 0 ? std::min(crossings.columnAt(from), crossings.columnAt(to)) - crossings.firstColumn : 0;
             const size_t offset = band->weights.size();
             band->weights.resize(offset + static_cast<size_t>(length + channelLanes - 1), 0);
             std::uint8_t* out = band->weights.data() + offset;
@@ -316,12 +312,10 @@ Strokes::Strokes(const std::vector<Curve>& curves, QSize size)
             }
             int begin = 0;
             int end = length;
-            while (begin < end && out[begin] == 0) {
+            while (begin < end && out[begin] == 0)
                 ++begin;
-            }
-            while (end > begin && out[end - 1] == 0) {
+            while (end > begin && out[end - 1] == 0)
                 --end;
-            }
             band->weights.resize(offset + static_cast<size_t>(end + channelLanes - 1));
             band->runs.push_back({crossings.firstColumn + left + begin, end - begin, begin});
             ++band->pieces.back().rowCount;
@@ -344,30 +338,28 @@ QImage Strokes::render(const std::vector<QRgb>& premultipliedColors) const
 {
     const Data& data = *data_;
     const QSize size = data.size;
-    if (size.isEmpty()) {
+    if (size.isEmpty())
         return QImage();
-    }
     // Rows with spare pixels past the end for the blend loop; the image shows only the first width.
     const qsizetype stride = size.width() + channelLanes;
     auto* pixels = new std::uint32_t[static_cast<size_t>(stride * size.height())]();
-    QImage image(reinterpret_cast<uchar*>(pixels), size.width(), size.height(), stride * 4,
-                 QImage::Format_ARGB32_Premultiplied,
-                 [](void* buffer) { delete[] static_cast<std::uint32_t*>(buffer); }, pixels);
+    QImage image(
+        reinterpret_cast<uchar*>(pixels), size.width(), size.height(), stride * 4, QImage::Format_ARGB32_Premultiplied,
+        [](void* buffer) { delete[] static_cast<std::uint32_t*>(buffer); }, pixels);
     // Band by band, so that the rows being blended stay in the cache.
     for (const Band& band : data.bands) {
         for (const Piece& piece : band.pieces) {
-            const std::uint32_t color = piece.curve < premultipliedColors.size() ? premultipliedColors[piece.curve] : 0u;
-            if (color == 0) {
+            const std::uint32_t color =
+                piece.curve < premultipliedColors.size() ? premultipliedColors[piece.curve] : 0u;
+            if (color == 0)
                 continue;
-            }
             const Run* run = band.runs.data() + piece.firstRun;
             const std::uint8_t* weight = band.weights.data() + piece.firstWeight;
             for (int y = piece.firstRow; y < piece.firstRow + piece.rowCount; ++y, ++run) {
                 std::uint32_t* line = pixels + static_cast<qsizetype>(y) * stride + run->column;
                 weight += run->lead;
-                for (int i = 0; i < run->length; i += channelLanes) {
+                for (int i = 0; i < run->length; i += channelLanes)
                     blendFour(line + i, weight + i, color);
-                }
                 weight += run->length + channelLanes - 1;
             }
         }
@@ -377,22 +369,19 @@ QImage Strokes::render(const std::vector<QRgb>& premultipliedColors) const
 
 bool fillDisc(QImage& image, QPointF centre, double radius, QRgb premultipliedColor)
 {
-    if (image.format() != QImage::Format_ARGB32_Premultiplied) {
+    if (image.format() != QImage::Format_ARGB32_Premultiplied)
         return false;
-    }
-    if (!(radius > 0.0) || !withinReach(centre) || radius > 1e4) {
+    if (!(radius > 0.0) || !withinReach(centre) || radius > 1e4)
         return true;
-    }
     const double outer = radius + 0.5;
-    const double solid = radius - 0.5;  // pixels whose centres lie this close are wholly covered
+    const double solid = radius - 0.5; // pixels whose centres lie this close are wholly covered
     const int firstRow = std::max(floorToInt(centre.y() - outer), 0);
     const int lastRow = std::min(floorToInt(centre.y() + outer), image.height() - 1);
     for (int y = firstRow; y <= lastRow; ++y) {
         const double dy = y + 0.5 - centre.y();
         const double reach = outer * outer - dy * dy;
-        if (reach <= 0.0) {
+        if (reach <= 0.0)
             continue;
-        }
         const double half = std::sqrt(reach);
         const int from = std::max(floorToInt(centre.x() - half), 0);
         const int to = std::min(floorToInt(centre.x() + half), image.width() - 1);
@@ -424,12 +413,11 @@ bool fillDisc(QImage& image, QPointF centre, double radius, QRgb premultipliedCo
             }
         }
         blendEdge(from, solidFrom - 1);
-        for (int x = solidFrom; x <= solidTo; ++x) {
+        for (int x = solidFrom; x <= solidTo; ++x)
             blend(x, 255);
-        }
         blendEdge(solidTo + 1, to);
     }
     return true;
 }
 
-}  // namespace vantrel::EdgeRaster
+} // namespace vantrel::EdgeRaster

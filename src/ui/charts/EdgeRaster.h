@@ -8,7 +8,6 @@
 #include <memory>
 #include <vector>
 
-
 namespace vantrel::EdgeRaster {
 
 // One horizontal S-curve: a cubic from `start` to `end` whose control points lie halfway across, level
@@ -49,4 +48,4 @@ private:
 // (The raster engine hands every disc taller than about 30 rows to its thread pool and waits.)
 bool fillDisc(QImage& image, QPointF centre, double radius, QRgb premultipliedColor);
 
-}  // namespace vantrel::EdgeRaster
+} // namespace vantrel::EdgeRaster

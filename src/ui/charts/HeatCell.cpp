@@ -1,8 +1,8 @@
 #include "ui/charts/HeatCell.h"
 
-#include "ui/style/Shapes.h"
 #include "ui/charts/ChartText.h"
 #include "ui/charts/HeatSparkGeometry.h"
+#include "ui/style/Shapes.h"
 
 #include <QPainter>
 
@@ -12,9 +12,9 @@ namespace {
 
 constexpr double cellRadius = 3.0;
 constexpr int textPixels = 9;
-constexpr int textMargin = 2;  // on each side
+constexpr int textMargin = 2; // on each side
 
-}  // namespace
+} // namespace
 
 HeatCell::HeatCell(double value, double scale, std::optional<QString> text, QWidget* parent)
     : QWidget(parent), value_(value), scale_(scale), text_(std::move(text))
@@ -50,7 +50,7 @@ QColor HeatCell::fillColor() const
 QColor HeatCell::textColor() const
 {
     return HeatCellGeometry::whiteText(HeatCellGeometry::intensity(value_, scale_)) ? QColor(Qt::white)
-                                                                                  : Theme::color(ThemeColor::text);
+                                                                                    : Theme::color(ThemeColor::text);
 }
 
 QFont HeatCell::textFont()
@@ -100,4 +100,4 @@ void HeatCell::paintEvent(QPaintEvent*)
     QPainter(this).drawPixmap(0, 0, tile_);
 }
 
-}  // namespace vantrel
+} // namespace vantrel

@@ -60,4 +60,4 @@ private:
     QPixmap tile_;
 };
 
-}  // namespace vantrel
+} // namespace vantrel

@@ -11,12 +11,10 @@ namespace HeatCellGeometry {
 
 double intensity(double value, double scale)
 {
-    if (!std::isfinite(value) || value == 0.0) {
+    if (!std::isfinite(value) || value == 0.0)
         return 0.0;
-    }
-    if (!(scale > 0.0)) {
+    if (!(scale > 0.0))
         return 1.0;
-    }
     return std::min(std::abs(value) / scale, 1.0);
 }
 
@@ -35,7 +33,7 @@ bool whiteText(double intensity)
     return intensity > 0.55;
 }
 
-}  // namespace HeatCellGeometry
+} // namespace HeatCellGeometry
 
 namespace SparkLineGeometry {
 
@@ -43,9 +41,8 @@ std::vector<QPointF> points(const std::vector<double>& values, QSizeF box)
 {
     std::vector<QPointF> result;
     const auto extent = ValueExtent::of(values);
-    if (values.size() < 2 || !extent) {
+    if (values.size() < 2 || !extent)
         return result;
-    }
     const double span = extent->high > extent->low ? extent->high - extent->low : 1.0;
     const double last = static_cast<double>(values.size() - 1);
     for (size_t i = 0; i < values.size(); ++i) {
@@ -54,12 +51,11 @@ std::vector<QPointF> points(const std::vector<double>& values, QSizeF box)
                                 box.height() * (1.0 - (values[i] - extent->low) / span));
         }
     }
-    if (result.size() < 2) {
+    if (result.size() < 2)
         result.clear();
-    }
     return result;
 }
 
-}  // namespace SparkLineGeometry
+} // namespace SparkLineGeometry
 
-}  // namespace vantrel
+} // namespace vantrel

@@ -20,7 +20,7 @@ double fillOpacity(double intensity);
 // White text only on a strongly tinted tile.
 bool whiteText(double intensity);
 
-}  // namespace HeatCellGeometry
+} // namespace HeatCellGeometry
 
 namespace SparkLineGeometry {
 
@@ -29,6 +29,6 @@ namespace SparkLineGeometry {
 // values. Values that are not finite are skipped; the others keep their place along the width.
 std::vector<QPointF> points(const std::vector<double>& values, QSizeF box);
 
-}  // namespace SparkLineGeometry
+} // namespace SparkLineGeometry
 
-}  // namespace vantrel
+} // namespace vantrel

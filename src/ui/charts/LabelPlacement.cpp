@@ -32,8 +32,7 @@ class Placer {
 public:
     Placer(const std::vector<LabelObstacle>& obstacles, QRectF bounds, double reach)
         : obstacles_(obstacles), bounds_(bounds), reach_(reach)
-    {
-    }
+    {}
 
     std::optional<QRectF> place(const QRectF& home, const std::function<bool(const QRectF&)>& fits)
     {
@@ -89,7 +88,7 @@ private:
     std::vector<QRectF> taken_;
 };
 
-}  // namespace
+} // namespace
 
 LabelObstacle LabelObstacle::circle(QPointF centre, double diameter)
 {
@@ -136,6 +135,6 @@ std::vector<std::optional<QRectF>> place(const std::vector<ChartLabel>& labels,
     return placed;
 }
 
-}  // namespace LabelPlacement
+} // namespace LabelPlacement
 
-}  // namespace vantrel
+} // namespace vantrel

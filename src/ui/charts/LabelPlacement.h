@@ -49,6 +49,6 @@ std::vector<std::optional<QRectF>> place(const std::vector<ChartLabel>& labels,
                                          const std::vector<LabelObstacle>& obstacles, QRectF bounds, double reach,
                                          const LabelFit& fits = {});
 
-}  // namespace LabelPlacement
+} // namespace LabelPlacement
 
-}  // namespace vantrel
+} // namespace vantrel

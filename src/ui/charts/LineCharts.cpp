@@ -16,16 +16,12 @@ namespace {
 
 constexpr double seriesLineWidth = 2.0;
 
-}  // namespace
+} // namespace
 
 LineChartBase::LineChartBase(std::vector<Point> points, Tint color, double height,
                              std::function<QString(double)> yLabel, bool reversed, QWidget* parent)
-    : QWidget(parent),
-      points_(std::move(points)),
-      color_(color),
-      height_(height),
-      yLabel_(yLabel ? std::move(yLabel) : std::function<QString(double)>(ChartText::number)),
-      reversed_(reversed)
+    : QWidget(parent), points_(std::move(points)), color_(color), height_(height),
+      yLabel_(yLabel ? std::move(yLabel) : std::function<QString(double)>(ChartText::number)), reversed_(reversed)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(static_cast<int>(std::round(height_)));
@@ -73,9 +69,8 @@ void LineChartBase::setReversed(bool reversed)
 void LineChartBase::refreshAxis()
 {
     std::vector<double> values;
-    for (const Point& point : points_) {
+    for (const Point& point : points_)
         values.push_back(point.y);
-    }
     yLabels_ = ValueAxisLabels::of(LineChartLayout::yTicksFor(points_), yLabel_, ChartText::axis(),
                                    ValueExtent::of(values).has_value());
 }
@@ -92,9 +87,8 @@ std::vector<LineChartBase::Tick> LineChartBase::shownTicks(const LineChartLayout
 {
     std::vector<QString> xs;
     xs.reserve(points_.size());
-    for (const Point& point : points_) {
+    for (const Point& point : points_)
         xs.push_back(point.x);
-    }
     const QFont font = ChartText::axis();
     std::vector<Tick> ticks;
     std::vector<AxisLabelSlot> labelSlots;
@@ -105,18 +99,16 @@ std::vector<LineChartBase::Tick> LineChartBase::shownTicks(const LineChartLayout
         labelSlots.push_back({centre, ChartText::width(font, label)});
     }
     std::vector<Tick> shown;
-    for (const int index : CategoryAxis::nonOverlapping(labelSlots, categoryLabelGap)) {
+    for (const int index : CategoryAxis::nonOverlapping(labelSlots, categoryLabelGap))
         shown.push_back(ticks[static_cast<size_t>(index)]);
-    }
     return shown;
 }
 
 QStringList LineChartBase::shownTickLabels() const
 {
     QStringList labels;
-    for (const Tick& tick : shownTicks(currentLayout())) {
+    for (const Tick& tick : shownTicks(currentLayout()))
         labels.push_back(tick.label);
-    }
     return labels;
 }
 
@@ -135,9 +127,8 @@ void LineChartBase::paintEvent(QPaintEvent*)
     ChartPaint::horizontalGrid(painter, layout.plot, yLabels_.values, layout.y, Theme::color(ThemeColor::border));
     ChartPaint::trailingLabels(painter, layout.plot, yLabels_, layout.y, font, muted);
     std::vector<CategoryLabel> labels;
-    for (const Tick& tick : shownTicks(layout)) {
+    for (const Tick& tick : shownTicks(layout))
         labels.push_back({tick.centre, tick.label, muted});
-    }
     ChartPaint::categoryLabels(painter, labels, layout.plot.bottom() + ChartPaint::bottomAxisGap, width(), 0.0, width(),
                                font);
     paintMarks(painter, layout);
@@ -146,18 +137,17 @@ void LineChartBase::paintEvent(QPaintEvent*)
 LineSeries::LineSeries(std::vector<Point> points, Tint color, double height, std::function<QString(double)> yLabel,
                        bool reversed, QWidget* parent)
     : LineChartBase(std::move(points), color, height, std::move(yLabel), reversed, parent)
-{
-}
+{}
 
 void LineSeries::paintMarks(QPainter& painter, const LineChartLayout& layout)
 {
     const std::vector<QPointF> positions = layout.drawnPositions();
-    if (positions.empty()) {
+    if (positions.empty())
         return;
-    }
     const QColor lineColor = Theme::color(color());
     const QPainterPath line = Curves::catmullRom(positions, 0.5);
-    ChartPaint::strokeInPieces(painter, line, QPen(lineColor, seriesLineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    ChartPaint::strokeInPieces(painter, line,
+                               QPen(lineColor, seriesLineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
 
     const double baseline = layout.baselineY();
     QPainterPath area = line;
@@ -193,9 +183,8 @@ double HoverLineSeries::dotArea(size_t index) const
 std::optional<ChartTooltip> HoverLineSeries::shownTooltip() const
 {
     const auto index = LineHover::hoveredPoint(points(), hovered_);
-    if (!index) {
+    if (!index)
         return std::nullopt;
-    }
     const Point& point = points()[static_cast<size_t>(*index)];
     return ChartTooltip{point.x, {yLabel()(point.y)}};
 }
@@ -206,11 +195,9 @@ void HoverLineSeries::paintMarks(QPainter& painter, const LineChartLayout& layou
     const std::vector<QPointF> positions = layout.drawnPositions();
     ChartPaint::strokeInPieces(painter, Curves::monotone(positions),
                                QPen(lineColor, seriesLineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    for (size_t i = 0; i < layout.positions.size(); ++i) {
-        if (layout.drawn[i]) {
+    for (size_t i = 0; i < layout.positions.size(); ++i)
+        if (layout.drawn[i])
             ChartPaint::disc(painter, layout.positions[i], circleDiameterForArea(dotArea(i)), lineColor);
-        }
-    }
     if (const auto index = LineHover::hoveredPoint(points(), hovered_)) {
         const double x = layout.positions[static_cast<size_t>(*index)].x();
         painter.setPen(QPen(Theme::color(ThemeColor::border), 1, Qt::SolidLine, Qt::FlatCap));
@@ -245,9 +232,8 @@ void HoverLineSeries::resizeEvent(QResizeEvent*)
 
 void HoverLineSeries::setHovered(std::optional<QString> hovered)
 {
-    if (hovered == hovered_) {
+    if (hovered == hovered_)
         return;
-    }
     hovered_ = std::move(hovered);
     refreshTooltip();
     update();
@@ -266,4 +252,4 @@ void HoverLineSeries::refreshTooltip()
     popup_.show(*tooltip, TooltipPlacement::aboveRule(x, layout.plot.top(), tooltip->size(), width()));
 }
 
-}  // namespace vantrel
+} // namespace vantrel

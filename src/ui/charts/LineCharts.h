@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ui/style/Theme.h"
 #include "ui/charts/ChartPaint.h"
 #include "ui/charts/ChartTooltip.h"
 #include "ui/charts/LineGeometry.h"
+#include "ui/style/Theme.h"
 
 #include <QWidget>
 
@@ -107,4 +107,4 @@ private:
     ChartTooltipPopup popup_;
 };
 
-}  // namespace vantrel
+} // namespace vantrel

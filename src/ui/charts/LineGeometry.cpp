@@ -11,20 +11,18 @@ std::vector<double> valuesOf(const std::vector<LinePoint>& points)
 {
     std::vector<double> values;
     values.reserve(points.size());
-    for (const LinePoint& point : points) {
+    for (const LinePoint& point : points)
         values.push_back(point.y);
-    }
     return values;
 }
 
-}  // namespace
+} // namespace
 
 NiceTicks LineChartLayout::yTicksFor(const std::vector<LinePoint>& points)
 {
     const auto extent = ValueExtent::of(valuesOf(points));
-    if (!extent) {
+    if (!extent)
         return NiceTicks::forRange(0.0, 1.0, desiredYTicks);
-    }
     return NiceTicks::forRange(extent->low, extent->high, desiredYTicks);
 }
 
@@ -34,9 +32,8 @@ LineChartLayout LineChartLayout::compute(const std::vector<LinePoint>& points, Q
     layout.plot = plot;
     std::vector<QString> xs;
     xs.reserve(points.size());
-    for (const LinePoint& point : points) {
+    for (const LinePoint& point : points)
         xs.push_back(point.x);
-    }
     layout.categories = CategoryDomain::of(xs);
     layout.x = BandScale{layout.categories.count(), plot.left(), plot.right(), 0.0};
     layout.yTicks = yTicksFor(points);
@@ -56,9 +53,8 @@ LineChartLayout LineChartLayout::compute(const std::vector<LinePoint>& points, Q
 std::optional<QString> LineChartLayout::categoryAt(double xPosition) const
 {
     const auto index = x.indexAt(xPosition);
-    if (!index) {
+    if (!index)
         return std::nullopt;
-    }
     return categories.labels[static_cast<size_t>(*index)];
 }
 
@@ -71,11 +67,9 @@ std::vector<QPointF> LineChartLayout::drawnPositions() const
 {
     std::vector<QPointF> result;
     result.reserve(positions.size());
-    for (size_t i = 0; i < positions.size(); ++i) {
-        if (drawn[i]) {
+    for (size_t i = 0; i < positions.size(); ++i)
+        if (drawn[i])
             result.push_back(positions[i]);
-        }
-    }
     return result;
 }
 
@@ -83,17 +77,14 @@ namespace LineHover {
 
 std::optional<int> hoveredPoint(const std::vector<LinePoint>& points, const std::optional<QString>& hovered)
 {
-    if (!hovered) {
+    if (!hovered)
         return std::nullopt;
-    }
-    for (size_t i = 0; i < points.size(); ++i) {
-        if (points[i].x == *hovered) {
+    for (size_t i = 0; i < points.size(); ++i)
+        if (points[i].x == *hovered)
             return static_cast<int>(i);
-        }
-    }
     return std::nullopt;
 }
 
-}  // namespace LineHover
+} // namespace LineHover
 
-}  // namespace vantrel
+} // namespace vantrel

@@ -30,8 +30,8 @@ struct LineChartLayout {
     BandScale x;
     LinearScale y;
     NiceTicks yTicks;
-    std::vector<QPointF> positions;  // one per point, in point order
-    std::vector<bool> drawn;         // false for a point whose value is not finite
+    std::vector<QPointF> positions; // one per point, in point order
+    std::vector<bool> drawn; // false for a point whose value is not finite
 
     static NiceTicks yTicksFor(const std::vector<LinePoint>& points);
     static LineChartLayout compute(const std::vector<LinePoint>& points, QRectF plot, bool reversed);
@@ -49,6 +49,6 @@ namespace LineHover {
 // The first point whose category is `hovered`, none when nothing is hovered or no point matches.
 std::optional<int> hoveredPoint(const std::vector<LinePoint>& points, const std::optional<QString>& hovered);
 
-}  // namespace LineHover
+} // namespace LineHover
 
-}  // namespace vantrel
+} // namespace vantrel

@@ -18,7 +18,7 @@ constexpr double swatchGap = 4.0;
 constexpr double legendSpacing = 12.0;
 constexpr double legendGap = 6.0;
 
-}  // namespace
+} // namespace
 
 PeriodBarChart::PeriodBarChart(std::vector<Series> series, std::vector<Point> points, double height, QWidget* parent)
     : QWidget(parent), height_(height), valueLabel_(ChartText::yuan), popup_(this)
@@ -59,9 +59,8 @@ void PeriodBarChart::setValueLabel(std::function<QString(double)> valueLabel)
 
 void PeriodBarChart::setHovered(std::optional<qint64> hovered)
 {
-    if (hovered == hovered_) {
+    if (hovered == hovered_)
         return;
-    }
     hovered_ = hovered;
     refreshTooltip();
     update();
@@ -71,9 +70,8 @@ void PeriodBarChart::setHovered(std::optional<qint64> hovered)
 std::vector<QString> PeriodBarChart::seriesNames() const
 {
     std::vector<QString> names;
-    for (const Series& entry : series_) {
+    for (const Series& entry : series_)
         names.push_back(entry.name);
-    }
     return names;
 }
 
@@ -117,9 +115,8 @@ PeriodBarLayout PeriodBarChart::currentLayout() const
 std::optional<ChartTooltip> PeriodBarChart::shownTooltip() const
 {
     const auto index = PeriodBarGeometry::hoveredPeriod(points_, hovered_);
-    if (!index) {
+    if (!index)
         return std::nullopt;
-    }
     const Point& point = points_[static_cast<size_t>(*index)];
     return ChartTooltip{point.label, PeriodBarGeometry::tooltipLines(seriesNames(), point, valueLabel_)};
 }
@@ -140,7 +137,8 @@ void PeriodBarChart::paintEvent(QPaintEvent*)
 
     double legendHeight = 0.0;
     for (const LegendEntry& entry : legend(&legendHeight)) {
-        ChartPaint::roundedBar(painter, entry.swatch, periodBarRadius, Theme::color(series_[static_cast<size_t>(entry.series)].color));
+        ChartPaint::roundedBar(painter, entry.swatch, periodBarRadius,
+                               Theme::color(series_[static_cast<size_t>(entry.series)].color));
         ChartPaint::textFrom(painter, entry.text, series_[static_cast<size_t>(entry.series)].name, font, muted);
     }
     ChartPaint::horizontalGrid(painter, layout.plot, yLabels_.values, layout.y, border);
@@ -148,20 +146,21 @@ void PeriodBarChart::paintEvent(QPaintEvent*)
 
     std::vector<AxisLabelSlot> labelSlots;
     for (int i = 0; i < layout.periods.count(); ++i) {
-        labelSlots.push_back({layout.x.centre(i), ChartText::width(font, layout.periods.labels[static_cast<size_t>(i)])});
+        labelSlots.push_back(
+            {layout.x.centre(i), ChartText::width(font, layout.periods.labels[static_cast<size_t>(i)])});
     }
     std::vector<CategoryLabel> labels;
-    for (const int index : CategoryAxis::nonOverlapping(labelSlots, categoryLabelGap)) {
+    for (const int index : CategoryAxis::nonOverlapping(labelSlots, categoryLabelGap))
         labels.push_back({layout.x.centre(index), layout.periods.labels[static_cast<size_t>(index)], muted});
-    }
     ChartPaint::categoryLabels(painter, labels, layout.plot.bottom() + ChartPaint::bottomAxisGap, width(), 0.0, width(),
                                font);
 
     for (size_t i = 0; i < bars_.size(); ++i) {
         const int slot = *layout.seriesSlots.indexOf(bars_[i].series);
         const Tint color = series_[static_cast<size_t>(slot)].color;
-        ChartPaint::roundedBar(painter, layout.barRects[i], periodBarRadius,
-                               Theme::color(Tint(color.color, color.opacity * PeriodBarGeometry::opacity(bars_[i], hovered_))));
+        ChartPaint::roundedBar(
+            painter, layout.barRects[i], periodBarRadius,
+            Theme::color(Tint(color.color, color.opacity * PeriodBarGeometry::opacity(bars_[i], hovered_))));
     }
     if (const auto index = PeriodBarGeometry::hoveredPeriod(points_, hovered_)) {
         const double x = layout.x.centre(*layout.periods.indexOf(points_[static_cast<size_t>(*index)].label));
@@ -172,9 +171,8 @@ void PeriodBarChart::paintEvent(QPaintEvent*)
 
 void PeriodBarChart::mouseMoveEvent(QMouseEvent* event)
 {
-    if (const auto category = currentLayout().categoryAt(event->position().x())) {
+    if (const auto category = currentLayout().categoryAt(event->position().x()))
         setHovered(PeriodBarGeometry::periodNamed(points_, *category));
-    }
 }
 
 void PeriodBarChart::leaveEvent(QEvent*)
@@ -209,7 +207,8 @@ void PeriodBarChart::refreshTooltip()
     const double x = layout.x.centre(*layout.periods.indexOf(points_[static_cast<size_t>(*index)].label));
     // Over the rule while the card stays within the chart; otherwise beside it, clear of the controls above.
     const QPointF above = TooltipPlacement::aboveRule(x, layout.plot.top(), tooltip->size(), width());
-    popup_.show(*tooltip, above.y() >= 0 ? above : TooltipPlacement::besideRule(x, layout.plot.top(), tooltip->size(), width()));
+    popup_.show(*tooltip,
+                above.y() >= 0 ? above : TooltipPlacement::besideRule(x, layout.plot.top(), tooltip->size(), width()));
 }
 
-}  // namespace vantrel
+} // namespace vantrel

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ui/style/Theme.h"
 #include "ui/charts/ChartPaint.h"
 #include "ui/charts/ChartTooltip.h"
 #include "ui/charts/PeriodBarGeometry.h"
+#include "ui/style/Theme.h"
 
 #include <QWidget>
 
@@ -62,7 +62,7 @@ protected:
 private:
     struct LegendEntry {
         QRectF swatch;
-        QPointF text;  // left end, vertically centred
+        QPointF text; // left end, vertically centred
         int series = 0;
     };
     std::vector<QString> seriesNames() const;
@@ -80,4 +80,4 @@ private:
     ChartTooltipPopup popup_;
 };
 
-}  // namespace vantrel
+} // namespace vantrel

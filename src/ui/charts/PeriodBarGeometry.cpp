@@ -30,14 +30,11 @@ double opacity(const PeriodBar& bar, std::optional<qint64> hovered)
 
 std::optional<int> hoveredPeriod(const std::vector<PeriodBarPoint>& points, std::optional<qint64> hovered)
 {
-    if (!hovered) {
+    if (!hovered)
         return std::nullopt;
-    }
-    for (size_t i = 0; i < points.size(); ++i) {
-        if (points[i].id == *hovered) {
+    for (size_t i = 0; i < points.size(); ++i)
+        if (points[i].id == *hovered)
             return static_cast<int>(i);
-        }
-    }
     return std::nullopt;
 }
 
@@ -47,30 +44,28 @@ QStringList tooltipLines(const std::vector<QString>& seriesNames, const PeriodBa
     QStringList lines;
     for (size_t i = 0; i < seriesNames.size(); ++i) {
         const bool present = i < point.values.size() && point.values[i];
-        lines.push_back(seriesNames[i] + QLatin1Char(' ') + (present ? valueLabel(*point.values[i]) : QStringLiteral("—")));
+        lines.push_back(seriesNames[i] + QLatin1Char(' ') +
+                        (present ? valueLabel(*point.values[i]) : QStringLiteral("—")));
     }
     return lines;
 }
 
 std::optional<qint64> periodNamed(const std::vector<PeriodBarPoint>& points, const QString& category)
 {
-    for (const PeriodBarPoint& point : points) {
-        if (point.label == category) {
+    for (const PeriodBarPoint& point : points)
+        if (point.label == category)
             return point.id;
-        }
-    }
     return std::nullopt;
 }
 
-}  // namespace PeriodBarGeometry
+} // namespace PeriodBarGeometry
 
 NiceTicks PeriodBarLayout::yTicksFor(const std::vector<PeriodBar>& bars)
 {
     std::vector<double> values;
     values.reserve(bars.size());
-    for (const PeriodBar& bar : bars) {
+    for (const PeriodBar& bar : bars)
         values.push_back(bar.value);
-    }
     const auto extent = ValueExtent::of(values, 0.0);
     return NiceTicks::forRange(extent->low, extent->high, desiredYTicks);
 }
@@ -82,9 +77,8 @@ PeriodBarLayout PeriodBarLayout::compute(const std::vector<QString>& seriesNames
     PeriodBarLayout layout;
     layout.plot = plot;
     std::vector<QString> labels;
-    for (const PeriodBarPoint& point : points) {
+    for (const PeriodBarPoint& point : points)
         labels.push_back(point.label);
-    }
     layout.periods = CategoryDomain::of(labels);
     layout.seriesSlots = CategoryDomain::of(seriesNames);
     layout.x = BandScale{layout.periods.count(), plot.left(), plot.right(), groupPadding};
@@ -98,7 +92,8 @@ PeriodBarLayout PeriodBarLayout::compute(const std::vector<QString>& seriesNames
     layout.barRects.reserve(bars.size());
     for (const PeriodBar& bar : bars) {
         const double groupLeft = layout.x.centre(*layout.periods.indexOf(bar.period)) - slotWidth * slotCount / 2.0;
-        const double left = groupLeft + slotWidth * *layout.seriesSlots.indexOf(bar.series) + (slotWidth - barWidth) / 2.0;
+        const double left =
+            groupLeft + slotWidth * *layout.seriesSlots.indexOf(bar.series) + (slotWidth - barWidth) / 2.0;
         const double end = layout.y.map(BarGeometry::drawable(bar.value));
         layout.barRects.emplace_back(QPointF(left, std::min(zero, end)), QPointF(left + barWidth, std::max(zero, end)));
     }
@@ -108,10 +103,9 @@ PeriodBarLayout PeriodBarLayout::compute(const std::vector<QString>& seriesNames
 std::optional<QString> PeriodBarLayout::categoryAt(double xPosition) const
 {
     const auto index = x.indexAt(xPosition);
-    if (!index) {
+    if (!index)
         return std::nullopt;
-    }
     return periods.labels[static_cast<size_t>(*index)];
 }
 
-}  // namespace vantrel
+} // namespace vantrel

@@ -22,7 +22,7 @@ struct PeriodBarPoint {
 
 // One drawn bar: a present value of one series in one period.
 struct PeriodBar {
-    QString id;  // the period's id in decimal, "#" and the series name
+    QString id; // the period's id in decimal, "#" and the series name
     QString period;
     qint64 periodID = 0;
     QString series;
@@ -42,7 +42,7 @@ QStringList tooltipLines(const std::vector<QString>& seriesNames, const PeriodBa
 // The id of the first period labelled `category`, none when no period is.
 std::optional<qint64> periodNamed(const std::vector<PeriodBarPoint>& points, const QString& category);
 
-}  // namespace PeriodBarGeometry
+} // namespace PeriodBarGeometry
 
 // Groups of side-by-side bars, one group per period label and one slot per series name.
 struct PeriodBarLayout {
@@ -57,7 +57,7 @@ struct PeriodBarLayout {
     BandScale x;
     LinearScale y;
     NiceTicks yTicks;
-    std::vector<QRectF> barRects;  // one per bar, in bar order
+    std::vector<QRectF> barRects; // one per bar, in bar order
 
     static NiceTicks yTicksFor(const std::vector<PeriodBar>& bars);
     static PeriodBarLayout compute(const std::vector<QString>& seriesNames, const std::vector<PeriodBarPoint>& points,
@@ -66,4 +66,4 @@ struct PeriodBarLayout {
     std::optional<QString> categoryAt(double xPosition) const;
 };
 
-}  // namespace vantrel
+} // namespace vantrel

@@ -1,9 +1,9 @@
 #include "ui/charts/RadarCanvas.h"
 
-#include "ui/style/Theme.h"
 #include "ui/charts/ChartPaint.h"
 #include "ui/charts/ChartText.h"
 #include "ui/charts/LabelPlacement.h"
+#include "ui/style/Theme.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -38,24 +38,25 @@ std::vector<std::pair<QString, QPointF>> rankMarks(const RadarGeometry::Frame& f
             {QStringLiteral("#30"), frame.centre + QPointF(0, -frame.maxR - 12)}};
 }
 
-}  // namespace
+} // namespace
 
 RadarCanvas::RadarCanvas(std::vector<RadarPoint> points, std::optional<QString> selected, QWidget* parent)
     : QWidget(parent), selected_(std::move(selected)),
-      keys_(*this, {[this] { return static_cast<int>(drawnDots().size()); },
-                    [this](int index) {
-                        const RadarDotGeometry dot = dots()[drawnDots()[static_cast<size_t>(index)]];
-                        const double half = dot.diameter / 2.0;
-                        return QRectF(dot.centre.x() - half, dot.centre.y() - half, dot.diameter, dot.diameter);
-                    },
-                    [this](int index) { return helpText(placed_[drawnDots()[static_cast<size_t>(index)]].point); },
-                    [this](int index) {
-                        const RadarPoint& point = placed_[drawnDots()[static_cast<size_t>(index)]].point;
-                        emit selectionRequested(tappedSelection(selected_, point.thscode));
-                    },
-                    {},
-                    {},
-                    [this](int index) { return placed_[drawnDots()[static_cast<size_t>(index)]].point.thscode == selected_; }})
+      keys_(*this,
+            {[this] { return static_cast<int>(drawnDots().size()); },
+             [this](int index) {
+                 const RadarDotGeometry dot = dots()[drawnDots()[static_cast<size_t>(index)]];
+                 const double half = dot.diameter / 2.0;
+                 return QRectF(dot.centre.x() - half, dot.centre.y() - half, dot.diameter, dot.diameter);
+             },
+             [this](int index) { return helpText(placed_[drawnDots()[static_cast<size_t>(index)]].point); },
+             [this](int index) {
+                 const RadarPoint& point = placed_[drawnDots()[static_cast<size_t>(index)]].point;
+                 emit selectionRequested(tappedSelection(selected_, point.thscode));
+             },
+             {},
+             {},
+             [this](int index) { return placed_[drawnDots()[static_cast<size_t>(index)]].point.thscode == selected_; }})
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     Theme::onAppearanceChanged(this, [this] { update(); });
@@ -67,9 +68,8 @@ void RadarCanvas::setPoints(std::vector<RadarPoint> points)
     placed_ = RadarGeometry::placed(points);
     const QFont font = nameFont();
     nameSizes_.clear();
-    for (const RadarPlacedPoint& entry : placed_) {
+    for (const RadarPlacedPoint& entry : placed_)
         nameSizes_.push_back(ChartText::size(font, entry.point.name));
-    }
     labels_.reset();
     keys_.reset();
     update();
@@ -127,10 +127,9 @@ std::vector<QRectF> RadarCanvas::rankMarkBoxes() const
 void RadarCanvas::updateDots(std::initializer_list<std::optional<QString>> thscodes)
 {
     const std::vector<RadarDotGeometry> geometry = dots();
-    for (std::size_t i = 0; i < placed_.size(); ++i) {
+    for (std::size_t i = 0; i < placed_.size(); ++i)
         if (std::find(thscodes.begin(), thscodes.end(), placed_[i].point.thscode) != thscodes.end())
             update(paintedBounds(i, geometry[i]));
-    }
 }
 
 std::vector<RadarDotGeometry> RadarCanvas::dots() const
@@ -142,28 +141,25 @@ std::vector<std::size_t> RadarCanvas::drawnDots() const
 {
     const std::vector<RadarDotGeometry> geometry = dots();
     std::vector<std::size_t> drawn;
-    for (std::size_t i = 0; i < geometry.size(); ++i) {
+    for (std::size_t i = 0; i < geometry.size(); ++i)
         if (geometry[i].drawn)
             drawn.push_back(i);
-    }
     return drawn;
 }
 
 QString RadarCanvas::helpText(const RadarPoint& point)
 {
     QString text = point.name + QStringLiteral(" 热度 ") + ChartText::number(point.heat);
-    if (point.anomalyTag) {
+    if (point.anomalyTag)
         text += QStringLiteral(" · ") + *point.anomalyTag;
-    }
     return text;
 }
 
 std::optional<QString> RadarCanvas::helpTextAt(QPointF position) const
 {
     const auto dot = dotAt(position);
-    if (!dot) {
+    if (!dot)
         return std::nullopt;
-    }
     return helpText(placed_[static_cast<size_t>(*dot)].point);
 }
 
@@ -182,9 +178,8 @@ void RadarCanvas::paintGrid(QPainter& painter, const RadarGeometry::Frame& frame
     const QColor border = Theme::color(ThemeColor::border);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(border, 1));
-    for (const double share : {0.25, 0.5, 0.75, 1.0}) {
+    for (const double share : {0.25, 0.5, 0.75, 1.0})
         painter.drawEllipse(frame.centre, frame.maxR * share, frame.maxR * share);
-    }
     painter.setPen(QPen(Theme::color(Tint(ThemeColor::border, 0.7)), 1));
     for (int j = 0; j < spokes; ++j) {
         const double angle = 2.0 * std::numbers::pi * j / spokes - std::numbers::pi / 2.0;
@@ -215,13 +210,11 @@ void RadarCanvas::paintEvent(QPaintEvent* event)
         // A repaint of a few dots leaves the others, whose names would be shaped for nothing.
         if (!dot.drawn || !event->region().intersects(paintedBounds(i, dot)))
             continue;
-        if (point.resonance) {
+        if (point.resonance)
             ChartPaint::ring(painter, dot.centre, dot.diameter + 8.0, markWidth, accent);
-        }
         ChartPaint::disc(painter, dot.centre, dot.diameter, Theme::color(RadarGeometry::trendColor(point.trend)));
-        if (selected_ == point.thscode) {
+        if (selected_ == point.thscode)
             ChartPaint::ring(painter, dot.centre, dot.diameter, markWidth, text);
-        }
     }
     // The names over every dot.
     for (const auto& [index, box] : labelBoxes()) {
@@ -242,20 +235,22 @@ void RadarCanvas::resizeEvent(QResizeEvent* event)
 
 void RadarCanvas::mousePressEvent(QMouseEvent* event)
 {
-    tap_.press(*event, [this](QPointF position) { return dotAt(position); });
+    tap_.press(
+        *event, [this](QPointF position) { return dotAt(position); });
 }
 
 void RadarCanvas::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (const auto tapped = tap_.release(*event, [this](QPointF position) { return dotAt(position); })) {
+    if (const auto tapped = tap_.release(*event, [this](QPointF position) { return dotAt(position); }))
         emit selectionRequested(tappedSelection(selected_, placed_[static_cast<size_t>(*tapped)].point.thscode));
-    }
 }
 
 bool RadarCanvas::event(QEvent* event)
 {
-    return keys_.handle(event) || answerItemToolTip(this, event, [this](QPointF position) { return helpTextAt(position); })
-           || QWidget::event(event);
+    return keys_.handle(event) ||
+        answerItemToolTip(
+               this, event, [this](QPointF position) { return helpTextAt(position); }) ||
+        QWidget::event(event);
 }
 
-}  // namespace vantrel
+} // namespace vantrel

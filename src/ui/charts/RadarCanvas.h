@@ -78,4 +78,4 @@ private:
     ChartKeys keys_;
 };
 
-}  // namespace vantrel
+} // namespace vantrel

@@ -18,16 +18,14 @@ double heatLevel(double heat)
     return std::log10(usable + 1.0);
 }
 
-}  // namespace
+} // namespace
 
 std::vector<RadarPlacedPoint> placed(const std::vector<RadarPoint>& points)
 {
     std::vector<RadarPlacedPoint> result;
-    for (const RadarPoint& point : points) {
-        if (point.hotRank) {
+    for (const RadarPoint& point : points)
+        if (point.hotRank)
             result.push_back({point, 0.0, 0.0, 0.0});
-        }
-    }
     std::stable_sort(result.begin(), result.end(), [](const RadarPlacedPoint& a, const RadarPlacedPoint& b) {
         return *a.point.hotRank < *b.point.hotRank;
     });
@@ -112,9 +110,8 @@ std::optional<int> dotAt(const std::vector<RadarDotGeometry>& dots, QPointF posi
             continue;
         const QPointF offset = position - dot.centre;
         const double radius = dot.hitDiameter / 2.0;
-        if (offset.x() * offset.x() + offset.y() * offset.y() <= radius * radius) {
+        if (offset.x() * offset.x() + offset.y() * offset.y() <= radius * radius)
             return i;
-        }
     }
     return std::nullopt;
 }
@@ -170,10 +167,9 @@ std::vector<std::optional<QRectF>> nameBoxes(const std::vector<RadarPlacedPoint>
     }
     for (const QRectF& obstacle : obstacles)
         inTheWay.push_back({obstacle, false});
-    const auto boxes = LabelPlacement::place(names, inTheWay, QRectF(QPointF(0, 0), box), reach,
-                                             [&](std::size_t index, const QRectF& name) {
-                                                 return standsBy(placed, dots, named[index], name);
-                                             });
+    const auto boxes = LabelPlacement::place(
+        names, inTheWay, QRectF(QPointF(0, 0), box), reach,
+        [&](std::size_t index, const QRectF& name) { return standsBy(placed, dots, named[index], name); });
     std::vector<std::optional<QRectF>> result(placed.size());
     for (size_t k = 0; k < named.size(); ++k)
         result[named[k]] = boxes[k];
@@ -182,15 +178,13 @@ std::vector<std::optional<QRectF>> nameBoxes(const std::vector<RadarPlacedPoint>
 
 ThemeColor trendColor(const QString& trend)
 {
-    if (trend == QLatin1String("up")) {
+    if (trend == QLatin1String("up"))
         return ThemeColor::up;
-    }
-    if (trend == QLatin1String("down")) {
+    if (trend == QLatin1String("down"))
         return ThemeColor::down;
-    }
     return ThemeColor::muted;
 }
 
-}  // namespace RadarGeometry
+} // namespace RadarGeometry
 
-}  // namespace vantrel
+} // namespace vantrel

@@ -16,9 +16,9 @@ namespace vantrel {
 struct RadarPoint {
     QString thscode;
     QString name;
-    std::optional<int> hotRank;  // 1 = hottest; none for a stock only on the surge list
+    std::optional<int> hotRank; // 1 = hottest; none for a stock only on the surge list
     double heat = 0.0;
-    QString trend;  // "up", "down" or anything else
+    QString trend; // "up", "down" or anything else
     bool resonance = false;
     std::optional<QString> anomalyTag;
 };
@@ -36,8 +36,8 @@ struct RadarPlacedPoint {
 struct RadarDotGeometry {
     QPointF centre;
     double diameter = 0.0;
-    double hitDiameter = 0.0;  // the tap circle, inscribed in the dot, its ring and its name together
-    bool drawn = true;         // its widest mark lies wholly inside the chart
+    double hitDiameter = 0.0; // the tap circle, inscribed in the dot, its ring and its name together
+    bool drawn = true; // its widest mark lies wholly inside the chart
 };
 
 namespace RadarGeometry {
@@ -56,7 +56,7 @@ std::vector<RadarPlacedPoint> placed(const std::vector<RadarPoint>& points);
 
 struct Frame {
     QPointF centre;
-    double maxR = 0.0;  // the outer ring's radius, never below zero
+    double maxR = 0.0; // the outer ring's radius, never below zero
 };
 Frame frameFor(QSizeF box);
 
@@ -92,6 +92,6 @@ std::vector<std::optional<QRectF>> nameBoxes(const std::vector<RadarPlacedPoint>
 // Exactly "up" is the rise colour, exactly "down" the fall colour, anything else muted.
 ThemeColor trendColor(const QString& trend);
 
-}  // namespace RadarGeometry
+} // namespace RadarGeometry
 
-}  // namespace vantrel
+} // namespace vantrel

@@ -10,7 +10,7 @@ namespace {
 
 constexpr double strokeWidth = 1.5;
 
-}  // namespace
+} // namespace
 
 SparkLine::SparkLine(std::vector<double> values, Tint color, QWidget* parent)
     : QWidget(parent), values_(std::move(values)), color_(color)
@@ -39,9 +39,8 @@ QSize SparkLine::sizeHint() const
 void SparkLine::paintEvent(QPaintEvent*)
 {
     const std::vector<QPointF> points = SparkLineGeometry::points(values_, QSizeF(size()));
-    if (points.empty()) {
+    if (points.empty())
         return;
-    }
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(Theme::color(color_), strokeWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -49,4 +48,4 @@ void SparkLine::paintEvent(QPaintEvent*)
     painter.drawPolyline(points.data(), static_cast<int>(points.size()));
 }
 
-}  // namespace vantrel
+} // namespace vantrel

@@ -28,4 +28,4 @@ private:
     Tint color_;
 };
 
-}  // namespace vantrel
+} // namespace vantrel

@@ -1,9 +1,9 @@
 #include "ui/charts/TopologyCanvas.h"
 
-#include "ui/style/Theme.h"
 #include "ui/charts/ChartPaint.h"
 #include "ui/charts/ChartText.h"
 #include "ui/charts/EdgeRaster.h"
+#include "ui/style/Theme.h"
 
 #include <QFuture>
 #include <QFutureWatcher>
@@ -44,9 +44,8 @@ std::vector<QRgb> edgeColors(const std::vector<TopologyEdgeStroke>& edges)
 {
     std::vector<QRgb> colors;
     colors.reserve(edges.size());
-    for (const TopologyEdgeStroke& edge : edges) {
+    for (const TopologyEdgeStroke& edge : edges)
         colors.push_back(qPremultiply(Theme::color(Tint(edge.color, edge.opacity)).rgba()));
-    }
     return colors;
 }
 
@@ -54,17 +53,15 @@ std::vector<EdgeRaster::Curve> edgeCurves(const std::vector<TopologyEdgeStroke>&
 {
     std::vector<EdgeRaster::Curve> curves;
     curves.reserve(edges.size());
-    for (const TopologyEdgeStroke& edge : edges) {
+    for (const TopologyEdgeStroke& edge : edges)
         curves.push_back({edge.start * pixelRatio, edge.end * pixelRatio, edge.width * pixelRatio});
-    }
     return curves;
 }
 
 QImage transparentImage(QSize pixels)
 {
-    if (pixels.isEmpty()) {
+    if (pixels.isEmpty())
         return QImage();
-    }
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     return image;
@@ -85,24 +82,25 @@ QSizeF oneLineSize(const QStaticText& name, const QStaticText& money)
                   std::ceil(std::max(name.size().height(), money.size().height())));
 }
 
-}  // namespace
+} // namespace
 
 TopologyCanvas::TopologyCanvas(Graph graph, std::optional<QString> selected, int maxStocks, QWidget* parent)
     : QWidget(parent), selected_(std::move(selected)), maxStocks_(maxStocks),
-      keys_(*this, {[this] { return static_cast<int>(scene().nodes.size()); },
-                    [this](int index) {
-                        const ShownNode& shown = scene().nodes[static_cast<size_t>(index)];
-                        const QPointF centre = shown.row.dotCentre;
-                        return QRectF(centre.x() - shown.radius, centre.y() - shown.radius, 2 * shown.radius,
-                                      2 * shown.radius);
-                    },
-                    [this](int index) { return helpText(*scene().nodes[static_cast<size_t>(index)].node); },
-                    [this](int index) {
-                        emit selectionRequested(tappedSelection(selected_, scene().nodes[static_cast<size_t>(index)].node->id));
-                    },
-                    [this](std::optional<int> from, int arrow) { return arrowTarget(from, arrow); },
-                    {},
-                    [this](int index) { return scene().nodes[static_cast<size_t>(index)].node->id == selected_; }})
+      keys_(
+          *this,
+          {[this] { return static_cast<int>(scene().nodes.size()); },
+           [this](int index) {
+               const ShownNode& shown = scene().nodes[static_cast<size_t>(index)];
+               const QPointF centre = shown.row.dotCentre;
+               return QRectF(centre.x() - shown.radius, centre.y() - shown.radius, 2 * shown.radius, 2 * shown.radius);
+           },
+           [this](int index) { return helpText(*scene().nodes[static_cast<size_t>(index)].node); },
+           [this](int index) {
+               emit selectionRequested(tappedSelection(selected_, scene().nodes[static_cast<size_t>(index)].node->id));
+           },
+           [this](std::optional<int> from, int arrow) { return arrowTarget(from, arrow); },
+           {},
+           [this](int index) { return scene().nodes[static_cast<size_t>(index)].node->id == selected_; }})
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     Theme::onAppearanceChanged(this, [this] {
@@ -186,20 +184,18 @@ void TopologyCanvas::prepareAhead()
 {
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
-    if (pixels.isEmpty() || (edgeStrokes_ && edgeStrokes_->size() == pixels) || (edgeWork_ && edgeWork_->pixels == pixels)) {
+    if (pixels.isEmpty() || (edgeStrokes_ && edgeStrokes_->size() == pixels) ||
+        (edgeWork_ && edgeWork_->pixels == pixels))
         return;
-    }
     const std::vector<TopologyEdgeStroke>& edges = scene().edges;
-    if (!edges.empty()) {
+    if (!edges.empty())
         prepareEdges(edges, edgeColors(edges), ratio, pixels);
-    }
 }
 
 void TopologyCanvas::takeEdges(std::uint64_t work)
 {
-    if (!edgeWork_ || edgeWork_->number != work) {
-        return;  // for a graph, stock limit or size since left behind, or taken by a paint
-    }
+    if (!edgeWork_ || edgeWork_->number != work)
+        return; // for a graph, stock limit or size since left behind, or taken by a paint
     adoptEdges(edgeWork_->prepared.result());
     picture_ = QImage();
     update();
@@ -221,12 +217,10 @@ void TopologyCanvas::invalidate()
 
 const TopologyCanvas::Scene& TopologyCanvas::scene() const
 {
-    if (scene_) {
+    if (scene_)
         return *scene_;
-    }
-    if (!layout_ || layout_->size != size()) {
+    if (!layout_ || layout_->size != size())
         layout_ = {size(), TopologyGeometry::layout(graph_, maxStocks_, QSizeF(size()))};
-    }
     Scene scene;
     scene.layout = layout_->layout;
     const auto highlight = TopologyGeometry::highlight(graph_, selected_);
@@ -234,24 +228,20 @@ const TopologyCanvas::Scene& TopologyCanvas::scene() const
     // both and the gap between nodes, and one line side by side where it does not, so that no label runs
     // into the next one.
     std::map<TopologyGraph::NodeKind, int> drawn;
-    for (const Node& node : graph_.nodes) {
-        if (scene.layout.positions.contains(node.id)) {
+    for (const Node& node : graph_.nodes)
+        if (scene.layout.positions.contains(node.id))
             ++drawn[node.kind];
-        }
-    }
     const double usableHeight = std::max(height() - 2.0 * TopologyGeometry::verticalMargin, 0.0);
     for (size_t i = 0; i < graph_.nodes.size(); ++i) {
         const Node& node = graph_.nodes[i];
         const auto position = scene.layout.positions.constFind(node.id);
-        if (position == scene.layout.positions.constEnd()) {
+        if (position == scene.layout.positions.constEnd())
             continue;
-        }
         const double radius = scene.layout.sizes.value(node.id);
         const double step = usableHeight / std::max(drawn[node.kind], 1);
         const NodeText& text = this->text(i);
-        const QSizeF labelSize = text.size.height() + TopologyGeometry::nodeGap <= step
-                                     ? text.size
-                                     : oneLineSize(text.label, text.amount);
+        const QSizeF labelSize =
+            text.size.height() + TopologyGeometry::nodeGap <= step ? text.size : oneLineSize(text.label, text.amount);
         scene.nodes.push_back({&node, TopologyGeometry::row(node.kind, *position, radius, labelSize), radius,
                                TopologyGeometry::isActive(highlight, node.id), selected_ == node.id});
         scene.textIndexes.push_back(i);
@@ -284,18 +274,16 @@ QString TopologyCanvas::amountText(const Node& node)
 QString TopologyCanvas::helpText(const Node& node)
 {
     QString text = node.label + QLatin1Char(' ') + amountText(node);
-    if (node.reason) {
+    if (node.reason)
         text += QStringLiteral(" · ") + *node.reason;
-    }
     return text;
 }
 
 std::optional<QString> TopologyCanvas::helpTextAt(QPointF position) const
 {
     const auto index = nodeAt(position);
-    if (!index) {
+    if (!index)
         return std::nullopt;
-    }
     return helpText(*scene().nodes[static_cast<size_t>(*index)].node);
 }
 
@@ -313,9 +301,8 @@ const TopologyCanvas::Node* TopologyCanvas::nodeUnder(QPointF position) const
 std::optional<int> TopologyCanvas::arrowTarget(std::optional<int> from, int arrow) const
 {
     std::vector<TopologyKeyNode> nodes;
-    for (const ShownNode& shown : scene().nodes) {
+    for (const ShownNode& shown : scene().nodes)
         nodes.push_back({shown.node->kind, shown.row.dotCentre.y()});
-    }
     const auto direction = [arrow] {
         switch (arrow) {
         case Qt::Key_Up:
@@ -336,21 +323,19 @@ std::optional<int> TopologyCanvas::nodeAt(QPointF position) const
     const Scene& current = scene();
     std::vector<TopologyNodeRow> rows;
     rows.reserve(current.nodes.size());
-    for (const ShownNode& shown : current.nodes) {
+    for (const ShownNode& shown : current.nodes)
         rows.push_back(shown.row);
-    }
     return TopologyGeometry::rowAt(rows, position);
 }
 
 const QImage& TopologyCanvas::picture(qreal pixelRatio)
 {
     const QSize pixels = (QSizeF(size()) * pixelRatio).toSize();
-    if (!picture_.isNull() && picture_.size() == pixels) {
+    if (!picture_.isNull() && picture_.size() == pixels)
         return picture_;
-    }
     const std::vector<TopologyEdgeStroke>& edges = scene().edges;
     std::vector<QRgb> colors = edgeColors(edges);
-    picture_ = QImage();  // frees the old picture first, so that its memory can be taken again
+    picture_ = QImage(); // frees the old picture first, so that its memory can be taken again
     const auto placed = [&] { return edgeStrokes_ && edgeStrokes_->size() == pixels; };
     if (!placed() && edges.size() < edgesWorthAWorker) {
         if (edgeWork_ && edgeWork_->pixels == pixels) {
@@ -364,28 +349,26 @@ const QImage& TopologyCanvas::picture(qreal pixelRatio)
     }
     const bool withEdges = placed();
     if (withEdges) {
-        if (edgeLayer_ && edgeLayer_->colors == colors) {
+        if (edgeLayer_ && edgeLayer_->colors == colors)
             picture_ = std::move(*edgeLayer_->layer);
-        } else {
+        else
             picture_ = edgeStrokes_->render(colors);
-        }
         edgeLayer_.reset();
     } else {
-        if (!edgeWork_ || edgeWork_->pixels != pixels) {
+        if (!edgeWork_ || edgeWork_->pixels != pixels)
             prepareEdges(edges, colors, pixelRatio, pixels);
-        }
-        picture_ = transparentImage(pixels);  // the nodes alone until the edges arrive
+        picture_ = transparentImage(pixels); // the nodes alone until the edges arrive
     }
-    if (picture_.isNull()) {
+    if (picture_.isNull())
         return picture_;
-    }
     picture_.setDevicePixelRatio(pixelRatio);
     QPainter painter(&picture_);
     if (withEdges && !edgeStrokes_->leftOver().empty()) {
         painter.setRenderHint(QPainter::Antialiasing);
         for (const size_t index : edgeStrokes_->leftOver()) {
             const TopologyEdgeStroke& edge = edges[index];
-            painter.setPen(QPen(QColor::fromRgba(qUnpremultiply(colors[index])), edge.width, Qt::SolidLine, Qt::FlatCap));
+            painter.setPen(
+                QPen(QColor::fromRgba(qUnpremultiply(colors[index])), edge.width, Qt::SolidLine, Qt::FlatCap));
             QPainterPath path(edge.start);
             path.cubicTo(edge.control1, edge.control2, edge.end);
             painter.drawPath(path);
@@ -408,12 +391,11 @@ void TopologyCanvas::paintNodes(QPainter& painter) const
         const ShownNode& shown = current.nodes[i];
         const NodeText& nodeText = this->text(current.textIndexes[i]);
         const QColor dot = Theme::color(Tint(TopologyGeometry::dotColor(*shown.node), shown.active ? 1.0 : 0.25));
-        if (!EdgeRaster::fillDisc(picture_, shown.row.dotCentre * ratio, shown.radius * ratio, qPremultiply(dot.rgba()))) {
+        if (!EdgeRaster::fillDisc(picture_, shown.row.dotCentre * ratio, shown.radius * ratio,
+                                  qPremultiply(dot.rgba())))
             ChartPaint::disc(painter, shown.row.dotCentre, 2.0 * shown.radius, dot);
-        }
-        if (shown.isSelected) {
+        if (shown.isSelected)
             ChartPaint::ring(painter, shown.row.dotCentre, 2.0 * shown.radius, outlineWidth, text);
-        }
         const auto placement = TopologyGeometry::labelPlacement(
             shown.row.labelRect, nodeText.label.size(), nodeText.amount.size(), nodeText.size.height(),
             shown.node->kind == TopologyGraph::NodeKind::concept_, amountGap);
@@ -437,16 +419,16 @@ void TopologyCanvas::paintEvent(QPaintEvent*)
 
 void TopologyCanvas::mousePressEvent(QMouseEvent* event)
 {
-    tap_.press(*event, [this](QPointF position) { return nodeAt(position); });
+    tap_.press(
+        *event, [this](QPointF position) { return nodeAt(position); });
 }
 
 void TopologyCanvas::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (const auto tapped = tap_.release(*event, [this](QPointF position) { return nodeAt(position); })) {
+    if (const auto tapped = tap_.release(*event, [this](QPointF position) { return nodeAt(position); }))
         emit selectionRequested(tappedSelection(selected_, scene().nodes[static_cast<size_t>(*tapped)].node->id));
-    } else if (tap_.missedEveryItem() && selected_) {
+    else if (tap_.missedEveryItem() && selected_)
         emit selectionRequested(std::nullopt); // a click on the empty chart clears the selection
-    }
 }
 
 void TopologyCanvas::resizeEvent(QResizeEvent*)
@@ -460,8 +442,10 @@ void TopologyCanvas::resizeEvent(QResizeEvent*)
 
 bool TopologyCanvas::event(QEvent* event)
 {
-    return keys_.handle(event) || answerItemToolTip(this, event, [this](QPointF position) { return helpTextAt(position); })
-           || QWidget::event(event);
+    return keys_.handle(event) ||
+        answerItemToolTip(
+               this, event, [this](QPointF position) { return helpTextAt(position); }) ||
+        QWidget::event(event);
 }
 
-}  // namespace vantrel
+} // namespace vantrel

@@ -108,7 +108,7 @@ private:
     struct Scene {
         TopologyLayout layout;
         std::vector<ShownNode> nodes;
-        std::vector<size_t> textIndexes;  // into texts_, one per shown node
+        std::vector<size_t> textIndexes; // into texts_, one per shown node
         std::vector<TopologyEdgeStroke> edges;
     };
 
@@ -163,7 +163,7 @@ private:
     std::optional<QString> selected_;
     int maxStocks_;
     Fonts fonts_;
-    mutable std::vector<std::optional<NodeText>> texts_;  // one per node of the graph
+    mutable std::vector<std::optional<NodeText>> texts_; // one per node of the graph
     mutable std::optional<Scene> scene_;
     // Where the nodes sit at a size; like the edge strokes, kept across changes of selection.
     mutable std::optional<SizedLayout> layout_;
@@ -178,4 +178,4 @@ private:
     ChartKeys keys_;
 };
 
-}  // namespace vantrel
+} // namespace vantrel

@@ -17,10 +17,10 @@ namespace vantrel {
 // One trading day's fund-flow graph as the topology chart draws it: seats, stocks and concepts joined
 // by signed flows.
 struct TopologyGraph {
-    enum class NodeKind { player, stock, concept_ };  // "concept" is a keyword
+    enum class NodeKind { player, stock, concept_ }; // "concept" is a keyword
 
     struct Node {
-        QString id;  // unique in the graph
+        QString id; // unique in the graph
         NodeKind kind = NodeKind::stock;
         QString label;
         double net = 0.0;
@@ -55,7 +55,7 @@ struct TopologyEdgeStroke {
     QPointF control1;
     QPointF control2;
     QPointF end;
-    ThemeColor color = ThemeColor::up;  // rise red for a zero or positive flow, fall green below
+    ThemeColor color = ThemeColor::up; // rise red for a zero or positive flow, fall green below
     double opacity = 0.75;
     double width = 1.0;
 };
@@ -70,16 +70,16 @@ enum class TopologyArrow { up, down, left, right };
 
 // The row of one node: label and dot side by side, centred on the node's position.
 struct TopologyNodeRow {
-    QRectF rect;  // also the tap area
+    QRectF rect; // also the tap area
     QPointF dotCentre;
     QRectF labelRect;
 };
 
 // Where a node's name and amount are drawn, and the backing that keeps them readable over the edges.
 struct TopologyLabelPlacement {
-    QPointF name;    // top-left of the name
-    QPointF amount;  // top-left of the amount
-    QRectF backing;  // both texts with a small margin
+    QPointF name; // top-left of the name
+    QPointF amount; // top-left of the amount
+    QRectF backing; // both texts with a small margin
 };
 
 namespace TopologyGeometry {
@@ -135,6 +135,6 @@ std::optional<int> rowAt(const std::vector<TopologyNodeRow>& rows, QPointF posit
 // the column or the columns end.
 std::optional<int> arrowTarget(const std::vector<TopologyKeyNode>& nodes, std::optional<int> from, TopologyArrow arrow);
 
-}  // namespace TopologyGeometry
+} // namespace TopologyGeometry
 
-}  // namespace vantrel
+} // namespace vantrel

@@ -27,9 +27,10 @@ double labelTop(const WaterfallLayout& layout, int chartHeight)
     return chartHeight - std::max(layout.labels.lineCount(), 1) * ChartText::lineHeight(ChartText::axis());
 }
 
-}  // namespace
+} // namespace
 
-WaterfallChart::WaterfallChart(std::vector<Step> steps, double height, QWidget* parent) : QWidget(parent), height_(height)
+WaterfallChart::WaterfallChart(std::vector<Step> steps, double height, QWidget* parent)
+    : QWidget(parent), height_(height)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(static_cast<int>(std::round(height_)));
@@ -41,7 +42,8 @@ void WaterfallChart::setSteps(std::vector<Step> steps)
 {
     steps_ = std::move(steps);
     bars_ = WaterfallGeometry::bars(steps_);
-    yLabels_ = ValueAxisLabels::of(WaterfallLayout::yTicksFor(bars_), ChartText::yuan, ChartText::axis(), !bars_.empty());
+    yLabels_ =
+        ValueAxisLabels::of(WaterfallLayout::yTicksFor(bars_), ChartText::yuan, ChartText::axis(), !bars_.empty());
     update();
 }
 
@@ -71,11 +73,10 @@ WaterfallLayout WaterfallChart::currentLayout() const
         texts.push_back(WaterfallGeometry::axisLabel(steps_, layout.categories.labels[static_cast<size_t>(i)]).text);
         centres.push_back(layout.x.centre(i));
     }
-    CategoryLabelRow labels =
-        CategoryLabelRow::fit(texts, centres, categoryLabelGap, [&](const QString& text) { return ChartText::width(font, text); });
-    if (labels.lineCount() > 1) {
+    CategoryLabelRow labels = CategoryLabelRow::fit(texts, centres, categoryLabelGap,
+                                                    [&](const QString& text) { return ChartText::width(font, text); });
+    if (labels.lineCount() > 1)
         layout = WaterfallLayout::compute(steps_, bars_, plotOver(labels.lineCount()));
-    }
     layout.labels = std::move(labels);
     return layout;
 }
@@ -96,16 +97,18 @@ void WaterfallChart::paintEvent(QPaintEvent*)
     ChartPaint::trailingLabels(painter, layout.plot, yLabels_, layout.y, font, muted);
 
     const QColor disabled = Theme::color(ThemeColor::disabled);
-    ChartPaint::categoryLabelRow(painter, layout.labels, labelTop(layout, height()), 0.0, width(), font, [&](size_t index) {
-        return WaterfallGeometry::axisLabel(steps_, layout.categories.labels[index]).missing ? disabled : muted;
-    });
+    ChartPaint::categoryLabelRow(
+        painter, layout.labels, labelTop(layout, height()), 0.0, width(), font, [&](size_t index) {
+            return WaterfallGeometry::axisLabel(steps_, layout.categories.labels[index]).missing ? disabled : muted;
+        });
 
     const QFont amount = stepAmountFont();
     for (size_t i = 0; i < bars_.size(); ++i) {
         const QRectF& rect = layout.barRects[i];
         ChartPaint::roundedBar(painter, rect, stepRadius, Theme::color(Tint(bars_[i].color, barOpacity)));
         if (WaterfallGeometry::textAbove(bars_[i])) {
-            ChartPaint::textAbove(painter, QPointF(rect.center().x(), rect.top() - textGap), bars_[i].text, amount, muted);
+            ChartPaint::textAbove(painter, QPointF(rect.center().x(), rect.top() - textGap), bars_[i].text, amount,
+                                  muted);
         } else {
             ChartPaint::textBelow(painter, QPointF(rect.center().x(), rect.bottom() + textGap), bars_[i].text, amount,
                                   muted);
@@ -116,16 +119,16 @@ void WaterfallChart::paintEvent(QPaintEvent*)
 std::optional<QString> WaterfallChart::helpTextAt(QPointF position) const
 {
     const WaterfallLayout layout = currentLayout();
-    if (position.y() < labelTop(layout, height())) {
+    if (position.y() < labelTop(layout, height()))
         return std::nullopt;
-    }
     return layout.labels.shortenedAt(position.x());
 }
 
 bool WaterfallChart::event(QEvent* event)
 {
-    return answerItemToolTip(this, event, [this](QPointF position) { return helpTextAt(position); }) ||
-           QWidget::event(event);
+    return answerItemToolTip(
+               this, event, [this](QPointF position) { return helpTextAt(position); }) ||
+        QWidget::event(event);
 }
 
-}  // namespace vantrel
+} // namespace vantrel

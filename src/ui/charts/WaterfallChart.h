@@ -42,4 +42,4 @@ private:
     ValueAxisLabels yLabels_;
 };
 
-}  // namespace vantrel
+} // namespace vantrel

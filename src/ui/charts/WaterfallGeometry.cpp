@@ -21,7 +21,7 @@ bool hasAmount(const WaterfallStep& step)
     return step.amount && std::isfinite(*step.amount);
 }
 
-}  // namespace
+} // namespace
 
 std::vector<WaterfallBar> bars(const std::vector<WaterfallStep>& steps)
 {
@@ -59,13 +59,12 @@ AxisLabel axisLabel(const std::vector<WaterfallStep>& steps, const QString& cate
 {
     const auto step = std::find_if(steps.begin(), steps.end(),
                                    [&](const WaterfallStep& candidate) { return candidate.label == category; });
-    if (step == steps.end() || !hasAmount(*step)) {
+    if (step == steps.end() || !hasAmount(*step))
         return {category + QStringLiteral("(—)"), true};
-    }
     return {category, false};
 }
 
-}  // namespace WaterfallGeometry
+} // namespace WaterfallGeometry
 
 NiceTicks WaterfallLayout::yTicksFor(const std::vector<WaterfallBar>& bars)
 {
@@ -85,9 +84,8 @@ WaterfallLayout WaterfallLayout::compute(const std::vector<WaterfallStep>& steps
     WaterfallLayout layout;
     layout.plot = plot;
     std::vector<QString> labels;
-    for (const WaterfallStep& step : steps) {
+    for (const WaterfallStep& step : steps)
         labels.push_back(step.label);
-    }
     layout.categories = CategoryDomain::of(labels);
     layout.x = BandScale{layout.categories.count(), plot.left(), plot.right(), bandPadding};
     layout.yTicks = yTicksFor(bars);
@@ -103,4 +101,4 @@ WaterfallLayout WaterfallLayout::compute(const std::vector<WaterfallStep>& steps
     return layout;
 }
 
-}  // namespace vantrel
+} // namespace vantrel

@@ -17,7 +17,7 @@ struct WaterfallStep {
     enum class Kind { total, delta };
 
     QString label;
-    std::optional<double> amount;  // yuan; none when missing
+    std::optional<double> amount; // yuan; none when missing
     Kind kind = Kind::total;
 };
 
@@ -26,7 +26,7 @@ struct WaterfallBar {
     QString label;
     double start = 0.0;
     double end = 0.0;
-    ThemeColor color = ThemeColor::accent;  // accent for a total, rise red or fall green for a delta
+    ThemeColor color = ThemeColor::accent; // accent for a total, rise red or fall green for a delta
     QString text;
 };
 
@@ -41,12 +41,12 @@ bool textAbove(const WaterfallBar& bar);
 
 struct AxisLabel {
     QString text;
-    bool missing = false;  // drawn in the disabled colour
+    bool missing = false; // drawn in the disabled colour
 };
 // The axis label of a category: the category, with "(—)" appended when its step has no amount.
 AxisLabel axisLabel(const std::vector<WaterfallStep>& steps, const QString& category);
 
-}  // namespace WaterfallGeometry
+} // namespace WaterfallGeometry
 
 struct WaterfallLayout {
     static constexpr int desiredYTicks = 4;
@@ -58,12 +58,12 @@ struct WaterfallLayout {
     BandScale x;
     LinearScale y;
     NiceTicks yTicks;
-    std::vector<QRectF> barRects;  // one per bar, in bar order
-    CategoryLabelRow labels;  // the axis labels, one per category; the chart measures and fits them
+    std::vector<QRectF> barRects; // one per bar, in bar order
+    CategoryLabelRow labels; // the axis labels, one per category; the chart measures and fits them
 
     static NiceTicks yTicksFor(const std::vector<WaterfallBar>& bars);
     static WaterfallLayout compute(const std::vector<WaterfallStep>& steps, const std::vector<WaterfallBar>& bars,
                                    QRectF plot);
 };
 
-}  // namespace vantrel
+} // namespace vantrel

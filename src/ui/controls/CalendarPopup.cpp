@@ -77,8 +77,8 @@ private:
     static bool opens(const QKeyEvent& key)
     {
         const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
-        return (key.key() == Qt::Key_F4 && modifiers == Qt::NoModifier)
-               || (key.key() == Qt::Key_Down && modifiers == Qt::AltModifier);
+        return (key.key() == Qt::Key_F4 && modifiers == Qt::NoModifier) ||
+            (key.key() == Qt::Key_Down && modifiers == Qt::AltModifier);
     }
 
     void open() const

@@ -1,11 +1,11 @@
 #include "ui/controls/CollapsibleList.h"
 
 #include "models/L10nStrings.h"
+#include "ui/UiText.h"
 #include "ui/controls/PlainButton.h"
 #include "ui/input/ReadingOrder.h"
 #include "ui/page/ScreenWidgets.h"
 #include "ui/text/ThemedLabel.h"
-#include "ui/UiText.h"
 
 #include <QVBoxLayout>
 
@@ -33,10 +33,7 @@ CollapsibleListView::Texts CollapsibleListView::texts(const L10nStrings& l10n)
 }
 
 CollapsibleListView::CollapsibleListView(int limit, Texts texts, QWidget* parent)
-    : QWidget(parent),
-      limit_(std::max(limit, 0)),
-      texts_(std::move(texts)),
-      rowsHost_(new QWidget(this)),
+    : QWidget(parent), limit_(std::max(limit, 0)), texts_(std::move(texts)), rowsHost_(new QWidget(this)),
       rowsLayout_(new QVBoxLayout(rowsHost_)),
       toggle_(new PlainButton(TextStyle::caption, ThemeColor::accentStrong, this)),
       noData_(new ThemedLabel(TextStyle::caption, ThemeColor::muted, this))
@@ -165,7 +162,8 @@ void CollapsibleListView::sync()
             shown = i;
             if (!restQueued_) {
                 restQueued_ = true;
-                QMetaObject::invokeMethod(this, [this] { unfoldRest(); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this] { unfoldRest(); }, Qt::QueuedConnection);
             }
         }
         if (i >= shown) {
@@ -196,7 +194,8 @@ void CollapsibleListView::sync()
     rowsLayout_->invalidate();
     rowsHost_->setVisible(count > 0);
     toggle_->setVisible(count > limit_);
-    toggle_->setText(expanded_ ? texts_.showLess : texts_.showMore + QStringLiteral(" (") + QString::number(count) + QLatin1Char(')'));
+    toggle_->setText(expanded_ ? texts_.showLess
+                               : texts_.showMore + QStringLiteral(" (") + QString::number(count) + QLatin1Char(')'));
     toggle_->updateGeometry();
     noData_->setText(texts_.noData);
     noData_->setVisible(count == 0);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QString>
 #include <QSet>
+#include <QString>
 #include <QStringList>
 #include <QWidget>
 
@@ -71,8 +71,8 @@ private:
     int limit_;
     Texts texts_;
     bool expanded_ = false;
-    bool staged_ = false;       // an unfold on show builds its rows a few turns' worth at a time
-    bool restQueued_ = false;   // the next turn's rows are asked for
+    bool staged_ = false; // an unfold on show builds its rows a few turns' worth at a time
+    bool restQueued_ = false; // the next turn's rows are asked for
     QStringList keys_;
     QSet<QString> staleKeys_; // kept rows not yet given their records' new data
     std::vector<QWidget*> spareRows_; // rows of ids that left, to be refilled for new ids
@@ -93,12 +93,9 @@ public:
     using RowUpdater = std::function<void(QWidget*, const Record&)>;
 
     CollapsibleList(IdOf idOf, RowBuilder build, RowUpdater update, int limit, Texts texts, QWidget* parent = nullptr)
-        : CollapsibleListView(limit, std::move(texts), parent),
-          idOf_(std::move(idOf)),
-          build_(std::move(build)),
+        : CollapsibleListView(limit, std::move(texts), parent), idOf_(std::move(idOf)), build_(std::move(build)),
           update_(std::move(update))
-    {
-    }
+    {}
 
     void setItems(std::vector<Record> items)
     {

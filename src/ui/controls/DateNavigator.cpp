@@ -1,9 +1,9 @@
 #include "ui/controls/DateNavigator.h"
 
 #include "models/L10nStrings.h"
+#include "ui/UiText.h"
 #include "ui/controls/SmallButton.h"
 #include "ui/text/ThemedLabel.h"
-#include "ui/UiText.h"
 
 #include <QHBoxLayout>
 
@@ -12,18 +12,19 @@ namespace {
 
 void callOnClick(SmallButton* button, std::function<void()> action)
 {
-    QObject::connect(button, &QAbstractButton::clicked, button, [action = std::move(action)] {
-        if (action)
-            action();
-    });
+    QObject::connect(
+        button, &QAbstractButton::clicked, button,
+        [action = std::move(action)] {
+            if (action)
+                action();
+        });
 }
 
 } // namespace
 
 DateNavigator::DateNavigator(QString date, Texts texts, std::function<void()> onPrevious, std::function<void()> onNext,
                              std::function<void()> onToday, QWidget* parent)
-    : QWidget(parent),
-      previous_(new SmallButton(QStringLiteral("chevron.left"), this)),
+    : QWidget(parent), previous_(new SmallButton(QStringLiteral("chevron.left"), this)),
       date_(new ThemedLabel(date, TextStyle::callout, ThemeColor::text, this)),
       next_(new SmallButton(QStringLiteral("chevron.right"), this))
 {

@@ -18,8 +18,8 @@ class DateNavigator : public QWidget {
 public:
     struct Texts {
         QString previousDay; // tooltip
-        QString nextDay;     // tooltip
-        QString today;       // title of the today button
+        QString nextDay; // tooltip
+        QString today; // title of the today button
     };
 
     static Texts texts(const L10nStrings& l10n);

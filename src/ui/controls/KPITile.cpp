@@ -1,7 +1,7 @@
 #include "ui/controls/KPITile.h"
 
-#include "ui/text/FittedText.h"
 #include "ui/layout/KeptPlace.h"
+#include "ui/text/FittedText.h"
 #include "ui/text/LineLimitedText.h"
 
 #include <QVBoxLayout>
@@ -12,7 +12,8 @@ namespace vantrel {
 
 KPITile::KPITile(QString label, QString value, Tint color, std::optional<QString> caption, QWidget* parent)
     : RoundedPanel(ThemeColor::background, std::nullopt, 8, parent),
-      label_(new LineLimitedText(std::move(label), TextStyle::caption, ThemeColor::muted, LineLimitedText::unlimited, this)),
+      label_(new LineLimitedText(std::move(label), TextStyle::caption, ThemeColor::muted, LineLimitedText::unlimited,
+                                 this)),
       value_(new FittedText(color, this)),
       wrappedValue_(new LineLimitedText(QString(), TextStyle::title3, color, LineLimitedText::unlimited, this)),
       caption_(new LineLimitedText(QString(), TextStyle::caption2, ThemeColor::muted, LineLimitedText::unlimited, this))
@@ -37,8 +38,7 @@ KPITile::KPITile(QString label, QString value, Tint color, std::optional<QString
 
 KPITile::KPITile(const KPITileValues& values, QWidget* parent)
     : KPITile(values.label, values.value, values.color, values.caption, parent)
-{
-}
+{}
 
 void KPITile::setLabel(const QString& label)
 {

@@ -9,8 +9,7 @@ namespace vantrel {
 
 NoticeBanner::NoticeBanner(QWidget* parent)
     : RoundedPanel(Tint(ThemeColor::accent, 0.10), Tint(ThemeColor::accent, 0.35), 8, parent),
-      label_(new ThemedLabel(TextStyle::callout, ThemeColor::text, this)),
-      dismiss_(new SmallButton(QString(), this))
+      label_(new ThemedLabel(TextStyle::callout, ThemeColor::text, this)), dismiss_(new SmallButton(QString(), this))
 {
     label_->setWrapping(true);
     label_->setSelectable(true); // the path may be copied

@@ -1,9 +1,9 @@
 #include "ui/controls/PaintedCells.h"
 
-#include "ui/style/Glyphs.h"
-#include "ui/text/HoverText.h"
 #include "ui/layout/HorizontalScroller.h"
+#include "ui/style/Glyphs.h"
 #include "ui/style/Shapes.h"
+#include "ui/text/HoverText.h"
 #include "ui/text/TextAdvance.h"
 #include "ui/text/TextFit.h"
 
@@ -30,9 +30,9 @@ constexpr qreal chipRadius = 5;
 QSize leastSize(QSize hint, QSize minimumHint, QSize minimum, QSize maximum, QSizePolicy policy)
 {
     QSize s(policy.horizontalPolicy() & QSizePolicy::ShrinkFlag ? minimumHint.width()
-                                                                 : std::max(hint.width(), minimumHint.width()),
+                                                                : std::max(hint.width(), minimumHint.width()),
             policy.verticalPolicy() & QSizePolicy::ShrinkFlag ? minimumHint.height()
-                                                               : std::max(hint.height(), minimumHint.height()));
+                                                              : std::max(hint.height(), minimumHint.height()));
     s = s.boundedTo(maximum);
     if (minimum.width() > 0)
         s.setWidth(minimum.width());
@@ -47,11 +47,11 @@ QSize greatestSize(QSize hint, QSize minimum, QSize maximum, QSizePolicy policy,
         return {QLAYOUTSIZE_MAX, QLAYOUTSIZE_MAX};
     QSize s = maximum;
     hint = hint.expandedTo(minimum);
-    if (s.width() == QWIDGETSIZE_MAX && !(alignment & Qt::AlignHorizontal_Mask)
-        && !(policy.horizontalPolicy() & QSizePolicy::GrowFlag))
+    if (s.width() == QWIDGETSIZE_MAX && !(alignment & Qt::AlignHorizontal_Mask) &&
+        !(policy.horizontalPolicy() & QSizePolicy::GrowFlag))
         s.setWidth(hint.width());
-    if (s.height() == QWIDGETSIZE_MAX && !(alignment & Qt::AlignVertical_Mask)
-        && !(policy.verticalPolicy() & QSizePolicy::GrowFlag))
+    if (s.height() == QWIDGETSIZE_MAX && !(alignment & Qt::AlignVertical_Mask) &&
+        !(policy.verticalPolicy() & QSizePolicy::GrowFlag))
         s.setHeight(hint.height());
     if (alignment & Qt::AlignHorizontal_Mask)
         s.setWidth(QLAYOUTSIZE_MAX);
@@ -64,8 +64,7 @@ QSize greatestSize(QSize hint, QSize minimum, QSize maximum, QSizePolicy policy,
 
 PaintedCells::Cell::Cell(PaintedCells* owner, Kind kind, QString text, QFont font, Tint color, CellFit fit)
     : owner_(owner), kind_(kind), text_(std::move(text)), font_(std::move(font)), color_(color), fit_(fit)
-{
-}
+{}
 
 QSize PaintedCells::Cell::widgetHint() const
 {
@@ -215,8 +214,8 @@ void PaintedCells::Cell::paint(QPainter& painter) const
     }
     painter.setPen(Theme::color(color_));
     const Fit& fit = fitted();
-    ShapedLine::reuse(line_, fit.shown, fit.font).draw(painter, QRectF(QPointF(0, 0), text.size()),
-                                                       fit_.alignment | Qt::AlignVCenter);
+    ShapedLine::reuse(line_, fit.shown, fit.font)
+        .draw(painter, QRectF(QPointF(0, 0), text.size()), fit_.alignment | Qt::AlignVCenter);
     painter.restore();
 }
 
@@ -229,7 +228,8 @@ void PaintedCells::Cell::textChanged()
 
 PaintedCells::PaintedCells(QWidget* parent) : QWidget(parent)
 {
-    Theme::onAppearanceChanged(this, [this] { update(); });
+    Theme::onAppearanceChanged(
+        this, [this] { update(); });
 }
 
 PaintedCells::Cell* PaintedCells::keep(Cell* cell)
@@ -246,8 +246,7 @@ PaintedCells::Cell* PaintedCells::text(const QString& text, const QFont& font, T
 PaintedCells::Cell* PaintedCells::chip(const QString& text, Tint fill, Tint foreground)
 {
     static const QFont font = TextStyles::font(TextStyle::caption);
-    auto* cell = new Cell(this, Cell::Kind::chip, text, font, foreground,
-                          {.width = std::nullopt, .cuttable = false});
+    auto* cell = new Cell(this, Cell::Kind::chip, text, font, foreground, {.width = std::nullopt, .cuttable = false});
     cell->fill_ = fill;
     return keep(cell);
 }
@@ -282,9 +281,8 @@ std::vector<PaintedCells::ShownCell> PaintedCells::shownCells() const
     std::vector<ShownCell> shown;
     for (const Cell* cell : cells_) {
         if (cell->kind_ != Cell::Kind::glyph)
-            shown.push_back(
-                {cell->text_, cell->shownText(), cell->placed_, cell->kind_ == Cell::Kind::chip, cell->fit_.digits,
-                 cell->color_});
+            shown.push_back({cell->text_, cell->shownText(), cell->placed_, cell->kind_ == Cell::Kind::chip,
+                             cell->fit_.digits, cell->color_});
     }
     return shown;
 }
@@ -292,10 +290,9 @@ std::vector<PaintedCells::ShownCell> PaintedCells::shownCells() const
 void PaintedCells::followPin()
 {
     const int offset = HorizontalScroller::pinOffset(this);
-    for (Cell* cell : cells_) {
+    for (Cell* cell : cells_)
         if (cell->fit_.pinned)
             cell->place(offset);
-    }
 }
 
 void PaintedCells::paintEvent(QPaintEvent* event)
@@ -322,11 +319,10 @@ bool PaintedCells::event(QEvent* event)
     if (event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
         const bool underPinned = HorizontalScroller::pinnedBand(this).contains(help->pos());
-        for (const Cell* cell : cells_) {
-            if (cell->placed_.contains(help->pos()) && (cell->fit_.pinned || !underPinned) && cell->isShortened()
-                && HoverText::answer(event, this, cell->text_, cell->placed_))
+        for (const Cell* cell : cells_)
+            if (cell->placed_.contains(help->pos()) && (cell->fit_.pinned || !underPinned) && cell->isShortened() &&
+                HoverText::answer(event, this, cell->text_, cell->placed_))
                 return true;
-        }
     }
     return QWidget::event(event);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/text/ShapedLine.h"
 #include "ui/style/TextStyles.h"
 #include "ui/style/Theme.h"
+#include "ui/text/ShapedLine.h"
 
 #include <QFont>
 #include <QLayoutItem>

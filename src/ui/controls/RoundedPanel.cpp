@@ -9,7 +9,8 @@ namespace vantrel {
 RoundedPanel::RoundedPanel(Tint fill, std::optional<Tint> outline, qreal radius, QWidget* parent)
     : QWidget(parent), fill_(fill), outline_(outline), radius_(radius)
 {
-    Theme::onAppearanceChanged(this, [this] { update(); });
+    Theme::onAppearanceChanged(
+        this, [this] { update(); });
 }
 
 void RoundedPanel::setFill(Tint fill)

@@ -12,8 +12,7 @@ namespace vantrel {
 SectionCard::SectionCard(QString title, std::optional<QString> subtitle, QWidget* parent)
     : RoundedPanel(ThemeColor::surface, ThemeColor::border, 8, parent),
       title_(new ThemedLabel(title, TextStyle::headline, ThemeColor::text, this)),
-      subtitle_(new ThemedLabel(TextStyle::caption, ThemeColor::muted, this)),
-      body_(new QVBoxLayout)
+      subtitle_(new ThemedLabel(TextStyle::caption, ThemeColor::muted, this)), body_(new QVBoxLayout)
 {
     title_->setWrapping(true);
     subtitle_->setWrapping(true);

@@ -1,7 +1,7 @@
 #include "ui/controls/SegmentedControl.h"
 
-#include "ui/input/ButtonKeys.h"
 #include "ui/controls/SegmentLook.h"
+#include "ui/input/ButtonKeys.h"
 #include "ui/style/TextStyles.h"
 
 #include <QHBoxLayout>
@@ -50,7 +50,8 @@ Segment::Segment(const QString& caption, SegmentedControl::Look look, QWidget* p
 
 QSize Segment::sizeHint() const
 {
-    return {QFontMetrics(SegmentLook::measuringFont(font())).horizontalAdvance(text()) + 2 * segmentPadding, segmentHeight};
+    return {QFontMetrics(SegmentLook::measuringFont(font())).horizontalAdvance(text()) + 2 * segmentPadding,
+            segmentHeight};
 }
 
 void Segment::keyPressEvent(QKeyEvent* event)

@@ -13,10 +13,12 @@ Spinner::Spinner(int size, QWidget* parent) : QWidget(parent)
 {
     setFixedSize(size, size);
     timer_.setInterval(80);
-    connect(&timer_, &QTimer::timeout, this, [this] {
-        step_ = (step_ + 1) % spokes;
-        update();
-    });
+    connect(
+        &timer_, &QTimer::timeout, this,
+        [this] {
+            step_ = (step_ + 1) % spokes;
+            update();
+        });
     Theme::onAppearanceChanged(this, [this] { update(); });
 }
 

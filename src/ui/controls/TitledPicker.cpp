@@ -1,8 +1,8 @@
 #include "ui/controls/TitledPicker.h"
 
+#include "ui/input/WheelPassThrough.h"
 #include "ui/style/TextStyles.h"
 #include "ui/text/ThemedLabel.h"
-#include "ui/input/WheelPassThrough.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -11,7 +11,8 @@
 namespace vantrel {
 
 TitledPicker::TitledPicker(QString title, std::vector<Option> options, QWidget* parent)
-    : QWidget(parent), title_(new ThemedLabel(title, TextStyle::callout, ThemeColor::text, this)), combo_(new QComboBox(this))
+    : QWidget(parent), title_(new ThemedLabel(title, TextStyle::callout, ThemeColor::text, this)),
+      combo_(new QComboBox(this))
 {
     TextStyles::apply(combo_, TextStyle::callout);
     combo_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -25,9 +26,8 @@ TitledPicker::TitledPicker(QString title, std::vector<Option> options, QWidget* 
     row->addWidget(combo_);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     fill(options);
-    connect(combo_, &QComboBox::activated, this, [this](int index) {
-        emit picked(combo_->itemData(index).toLongLong());
-    });
+    connect(combo_, &QComboBox::activated, this,
+            [this](int index) { emit picked(combo_->itemData(index).toLongLong()); });
 }
 
 void TitledPicker::retranslate(const QString& title, const std::vector<Option>& options)

@@ -17,8 +17,7 @@ class SelectableItem : public QAccessibleWidget {
 public:
     explicit SelectableItem(QWidget* item)
         : QAccessibleWidget(item, qobject_cast<QAbstractButton*>(item) ? QAccessible::Button : QAccessible::Client)
-    {
-    }
+    {}
 
     QAccessible::State state() const override
     {
@@ -60,7 +59,10 @@ public:
         return QAccessibleWidget::text(kind);
     }
 
-    QStringList actionNames() const override { return QStringList{showMenuAction()} + QAccessibleWidget::actionNames(); }
+    QStringList actionNames() const override
+    {
+        return QStringList{showMenuAction()} + QAccessibleWidget::actionNames();
+    }
 
     void doAction(const QString& action) override
     {
@@ -118,7 +120,8 @@ QString row(std::initializer_list<QString> parts)
 
 QString row(const QStringList& identity, const QStringList& figures)
 {
-    return joinedParts({joinedParts(identity, QStringLiteral(" ")), joinedParts(figures, QStringLiteral(", "))}, QStringLiteral(", "));
+    return joinedParts({joinedParts(identity, QStringLiteral(" ")), joinedParts(figures, QStringLiteral(", "))},
+                       QStringLiteral(", "));
 }
 
 void setSelected(QWidget& item, bool selected)
@@ -129,7 +132,8 @@ void setSelected(QWidget& item, bool selected)
     item.setProperty(selectedProperty, selected);
     if (!before.isValid()) {
         // An interface made before the item was selectable (naming it can make one) gives way to one that is.
-        if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&item); made && !dynamic_cast<SelectableItem*>(made))
+        if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&item);
+            made && !dynamic_cast<SelectableItem*>(made))
             QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
         return;
     }

@@ -27,8 +27,7 @@ bool keepsFocusWhileTurnedOff(const QWidget& control)
 
 BusyControls::BusyControls(std::vector<QAbstractButton*> starters, QAbstractButton* cancel, QObject* owner)
     : QObject(owner), starters_(starters.begin(), starters.end()), cancel_(cancel)
-{
-}
+{}
 
 void BusyControls::setBusy(bool busy)
 {

@@ -148,8 +148,8 @@ bool FocusMark::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::FocusOut: {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (watched->isWidgetType() && proxyOwner(static_cast<QWidget*>(watched)) == marked_
-            && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        if (watched->isWidgetType() && proxyOwner(static_cast<QWidget*>(watched)) == marked_ &&
+            reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             unmark();
         break;
     }
@@ -161,8 +161,8 @@ bool FocusMark::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Move:
     case QEvent::LayoutRequest:
         // The marked control, or what scrolls it, has changed: the ring follows what shows of it.
-        if (marked_ && ring_ && ring_->parentWidget() == marked_ && watched->isWidgetType()
-            && (watched == marked_ || static_cast<QWidget*>(watched)->isAncestorOf(marked_)))
+        if (marked_ && ring_ && ring_->parentWidget() == marked_ && watched->isWidgetType() &&
+            (watched == marked_ || static_cast<QWidget*>(watched)->isAncestorOf(marked_)))
             ring_->setGeometry(ringBounds(*marked_));
         break;
     default:
@@ -215,7 +215,8 @@ void FocusMark::mark(QWidget* widget)
     ring_->show();
     disconnect(followTab_);
     if (QTabBar* bar = tabBarOf(*widget))
-        followTab_ = connect(bar, &QTabBar::currentChanged, ring_, [this, widget] { ring_->setGeometry(ringBounds(*widget)); });
+        followTab_ =
+            connect(bar, &QTabBar::currentChanged, ring_, [this, widget] { ring_->setGeometry(ringBounds(*widget)); });
 }
 
 void FocusMark::unmark()

@@ -16,8 +16,8 @@ namespace {
 // A scroll area holds the focus only while no control inside it does: it is no control of its own.
 bool takesTab(const QWidget& widget)
 {
-    return (widget.focusPolicy() & Qt::TabFocus) && !widget.focusProxy() && widget.isEnabled() && widget.isVisible()
-           && !qobject_cast<const QScrollArea*>(&widget);
+    return (widget.focusPolicy() & Qt::TabFocus) && !widget.focusProxy() && widget.isEnabled() && widget.isVisible() &&
+        !qobject_cast<const QScrollArea*>(&widget);
 }
 
 // The shown children of `parent` in lines: a child whose top lies above the bottom of the line so far
@@ -126,7 +126,9 @@ bool moveFocusToward(const QWidget& scope, int key)
     QWidget* focused = QApplication::focusWidget();
     if (!focused || !scope.isAncestorOf(focused))
         return false;
-    const auto placeIn = [&scope](const QWidget& control) { return QRect(control.mapTo(&scope, QPoint(0, 0)), control.size()); };
+    const auto placeIn = [&scope](const QWidget& control) {
+        return QRect(control.mapTo(&scope, QPoint(0, 0)), control.size());
+    };
     const QRect from = placeIn(*focused);
     QWidget* nearest = nullptr;
     std::pair<int, int> nearestDistance;
@@ -155,8 +157,8 @@ QWidget* controlAt(const QWidget& scope, const Place& place)
     QWidget* nearest = nullptr;
     int nearestDistance = 0;
     for (QWidget* candidate : controls(scope)) {
-        if (candidate->metaObject()->className() != place.kind || candidate->objectName() != place.objectName
-            || candidate->accessibleName() != place.accessibleName)
+        if (candidate->metaObject()->className() != place.kind || candidate->objectName() != place.objectName ||
+            candidate->accessibleName() != place.accessibleName)
             continue;
         const int distance = (candidate->mapTo(&scope, QPoint(0, 0)) - place.at).manhattanLength();
         if (!nearest || distance < nearestDistance) {

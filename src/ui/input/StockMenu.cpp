@@ -2,8 +2,8 @@
 
 #include "models/AppViewModel.h"
 #include "models/L10nStrings.h"
-#include "ui/input/TextClipboard.h"
 #include "ui/UiText.h"
+#include "ui/input/TextClipboard.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -132,7 +132,8 @@ bool StockMenu::eventFilter(QObject* watched, QEvent* event)
 
 void StockMenu::offer(QWidget* widget, StockIdentity stock)
 {
-    StockWidgets::shared().offer(widget, [stock = std::move(stock)](QPoint) { return std::optional(stock); });
+    StockWidgets::shared().offer(
+        widget, [stock = std::move(stock)](QPoint) { return std::optional(stock); });
 }
 
 void StockMenu::offer(QWidget* widget, std::function<std::optional<StockIdentity>(QPoint)> stockAt)

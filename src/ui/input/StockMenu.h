@@ -73,7 +73,7 @@ private:
     const AppViewModel& viewModel_;
     TextClipboard* clipboard_;
     std::optional<StockIdentity> current_;
-    bool pressing_ = false;     // between a press and its release
+    bool pressing_ = false; // between a press and its release
     bool pressedStock_ = false; // that press was on a stock
     std::function<void(const StockIdentity&)> open_;
     QMenu* menu_ = nullptr;

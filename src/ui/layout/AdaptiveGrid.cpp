@@ -11,14 +11,10 @@ int AdaptiveGrid::columnsFitting(int width, int minimum, int gap)
     return std::max(1, (width + gap) / (minimum + gap));
 }
 
-AdaptiveGrid::AdaptiveGrid(std::vector<QWidget*> cells, int minimumColumn, int gap, int expectedWidth, int maximumColumns,
-                           QWidget* parent)
-    : QWidget(parent),
-      cells_(std::move(cells)),
-      minimumColumn_(minimumColumn),
-      gap_(gap),
-      maximumColumns_(maximumColumns),
-      columns_(columnsAt(expectedWidth))
+AdaptiveGrid::AdaptiveGrid(std::vector<QWidget*> cells, int minimumColumn, int gap, int expectedWidth,
+                           int maximumColumns, QWidget* parent)
+    : QWidget(parent), cells_(std::move(cells)), minimumColumn_(minimumColumn), gap_(gap),
+      maximumColumns_(maximumColumns), columns_(columnsAt(expectedWidth))
 {
     for (QWidget* cell : cells_)
         cell->setParent(this);

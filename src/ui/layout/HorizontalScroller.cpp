@@ -1,8 +1,8 @@
 #include "ui/layout/HorizontalScroller.h"
 
-#include "ui/text/FittedText.h"
 #include "ui/controls/PaintedCells.h"
 #include "ui/input/ReadingOrder.h"
+#include "ui/text/FittedText.h"
 #include "ui/text/HoverText.h"
 
 #include <QBoxLayout>

@@ -22,7 +22,8 @@ QScrollArea* pageAround(QWidget* widget)
 {
     QScrollArea* page = nullptr;
     for (QWidget* level = widget->parentWidget(); level; level = level->parentWidget())
-        if (auto* area = qobject_cast<QScrollArea*>(level); area && area->widget() && area->widget()->isAncestorOf(widget))
+        if (auto* area = qobject_cast<QScrollArea*>(level);
+            area && area->widget() && area->widget()->isAncestorOf(widget))
             page = area;
     return page;
 }
@@ -134,16 +135,16 @@ void PageReveal::scrollTo(QScrollArea& page, QWidget& card)
 {
     QScrollBar* bar = page.verticalScrollBar();
     const int top = card.mapTo(page.widget(), QPoint(0, 0)).y();
-    const int goal = std::clamp(target(bar->value(), page.viewport()->height(), top), bar->minimum(),
-                                bar->maximum());
+    const int goal = std::clamp(target(bar->value(), page.viewport()->height(), top), bar->minimum(), bar->maximum());
     if (goal == bar->value())
         return;
     auto* animation = new QPropertyAnimation(bar, "value", this);
-    connect(animation, &QAbstractAnimation::finished, this,
-            [this, page = QPointer<QScrollArea>(&page), card = QPointer<QWidget>(&card)] {
-                if (page && card)
-                    followWithFocus(*page, *card);
-            });
+    connect(
+        animation, &QAbstractAnimation::finished, this,
+        [this, page = QPointer<QScrollArea>(&page), card = QPointer<QWidget>(&card)] {
+            if (page && card)
+                followWithFocus(*page, *card);
+        });
     connect(animation, &QAbstractAnimation::stateChanged, this, [this] { watchPresses(); });
     animation->setDuration(animationMs);
     animation->setEasingCurve(QEasingCurve::OutCubic);

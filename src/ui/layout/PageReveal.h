@@ -58,7 +58,7 @@ private:
     static void followWithFocus(QScrollArea& page, QWidget& card);
 
     std::optional<int> expected_; // the page's position at the click, while its card is awaited
-    std::uint64_t click_ = 0;     // counts the clicks, so that a card answers only its own
+    std::uint64_t click_ = 0; // counts the clicks, so that a card answers only its own
     QPointer<QScrollArea> page_;
     QPointer<QPropertyAnimation> animation_;
     bool watching_ = false;

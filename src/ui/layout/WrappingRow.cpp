@@ -74,7 +74,8 @@ int WrappingRow::heightForWidth(int width) const
     if (!complete())
         return 0;
     const int lead = leading()->hasHeightForWidth() ? leading()->heightForWidth(width) : leading()->sizeHint().height();
-    return fitsOneLine(width) ? std::max(lead, trailingHint().height()) : lead + spacing() + wrappedTrailing(width).height();
+    return fitsOneLine(width) ? std::max(lead, trailingHint().height())
+                              : lead + spacing() + wrappedTrailing(width).height();
 }
 
 QSize WrappingRow::sizeHint() const
@@ -83,7 +84,8 @@ QSize WrappingRow::sizeHint() const
         return {};
     const QSize lead = leading()->sizeHint();
     const QSize trail = trailingHint();
-    return {lead.width() + (trail.width() > 0 ? spacing() + trail.width() : 0), std::max(lead.height(), trail.height())};
+    return {lead.width() + (trail.width() > 0 ? spacing() + trail.width() : 0),
+            std::max(lead.height(), trail.height())};
 }
 
 QSize WrappingRow::minimumSize() const
@@ -108,17 +110,20 @@ void WrappingRow::setGeometry(const QRect& rect)
     const int trailWidth = std::min(trail.width(), rect.width());
     if (fitsOneLine(rect.width())) {
         const int leadWidth = rect.width() - (trailWidth > 0 ? trailWidth + spacing() : 0);
-        const int lead = leading()->hasHeightForWidth() ? leading()->heightForWidth(leadWidth) : leading()->sizeHint().height();
+        const int lead =
+            leading()->hasHeightForWidth() ? leading()->heightForWidth(leadWidth) : leading()->sizeHint().height();
         const int height = std::max(lead, trail.height());
         leading()->setGeometry(QRect(rect.left(), rect.top() + offset(lead, height), leadWidth, lead));
-        trailing()->setGeometry(
-            QRect(rect.right() + 1 - trailWidth, rect.top() + offset(trail.height(), height), trailWidth, trail.height()));
+        trailing()->setGeometry(QRect(rect.right() + 1 - trailWidth, rect.top() + offset(trail.height(), height),
+                                      trailWidth, trail.height()));
         return;
     }
-    const int lead = leading()->hasHeightForWidth() ? leading()->heightForWidth(rect.width()) : leading()->sizeHint().height();
+    const int lead =
+        leading()->hasHeightForWidth() ? leading()->heightForWidth(rect.width()) : leading()->sizeHint().height();
     leading()->setGeometry(QRect(rect.left(), rect.top(), rect.width(), lead));
     const QSize below = wrappedTrailing(rect.width());
-    trailing()->setGeometry(QRect(rect.right() + 1 - below.width(), rect.top() + lead + spacing(), below.width(), below.height()));
+    trailing()->setGeometry(
+        QRect(rect.right() + 1 - below.width(), rect.top() + lead + spacing(), below.width(), below.height()));
 }
 
 } // namespace vantrel

@@ -40,7 +40,7 @@ private:
     bool complete() const { return items_.size() == 2; }
     QLayoutItem* leading() const { return items_[0].get(); }
     QLayoutItem* trailing() const { return items_[1].get(); }
-    QSize trailingHint() const;  // on one line with the first
+    QSize trailingHint() const; // on one line with the first
     QSize wrappedTrailing(int width) const;
     int offset(int itemHeight, int lineHeight) const;
 

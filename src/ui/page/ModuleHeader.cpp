@@ -1,14 +1,14 @@
 #include "ui/page/ModuleHeader.h"
 
 #include "models/AppViewModel.h"
-#include "ui/style/Glyphs.h"
-#include "ui/layout/KeptPlace.h"
 #include "ui/ModelLink.h"
-#include "ui/page/ModuleTable.h"
-#include "ui/controls/PlainButton.h"
-#include "ui/text/ThemedLabel.h"
 #include "ui/UiText.h"
+#include "ui/controls/PlainButton.h"
+#include "ui/layout/KeptPlace.h"
 #include "ui/layout/WrappingRow.h"
+#include "ui/page/ModuleTable.h"
+#include "ui/style/Glyphs.h"
+#include "ui/text/ThemedLabel.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -16,11 +16,9 @@
 namespace vantrel {
 
 ModuleHeader::ModuleHeader(QString iconName, Texts texts, std::function<void()> onBack, QWidget* parent)
-    : QWidget(parent),
-      back_(new PlainButton(QStringLiteral("chevron.left"), ThemeColor::muted, 16, this)),
+    : QWidget(parent), back_(new PlainButton(QStringLiteral("chevron.left"), ThemeColor::muted, 16, this)),
       icon_(new GlyphView(std::move(iconName), ThemeColor::accent, 20, this)),
-      title_(new ThemedLabel(TextStyle::title2, ThemeColor::text, this)),
-      trailing_(new QHBoxLayout)
+      title_(new ThemedLabel(TextStyle::title2, ThemeColor::text, this)), trailing_(new QHBoxLayout)
 {
     TextStyles::apply(title_, TextStyle::title2, QFont::DemiBold);
     constexpr int spacing = 10;
@@ -53,12 +51,14 @@ ModuleHeader::ModuleHeader(AppViewModel& viewModel, AgentModule module, QWidget*
     : ModuleHeader(
           moduleIcon(module), texts(module, viewModel.interfaceTexts()),
           [&viewModel] {
-              QMetaObject::invokeMethod(QCoreApplication::instance(), [&viewModel] { viewModel.setSelectedModule(std::nullopt); },
-                                        Qt::QueuedConnection);
+              QMetaObject::invokeMethod(
+                  QCoreApplication::instance(), [&viewModel] { viewModel.setSelectedModule(std::nullopt); },
+                  Qt::QueuedConnection);
           },
           parent)
 {
-    followLanguage(this, viewModel, [this, module](const L10nStrings& l10n) { retranslate(texts(module, l10n)); });
+    followLanguage(
+        this, viewModel, [this, module](const L10nStrings& l10n) { retranslate(texts(module, l10n)); });
 }
 
 void ModuleHeader::retranslate(const Texts& texts)

@@ -25,7 +25,7 @@ class ModuleHeader : public QWidget {
     Q_OBJECT
 public:
     struct Texts {
-        QString name;          // the module's name in the interface language
+        QString name; // the module's name in the interface language
         QString backToModules; // tooltip of the back button
     };
 

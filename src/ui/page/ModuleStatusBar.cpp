@@ -2,14 +2,14 @@
 
 #include "models/L10nStrings.h"
 #include "models/ModuleModel.h"
-#include "ui/text/LineLimitedText.h"
 #include "ui/ModelLink.h"
+#include "ui/UiText.h"
 #include "ui/controls/PlainButton.h"
 #include "ui/controls/RoundedPanel.h"
 #include "ui/controls/Spinner.h"
 #include "ui/input/TextClipboard.h"
+#include "ui/text/LineLimitedText.h"
 #include "ui/text/ThemedLabel.h"
-#include "ui/UiText.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -48,12 +48,8 @@ bool wrapsAtWords(const QString& text, const QFont& font, int width, int maximum
 } // namespace
 
 ModuleStatusBar::ModuleStatusBar(Texts texts, QWidget* parent)
-    : QWidget(parent),
-      texts_(std::move(texts)),
-      clipboard_(&TextClipboard::system()),
-      stack_(new QVBoxLayout(this)),
-      loadingRow_(new QWidget(this)),
-      spinner_(new Spinner(16, loadingRow_)),
+    : QWidget(parent), texts_(std::move(texts)), clipboard_(&TextClipboard::system()), stack_(new QVBoxLayout(this)),
+      loadingRow_(new QWidget(this)), spinner_(new Spinner(16, loadingRow_)),
       caption_(new ThemedLabel(TextStyle::callout, ThemeColor::muted, loadingRow_)),
       banner_(new RoundedPanel(Tint(ThemeColor::danger, 0.08), std::nullopt, 8, this)),
       error_(new ThemedLabel(TextStyle::callout, ThemeColor::danger, banner_)),

@@ -1,8 +1,8 @@
 #include "ui/page/ProvenanceCard.h"
 
 #include "models/L10nStrings.h"
-#include "ui/text/ThemedLabel.h"
 #include "ui/UiText.h"
+#include "ui/text/ThemedLabel.h"
 
 #include <QGridLayout>
 #include <QVBoxLayout>
@@ -21,17 +21,14 @@ ThemedLabel* wrappingValue(TextStyle style, QWidget* parent)
 
 ProvenanceCard::Texts ProvenanceCard::texts(const L10nStrings& l10n)
 {
-    return {uiText(l10n.dataProvenance), uiText(l10n.dataTime),        uiText(l10n.dataMode),   uiText(l10n.dataModeReal),
+    return {uiText(l10n.dataProvenance),  uiText(l10n.dataTime),    uiText(l10n.dataMode), uiText(l10n.dataModeReal),
             uiText(l10n.sourceEndpoints), uiText(l10n.methodology), uiText(l10n.notAdvice)};
 }
 
 ProvenanceCard::ProvenanceCard(Texts texts, QWidget* parent)
-    : SectionCard(texts.dataProvenance, std::nullopt, parent),
-      dataTime_(wrappingValue(TextStyle::caption, this)),
-      dataMode_(wrappingValue(TextStyle::caption, this)),
-      endpoints_(new QWidget(this)),
-      endpointStack_(new QVBoxLayout(endpoints_)),
-      endpointFont_(TextStyles::monospaced(10)),
+    : SectionCard(texts.dataProvenance, std::nullopt, parent), dataTime_(wrappingValue(TextStyle::caption, this)),
+      dataMode_(wrappingValue(TextStyle::caption, this)), endpoints_(new QWidget(this)),
+      endpointStack_(new QVBoxLayout(endpoints_)), endpointFont_(TextStyles::monospaced(10)),
       methodology_(wrappingValue(TextStyle::caption, this)),
       notice_(new ThemedLabel(TextStyle::caption, ThemeColor::accentStrong, this))
 {
@@ -67,12 +64,12 @@ void ProvenanceCard::setFacts(const QString& dataTime, const QStringList& endpoi
     methodology_->setText(methodology);
 
     const std::vector<ThemedLabel*> existing = endpointTexts();
-    for (std::size_t index = 0; index < existing.size(); ++index) {
+    for (std::size_t index = 0; index < existing.size(); ++index)
         if (index >= static_cast<std::size_t>(endpoints.size()))
             delete existing[index];
-    }
     for (qsizetype index = 0; index < endpoints.size(); ++index) {
-        ThemedLabel* endpoint = static_cast<std::size_t>(index) < existing.size() ? existing[static_cast<std::size_t>(index)] : nullptr;
+        ThemedLabel* endpoint =
+            static_cast<std::size_t>(index) < existing.size() ? existing[static_cast<std::size_t>(index)] : nullptr;
         if (!endpoint) {
             endpoint = new ThemedLabel(TextStyle::caption, ThemeColor::text, endpoints_);
             endpoint->setFont(endpointFont_);
@@ -89,10 +86,9 @@ void ProvenanceCard::setFacts(const QString& dataTime, const QStringList& endpoi
 std::vector<ThemedLabel*> ProvenanceCard::endpointTexts() const
 {
     std::vector<ThemedLabel*> texts;
-    for (int index = 0; index < endpointStack_->count(); ++index) {
+    for (int index = 0; index < endpointStack_->count(); ++index)
         if (auto* label = qobject_cast<ThemedLabel*>(endpointStack_->itemAt(index)->widget()))
             texts.push_back(label);
-    }
     return texts;
 }
 

@@ -19,11 +19,11 @@ class ProvenanceCard : public SectionCard {
 public:
     struct Texts {
         QString dataProvenance; // card title
-        QString dataTime;       // label of the first row
+        QString dataTime; // label of the first row
         QString dataMode;
-        QString dataModeReal;   // value of the second row
+        QString dataModeReal; // value of the second row
         QString sourceEndpoints;
-        QString methodology;    // label of the fourth row
+        QString methodology; // label of the fourth row
         QString notAdvice;
     };
 

@@ -1,22 +1,18 @@
 #include "ui/page/ReportBar.h"
 
 #include "models/L10nStrings.h"
+#include "ui/UiText.h"
 #include "ui/controls/SmallButton.h"
 #include "ui/input/TextClipboard.h"
 #include "ui/text/ThemedLabel.h"
-#include "ui/UiText.h"
 
 #include <QHBoxLayout>
 
 namespace vantrel {
 
 ReportBar::ReportBar(Texts texts, QWidget* parent)
-    : QWidget(parent),
-      texts_(std::move(texts)),
-      clipboard_(&TextClipboard::system()),
-      scheduler_(timerScheduler()),
-      button_(new SmallButton(QString(), this)),
-      notice_(new ThemedLabel(TextStyle::caption, ThemeColor::muted, this))
+    : QWidget(parent), texts_(std::move(texts)), clipboard_(&TextClipboard::system()), scheduler_(timerScheduler()),
+      button_(new SmallButton(QString(), this)), notice_(new ThemedLabel(TextStyle::caption, ThemeColor::muted, this))
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

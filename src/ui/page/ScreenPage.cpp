@@ -12,21 +12,20 @@ namespace vantrel {
 
 ScreenPage::ScreenPage(QWidget* parent) : QWidget(parent)
 {
-    Theme::onAppearanceChanged(this, [this] { update(); });
+    Theme::onAppearanceChanged(
+        this, [this] { update(); });
 }
 
 void ScreenPage::discardViewState()
 {
-    for (CollapsibleListView* list : findChildren<CollapsibleListView*>()) {
+    for (CollapsibleListView* list : findChildren<CollapsibleListView*>())
         if (list->isExpanded())
             list->setExpanded(false);
-    }
     for (ReportBar* bar : findChildren<ReportBar*>())
         bar->dropCopied();
-    for (QAbstractScrollArea* area : findChildren<QAbstractScrollArea*>()) {
+    for (QAbstractScrollArea* area : findChildren<QAbstractScrollArea*>())
         for (QScrollBar* bar : {area->horizontalScrollBar(), area->verticalScrollBar()})
             bar->setValue(bar->minimum());
-    }
 }
 
 void ScreenPage::paintEvent(QPaintEvent*)

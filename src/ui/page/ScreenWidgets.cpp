@@ -1,17 +1,17 @@
 #include "ui/page/ScreenWidgets.h"
 
 #include "models/AppViewModel.h"
-#include "ui/layout/AdaptiveGrid.h"
-#include "ui/input/BusyControls.h"
-#include "ui/text/FittedText.h"
 #include "ui/ModelLink.h"
+#include "ui/controls/SectionCard.h"
+#include "ui/input/BusyControls.h"
+#include "ui/input/ReadingOrder.h"
+#include "ui/layout/AdaptiveGrid.h"
 #include "ui/page/ModuleHeader.h"
 #include "ui/page/ModuleStatusBar.h"
 #include "ui/page/ModuleTable.h"
 #include "ui/page/ProvenanceCard.h"
-#include "ui/input/ReadingOrder.h"
 #include "ui/page/ReportBar.h"
-#include "ui/controls/SectionCard.h"
+#include "ui/text/FittedText.h"
 #include "ui/text/ThemedLabel.h"
 
 #include <QApplication>
@@ -98,7 +98,8 @@ private:
             gonePlace_.reset();
             same->setFocus(Qt::OtherFocusReason);
         } else if (--turnsLeft_ > 0) {
-            QTimer::singleShot(0, this, [this] { focusCounterpart(); });
+            QTimer::singleShot(
+                0, this, [this] { focusCounterpart(); });
         } else {
             gonePlace_.reset();
         }
@@ -108,11 +109,10 @@ private:
     // the keyboard and no typed text.
     QWidget* nextTextlessControl(QWidget* from, bool next) const
     {
-        for (QWidget* candidate = step(from, next); candidate && candidate != from; candidate = step(candidate, next)) {
-            if (candidate->isEnabled() && candidate->isVisible() && (candidate->focusPolicy() & Qt::TabFocus)
-                && !candidate->testAttribute(Qt::WA_InputMethodEnabled) && isAncestorOf(candidate))
+        for (QWidget* candidate = step(from, next); candidate && candidate != from; candidate = step(candidate, next))
+            if (candidate->isEnabled() && candidate->isVisible() && (candidate->focusPolicy() & Qt::TabFocus) &&
+                !candidate->testAttribute(Qt::WA_InputMethodEnabled) && isAncestorOf(candidate))
                 return candidate;
-        }
         return nullptr;
     }
 
@@ -174,7 +174,9 @@ ModuleHeader* header(QVBoxLayout* page, AppViewModel& viewModel, AgentModule mod
     // the screen.
     for (QWidget* up = page->parentWidget(); up; up = up->parentWidget())
         if (auto* area = dynamic_cast<PageScrollArea*>(up)) {
-            followLanguage(area, viewModel, [area, module](const L10nStrings& l10n) { area->setAccessibleName(moduleName(module, l10n)); });
+            followLanguage(area, viewModel, [area, module](const L10nStrings& l10n) {
+                area->setAccessibleName(moduleName(module, l10n));
+            });
             break;
         }
     return result;
@@ -257,7 +259,8 @@ QWidget* pair(QWidget* left, QWidget* right)
 
 QWidget* stackingPair(QWidget* left, QWidget* right, int expectedWidth, std::optional<int> leastColumn)
 {
-    const int column = leastColumn.value_or(std::max(left->minimumSizeHint().width(), right->minimumSizeHint().width()));
+    const int column =
+        leastColumn.value_or(std::max(left->minimumSizeHint().width(), right->minimumSizeHint().width()));
     return new AdaptiveGrid({left, right}, column, rowSpacing, expectedWidth, 2);
 }
 

@@ -2,10 +2,10 @@
 
 #include "models/AgentModule.h"
 #include "models/AppSettings.h"
+#include "ui/UiText.h"
 #include "ui/controls/CollapsibleList.h"
 #include "ui/style/TextStyles.h"
 #include "ui/style/Theme.h"
-#include "ui/UiText.h"
 
 #include <QString>
 

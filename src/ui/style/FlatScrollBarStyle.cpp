@@ -10,7 +10,7 @@ namespace vantrel {
 
 namespace {
 
-constexpr int handleInset = 3;          // across the bar, either side
+constexpr int handleInset = 3; // across the bar, either side
 constexpr double restingOpacity = 0.28; // of the text colour
 constexpr double hoveredOpacity = 0.42;
 constexpr double pressedOpacity = 0.55;

@@ -174,8 +174,10 @@ void xmarkCircle(QPainter& painter, const QColor& color)
 
 void ecgWave(QPainter& painter, const QColor& color)
 {
-    strokePath(painter, color,
-               polyline({{1.5, 12.5}, {6.5, 12.5}, {8.5, 8.5}, {11, 19}, {13.8, 4}, {16.2, 15.5}, {17.8, 12.5}, {22.5, 12.5}}));
+    strokePath(
+        painter, color,
+        polyline(
+            {{1.5, 12.5}, {6.5, 12.5}, {8.5, 8.5}, {11, 19}, {13.8, 4}, {16.2, 15.5}, {17.8, 12.5}, {22.5, 12.5}}));
 }
 
 void connectedTriangle(QPainter& painter, const QColor& color)
@@ -293,7 +295,9 @@ const std::map<QString, GlyphPainter>& glyphTable()
         {QStringLiteral("chevron.right"), [](QPainter& p, const QColor& c) { chevron(p, c, false); }},
         {QStringLiteral("doc.on.doc"), documents},
         {QStringLiteral("checkmark"),
-         [](QPainter& p, const QColor& c) { strokePath(p, c, polyline({{4.5, 12.5}, {9.8, 18}, {19.5, 6}}), 2.4); }},
+         [](QPainter& p, const QColor& c) {
+             strokePath(p, c, polyline({{4.5, 12.5}, {9.8, 18}, {19.5, 6}}), 2.4);
+         }},
         {QStringLiteral("gearshape"), gear},
         {QStringLiteral("cylinder.split.1x2"), cylinderSplit},
         {QStringLiteral("arrow.clockwise"), clockwiseArrow},

@@ -38,7 +38,9 @@ QPainterPath continuousRoundedRect(const QRectF& rect, qreal radius)
         {rect.bottomLeft(), {-1, 0}, {0, -1}},
         {rect.topLeft(), {0, -1}, {1, 0}},
     };
-    const auto at = [r](const Frame& f, qreal back, qreal in) { return f.corner - f.along * back * r + f.inward * in * r; };
+    const auto at = [r](const Frame& f, qreal back, qreal in) {
+        return f.corner - f.along * back * r + f.inward * in * r;
+    };
     // Mirror of a point across the corner's diagonal: swaps "back along" with "inward down the next edge".
     const auto mirrored = [r](const Frame& f, qreal back, qreal in) {
         return f.corner - f.along * in * r + f.inward * back * r;

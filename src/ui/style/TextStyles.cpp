@@ -18,10 +18,9 @@ const QStringList monospacedFamilies{QStringLiteral("DejaVu Sans Mono"), QString
 QString firstInstalled(const QStringList& candidates)
 {
     const QStringList installed = QFontDatabase::families();
-    for (const QString& family : candidates) {
+    for (const QString& family : candidates)
         if (installed.contains(family))
             return family;
-    }
     return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
 }
 
@@ -31,10 +30,9 @@ bool hasTabularFigures(const QString& family)
     font.setPixelSize(100);
     const QFontMetricsF metrics(font);
     const qreal zero = metrics.horizontalAdvance(QLatin1Char('0'));
-    for (char digit = '1'; digit <= '9'; ++digit) {
+    for (char digit = '1'; digit <= '9'; ++digit)
         if (qAbs(metrics.horizontalAdvance(QLatin1Char(digit)) - zero) > 0.01)
             return false;
-    }
     return true;
 }
 
@@ -50,8 +48,8 @@ QFont askedFor(QFont font)
     std::vector<QFont>& fonts = fontsMade();
     // Every label and chart asks for its fonts: the numbers first, the family's text only for a likely match.
     const auto same = [&font](const QFont& known) {
-        return known.pixelSize() == font.pixelSize() && known.weight() == font.weight()
-               && known.styleHint() == font.styleHint() && known.family() == font.family();
+        return known.pixelSize() == font.pixelSize() && known.weight() == font.weight() &&
+            known.styleHint() == font.styleHint() && known.family() == font.family();
     };
     if (std::none_of(fonts.begin(), fonts.end(), same))
         fonts.push_back(font);
@@ -140,10 +138,9 @@ QString TextStyles::tabularFamily()
         QStringList candidates{TextStyles::family()};
         candidates << interfaceFamilies << monospacedFamilies;
         const QStringList installed = QFontDatabase::families();
-        for (const QString& candidate : candidates) {
+        for (const QString& candidate : candidates)
             if (installed.contains(candidate) && hasTabularFigures(candidate))
                 return candidate;
-        }
         return TextStyles::family();
     }();
     return family;

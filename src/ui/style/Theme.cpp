@@ -104,10 +104,9 @@ const std::array<ThemeToken, 12>& Theme::tokens()
 
 const ThemeToken& Theme::token(std::string_view name)
 {
-    for (const auto& entry : tokenTable) {
+    for (const auto& entry : tokenTable)
         if (entry.name == name)
             return entry;
-    }
     throw std::out_of_range("unknown theme token");
 }
 

@@ -51,7 +51,7 @@ struct Tint {
 
 struct ThemeToken {
     std::string_view name;
-    std::uint32_t dark;  // 0xRRGGBB
+    std::uint32_t dark; // 0xRRGGBB
     std::uint32_t light; // 0xRRGGBB
 };
 

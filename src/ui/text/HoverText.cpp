@@ -23,8 +23,9 @@ QWidget* contentAt(QWidget* row, QPoint pos)
         const QObjectList& children = at->children();
         for (auto child = children.rbegin(); child != children.rend() && !next; ++child) {
             auto* widget = qobject_cast<QWidget*>(*child);
-            if (widget && !widget->isWindow() && widget->isVisible() && !FocusMark::isRing(widget)
-                && widget->geometry().contains(local) && (transparent || widget->testAttribute(Qt::WA_TransparentForMouseEvents)))
+            if (widget && !widget->isWindow() && widget->isVisible() && !FocusMark::isRing(widget) &&
+                widget->geometry().contains(local) &&
+                (transparent || widget->testAttribute(Qt::WA_TransparentForMouseEvents)))
                 next = widget;
         }
         if (!next)

@@ -6,7 +6,8 @@ namespace vantrel {
 
 const QStringList& KeptLines::at(int width, const std::function<QStringList(int)>& breakAt)
 {
-    const auto kept = std::find_if(lines_.begin(), lines_.end(), [width](const auto& entry) { return entry.first == width; });
+    const auto kept =
+        std::find_if(lines_.begin(), lines_.end(), [width](const auto& entry) { return entry.first == width; });
     if (kept == lines_.end()) {
         if (lines_.size() == keptWidths)
             lines_.pop_back();

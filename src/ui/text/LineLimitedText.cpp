@@ -100,7 +100,8 @@ std::vector<qsizetype> LineLimitedText::lineStarts(const QString& text, const QF
 QStringList LineLimitedText::layoutLines(const QString& text, const QFont& font, int width, int maximumLines)
 {
     // One line more than shown tells whether text is left over for the last.
-    const std::vector<qsizetype> starts = lineStarts(text, font, width, maximumLines == unlimited ? unlimited : maximumLines + 1);
+    const std::vector<qsizetype> starts =
+        lineStarts(text, font, width, maximumLines == unlimited ? unlimited : maximumLines + 1);
     QStringList lines;
     for (std::size_t index = 0; index < starts.size() && std::cmp_less(index, maximumLines); ++index) {
         const bool leftOver = index + 1 < starts.size();
@@ -118,7 +119,8 @@ QStringList LineLimitedText::layoutLines(const QString& text, const QFont& font,
 
 const QStringList& LineLimitedText::linesAt(int width) const
 {
-    return lines_.at(width, [this](int at) { return layoutLines(text_, font(), at, maximumLines_); });
+    return lines_.at(
+        width, [this](int at) { return layoutLines(text_, font(), at, maximumLines_); });
 }
 
 bool LineLimitedText::isShortened() const

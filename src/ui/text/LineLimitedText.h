@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/text/KeptLines.h"
 #include "ui/style/TextStyles.h"
 #include "ui/style/Theme.h"
+#include "ui/text/KeptLines.h"
 
 #include <QFont>
 #include <QString>

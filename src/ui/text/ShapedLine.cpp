@@ -15,10 +15,9 @@ namespace {
 // A single line shows line breaks and tabs as spaces.
 QString asOneLine(QString text)
 {
-    for (QChar& character : text) {
+    for (QChar& character : text)
         if (character == u'\n' || character == u'\r' || character == u'\t' || character == QChar::LineSeparator)
             character = u' ';
-    }
     return text;
 }
 

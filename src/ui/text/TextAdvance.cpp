@@ -34,7 +34,8 @@ qreal of(const QFont& font, const QString& text)
     // A screen uses a handful of fonts: a short list beats hashing a font's description.
     static std::vector<FontWidths> byFont;
     static qsizetype kept = 0;
-    auto entry = std::find_if(byFont.begin(), byFont.end(), [&](const FontWidths& e) { return sameFont(e.font, font); });
+    auto entry =
+        std::find_if(byFont.begin(), byFont.end(), [&](const FontWidths& e) { return sameFont(e.font, font); });
     if (entry == byFont.end())
         entry = byFont.insert(byFont.end(), FontWidths{font, {}});
     if (const auto found = entry->widths.constFind(text); found != entry->widths.cend())

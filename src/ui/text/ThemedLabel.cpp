@@ -51,8 +51,8 @@ QTextDocument* ThemedLabel::selectableDocument() const
     // QLabel lays selectable text out in a document of its own, made once the label has text, and
     // would break its lines by its own rules.
     auto* document = wordWrap() && textFormat() == Qt::PlainText && textInteractionFlags() != Qt::NoTextInteraction
-                         ? findChild<QTextDocument*>()
-                         : nullptr;
+        ? findChild<QTextDocument*>()
+        : nullptr;
     if (document)
         TokenBreakDocumentLayout::install(document);
     return document;
@@ -69,16 +69,15 @@ void ThemedLabel::applyColor()
 bool ThemedLabel::isOneLine() const
 {
     return !wordWrap() && isEnabled() && frameWidth() == 0 && indent() <= 0 &&
-           !(textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable)) &&
-           layoutDirection() == Qt::LeftToRight &&
-           !text().contains(u'\n') && !text().isRightToLeft();
+        !(textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable)) &&
+        layoutDirection() == Qt::LeftToRight && !text().contains(u'\n') && !text().isRightToLeft();
 }
 
 bool ThemedLabel::isWrappedPlainText() const
 {
     return wordWrap() && textFormat() == Qt::PlainText && !text().isEmpty() && frameWidth() == 0 && indent() <= 0 &&
-           !(textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable)) &&
-           layoutDirection() == Qt::LeftToRight;
+        !(textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable)) &&
+        layoutDirection() == Qt::LeftToRight;
 }
 
 const QStringList& ThemedLabel::wrappedLines(int width) const
@@ -91,8 +90,9 @@ const QStringList& ThemedLabel::wrappedLines(int width) const
     return wrapped_.at(width, [this](int at) {
         QStringList lines;
         for (const QString& paragraph : text().split(u'\n'))
-            lines += paragraph.isEmpty() ? QStringList{QString()}
-                                         : LineLimitedText::layoutLines(paragraph, font(), at, LineLimitedText::unlimited);
+            lines += paragraph.isEmpty()
+                ? QStringList{QString()}
+                : LineLimitedText::layoutLines(paragraph, font(), at, LineLimitedText::unlimited);
         return lines;
     });
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ui/text/KeptLines.h"
-#include "ui/text/ShapedLine.h"
 #include "ui/style/TextStyles.h"
 #include "ui/style/Theme.h"
+#include "ui/text/KeptLines.h"
+#include "ui/text/ShapedLine.h"
 
 #include <QFont>
 #include <QLabel>

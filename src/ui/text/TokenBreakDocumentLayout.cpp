@@ -39,7 +39,7 @@ void TokenBreakDocumentLayout::layOut()
     const qreal margin = doc->documentMargin();
     const qreal textWidth = doc->textWidth();
     const bool wraps = textWidth >= 0 && doc->defaultTextOption().wrapMode() != QTextOption::NoWrap &&
-                       doc->defaultTextOption().wrapMode() != QTextOption::ManualWrap;
+        doc->defaultTextOption().wrapMode() != QTextOption::ManualWrap;
     const int width = wraps ? std::max(0, static_cast<int>(std::floor(textWidth - 2 * margin))) : 0;
     qreal top = margin;
     qreal widest = 0;
@@ -47,10 +47,12 @@ void TokenBreakDocumentLayout::layOut()
         QTextLayout* layout = block.layout();
         const QString text = block.text();
         // Plain text is in one format, which may name a font of its own.
-        const QFont font = block.begin() != block.end() ? block.begin().fragment().charFormat().font().resolve(doc->defaultFont())
-                                                        : doc->defaultFont();
-        const std::vector<qsizetype> starts = wraps ? LineLimitedText::lineStarts(text, font, width, LineLimitedText::unlimited)
-                                                    : std::vector<qsizetype>{};
+        const QFont font = block.begin() != block.end()
+            ? block.begin().fragment().charFormat().font().resolve(doc->defaultFont())
+            : doc->defaultFont();
+        const std::vector<qsizetype> starts = wraps
+            ? LineLimitedText::lineStarts(text, font, width, LineLimitedText::unlimited)
+            : std::vector<qsizetype>{};
         layout->setFont(doc->defaultFont());
         // Any place may end a line, so each ends exactly where it is told to.
         QTextOption option = doc->defaultTextOption();

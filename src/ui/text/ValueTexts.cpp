@@ -28,7 +28,8 @@ ValuePresentation ChangeText::present(std::optional<double> value, bool isPercen
     return {QString::fromStdString(NumberFormat::percent(percent)), signColor(percent, NaNColor::down)};
 }
 
-ChangeText::ChangeText(std::optional<double> value, bool isPercent, QWidget* parent) : FittedText(ThemeColor::text, parent)
+ChangeText::ChangeText(std::optional<double> value, bool isPercent, QWidget* parent)
+    : FittedText(ThemeColor::text, parent)
 {
     prepare(*this);
     setValue(value, isPercent);

@@ -1,13 +1,13 @@
 #include "screens/cashflow/CashFlowAuditView.h"
 
 #include "models/CashFlowAuditModel.h"
-#include "support-qt/QtTestHelpers.h"
 #include "support-qt/AppFixtures.h"
-#include "ui/text/FittedText.h"
+#include "support-qt/QtTestHelpers.h"
 #include "ui/controls/KPITile.h"
-#include "ui/text/LineLimitedText.h"
-#include "ui/page/ModuleStatusBar.h"
 #include "ui/controls/SectionCard.h"
+#include "ui/page/ModuleStatusBar.h"
+#include "ui/text/FittedText.h"
+#include "ui/text/LineLimitedText.h"
 #include "ui/text/ThemedLabel.h"
 
 #include <QApplication>

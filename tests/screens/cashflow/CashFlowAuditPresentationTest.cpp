@@ -57,7 +57,8 @@ TEST(CashFlowAuditPresentation, RatiosAsMultiplesAndPerCents)
     };
     for (const auto& row : rows) {
         const auto label = row.ratio ? std::to_string(*row.ratio) : "none";
-        EXPECT_EQ(P::multipleText(row.ratio), row.multiple ? std::optional(text(*row.multiple)) : std::nullopt) << label;
+        EXPECT_EQ(P::multipleText(row.ratio), row.multiple ? std::optional(text(*row.multiple)) : std::nullopt)
+            << label;
         EXPECT_EQ(P::percentText(row.ratio), row.percent ? std::optional(text(*row.percent)) : std::nullopt) << label;
     }
 }
@@ -83,8 +84,9 @@ TEST(CashFlowAuditPresentation, PoolTitleAndText)
     QStringList captions;
     for (const auto key : allCashFlowAuditSortKeys)
         captions << P::sortKeyCaption(key, en);
-    EXPECT_EQ(captions, (QStringList{"Cash conversion", "FCF margin", "Accrual ratio", "Receivable pressure",
-                                     "Net-cash ratio", "5-yr avg"}));
+    EXPECT_EQ(captions,
+              (QStringList{"Cash conversion", "FCF margin", "Accrual ratio", "Receivable pressure", "Net-cash ratio",
+                           "5-yr avg"}));
     EXPECT_EQ(P::sortKeyCaption(CashFlowAuditSortKey::averageCashConversion, zh), QStringLiteral("5 年均值"));
 }
 
@@ -122,7 +124,8 @@ TEST(CashFlowAuditPresentation, DataTimeNamesPeriodsCutOffAndGenerationDay)
     const auto report = reportOf({auditedCompany("600519.SH", "茅台", {auditedPeriod(2023), auditedPeriod(2024)}),
                                   auditedCompany("000858.SZ", "五粮液", {auditedPeriod(2024)}),
                                   auditedCompany("000333.SZ", "美的", {auditedPeriod(2022)})});
-    EXPECT_EQ(P::dataTime(report, zh), QStringLiteral("报告期 2022 FY / 2024 FY · 披露截止 2025-06-30 · 生成于 2025-07-01"))
+    EXPECT_EQ(P::dataTime(report, zh),
+              QStringLiteral("报告期 2022 FY / 2024 FY · 披露截止 2025-06-30 · 生成于 2025-07-01"))
         << "one label per distinct latest period, the generation day in Shanghai";
     EXPECT_EQ(P::dataTime(reportOf({failedCompany("600519.SH", "茅台", "HTTP 500")}), en),
               QStringLiteral("Periods  · Disclosed by 2025-06-30 · Generated 2025-07-01"));
@@ -145,8 +148,10 @@ TEST(CashFlowAuditPresentation, KpiTilesCountCompaniesPeriodsAndCompleteness)
     const std::vector<P::Tile> expected{
         {QStringLiteral("观察池"), QStringLiteral("11 / 12"), ThemeColor::text, QStringLiteral("取数失败 1")},
         {QStringLiteral("报告期"), QStringLiteral("11"), ThemeColor::text, QStringLiteral("2024 FY")},
-        {QStringLiteral("完整度"), QStringLiteral("95%"), ThemeColor::success, QString::fromStdString(zh.fieldAuditHint)},
-        {QStringLiteral("披露截止"), QStringLiteral("2025-06-30"), ThemeColor::text, QString::fromStdString(zh.asOfHint)},
+        {QStringLiteral("完整度"), QStringLiteral("95%"), ThemeColor::success,
+         QString::fromStdString(zh.fieldAuditHint)},
+        {QStringLiteral("披露截止"), QStringLiteral("2025-06-30"), ThemeColor::text,
+         QString::fromStdString(zh.asOfHint)},
     };
     EXPECT_EQ(P::kpiTiles(report, zh), expected);
 
@@ -165,8 +170,8 @@ TEST(CashFlowAuditPresentation, KpiTilesCountCompaniesPeriodsAndCompleteness)
     EXPECT_EQ(empty[2].color, Tint(ThemeColor::accentStrong));
     EXPECT_EQ(empty[3].value, QStringLiteral("2025-06-30"));
 
-    auto late = reportOf({auditedCompany("600519.SH", "茅台", {auditedPeriod(2024)}),
-                          auditedCompany("000858.SZ", "五粮液", {})});
+    auto late = reportOf(
+        {auditedCompany("600519.SH", "茅台", {auditedPeriod(2024)}), auditedCompany("000858.SZ", "五粮液", {})});
     EXPECT_EQ(P::kpiTiles(late, zh)[0].value, QStringLiteral("1 / 2")) << "no period by the cut-off: not loaded";
     EXPECT_EQ(P::kpiTiles(late, zh)[0].caption, std::nullopt) << "and not failed";
 }
@@ -178,27 +183,46 @@ TEST(CashFlowAuditPresentation, ScreeningCellsTextsAndTones)
         std::vector<P::Cell> cells; // the first five: the latest period's ratios
     } rows[] = {
         // conversion 0.8, fcf (80-30)/1000, accrual (100-80)/2000, receivables 50/1000, net cash (300-800)/2000
-        {{}, {{text("0.8×"), ThemeColor::text}, {text("5%"), ThemeColor::up}, {text("1%"), ThemeColor::down},
-              {text("5%"), ThemeColor::text}, {text("-25%"), ThemeColor::down}}},
+        {{},
+         {{text("0.8×"), ThemeColor::text},
+          {text("5%"), ThemeColor::up},
+          {text("1%"), ThemeColor::down},
+          {text("5%"), ThemeColor::text},
+          {text("-25%"), ThemeColor::down}}},
         {{.netProfit = 80, .capex = 80, .cash = 800},
-         {{text("1×"), ThemeColor::up}, {text("0%"), ThemeColor::text}, {text("0%"), ThemeColor::up},
-          {text("5%"), ThemeColor::text}, {text("0%"), ThemeColor::text}}},
+         {{text("1×"), ThemeColor::up},
+          {text("0%"), ThemeColor::text},
+          {text("0%"), ThemeColor::up},
+          {text("5%"), ThemeColor::text},
+          {text("0%"), ThemeColor::text}}},
         {{.netProfit = 160, .capex = 100, .cash = 1000},
-         {{text("0.5×"), ThemeColor::text}, {text("-2%"), ThemeColor::down}, {text("4%"), ThemeColor::down},
-          {text("5%"), ThemeColor::text}, {text("10%"), ThemeColor::up}}},
+         {{text("0.5×"), ThemeColor::text},
+          {text("-2%"), ThemeColor::down},
+          {text("4%"), ThemeColor::down},
+          {text("5%"), ThemeColor::text},
+          {text("10%"), ThemeColor::up}}},
         {{.netProfit = 100, .operatingCashFlow = 49, .capex = 0},
-         {{text("0.49×"), ThemeColor::down}, {text("4.9%"), ThemeColor::up}, {text("2.55%"), ThemeColor::down},
-          {text("5%"), ThemeColor::text}, {text("-25%"), ThemeColor::down}}},
+         {{text("0.49×"), ThemeColor::down},
+          {text("4.9%"), ThemeColor::up},
+          {text("2.55%"), ThemeColor::down},
+          {text("5%"), ThemeColor::text},
+          {text("-25%"), ThemeColor::down}}},
         {{.netProfit = 100, .operatingCashFlow = 120},
-         {{text("1.2×"), ThemeColor::up}, {text("9%"), ThemeColor::up}, {text("-1%"), ThemeColor::up},
-          {text("5%"), ThemeColor::text}, {text("-25%"), ThemeColor::down}}},
+         {{text("1.2×"), ThemeColor::up},
+          {text("9%"), ThemeColor::up},
+          {text("-1%"), ThemeColor::up},
+          {text("5%"), ThemeColor::text},
+          {text("-25%"), ThemeColor::down}}},
         {{.withCashFlow = false},
-         {{std::nullopt, ThemeColor::text}, {std::nullopt, ThemeColor::text}, {std::nullopt, ThemeColor::text},
-          {text("5%"), ThemeColor::text}, {text("-25%"), ThemeColor::down}}},
+         {{std::nullopt, ThemeColor::text},
+          {std::nullopt, ThemeColor::text},
+          {std::nullopt, ThemeColor::text},
+          {text("5%"), ThemeColor::text},
+          {text("-25%"), ThemeColor::down}}},
     };
     for (std::size_t i = 0; i < std::size(rows); ++i) {
-        const auto line = P::screeningLine(auditedCompany("600519.SH", "茅台", {auditedPeriod(2024, rows[i].amounts)}),
-                                           false, zh);
+        const auto line =
+            P::screeningLine(auditedCompany("600519.SH", "茅台", {auditedPeriod(2024, rows[i].amounts)}), false, zh);
         ASSERT_EQ(line.cells.size(), 8U);
         EXPECT_EQ(std::vector<P::Cell>(line.cells.begin(), line.cells.begin() + 5), rows[i].cells) << "row " << i;
     }
@@ -219,15 +243,16 @@ TEST(CashFlowAuditPresentation, ScreeningLineCompanyColumnsAndFailure)
     EXPECT_EQ(complete.cells[6], (P::Cell{text("1 / 5"), ThemeColor::text}));
     EXPECT_EQ(complete.cells[7], (P::Cell{text("缺失 0/40 字段"), ThemeColor::muted}));
 
-    const auto gap = P::screeningLine(auditedCompany("600519.SH", "茅台", {auditedPeriod(2024, {.cash = std::nullopt})}),
-                                      false, en);
+    const auto gap =
+        P::screeningLine(auditedCompany("600519.SH", "茅台", {auditedPeriod(2024, {.cash = std::nullopt})}), false, en);
     EXPECT_EQ(gap.cells[7], (P::Cell{text("1/8 fields missing"), ThemeColor::accentStrong}));
     EXPECT_EQ(gap.cells[4].text, std::nullopt) << "absent, whatever the language: the dash";
 
     const auto failed = P::screeningLine(failedCompany("000001.SZ", "平安", "HTTP 500"), false, zh);
     EXPECT_EQ(failed.failure, QStringLiteral("取数失败:HTTP 500")) << "no space after the colon";
     EXPECT_TRUE(failed.cells.empty());
-    EXPECT_EQ(P::screeningLine(failedCompany("000001.SZ", "平安", "x"), false, en).failure, QStringLiteral("Fetch failed:x"));
+    EXPECT_EQ(P::screeningLine(failedCompany("000001.SZ", "平安", "x"), false, en).failure,
+              QStringLiteral("Fetch failed:x"));
 }
 
 std::vector<std::string> codesOf(const std::vector<P::ScreeningLine>& lines)
@@ -304,11 +329,14 @@ TEST(CashFlowAuditPresentation, CompanyAuditLines)
         P::CompanyAuditLine expected;
     } rows[] = {
         {failedCompany("000001.SZ", "平安", "HTTP 500"), &zh, {.name = "平安", .error = "HTTP 500"}},
-        {auditedCompany("000858.SZ", "五粮液", {}), &en,
+        {auditedCompany("000858.SZ", "五粮液", {}),
+         &en,
          {"五粮液", std::nullopt, "0 Periods", "0/0 fields missing", ThemeColor::success, dash}},
-        {auditedCompany("600519.SH", "茅台", {auditedPeriod(2023), latestUndated}), &zh,
+        {auditedCompany("600519.SH", "茅台", {auditedPeriod(2023), latestUndated}),
+         &zh,
          {"茅台", std::nullopt, "2 报告期", "缺失 0/16 字段", ThemeColor::success, dash}},
-        {auditedCompany("600519.SH", "茅台", {auditedPeriod(2023, {.debt = std::nullopt}), auditedPeriod(2024)}), &zh,
+        {auditedCompany("600519.SH", "茅台", {auditedPeriod(2023, {.debt = std::nullopt}), auditedPeriod(2024)}),
+         &zh,
          {"茅台", std::nullopt, "2 报告期", "缺失 1/16 字段", ThemeColor::accentStrong, "2025-04-30"}},
     };
     for (const auto& row : rows)
@@ -399,8 +427,8 @@ TEST(CashFlowAuditPresentation, EvidencePointsPerPeriodOldestFirst)
     const auto points = P::evidencePoints(company);
     ASSERT_EQ(points.size(), 4U);
     using Values = std::vector<std::optional<double>>;
-    const Values expected[] = {{std::nullopt, 80, 50}, {100, 80, std::nullopt}, {100, std::nullopt, std::nullopt},
-                               {100, 20, -30}};
+    const Values expected[] = {
+        {std::nullopt, 80, 50}, {100, 80, std::nullopt}, {100, std::nullopt, std::nullopt}, {100, 20, -30}};
     for (std::size_t i = 0; i < points.size(); ++i) {
         EXPECT_EQ(points[i].id, company.periods[i].periodEndMs);
         EXPECT_EQ(points[i].label, QString::fromStdString(company.periods[i].label));
@@ -419,10 +447,10 @@ TEST(CashFlowAuditPresentation, EvidencePointsPerPeriodOldestFirst)
 TEST(CashFlowAuditPresentation, EvidenceTiles)
 {
     // Cash conversions 2, 1.5 and 2.5: a mean of exactly 2; covered in all three years.
-    const auto covered = auditedCompany("600519.SH", "茅台",
-                                        {auditedPeriod(2022, {.operatingCashFlow = 200}),
-                                         auditedPeriod(2023, {.operatingCashFlow = 150}),
-                                         auditedPeriod(2024, {.operatingCashFlow = 250, .receivables = 34.5, .cash = 1056})});
+    const auto covered = auditedCompany(
+        "600519.SH", "茅台",
+        {auditedPeriod(2022, {.operatingCashFlow = 200}), auditedPeriod(2023, {.operatingCashFlow = 150}),
+         auditedPeriod(2024, {.operatingCashFlow = 250, .receivables = 34.5, .cash = 1056})});
     const std::vector<P::Tile> expected{
         {QStringLiteral("5 年均值"), QStringLiteral("2×"), ThemeColor::text, QStringLiteral("现金转化率")},
         {QStringLiteral("现金覆盖利润年数"), QStringLiteral("3 / 3"), ThemeColor::text, std::nullopt},
@@ -433,11 +461,11 @@ TEST(CashFlowAuditPresentation, EvidenceTiles)
 
     // A loss year whose cash is not below the loss counts; a year without cash flow is not comparable;
     // the latest year's missing net-cash ratio is not taken from an earlier year.
-    const auto mixed = auditedCompany("000858.SZ", "五粮液",
-                                      {auditedPeriod(2021, {.netProfit = -50, .operatingCashFlow = -50}),
-                                       auditedPeriod(2022, {.netProfit = 100, .operatingCashFlow = 60}),
-                                       auditedPeriod(2023, {.withCashFlow = false}),
-                                       auditedPeriod(2024, {.netProfit = 100, .operatingCashFlow = 100, .debt = std::nullopt})});
+    const auto mixed = auditedCompany(
+        "000858.SZ", "五粮液",
+        {auditedPeriod(2021, {.netProfit = -50, .operatingCashFlow = -50}),
+         auditedPeriod(2022, {.netProfit = 100, .operatingCashFlow = 60}), auditedPeriod(2023, {.withCashFlow = false}),
+         auditedPeriod(2024, {.netProfit = 100, .operatingCashFlow = 100, .debt = std::nullopt})});
     const auto tiles = P::evidenceTiles(mixed, en);
     EXPECT_EQ(tiles[1].value, QStringLiteral("2 / 3"));
     EXPECT_EQ(tiles[2].value, dash);
@@ -445,7 +473,8 @@ TEST(CashFlowAuditPresentation, EvidenceTiles)
 
     const auto noCash = auditedCompany("000333.SZ", "美的", {auditedPeriod(2024, {.withCashFlow = false})});
     const auto empty = P::evidenceTiles(noCash, en);
-    EXPECT_EQ(empty[0], (P::Tile{QStringLiteral("5-yr avg"), dash, ThemeColor::text, QStringLiteral("Cash conversion")}));
+    EXPECT_EQ(empty[0],
+              (P::Tile{QStringLiteral("5-yr avg"), dash, ThemeColor::text, QStringLiteral("Cash conversion")}));
     EXPECT_EQ(empty[1].value, QStringLiteral("0 / 0"));
 }
 

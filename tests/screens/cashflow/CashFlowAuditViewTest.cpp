@@ -14,20 +14,20 @@
 #include "support/FakeDataProvider.h"
 #include "support/ManualExecutor.h"
 #include "support/TemporaryDirectory.h"
-#include "ui/text/FittedText.h"
-#include "ui/controls/KPITile.h"
-#include "ui/text/LineLimitedText.h"
-#include "ui/page/ModuleStatusBar.h"
-#include "ui/controls/PaintedCells.h"
-#include "ui/page/ProvenanceCard.h"
-#include "ui/page/ReportBar.h"
-#include "ui/controls/SectionCard.h"
-#include "ui/controls/SegmentedControl.h"
-#include "ui/controls/SmallButton.h"
-#include "ui/text/ThemedLabel.h"
 #include "ui/charts/BarCharts.h"
 #include "ui/charts/PeriodBarChart.h"
 #include "ui/charts/WaterfallChart.h"
+#include "ui/controls/KPITile.h"
+#include "ui/controls/PaintedCells.h"
+#include "ui/controls/SectionCard.h"
+#include "ui/controls/SegmentedControl.h"
+#include "ui/controls/SmallButton.h"
+#include "ui/page/ModuleStatusBar.h"
+#include "ui/page/ProvenanceCard.h"
+#include "ui/page/ReportBar.h"
+#include "ui/text/FittedText.h"
+#include "ui/text/LineLimitedText.h"
+#include "ui/text/ThemedLabel.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -36,8 +36,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,8 @@ namespace {
 using namespace testing;
 using Codes = std::vector<std::string>;
 
-const std::map<std::string, std::string> names{{"600519.SH", "贵州茅台"}, {"000858.SZ", "五粮液"}, {"300750.SZ", "宁德时代"}};
+const std::map<std::string, std::string> names{
+    {"600519.SH", "贵州茅台"}, {"000858.SZ", "五粮液"}, {"300750.SZ", "宁德时代"}};
 
 // Operating cash flow per code, against a net profit of 100 every year: cash conversions 0.6, 0.9
 // and 1.2 for the three codes above, 0.75 for any other.
@@ -84,7 +85,8 @@ protected:
         auto& script = provider->script;
         script.searchTickers.answerWith([](const std::string& code) {
             const auto found = names.find(code);
-            return std::vector<TickerSearchItem>{{.thscode = code, .name = found == names.end() ? code : found->second}};
+            return std::vector<TickerSearchItem>{
+                {.thscode = code, .name = found == names.end() ? code : found->second}};
         });
         script.incomeStatements.answerWith([](const std::string&, FinancialPeriod, int) {
             return fiveYears<IncomeStatement>(
@@ -103,7 +105,8 @@ protected:
     // Cash-flow statements for every code but those in `failing`, whose requests fail with `failure`.
     void answerCashFlows(Codes failing, const TolvaError& failure = TolvaError::http(500))
     {
-        provider->script.cashFlowStatements.answerWith([failing, failure](const std::string& code, FinancialPeriod, int) {
+        provider->script.cashFlowStatements.answerWith([failing, failure](const std::string& code, FinancialPeriod,
+                                                                          int) {
             if (std::find(failing.begin(), failing.end(), code) != failing.end())
                 throw failure;
             return fiveYears<CashFlowStatement>([&code](const PeriodKey& key) {
@@ -195,10 +198,12 @@ protected:
     // The pool card in both languages and appearances; each language change saves again.
     void saveScreenshotsOfPoolCard(const QString& name)
     {
-        inEveryLook(app, [&](const QString& look) {
-            QApplication::processEvents();
-            saveScreenshot(*view.poolCard(), name + QLatin1Char('-') + look);
-        });
+        inEveryLook(
+            app,
+            [&](const QString& look) {
+                QApplication::processEvents();
+                saveScreenshot(*view.poolCard(), name + QLatin1Char('-') + look);
+            });
     }
 
     CashFlowAuditModel& model = app.cashFlowAudit();
@@ -239,8 +244,9 @@ TEST_F(CashFlowAuditViewTest, FirstShowFillsThePoolTextAndLoadsOnce)
               QStringLiteral("8 个计算字段在全部公司 × 报告期里的非空次数"));
     EXPECT_TRUE(view.reportBar()->isVisibleTo(&view));
     EXPECT_TRUE(view.provenanceCard()->isVisibleTo(&view));
-    EXPECT_TRUE(qobject_cast<ThemedLabel*>(view.provenanceCard()->row(0).value)->text().startsWith(
-        QStringLiteral("报告期 2024 FY · 披露截止 ")));
+    EXPECT_TRUE(qobject_cast<ThemedLabel*>(view.provenanceCard()->row(0).value)
+                    ->text()
+                    .startsWith(QStringLiteral("报告期 2024 FY · 披露截止 ")));
 
     view.poolField()->setText(QStringLiteral("600519"));
     view.hide();
@@ -280,16 +286,19 @@ TEST_F(CashFlowAuditViewTest, ApplyStoresTheCleanedPoolAndTellsWhatItLeftOut)
     const QString noCode = "没有找到有效的 A 股代码(六位数字,可带 SH、SZ 或 BJ),观察池保持不变";
     const struct {
         QString text;
-        Codes pool;      // applied and saved
-        QString field;   // after Apply
-        QString notice;  // empty: no notice
+        Codes pool; // applied and saved
+        QString field; // after Apply
+        QString notice; // empty: no notice
     } rows[] = {
         {"", saved, savedText, noCode},
         {"  \t ", saved, savedText, noCode},
         {"garbage, 12345, 1234567 #$%", saved, savedText, noCode},
         {"700000 712345", saved, savedText, noCode}, // codes of no exchange
-        {many.join(u' '), twenty, CashFlowAuditPresentation::poolText(twenty), "已应用 20 只 · 超出 20 只上限,去掉 5 只"},
-        {"sh600519, 600519 600519.SH 000001 000001", {"600519.SH", "000001.SZ"}, "600519.SH, 000001.SZ",
+        {many.join(u' '), twenty, CashFlowAuditPresentation::poolText(twenty),
+         "已应用 20 只 · 超出 20 只上限,去掉 5 只"},
+        {"sh600519, 600519 600519.SH 000001 000001",
+         {"600519.SH", "000001.SZ"},
+         "600519.SH, 000001.SZ",
          "已应用 2 只 · 去掉重复代码 3 个"},
         {many.join(u' ') + " 600100", twenty, CashFlowAuditPresentation::poolText(twenty),
          "已应用 20 只 · 去掉重复代码 1 个 · 超出 20 只上限,去掉 5 只"},
@@ -300,9 +309,13 @@ TEST_F(CashFlowAuditViewTest, ApplyStoresTheCleanedPoolAndTellsWhatItLeftOut)
         {"SZ600519.SH", saved, savedText, noCode},
         {"SZ600519.SH, 000858", {"000858.SZ"}, "000858.SZ", "已应用 1 只 · 不是股票代码,未采用:SZ600519.SH"},
         // Words that name no code are named as left out, whatever stands between them.
-        {"600519, abc, 999999, 000001", {"600519.SH", "999999.SH", "000001.SZ"}, "600519.SH, 999999.SH, 000001.SZ",
+        {"600519, abc, 999999, 000001",
+         {"600519.SH", "999999.SH", "000001.SZ"},
+         "600519.SH, 999999.SH, 000001.SZ",
          "已应用 3 只 · 不是股票代码,未采用:abc"},
-        {"茅台600519;\tx-y,,12345 600519", {"600519.SH"}, "600519.SH",
+        {"茅台600519;\tx-y,,12345 600519",
+         {"600519.SH"},
+         "600519.SH",
          "已应用 1 只 · 不是股票代码,未采用:茅台, x-y, 12345 · 去掉重复代码 1 个"},
     };
     for (const auto& row : rows)
@@ -316,9 +329,8 @@ TEST_F(CashFlowAuditViewTest, ApplyStoresTheCleanedPoolAndTellsWhatItLeftOut)
             EXPECT_EQ(view.poolField()->text(), row.field);
             EXPECT_EQ(view.poolCard()->titleText()->text(), QStringLiteral("观察池 · %1/20").arg(row.pool.size()));
             EXPECT_EQ(view.poolNotice()->isHidden(), row.notice.isEmpty());
-            if (!row.notice.isEmpty()) {
+            if (!row.notice.isEmpty())
                 EXPECT_EQ(view.poolNotice()->text(), row.notice);
-            }
         }
 
     submitPool("garbage");
@@ -460,7 +472,8 @@ TEST_F(CashFlowAuditViewTest, FailedCompaniesStayInTheReportAsFailures)
     answerCashFlows({"000858.SZ"});
     showAndSettle();
     EXPECT_EQ(tileValues().value(0), QStringLiteral("2 / 3"));
-    EXPECT_EQ(part<QWidget>("kpiRow")->findChildren<KPITile*>()[0]->captionText()->text(), QStringLiteral("取数失败 1"));
+    EXPECT_EQ(part<QWidget>("kpiRow")->findChildren<KPITile*>()[0]->captionText()->text(),
+              QStringLiteral("取数失败 1"));
     EXPECT_FALSE(view.statusBar()->errorBanner()->isVisibleTo(&view)) << "the load itself did not fail";
     EXPECT_EQ(rowCodes(), (Codes{"300750.SZ", "600519.SH", "000858.SZ"})) << "the failure last";
     const auto failure = failureOf(row("000858.SZ"));
@@ -491,7 +504,8 @@ TEST_F(CashFlowAuditViewTest, ACodeTheServiceDoesNotKnowStandsAsAFailure)
     auto& script = provider->script;
     const auto known = [](const std::string& code) { return code != "999999.SH"; };
     script.searchTickers.answerWith([known](const std::string& code) {
-        return known(code) ? std::vector<TickerSearchItem>{{.thscode = code, .name = code}} : std::vector<TickerSearchItem>{};
+        return known(code) ? std::vector<TickerSearchItem>{{.thscode = code, .name = code}}
+                           : std::vector<TickerSearchItem>{};
     });
     script.incomeStatements.answerWith([known](const std::string& code, FinancialPeriod, int) {
         return known(code) ? fiveYears<IncomeStatement>([](const PeriodKey& key) {
@@ -499,7 +513,8 @@ TEST_F(CashFlowAuditViewTest, ACodeTheServiceDoesNotKnowStandsAsAFailure)
         })
                            : std::vector<IncomeStatement>{};
     });
-    script.balanceSheets.answerWith([](const std::string&, FinancialPeriod, int) { return std::vector<BalanceSheet>{}; });
+    script.balanceSheets.answerWith(
+        [](const std::string&, FinancialPeriod, int) { return std::vector<BalanceSheet>{}; });
     script.cashFlowStatements.answerWith(
         [](const std::string&, FinancialPeriod, int) { return std::vector<CashFlowStatement>{}; });
     showAndSettle();
@@ -540,7 +555,8 @@ TEST_F(CashFlowAuditViewTest, TitlesAndLabelsBreakOnlyWhereATokenEnds)
         view.resize(width, 2400);
         QApplication::processEvents();
         const QStringList title = part("bridgeCard")->titleText()->shownLines();
-        EXPECT_TRUE(wholeIn(title, QString::fromStdString(model.selectedCompany()->name))) << title.join(u'|').toStdString();
+        EXPECT_TRUE(wholeIn(title, QString::fromStdString(model.selectedCompany()->name)))
+            << title.join(u'|').toStdString();
         auto* bars = part("fieldAuditCard")->findChild<HorizontalBars*>();
         for (std::size_t i = 0; i < bars->items().size(); ++i) {
             const QStringList lines = bars->labelLines(i);
@@ -553,12 +569,12 @@ TEST_F(CashFlowAuditViewTest, TitlesAndLabelsBreakOnlyWhereATokenEnds)
 // A refused connection as curl tells it: the table and the completeness list word it as the status line does.
 TEST_F(CashFlowAuditViewTest, AFailedCompanyIsToldInTheStatusLinesWords)
 {
-    const TolvaError refused = TolvaError::network(
-        {.cause = NetworkFailure::Cause::cannotConnect,
-         .text = "Failed to connect to 127.0.0.1 port 38991 after 0 ms: Couldn't connect to server",
-         .curlCode = 7,
-         .host = "127.0.0.1",
-         .port = 38991});
+    const TolvaError refused =
+        TolvaError::network({.cause = NetworkFailure::Cause::cannotConnect,
+                             .text = "Failed to connect to 127.0.0.1 port 38991 after 0 ms: Couldn't connect to server",
+                             .curlCode = 7,
+                             .host = "127.0.0.1",
+                             .port = 38991});
     answerCashFlows({"000858.SZ"}, refused);
     showAndSettle();
     const auto failureLine = [this] {
@@ -574,7 +590,8 @@ TEST_F(CashFlowAuditViewTest, AFailedCompanyIsToldInTheStatusLinesWords)
         QString worded;
         QString row;
     } rows[] = {
-        {AppLanguage::zh, "网络请求失败:无法连接 127.0.0.1 的 38991 端口", "取数失败:网络请求失败:无法连接 127.0.0.1 的 38991 端口"},
+        {AppLanguage::zh, "网络请求失败:无法连接 127.0.0.1 的 38991 端口",
+         "取数失败:网络请求失败:无法连接 127.0.0.1 的 38991 端口"},
         {AppLanguage::en, "Network request failed: cannot connect to 127.0.0.1 on port 38991",
          "Fetch failed:Network request failed: cannot connect to 127.0.0.1 on port 38991"},
     };
@@ -634,7 +651,8 @@ TEST_F(CashFlowAuditViewTest, TheDayPopUpReadsInTheInterfaceLanguageInTheScreens
             << "the pop-up at " << popup->x() << "," << popup->y() << " " << popup->width() << "x" << popup->height();
 
         EXPECT_EQ(calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"))->text(), row.month);
-        const QAbstractItemModel& days = *calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"))->model();
+        const QAbstractItemModel& days =
+            *calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"))->model();
         QStringList header;
         for (int column = 0; column < days.columnCount(); ++column)
             header << days.index(0, column).data().toString();
@@ -815,7 +833,8 @@ TEST_F(CashFlowAuditViewTest, TheCutOffIsTakenWhereTheArrowsStopAndAltDownOrF4Op
     // Alt+Down and F4 open the calendar on the field's day, which they leave as it was.
     QWidget* popup = field->calendarWidget()->window();
     const QDate day = field->date();
-    for (const auto& [key, modifiers] : {std::pair{Qt::Key_Down, Qt::AltModifier}, std::pair{Qt::Key_F4, Qt::NoModifier}}) {
+    for (const auto& [key, modifiers] :
+         {std::pair{Qt::Key_Down, Qt::AltModifier}, std::pair{Qt::Key_F4, Qt::NoModifier}}) {
         field->setFocus(Qt::TabFocusReason);
         QTest::keyClick(field, key, modifiers);
         ASSERT_TRUE(waitUntil([&] { return popup->isVisible(); })) << "key " << key;

@@ -38,11 +38,14 @@ inline CashFlowAuditReport::Period auditedPeriod(int year, const PeriodAmounts& 
     if (amounts.withIncome)
         period.income = income(key, {.operating_income = amounts.revenue, .net_profit = amounts.netProfit});
     if (amounts.withBalance)
-        period.balance = balance(key, {.assets_total = amounts.assets, .cash = amounts.cash,
-                                       .accounts_receivable = amounts.receivables, .total_debt = amounts.debt});
+        period.balance = balance(key,
+                                 {.assets_total = amounts.assets,
+                                  .cash = amounts.cash,
+                                  .accounts_receivable = amounts.receivables,
+                                  .total_debt = amounts.debt});
     if (amounts.withCashFlow)
-        period.cashFlow = cashFlow(key, {.act_cash_flow_net = amounts.operatingCashFlow,
-                                         .pay_fixed_assets_etc_cash = amounts.capex});
+        period.cashFlow =
+            cashFlow(key, {.act_cash_flow_net = amounts.operatingCashFlow, .pay_fixed_assets_etc_cash = amounts.capex});
     period.metrics = CashFlowMetrics::compute(period.income, period.balance, period.cashFlow);
     return period;
 }

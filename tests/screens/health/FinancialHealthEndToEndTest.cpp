@@ -4,10 +4,10 @@
 #include "support-qt/AppFixtures.h"
 #include "support-qt/QtTestHelpers.h"
 #include "ui/controls/KPITile.h"
-#include "ui/text/LineLimitedText.h"
+#include "ui/controls/SectionCard.h"
 #include "ui/page/ModuleStatusBar.h"
 #include "ui/text/FittedText.h"
-#include "ui/controls/SectionCard.h"
+#include "ui/text/LineLimitedText.h"
 #include "ui/text/ThemedLabel.h"
 
 #include <QApplication>

@@ -67,7 +67,8 @@ FinancialHealthReport report(std::vector<Period> periods)
     result.thscode = "300033.SZ";
     result.name = "同花顺";
     result.currency = "CNY";
-    result.generatedAt = std::chrono::system_clock::time_point(std::chrono::milliseconds(shanghaiMidnight(2024, 10, 28) + 3600000));
+    result.generatedAt =
+        std::chrono::system_clock::time_point(std::chrono::milliseconds(shanghaiMidnight(2024, 10, 28) + 3600000));
     result.periods = std::move(periods);
     return result;
 }
@@ -85,10 +86,21 @@ TEST(FinancialHealthPresentation, BoardFromTheCodeAlone)
     const struct {
         const char* code;
         const char* board;
-    } rows[] = {{"300750.SZ", "创业板"}, {"300033.SZ", "创业板"}, {"301001.SZ", "创业板"}, {"600519.SH", "主板"},
-                {"002594.SZ", "主板"},   {"302132.SZ", "主板"},   {"430047.BJ", "北交所"}, {"830799.SH", "北交所"},
-                {"920001.BJ", "北交所"}, {"920001.SH", "主板"},   {"688981.BJ", "科创板"}, {"689009.SH", "科创板"},
-                {"", "主板"},           {"30", "主板"},          {"600519.bj", "主板"}};
+    } rows[] = {{"300750.SZ", "创业板"},
+                {"300033.SZ", "创业板"},
+                {"301001.SZ", "创业板"},
+                {"600519.SH", "主板"},
+                {"002594.SZ", "主板"},
+                {"302132.SZ", "主板"},
+                {"430047.BJ", "北交所"},
+                {"830799.SH", "北交所"},
+                {"920001.BJ", "北交所"},
+                {"920001.SH", "主板"},
+                {"688981.BJ", "科创板"},
+                {"689009.SH", "科创板"},
+                {"", "主板"},
+                {"30", "主板"},
+                {"600519.bj", "主板"}};
     for (const auto& row : rows)
         EXPECT_EQ(P::boardLabel(row.code), q(row.board)) << row.code;
 }
@@ -168,15 +180,17 @@ TEST(FinancialHealthPresentation, GrowthCard)
     ASSERT_EQ(facts.size(), 5u);
     EXPECT_EQ(facts[0], (P::Fact{q("营业收入"), oq("1亿"), oq("同比 12.34% · 环比上期 25%"), Tint(ThemeColor::up)}));
     EXPECT_EQ(facts[1], (P::Fact{q("净利润"), oq("-50"), oq("同比 0% · 环比上期 75%"), Tint(ThemeColor::text)}));
-    EXPECT_EQ(facts[2], (P::Fact{q("经营现金流净额"), oq("6万"), nullopt, nullopt})) << "a previous zero gives no change";
+    EXPECT_EQ(facts[2], (P::Fact{q("经营现金流净额"), oq("6万"), nullopt, nullopt}))
+        << "a previous zero gives no change";
     EXPECT_EQ(facts[3], (P::Fact{q("营业收入(单季推算)"), oq("2000万"), nullopt, nullopt}));
     EXPECT_EQ(facts[4], (P::Fact{q("净利润(单季推算)"), nullopt, nullopt, nullopt}));
 
     const auto single = P::growthFacts(latest, nullptr, en);
     EXPECT_EQ(single[0].caption, oq("YoY 12.34%"));
-    EXPECT_EQ(labels(single), (std::vector<QString>{q("Revenue"), q("Net profit"), q("Operating cash flow"),
-                                                    q("Revenue(Single quarter (derived))"),
-                                                    q("Net profit(Single quarter (derived))")}));
+    EXPECT_EQ(
+        labels(single),
+        (std::vector<QString>{q("Revenue"), q("Net profit"), q("Operating cash flow"),
+                              q("Revenue(Single quarter (derived))"), q("Net profit(Single quarter (derived))")}));
 
     const auto empty = P::growthFacts(period(2024, 3), &previous, zh);
     for (const auto& fact : empty) {
@@ -277,8 +291,8 @@ TEST(FinancialHealthPresentation, CashFlowCard)
         }
     }
     EXPECT_EQ(labels(P::cashFlowFacts(period(2024, 1), zh)),
-              (std::vector<QString>{q("经营现金流净额"), q("购建固定资产等支付现金"), q("自由现金流"), q("经营现金流 / 净利润"),
-                                    q("经营现金流净额(单季推算)")}));
+              (std::vector<QString>{q("经营现金流净额"), q("购建固定资产等支付现金"), q("自由现金流"),
+                                    q("经营现金流 / 净利润"), q("经营现金流净额(单季推算)")}));
     EXPECT_EQ(P::cashFlowFacts(period(2024, 1), en)[4].label, q("Operating cash flow(Single quarter (derived))"));
 }
 
@@ -337,11 +351,19 @@ TEST(FinancialHealthPresentation, LeverageCard)
         {"no balance sheet", nullopt, balance(1000, 440), {nullopt, nullopt, nullopt, nullopt}, false},
         {"zero total assets", balance(0, 10, 5), balance(1000, 440), {nullopt, oq("0.5×"), oq("0"), oq("10")}, false},
         {"zero total debt", balance(100, 0, 5), balance(1000, 440), {oq("0%"), nullopt, oq("100"), oq("0")}, true},
-        {"missing total debt", balance(100, nullopt, 5), balance(1000, 440), {nullopt, nullopt, oq("100"), nullopt}, false},
+        {"missing total debt",
+         balance(100, nullopt, 5),
+         balance(1000, 440),
+         {nullopt, nullopt, oq("100"), nullopt},
+         false},
         {"zero cash", balance(100, 50, 0), balance(1000, 440), {oq("50%"), oq("0×"), oq("100"), oq("50")}, true},
         {"previous without sheet", balance(100, 50, 0), nullopt, {oq("50%"), oq("0×"), oq("100"), oq("50")}, false},
         {"previous zero assets", balance(100, 50, 0), balance(0, 5), {oq("50%"), oq("0×"), oq("100"), oq("50")}, false},
-        {"previous no debt field", balance(100, 50), balance(10, nullopt), {oq("50%"), nullopt, oq("100"), oq("50")}, false},
+        {"previous no debt field",
+         balance(100, 50),
+         balance(10, nullopt),
+         {oq("50%"), nullopt, oq("100"), oq("50")},
+         false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -413,11 +435,13 @@ TEST(FinancialHealthPresentation, HeadlineTiles)
 
 TEST(FinancialHealthPresentation, DataTimeLine)
 {
-    EXPECT_EQ(P::dataTimeLine(report({}), en), q("Latest period —(YTD)· Report date — · Currency CNY · Generated 2024-10-28"));
+    EXPECT_EQ(P::dataTimeLine(report({}), en),
+              q("Latest period —(YTD)· Report date — · Currency CNY · Generated 2024-10-28"));
     EXPECT_EQ(P::dataTimeLine(report({}), zh), q("最新报告期 —(累计)· 披露日 — · 币种 CNY · 生成于 2024-10-28"));
     Period latest = period(2024, 3);
     latest.reportDateMs = shanghaiMidnight(2024, 10, 25);
-    EXPECT_EQ(P::dataTimeLine(report({latest}), zh), q("最新报告期 2024 Q3(累计)· 披露日 2024-10-25 · 币种 CNY · 生成于 2024-10-28"));
+    EXPECT_EQ(P::dataTimeLine(report({latest}), zh),
+              q("最新报告期 2024 Q3(累计)· 披露日 2024-10-25 · 币种 CNY · 生成于 2024-10-28"));
     EXPECT_EQ(P::endpoints().size(), 5);
     EXPECT_EQ(P::endpoints()[4], q("GET /api/a-share/financials/indicators?thscode=…&report=yyyy-N(最新报告期)"));
 }
@@ -483,12 +507,18 @@ TEST(FinancialHealthPresentation, SeriesOfEachKindAndMode)
     } rows[] = {
         {FinancialSeriesKind::revenue, false, {"Revenue(YTD)"}, {{100}, {250}, {nullopt}}},
         {FinancialSeriesKind::revenue, true, {"Revenue(Single quarter (derived))"}, {{100}, {nullopt}, {nullopt}}},
-        {FinancialSeriesKind::profit, false, {"Net profit(YTD)", "Net profit to parent"},
+        {FinancialSeriesKind::profit,
+         false,
+         {"Net profit(YTD)", "Net profit to parent"},
          {{10, 9}, {20, nullopt}, {nullopt, nullopt}}},
         {FinancialSeriesKind::profit, true, {"Net profit(Single quarter (derived))"}, {{10}, {nullopt}, {nullopt}}},
-        {FinancialSeriesKind::cashFlow, false, {"Operating cash flow", "Capex paid", "Free cash flow"},
+        {FinancialSeriesKind::cashFlow,
+         false,
+         {"Operating cash flow", "Capex paid", "Free cash flow"},
          {{1.2e9, 3e8, 9e8}, {-5e7, 2e8, -2.5e8}, {7, nullopt, nullopt}}},
-        {FinancialSeriesKind::cashFlow, true, {"Operating cash flow(Single quarter (derived))"},
+        {FinancialSeriesKind::cashFlow,
+         true,
+         {"Operating cash flow(Single quarter (derived))"},
          {{1.2e9}, {nullopt}, {nullopt}}},
     };
     for (const auto& row : rows) {
@@ -537,8 +567,9 @@ TEST(FinancialHealthPresentation, SeriesTitleAndHoverReadout)
 
 TEST(FinancialHealthPresentation, PeriodTableRows)
 {
-    EXPECT_EQ(P::periodColumns(en), (QStringList{"Periods", "Report date", "Revenue", "YoY", "Net profit", "YoY",
-                                                 "Operating cash flow", "Free cash flow", "Gross margin", "Debt-to-assets"}));
+    EXPECT_EQ(P::periodColumns(en),
+              (QStringList{"Periods", "Report date", "Revenue", "YoY", "Net profit", "YoY", "Operating cash flow",
+                           "Free cash flow", "Gross margin", "Debt-to-assets"}));
     EXPECT_EQ(P::periodColumns(zh)[3], q("同比"));
 
     Period complete = period(2024, 3);
@@ -565,24 +596,26 @@ TEST(FinancialHealthPresentation, PeriodTableRows)
     EXPECT_EQ(rows[0].label, q("2024 Q3"));
     EXPECT_EQ(rows[0].day, q("2024-10-25"));
     EXPECT_FALSE(rows[0].incomplete);
-    EXPECT_EQ(rows[0].cells, (std::vector<P::Cell>{{oq("100")},
-                                                    {oq("12.5%"), ThemeColor::up},
-                                                    {oq("10")},
-                                                    {oq("-20%"), ThemeColor::down},
-                                                    {oq("30")},
-                                                    {oq("-20")},
-                                                    {oq("40%")},
-                                                    {oq("45%")}}));
+    EXPECT_EQ(rows[0].cells,
+              (std::vector<P::Cell>{{oq("100")},
+                                    {oq("12.5%"), ThemeColor::up},
+                                    {oq("10")},
+                                    {oq("-20%"), ThemeColor::down},
+                                    {oq("30")},
+                                    {oq("-20")},
+                                    {oq("40%")},
+                                    {oq("45%")}}));
     EXPECT_EQ(rows[1].day, q("—"));
     EXPECT_TRUE(rows[1].incomplete);
-    EXPECT_EQ(rows[1].cells, (std::vector<P::Cell>{{oq("0")},
-                                                    {oq("0%"), ThemeColor::text},
-                                                    {nullopt},
-                                                    {nullopt},
-                                                    {oq("8")},
-                                                    {nullopt},
-                                                    {nullopt},
-                                                    {nullopt}}));
+    EXPECT_EQ(rows[1].cells,
+              (std::vector<P::Cell>{{oq("0")},
+                                    {oq("0%"), ThemeColor::text},
+                                    {nullopt},
+                                    {nullopt},
+                                    {oq("8")},
+                                    {nullopt},
+                                    {nullopt},
+                                    {nullopt}}));
     EXPECT_TRUE(P::periodRows(report({})).empty());
 }
 
@@ -604,8 +637,10 @@ TEST(FinancialHealthPresentation, IndicatorsCardContent)
     ASSERT_EQ(panels.size(), 3u);
     EXPECT_EQ(panels[0], (P::IndicatorPanel{q("成长能力"), {}}));
     EXPECT_EQ(panels[1].title, q("偿债能力"));
-    EXPECT_EQ(panels[2], (P::IndicatorPanel{q("made-up"),
-                                            {{q("资产负债率"), oq("12.35%")}, {q("unknown_id"), nullopt}, {q("流动比率"), oq("—")}}}));
+    EXPECT_EQ(
+        panels[2],
+        (P::IndicatorPanel{q("made-up"),
+                           {{q("资产负债率"), oq("12.35%")}, {q("unknown_id"), nullopt}, {q("流动比率"), oq("—")}}}));
 }
 
 } // namespace financial_health_presentation_test

@@ -5,25 +5,25 @@
 #include "models/AppViewModel.h"
 #include "models/FinancialHealthModel.h"
 #include "models/SettingsStore.h"
-#include "support-qt/QtTestHelpers.h"
 #include "support-qt/AppFixtures.h"
+#include "support-qt/QtTestHelpers.h"
 #include "support/FakeDataProvider.h"
 #include "support/ManualExecutor.h"
 #include "support/TemporaryDirectory.h"
-#include "ui/text/FittedText.h"
+#include "ui/charts/PeriodBarChart.h"
 #include "ui/controls/KPITile.h"
-#include "ui/text/LineLimitedText.h"
-#include "ui/page/ModuleStatusBar.h"
-#include "ui/page/ProvenanceCard.h"
 #include "ui/controls/RoundedPanel.h"
-#include "ui/page/ReportBar.h"
 #include "ui/controls/SectionCard.h"
 #include "ui/controls/SegmentedControl.h"
-#include "ui/controls/ToggleSwitch.h"
 #include "ui/controls/SmallButton.h"
+#include "ui/controls/ToggleSwitch.h"
+#include "ui/page/ModuleStatusBar.h"
+#include "ui/page/ProvenanceCard.h"
+#include "ui/page/ReportBar.h"
+#include "ui/text/FittedText.h"
+#include "ui/text/LineLimitedText.h"
 #include "ui/text/ThemedLabel.h"
 #include "ui/text/ValueTexts.h"
-#include "ui/charts/PeriodBarChart.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -40,8 +40,12 @@ namespace {
 
 TickerSearchItem ticker(const std::string& code, std::optional<std::string> name)
 {
-    return {.thscode = code, .ticker = std::nullopt, .name = std::move(name), .exchange = std::nullopt,
-            .asset_type = "a-share", .currency = std::nullopt};
+    return {.thscode = code,
+            .ticker = std::nullopt,
+            .name = std::move(name),
+            .exchange = std::nullopt,
+            .asset_type = "a-share",
+            .currency = std::nullopt};
 }
 
 std::int64_t shanghaiMidnight(int year, unsigned month, unsigned day)
@@ -111,9 +115,18 @@ std::vector<CashFlowStatement> cashFlowOf(const std::string& code)
 }
 
 // A period line's painted cells: the period, its report day, the figures and the marker chip, if any.
-QString periodLabel(const PeriodTableRow* row) { return row->shownCells().front().text; }
-Tint periodLabelColor(const PeriodTableRow* row) { return row->shownCells().front().color; }
-QString periodFigure(const PeriodTableRow* row, std::size_t column) { return row->shownCells().at(2 + column).text; }
+QString periodLabel(const PeriodTableRow* row)
+{
+    return row->shownCells().front().text;
+}
+Tint periodLabelColor(const PeriodTableRow* row)
+{
+    return row->shownCells().front().color;
+}
+QString periodFigure(const PeriodTableRow* row, std::size_t column)
+{
+    return row->shownCells().at(2 + column).text;
+}
 
 std::optional<QString> markerOf(const PeriodTableRow* row)
 {
@@ -129,18 +142,24 @@ protected:
     {
         auto& script = provider->script;
         script.searchTickers.answer({ticker("300033.SZ", "同花顺")});
-        script.incomeStatements.answerWith([](const std::string& code, FinancialPeriod, int) { return incomeOf(code); });
+        script.incomeStatements.answerWith(
+            [](const std::string& code, FinancialPeriod, int) { return incomeOf(code); });
         script.balanceSheets.answerWith([](const std::string& code, FinancialPeriod, int) { return balanceOf(code); });
-        script.cashFlowStatements.answerWith([](const std::string& code, FinancialPeriod, int) { return cashFlowOf(code); });
+        script.cashFlowStatements.answerWith(
+            [](const std::string& code, FinancialPeriod, int) { return cashFlowOf(code); });
         script.financialIndicators.answerWith([](const std::string& code, const std::string& report) {
-            return FinancialIndicatorsData{code, report,
+            return FinancialIndicatorsData{code,
+                                           report,
                                            {{"growth", {{"operating_income_yoy_growth_ratio", "12.5"}}},
                                             {"solvency", {{"current_ratio", "1.8"}, {"quick_ratio", std::nullopt}}},
                                             {"operation", {}}}};
         });
     }
 
-    void settle() { ASSERT_TRUE(executor->runUntil([this] { return !model.isLoading(); })); }
+    void settle()
+    {
+        ASSERT_TRUE(executor->runUntil([this] { return !model.isLoading(); }));
+    }
 
     template <class Widget = SectionCard>
     Widget* part(FinancialHealthView& view, const char* name) const
@@ -531,9 +550,8 @@ TEST(FinancialHealthFactRow, ValueToneAndCaption)
         EXPECT_EQ(fact.value()->text(), row.shown);
         EXPECT_EQ(fact.value()->color(), row.color);
         EXPECT_EQ(fact.caption() ? std::optional(fact.caption()->text()) : std::nullopt, row.caption);
-        if (fact.caption()) {
+        if (fact.caption())
             EXPECT_EQ(fact.caption()->color(), Tint(ThemeColor::muted));
-        }
     }
     // A label too long for one line takes two, and no more.
     FactRow twoLines(Fact{"Operating cash flow(Single quarter (derived))", "1亿", std::nullopt, std::nullopt});
@@ -545,7 +563,8 @@ TEST(FinancialHealthFactRow, ValueToneAndCaption)
 TEST_F(FinancialHealthViewTest, IndicatorPanelsInTheirOrder)
 {
     provider->script.financialIndicators.answerWith([](const std::string& code, const std::string& report) {
-        return FinancialIndicatorsData{code, report,
+        return FinancialIndicatorsData{code,
+                                       report,
                                        {{"solvency", {{"current_ratio", "n/a"}, {"quick_ratio", std::nullopt}}},
                                         {"growth", {}},
                                         {"made_up", {{"made_up_id", " 12.3456 "}}}}};

@@ -15,11 +15,11 @@
 #include "support-qt/AppFixtures.h"
 #include "support-qt/ChartReading.h"
 #include "support-qt/QtTestHelpers.h"
-#include "ui/controls/CollapsibleList.h"
-#include "ui/controls/SectionCard.h"
 #include "ui/charts/BarCharts.h"
 #include "ui/charts/LineCharts.h"
 #include "ui/charts/RadarCanvas.h"
+#include "ui/controls/CollapsibleList.h"
+#include "ui/controls/SectionCard.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -51,10 +51,7 @@ protected:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(row).center());
     }
 
-    HeatRadarView* screen() const
-    {
-        return qobject_cast<HeatRadarView*>(app.mainWindow().root()->modules()->screen());
-    }
+    HeatRadarView* screen() const { return qobject_cast<HeatRadarView*>(app.mainWindow().root()->modules()->screen()); }
 
     HeatRadarModel& model() const { return app.viewModel().heatRadar(); }
 
@@ -63,8 +60,8 @@ protected:
         return testing::waitUntil(
             [this] {
                 // The report's cards come in turns; the anomaly list is the last.
-                return screen() && testing::namedCard(screen()->reportBlock(), "anomaliesCard") && !model().isLoading()
-                       && !model().isLoadingTrend();
+                return screen() && testing::namedCard(screen()->reportBlock(), "anomaliesCard") &&
+                    !model().isLoading() && !model().isLoadingTrend();
             },
             loadTimeout);
     }
@@ -125,10 +122,12 @@ TEST_F(HeatRadarChartsEndToEndTest, EveryDrawnDotNamesItselfOnHoverAndNoNameStan
                 if (dots[k].drawn && QPointF::dotProduct(to, to) < QPointF::dotProduct(own, own))
                     nearest = k;
             }
-            EXPECT_EQ(nearest, index) << name.toStdString() << " stands by " << placed[nearest].point.name.toStdString();
+            EXPECT_EQ(nearest, index) << name.toStdString() << " stands by "
+                                      << placed[nearest].point.name.toStdString();
             // Its dot, hovered in the window, names it.
             const QString shown = hoverText(radar, dots[index].centre);
-            EXPECT_TRUE(shown.contains(name + QStringLiteral(" 热度 "))) << name.toStdString() << ": " << shown.toStdString();
+            EXPECT_TRUE(shown.contains(name + QStringLiteral(" 热度 ")))
+                << name.toStdString() << ": " << shown.toStdString();
         }
         const auto hot = testing::namedCard(screen()->reportBlock(), "hotCard")->findChild<CollapsibleListView*>();
         ASSERT_NE(hot, nullptr);

@@ -3,15 +3,15 @@
 #include "data/AShareDataProvider.h"
 #include "models/HeatRadarModel.h"
 #include "screens/heatradar/HeatRadarPointRow.h"
-#include "support-qt/QtTestHelpers.h"
 #include "support-qt/AppFixtures.h"
+#include "support-qt/QtTestHelpers.h"
+#include "ui/charts/LineCharts.h"
 #include "ui/controls/CollapsibleList.h"
-#include "ui/text/FittedText.h"
-#include "ui/page/ModuleStatusBar.h"
 #include "ui/controls/SectionCard.h"
 #include "ui/controls/SmallButton.h"
+#include "ui/page/ModuleStatusBar.h"
+#include "ui/text/FittedText.h"
 #include "ui/text/ThemedLabel.h"
-#include "ui/charts/LineCharts.h"
 
 #include <QApplication>
 #include <QPixmap>

@@ -64,15 +64,16 @@ TEST(HeatRadarPresentation, EndpointLinesAreFixed)
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[0], QStringLiteral("GET /api/a-share/special-data/hot-stock-list?period=day|hour"));
     EXPECT_EQ(lines[1], QStringLiteral("GET /api/a-share/special-data/skyrocket-list?period=day|hour"));
-    EXPECT_EQ(lines[2], QStringLiteral("GET /api/a-share/special-data/hot-stock-rank-trend?thscode=…&start_date=…"
-                                       "&end_date=…(单只,自然日)"));
+    EXPECT_EQ(lines[2],
+              QStringLiteral("GET /api/a-share/special-data/hot-stock-rank-trend?thscode=…&start_date=…"
+                             "&end_date=…(单只,自然日)"));
     EXPECT_EQ(lines[3], QStringLiteral("GET /api/a-share/special-data/anomaly-analysis-list"));
 }
 
 TEST(HeatRadarPresentation, RankedListsKeepOnlyRankedPointsInStableOrder)
 {
-    const std::vector<Point> points{point("c", 3, 2), point("none", std::nullopt, 1), point("a", 1),
-                                    point("b", 2, 2), point("a2", 1)};
+    const std::vector<Point> points{point("c", 3, 2), point("none", std::nullopt, 1), point("a", 1), point("b", 2, 2),
+                                    point("a2", 1)};
     EXPECT_EQ(codes(P::hotPoints(points)), (QStringList{"a", "a2", "b", "c"}));
     EXPECT_EQ(codes(P::surgePoints(points)), (QStringList{"none", "c", "b"}));
     EXPECT_TRUE(P::hotPoints({point("x", std::nullopt, 4)}).empty());
@@ -106,7 +107,8 @@ TEST(HeatRadarPresentation, RowTexts)
         {-3, P::RankChange{QStringLiteral("↓3"), ThemeColor::down}},
         {0, std::nullopt},
         {std::nullopt, std::nullopt},
-        {std::numeric_limits<std::int64_t>::min(), P::RankChange{QStringLiteral("↓9223372036854775808"), ThemeColor::down}},
+        {std::numeric_limits<std::int64_t>::min(),
+         P::RankChange{QStringLiteral("↓9223372036854775808"), ThemeColor::down}},
     };
     for (const auto& row : changes)
         EXPECT_EQ(P::rankChange(row.change), row.shown) << row.change.value_or(0);
@@ -130,8 +132,11 @@ TEST(HeatRadarPresentation, RadarPointsKeepEveryPointInOrder)
     EXPECT_EQ(shown[1].anomalyTag, std::optional<QString>(QStringLiteral("涨停")));
 
     // A name from the service is shown as text, without the controls and overrides it carries.
-    Point spoofed = point("\xE2\x80\xAE" "evil\x07", 1);
-    spoofed.name = "\xE2\x81\xA7" "live\n\xE2\x80\xAC";
+    Point spoofed = point("\xE2\x80\xAE"
+                          "evil\x07",
+                          1);
+    spoofed.name = "\xE2\x81\xA7"
+                   "live\n\xE2\x80\xAC";
     spoofed.anomalyTag = "\x1b[31m涨停";
     const auto cleaned = P::radarPoints({spoofed});
     EXPECT_EQ(cleaned[0].thscode, QStringLiteral("evil"));
@@ -256,9 +261,14 @@ TEST(HeatRadarPresentation, ReasonLineIsTheFirstNonEmptyLine)
         {"", ""},
         // Controls and bidirectional overrides are not shown: an override would show "evil" as "live".
         {"单行 with\rcarriage", "单行 withcarriage"},
-        {"\xE2\x80\xAE" "evil\n第二行", "evil"},
+        {"\xE2\x80\xAE"
+         "evil\n第二行",
+         "evil"},
         {"\n\xE2\x80\xAE\n次行", "次行"},
-        {"a\x01" "b\xC2\x85" "c\xE2\x81\xA6", "abc"},
+        {"a\x01"
+         "b\xC2\x85"
+         "c\xE2\x81\xA6",
+         "abc"},
     };
     for (const auto& row : rows)
         EXPECT_EQ(P::reasonLine(row.text), QString::fromUtf8(row.line)) << row.text;

@@ -10,21 +10,21 @@
 #include "support/FakeDataProvider.h"
 #include "support/ManualExecutor.h"
 #include "support/TemporaryDirectory.h"
-#include "ui/controls/Chip.h"
-#include "ui/controls/CollapsibleList.h"
-#include "ui/text/FittedText.h"
-#include "ui/text/LineLimitedText.h"
-#include "ui/page/ModuleStatusBar.h"
-#include "ui/controls/PlainButton.h"
-#include "ui/page/ProvenanceCard.h"
-#include "ui/page/ReportBar.h"
-#include "ui/controls/SectionCard.h"
-#include "ui/controls/SegmentedControl.h"
-#include "ui/controls/SmallButton.h"
-#include "ui/text/ThemedLabel.h"
 #include "ui/charts/BarCharts.h"
 #include "ui/charts/LineCharts.h"
 #include "ui/charts/RadarCanvas.h"
+#include "ui/controls/Chip.h"
+#include "ui/controls/CollapsibleList.h"
+#include "ui/controls/PlainButton.h"
+#include "ui/controls/SectionCard.h"
+#include "ui/controls/SegmentedControl.h"
+#include "ui/controls/SmallButton.h"
+#include "ui/page/ModuleStatusBar.h"
+#include "ui/page/ProvenanceCard.h"
+#include "ui/page/ReportBar.h"
+#include "ui/text/FittedText.h"
+#include "ui/text/LineLimitedText.h"
+#include "ui/text/ThemedLabel.h"
 
 #include <QApplication>
 #include <QScrollArea>
@@ -38,18 +38,24 @@
 namespace vantrel {
 namespace {
 
-HotStockItem listed(std::string code, std::string name, std::int64_t rank, std::optional<std::int64_t> change = std::nullopt,
-                    std::string heat = "100")
+HotStockItem listed(std::string code, std::string name, std::int64_t rank,
+                    std::optional<std::int64_t> change = std::nullopt, std::string heat = "100")
 {
-    return {.thscode = std::move(code), .name = std::move(name), .rank = rank, .heat = std::move(heat),
+    return {.thscode = std::move(code),
+            .name = std::move(name),
+            .rank = rank,
+            .heat = std::move(heat),
             .rank_change = change};
 }
 
 AnomalyItem anomaly(std::string code, std::string name, std::string tag, std::vector<std::string> keywords,
                     std::string analysis = "放量突破")
 {
-    return {.stock_name = std::move(name), .analysis_content = std::move(analysis), .keyword_list = std::move(keywords),
-            .thscode = std::move(code), .tag_name = std::move(tag)};
+    return {.stock_name = std::move(name),
+            .analysis_content = std::move(analysis),
+            .keyword_list = std::move(keywords),
+            .thscode = std::move(code),
+            .tag_name = std::move(tag)};
 }
 
 QStringList texts(const std::vector<HeatRadarPointRow*>& rows, FittedText* (HeatRadarPointRow::*part)() const)
@@ -80,8 +86,14 @@ protected:
         });
     }
 
-    void settle() { ASSERT_TRUE(executor->runUntil([this] { return !model.isLoading(); })); }
-    void settleTrend() { ASSERT_TRUE(executor->runUntil([this] { return !model.isLoadingTrend(); })); }
+    void settle()
+    {
+        ASSERT_TRUE(executor->runUntil([this] { return !model.isLoading(); }));
+    }
+    void settleTrend()
+    {
+        ASSERT_TRUE(executor->runUntil([this] { return !model.isLoadingTrend(); }));
+    }
 
     // The view shown at a desktop size, its first load done.
     void showLoaded(HeatRadarView& view)
@@ -293,7 +305,8 @@ TEST_F(HeatRadarViewTest, RankedListsAndTheirRows)
     EXPECT_EQ(hot[2]->tagChip()->fill(), Tint(ThemeColor::accentSoft));
     EXPECT_EQ(hot[0]->tagChip(), nullptr);
     EXPECT_EQ(hot[0]->height(), hot[2]->height()) << "a line with a tag is as tall as one without";
-    EXPECT_GT(hot[0]->heatText()->x(), hot[0]->width() - hot[0]->heatText()->width() - 1) << "heat at the trailing edge";
+    EXPECT_GT(hot[0]->heatText()->x(), hot[0]->width() - hot[0]->heatText()->width() - 1)
+        << "heat at the trailing edge";
 
     const auto surge = rows(view, "surgeCard");
     EXPECT_EQ(texts(surge, &HeatRadarPointRow::rankText), (QStringList{"#1", "#2"}));
@@ -368,10 +381,12 @@ TEST_F(HeatRadarViewTest, SideCardsCutAtEightAndShowTheirEmptyStates)
     view.reloadButton()->click();
     settle();
     EXPECT_TRUE(rows(view, "resonanceCard").empty());
-    EXPECT_EQ(visibleTexts(card(view, "resonanceCard")), (QStringList{"热度共振", "同时出现在热股榜与飙升榜", "暂无数据"}));
+    EXPECT_EQ(visibleTexts(card(view, "resonanceCard")),
+              (QStringList{"热度共振", "同时出现在热股榜与飙升榜", "暂无数据"}));
     const auto climbers = rows(view, "climbersCard");
     EXPECT_EQ(texts(climbers, &HeatRadarPointRow::nameText), (QStringList{"乙", "甲"}));
-    EXPECT_EQ(texts(climbers, &HeatRadarPointRow::rankText), (QStringList{"#6", "#1"})) << "a surge-only climber shows its surge rank";
+    EXPECT_EQ(texts(climbers, &HeatRadarPointRow::rankText), (QStringList{"#6", "#1"}))
+        << "a surge-only climber shows its surge rank";
 }
 
 TEST_F(HeatRadarViewTest, SelectingFromRowsAndRadarMarksTheStockEverywhere)
@@ -415,8 +430,9 @@ TEST_F(HeatRadarViewTest, SelectingFromRowsAndRadarMarksTheStockEverywhere)
 
     // The stock's dot on the radar: a tap on the selected one clears the selection.
     const auto placed = view.radar()->placed();
-    const auto found = std::find_if(placed.begin(), placed.end(),
-                                    [](const RadarPlacedPoint& p) { return p.point.thscode == QStringLiteral("600001.SH"); });
+    const auto found = std::find_if(placed.begin(), placed.end(), [](const RadarPlacedPoint& p) {
+        return p.point.thscode == QStringLiteral("600001.SH");
+    });
     ASSERT_NE(found, placed.end());
     const QPointF dot = view.radar()->dots()[static_cast<std::size_t>(found - placed.begin())].centre;
     QTest::mouseClick(view.radar(), Qt::LeftButton, {}, dot.toPoint());
@@ -571,7 +587,6 @@ TEST_F(HeatRadarViewTest, EnglishTexts)
     EXPECT_EQ(card(view, "tagCard")->titleText()->text(), QStringLiteral("Anomaly tags"));
     EXPECT_EQ(card(view, "surgeCard")->titleText()->text(), QStringLiteral("Surge list"));
 }
-
 
 // The texts a language switch retitles in place are the ones a build in that language shows,
 // both ways: the fold toggle and an empty card's no-data line included.

@@ -4,15 +4,15 @@
 #include "models/IndustryMatrixModel.h"
 #include "screens/industry/EvidenceBody.h"
 #include "screens/industry/IndustryRowView.h"
-#include "support-qt/QtTestHelpers.h"
 #include "support-qt/AppFixtures.h"
+#include "support-qt/QtTestHelpers.h"
+#include "ui/charts/BubbleChart.h"
 #include "ui/controls/KPITile.h"
-#include "ui/text/FittedText.h"
-#include "ui/page/ModuleStatusBar.h"
 #include "ui/controls/SectionCard.h"
 #include "ui/controls/SmallButton.h"
+#include "ui/page/ModuleStatusBar.h"
+#include "ui/text/FittedText.h"
 #include "ui/text/ThemedLabel.h"
-#include "ui/charts/BubbleChart.h"
 
 #include <QApplication>
 

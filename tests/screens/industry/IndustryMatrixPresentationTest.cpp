@@ -76,10 +76,12 @@ TEST(IndustryMatrixPresentation, DataTimeNamesTheShanghaiDayOfGeneration)
 TEST(IndustryMatrixPresentation, EndpointLinesAsPublished)
 {
     ASSERT_EQ(P::endpoints().size(), 4);
-    EXPECT_EQ(P::endpoints()[1], QStringLiteral("GET /api/a-share-index/prices/historical?thscode=…&interval=1d&start=…"
-                                                "&end=…(基准 000300.SH 同源)"));
-    EXPECT_EQ(P::endpoints()[3], QStringLiteral("GET /api/a-share/prices/snapshot?thscodes=…(成分快照)· "
-                                                "GET /api/a-share-index/prices/snapshot?thscodes=…(指数快照)"));
+    EXPECT_EQ(P::endpoints()[1],
+              QStringLiteral("GET /api/a-share-index/prices/historical?thscode=…&interval=1d&start=…"
+                             "&end=…(基准 000300.SH 同源)"));
+    EXPECT_EQ(P::endpoints()[3],
+              QStringLiteral("GET /api/a-share/prices/snapshot?thscodes=…(成分快照)· "
+                             "GET /api/a-share-index/prices/snapshot?thscodes=…(指数快照)"));
 }
 
 TEST(IndustryMatrixPresentation, FractionsArePlainPercentTexts)
@@ -87,8 +89,8 @@ TEST(IndustryMatrixPresentation, FractionsArePlainPercentTexts)
     const struct {
         std::optional<double> fraction;
         const char* text;
-    } rows[] = {{0.0321, "3.21%"}, {-0.015, "-1.5%"}, {0.00123, "0.123%"}, {0, "0%"}, {std::nullopt, "—"},
-                {37.0 / 90.0, "41.11%"}};
+    } rows[] = {{0.0321, "3.21%"}, {-0.015, "-1.5%"},   {0.00123, "0.123%"},
+                {0, "0%"},         {std::nullopt, "—"}, {37.0 / 90.0, "41.11%"}};
     for (const auto& row : rows)
         EXPECT_EQ(P::fractionPercent(row.fraction), QString::fromUtf8(row.text)) << row.text;
 }
@@ -99,8 +101,11 @@ TEST(IndustryMatrixPresentation, RisingTileColourTurnsAtHalf)
         int rising;
         int total;
         ThemeColor color;
-    } rows[] = {{46, 90, ThemeColor::up}, {45, 90, ThemeColor::text}, {44, 90, ThemeColor::down},
-                {0, 0, ThemeColor::down}, {90, 90, ThemeColor::up}};
+    } rows[] = {{46, 90, ThemeColor::up},
+                {45, 90, ThemeColor::text},
+                {44, 90, ThemeColor::down},
+                {0, 0, ThemeColor::down},
+                {90, 90, ThemeColor::up}};
     for (const auto& row : rows)
         EXPECT_EQ(P::risingShareColor(row.rising, row.total), Tint(row.color)) << row.rising << "/" << row.total;
 }
@@ -159,9 +164,12 @@ TEST(IndustryMatrixPresentation, BubbleOfARowInPercentagePointsWithItsDetail)
     EXPECT_DOUBLE_EQ(item->y, 12.5);
     EXPECT_DOUBLE_EQ(item->size, 1.35);
     EXPECT_EQ(item->color, Tint(ThemeColor::up));
-    EXPECT_EQ(item->detail, QStringLiteral("RS 5d 1.23%\nRS 20d -8.4%\nRS 60d 12.5%\nTurnover pulse 1.35\nStrength 72 · Rank #3"));
-    EXPECT_EQ(P::bubbleItem(row, zh)->detail,
-              QStringLiteral("5 日相对强度 1.23%\n20 日相对强度 -8.4%\n60 日相对强度 12.5%\n成交额脉冲 1.35\n强度分 72 · 名次 #3"));
+    EXPECT_EQ(item->detail,
+              QStringLiteral("RS 5d 1.23%\nRS 20d -8.4%\nRS 60d 12.5%\nTurnover pulse 1.35\nStrength 72 · Rank #3"));
+    EXPECT_EQ(
+        P::bubbleItem(row, zh)->detail,
+        QStringLiteral(
+            "5 日相对强度 1.23%\n20 日相对强度 -8.4%\n60 日相对强度 12.5%\n成交额脉冲 1.35\n强度分 72 · 名次 #3"));
 }
 
 TEST(IndustryMatrixPresentation, BubbleColourSizeAndMissingValues)
@@ -260,8 +268,10 @@ TEST(IndustryMatrixPresentation, RowPartsRankScorePulseAndShift)
         int score;
         ThemeColor fill;
         ThemeColor text;
-    } tones[] = {{60, ThemeColor::up, ThemeColor::up}, {59, ThemeColor::muted, ThemeColor::text},
-                 {40, ThemeColor::muted, ThemeColor::text}, {39, ThemeColor::down, ThemeColor::down}};
+    } tones[] = {{60, ThemeColor::up, ThemeColor::up},
+                 {59, ThemeColor::muted, ThemeColor::text},
+                 {40, ThemeColor::muted, ThemeColor::text},
+                 {39, ThemeColor::down, ThemeColor::down}};
     for (const auto& tone : tones)
         EXPECT_EQ(P::scoreTone(tone.score), (P::ScoreTone{Tint(tone.fill, 0.15), Tint(tone.text)})) << tone.score;
 
@@ -303,7 +313,8 @@ TEST(IndustryMatrixPresentation, HeatBandTakesTheStrongestAndWeakestOnce)
         int rows;
         std::vector<std::string> band;
     } cases[] = {
-        {25, [] {
+        {25,
+         [] {
              auto band = range(1, 12);
              const auto tail = range(18, 25);
              band.insert(band.end(), tail.begin(), tail.end());
@@ -362,8 +373,8 @@ TEST(IndustryMatrixPresentation, HeatBandDaysGoIntoAsFewBlocksAsKeepEveryCellWid
         std::size_t days;
         int blocks;
     } rows[] = {
-        {850, 20, 1}, {849, 20, 2}, {480, 20, 2}, {479, 20, 3}, {300, 20, 4}, {0, 20, 20},
-        {200, 1, 1},  {0, 0, 1},    {221, 3, 1},  {220, 3, 2},
+        {850, 20, 1}, {849, 20, 2}, {480, 20, 2}, {479, 20, 3}, {300, 20, 4},
+        {0, 20, 20},  {200, 1, 1},  {0, 0, 1},    {221, 3, 1},  {220, 3, 2},
     };
     for (const auto& row : rows)
         EXPECT_EQ(P::bandBlocks(row.width, 110, 3, row.days, 34), row.blocks) << row.width << " / " << row.days;
@@ -375,8 +386,11 @@ TEST(IndustryMatrixPresentation, EvidenceCardStateAndTitle)
     const struct {
         bool loading, error, evidence;
         C content;
-    } rows[] = {{true, true, true, C::loading}, {false, true, true, C::error}, {false, false, true, C::body},
-                {false, false, false, C::empty}, {true, false, false, C::loading}};
+    } rows[] = {{true, true, true, C::loading},
+                {false, true, true, C::error},
+                {false, false, true, C::body},
+                {false, false, false, C::empty},
+                {true, false, false, C::loading}};
     for (const auto& row : rows)
         EXPECT_EQ(P::evidenceContent(row.loading, row.error, row.evidence), row.content)
             << row.loading << row.error << row.evidence;

@@ -16,25 +16,25 @@
 #include "support/FakeDataProvider.h"
 #include "support/ManualExecutor.h"
 #include "support/TemporaryDirectory.h"
+#include "ui/charts/BubbleChart.h"
+#include "ui/charts/HeatCell.h"
 #include "ui/controls/Chip.h"
-#include "ui/text/FittedText.h"
 #include "ui/controls/KPITile.h"
-#include "ui/text/LineLimitedText.h"
-#include "ui/page/ModuleStatusBar.h"
-#include "ui/page/ProvenanceCard.h"
-#include "ui/page/ReportBar.h"
 #include "ui/controls/RoundedPanel.h"
 #include "ui/controls/SectionCard.h"
 #include "ui/controls/SmallButton.h"
 #include "ui/controls/Spinner.h"
+#include "ui/page/ModuleStatusBar.h"
+#include "ui/page/ProvenanceCard.h"
+#include "ui/page/ReportBar.h"
+#include "ui/text/FittedText.h"
+#include "ui/text/LineLimitedText.h"
 #include "ui/text/ThemedLabel.h"
 #include "ui/text/ValueTexts.h"
-#include "ui/charts/BubbleChart.h"
-#include "ui/charts/HeatCell.h"
 
 #include <QApplication>
-#include <QMenu>
 #include <QGridLayout>
+#include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -74,8 +74,8 @@ std::vector<SectorSeries> industries(int count)
     std::vector<SectorSeries> result;
     for (int i = 0; i < count; ++i) {
         const double drift = 0.004 - 0.008 * i / std::max(1, count - 1);
-        result.push_back({"8811" + std::to_string(10 + i) + ".TI", "行业" + std::to_string(i + 1),
-                          bars(90, drift, 0.6 + 0.05 * i)});
+        result.push_back(
+            {"8811" + std::to_string(10 + i) + ".TI", "行业" + std::to_string(i + 1), bars(90, drift, 0.6 + 0.05 * i)});
     }
     return result;
 }
@@ -184,7 +184,7 @@ TEST_F(IndustryMatrixViewTest, WithoutCacheShowsOnlyTheHintAndFetchesNothing)
     EXPECT_EQ(view.emptyHint()->fill(), Tint(ThemeColor::surface));
     EXPECT_EQ(view.emptyHintText()->color(), Tint(ThemeColor::muted));
     for (QWidget* hidden : std::initializer_list<QWidget*>{view.evidenceCard(), view.reportBar(), view.provenanceCard(),
-                                                          view.statusBar()->loadingRow(), view.cancelButton()})
+                                                           view.statusBar()->loadingRow(), view.cancelButton()})
         EXPECT_FALSE(hidden->isVisibleTo(&view)) << hidden->metaObject()->className();
     EXPECT_TRUE(view.refreshButton()->isEnabled());
     EXPECT_EQ(view.refreshButton()->text(), QStringLiteral("增量刷新"));
@@ -192,7 +192,8 @@ TEST_F(IndustryMatrixViewTest, WithoutCacheShowsOnlyTheHintAndFetchesNothing)
     EXPECT_TRUE(provider->callLog().empty());
 
     setLanguage(AppLanguage::en);
-    EXPECT_TRUE(view.emptyHintText()->text().startsWith(QStringLiteral("No industry index cache yet. Click \"Incremental refresh\" to pull")))
+    EXPECT_TRUE(view.emptyHintText()->text().startsWith(
+        QStringLiteral("No industry index cache yet. Click \"Incremental refresh\" to pull")))
         << view.emptyHintText()->text().toStdString();
     EXPECT_EQ(view.refreshButton()->text(), QStringLiteral("Incremental refresh"));
     EXPECT_EQ(view.cancelButton()->text(), QStringLiteral("Cancel"));
@@ -444,7 +445,7 @@ TEST_F(IndustryMatrixViewTest, HeatBandHasOneLinePerBandRowAndOneCellPerDay)
 {
     writeCache(25);
     IndustryMatrixView view(app, model);
-    view.resize(1240, 800);  // wide enough for the days in one block
+    view.resize(1240, 800); // wide enough for the days in one block
     showAndRead(view);
     auto* band = card(view, "heatBandCard")->findChild<QWidget*>(QStringLiteral("heatBand"));
     auto* grid = static_cast<QGridLayout*>(band->layout());
@@ -467,7 +468,8 @@ TEST_F(IndustryMatrixViewTest, HeatBandCellsShowTheirWholeTextsAtEveryWidth)
     writeCache(25);
     IndustryMatrixView view(app, model);
     showAndRead(view);
-    auto* band = qobject_cast<HeatBandGrid*>(card(view, "heatBandCard")->findChild<QWidget*>(QStringLiteral("heatBand")));
+    auto* band =
+        qobject_cast<HeatBandGrid*>(card(view, "heatBandCard")->findChild<QWidget*>(QStringLiteral("heatBand")));
     ASSERT_NE(band, nullptr);
     const auto labelsNaming = [&](const std::string& name) {
         int shown = 0;
@@ -512,7 +514,8 @@ TEST_F(IndustryMatrixViewTest, LanguageSwitchRelabelsEveryCard)
               QStringLiteral("Daily returns of the 12 strongest and 8 weakest industries"));
     EXPECT_EQ(listCards(view)[3]->titleText()->text(), QStringLiteral("Rank fallers"));
     EXPECT_EQ(view.industryRows().front()->toolTip().left(6), QStringLiteral("RS 5d "));
-    EXPECT_TRUE(view.evidenceCard()->titleText()->text().startsWith(QStringLiteral("Industry–stock linkage evidence · ")));
+    EXPECT_TRUE(
+        view.evidenceCard()->titleText()->text().startsWith(QStringLiteral("Industry–stock linkage evidence · ")));
     auto* body = qobject_cast<EvidenceBody*>(view.evidenceContent());
     ASSERT_NE(body, nullptr);
     EXPECT_EQ(body->tiles()[0]->labelText()->text(), QStringLiteral("Constituents"));

@@ -14,19 +14,19 @@
 #include "data/TolvaDataService.h"
 #include "models/AppViewModel.h"
 #include "models/LimitUpPulseModel.h"
-#include "support-qt/QtTestHelpers.h"
 #include "support-qt/AppFixtures.h"
 #include "support-qt/ChartReading.h"
-#include "ui/controls/DateNavigator.h"
-#include "ui/text/FittedText.h"
-#include "ui/controls/KPITile.h"
-#include "ui/page/ModuleStatusBar.h"
-#include "ui/controls/SectionCard.h"
-#include "ui/controls/SmallButton.h"
-#include "ui/style/Theme.h"
-#include "ui/text/ThemedLabel.h"
+#include "support-qt/QtTestHelpers.h"
 #include "ui/UiText.h"
 #include "ui/charts/LineCharts.h"
+#include "ui/controls/DateNavigator.h"
+#include "ui/controls/KPITile.h"
+#include "ui/controls/SectionCard.h"
+#include "ui/controls/SmallButton.h"
+#include "ui/page/ModuleStatusBar.h"
+#include "ui/style/Theme.h"
+#include "ui/text/FittedText.h"
+#include "ui/text/ThemedLabel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -120,9 +120,10 @@ TEST_F(LimitUpPulseEndToEndTest, ShowsTheReportOfTheServedPools)
     for (const auto& request : market.requests("/api/a-share/special-data/limit-up-pool"))
         EXPECT_EQ(request.apiKey, "test-key");
     const auto limitUp = app.viewModel().data()->limitUpPool(std::nullopt, {});
-    const auto firstBoards = std::count_if(limitUp.begin(), limitUp.end(),
-                                           [](const LimitUpItem& item) { return boardCount(item) == 1; });
-    const auto tiles = screen()->reportBlock()->findChild<QWidget*>(QStringLiteral("kpiGrid"))->findChildren<KPITile*>();
+    const auto firstBoards =
+        std::count_if(limitUp.begin(), limitUp.end(), [](const LimitUpItem& item) { return boardCount(item) == 1; });
+    const auto tiles =
+        screen()->reportBlock()->findChild<QWidget*>(QStringLiteral("kpiGrid"))->findChildren<KPITile*>();
     ASSERT_GE(tiles.size(), 5);
     EXPECT_EQ(tiles[0]->valueText()->text(), QString::number(firstBoards));
     EXPECT_EQ(tiles[1]->valueText()->text(), QString::number(static_cast<qsizetype>(limitUp.size()) - firstBoards));
@@ -167,12 +168,14 @@ TEST_F(LimitUpPulseEndToEndTest, PagesThatRepeatPageOneFailTheLoadAndKeepTheRepo
 
     const std::string pool = "/api/a-share/special-data/limit-up-pool";
     const std::string firstCode = app.viewModel().data()->limitUpPool(std::nullopt, {}).front().thscode;
-    market.setFault(pool, {.ignorePaging = true,
-                           .dataPatch = {{"pagination", {{"page", 1}, {"pages", 50}, {"size", 200}, {"total", 10000}}}}});
+    market.setFault(pool,
+                    {.ignorePaging = true,
+                     .dataPatch = {{"pagination", {{"page", 1}, {"pages", 50}, {"size", 200}, {"total", 10000}}}}});
     expectEachReloadToFail({
         {AppLanguage::zh, "数据服务返回了重复行:" + pool + " 的后续分页再次给出 " + firstCode + ",本次结果未采用"},
-        {AppLanguage::en, "The data service sent repeated rows: a later page of " + pool + " brought " + firstCode +
-                              " again; the result was not used"},
+        {AppLanguage::en,
+         "The data service sent repeated rows: a later page of " + pool + " brought " + firstCode +
+             " again; the result was not used"},
     });
     EXPECT_EQ(card("limitUpPool")->titleText()->text(), poolTitle);
     screenshot(QStringLiteral("limitup-repeated-rows"));
@@ -190,10 +193,9 @@ TEST_F(LimitUpPulseEndToEndTest, TheLadderChartsLabelTheirNewestDay)
         ASSERT_EQ(charts.size(), 3);
         EXPECT_EQ(charts[0]->points().size() + charts[1]->points().size() + charts[2]->points().size(), 29u)
             << "the fake market's ladder covers ten days, the rate all but the newest";
-        for (LineSeries* chart : charts) {
+        for (LineSeries* chart : charts)
             for (const std::string& fault : testing::newestDayFaults(*chart))
                 ADD_FAILURE() << window.width() << ": " << fault;
-        }
     }
 }
 
@@ -211,9 +213,13 @@ TEST_F(LimitUpPulseEndToEndTest, ImpossibleSealMoneyReadsAsAbsentAndNoFigureWide
         QString totalSeal;
         QString shot;
     } rows[] = {
-        {"seal money of 1e300", {{"seal_money", 1e300}, {"max_seal_money", 1e300}}, QStringLiteral("0"),
+        {"seal money of 1e300",
+         {{"seal_money", 1e300}, {"max_seal_money", 1e300}},
+         QStringLiteral("0"),
          QStringLiteral("limitup-960-impossible-seal")},
-        {"the largest seal money a record may carry", {{"seal_money", 9.99e14}, {"max_seal_money", 9.99e14}}, {},
+        {"the largest seal money a record may carry",
+         {{"seal_money", 9.99e14}, {"max_seal_money", 9.99e14}},
+         {},
          QStringLiteral("limitup-960-largest-seal")},
     };
     for (const auto& row : rows) {
@@ -225,17 +231,17 @@ TEST_F(LimitUpPulseEndToEndTest, ImpossibleSealMoneyReadsAsAbsentAndNoFigureWide
         ASSERT_NE(screen()->reportBlock(), nullptr) << model().errorText().value_or("");
         for (int pass = 0; pass < 4; ++pass)
             QApplication::processEvents(); // the grids reflowing at their width
-        const auto tiles = screen()->reportBlock()->findChild<QWidget*>(QStringLiteral("kpiGrid"))->findChildren<KPITile*>();
+        const auto tiles =
+            screen()->reportBlock()->findChild<QWidget*>(QStringLiteral("kpiGrid"))->findChildren<KPITile*>();
         ASSERT_GE(tiles.size(), 5);
         if (!row.totalSeal.isEmpty())
             EXPECT_EQ(tiles[4]->valueText()->text(), row.totalSeal);
         const auto* page = screen()->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(page->horizontalScrollBar()->maximum(), 0);
-        for (QWidget* button : std::initializer_list<QWidget*>{screen()->navigator()->previousButton(),
-                                                               screen()->navigator()->nextButton(),
-                                                               screen()->navigator()->todayButton(),
-                                                               screen()->reloadButton()}) {
+        for (QWidget* button : std::initializer_list<QWidget*>{
+                 screen()->navigator()->previousButton(), screen()->navigator()->nextButton(),
+                 screen()->navigator()->todayButton(), screen()->reloadButton()}) {
             const QRect placed(button->mapTo(&app.mainWindow(), QPoint(0, 0)), button->size());
             EXPECT_TRUE(app.mainWindow().rect().contains(placed)) << button->objectName().toStdString();
         }
@@ -260,9 +266,9 @@ TEST_F(LimitUpPulseEndToEndTest, LadderDaysThatAreNoDaysStayOutOfTheTrend)
         day["date"] = date;
         return day;
     };
-    const nlohmann::json days = {dated("9999-12-31"), served[0],           dated("02e30105"), dated("1700-12-31"),
-                                 served[1],           dated("17001231"),   dated("2262-01-01"), served[2],
-                                 dated("2024-02-30"), dated("1677-12-31"), dated("")};
+    const nlohmann::json days = {
+        dated("9999-12-31"), served[0], dated("02e30105"),   dated("1700-12-31"), served[1], dated("17001231"),
+        dated("2262-01-01"), served[2], dated("2024-02-30"), dated("1677-12-31"), dated("")};
     market.setFault("/api/a-share/special-data/limit-up-ladder", {.dataPatch = {{"item", days}}});
 
     openModuleFromTheSidebar();
@@ -293,12 +299,15 @@ TEST_F(LimitUpPulseEndToEndTest, APoolOfMoreRowsThanListedSharesFailsTheLoadAndK
     for (int i = 0; i <= TolvaDataService::maxDayRows; ++i)
         rows.push_back({{"thscode", std::to_string(600000 + i) + ".SH"}, {"name", "n"}});
     rows.push_back({{"thscode", "599999.SH"}, {"name", 1}});
-    market.setFault(pool, {.dataPatch = {{"pagination", {{"page", 1}, {"pages", 1}, {"size", 200}, {"total", 8002}}},
-                                         {"item", rows}}});
+    market.setFault(
+        pool,
+        {.dataPatch = {{"pagination", {{"page", 1}, {"pages", 1}, {"size", 200}, {"total", 8002}}}, {"item", rows}}});
     expectEachReloadToFail({
         {AppLanguage::zh, pool + " 一个交易日返回 8002 行,多于全部上市 A 股(至多 8000),数据有误,未采用"},
-        {AppLanguage::en, pool + " returned 8002 rows for one trading day, more than there are listed A-shares (at "
-                                 "most 8000); the answer was not used"},
+        {AppLanguage::en,
+         pool +
+             " returned 8002 rows for one trading day, more than there are listed A-shares (at "
+             "most 8000); the answer was not used"},
     });
 }
 

@@ -24,8 +24,8 @@ TEST(LimitUpPulsePresentation, RingColourFollowsTheScoreBands)
     const struct {
         std::int64_t score;
         ThemeColor color;
-    } rows[] = {{0, ThemeColor::down}, {39, ThemeColor::down}, {40, ThemeColor::accent},
-                {59, ThemeColor::accent}, {60, ThemeColor::up}, {100, ThemeColor::up}};
+    } rows[] = {{0, ThemeColor::down},    {39, ThemeColor::down}, {40, ThemeColor::accent},
+                {59, ThemeColor::accent}, {60, ThemeColor::up},   {100, ThemeColor::up}};
     for (const auto& row : rows)
         EXPECT_EQ(P::ringColor(row.score), Tint(row.color)) << row.score;
 }

@@ -11,18 +11,18 @@
 #include "support/FakeDataProvider.h"
 #include "support/ManualExecutor.h"
 #include "support/TemporaryDirectory.h"
+#include "ui/charts/BarCharts.h"
 #include "ui/controls/CollapsibleList.h"
 #include "ui/controls/DateNavigator.h"
-#include "ui/text/FittedText.h"
 #include "ui/controls/KPITile.h"
-#include "ui/page/ModuleStatusBar.h"
 #include "ui/controls/PaintedCells.h"
-#include "ui/page/ReportBar.h"
 #include "ui/controls/SectionCard.h"
 #include "ui/controls/SmallButton.h"
 #include "ui/input/TextClipboard.h"
+#include "ui/page/ModuleStatusBar.h"
+#include "ui/page/ReportBar.h"
+#include "ui/text/FittedText.h"
 #include "ui/text/ThemedLabel.h"
-#include "ui/charts/BarCharts.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -56,8 +56,8 @@ protected:
     LimitUpPulseViewTest()
     {
         auto& script = provider->script;
-        script.limitUpPool.answer({limitUp("甲", 3, "09:25:00", 2e8), limitUp("乙", 1, "10:12:00", 5e7),
-                                   limitUp("丙", 1, "14:30:00", 1e7)});
+        script.limitUpPool.answer(
+            {limitUp("甲", 3, "09:25:00", 2e8), limitUp("乙", 1, "10:12:00", 5e7), limitUp("丙", 1, "14:30:00", 1e7)});
         LimitBreakItem broken;
         broken.thscode = "丁.SZ";
         broken.name = "丁";
@@ -105,7 +105,8 @@ TEST_F(LimitUpPulseViewTest, FirstShowLoadsTheLatestDayAndShowsEveryCard)
     ASSERT_NE(view.reportBlock(), nullptr);
     EXPECT_TRUE(view.reportBar()->isVisibleTo(&view));
     QStringList scoreTexts;
-    for (auto* label : view.reportBlock()->findChild<QWidget*>(QStringLiteral("scoreRow"))->findChildren<ThemedLabel*>())
+    for (auto* label :
+         view.reportBlock()->findChild<QWidget*>(QStringLiteral("scoreRow"))->findChildren<ThemedLabel*>())
         scoreTexts << label->text();
     EXPECT_TRUE(scoreTexts.contains(QStringLiteral("情绪分")));
     EXPECT_TRUE(scoreTexts.contains(QStringLiteral("3板"))) << scoreTexts.join(u' ').toStdString();
@@ -132,7 +133,8 @@ TEST_F(LimitUpPulseViewTest, TheFirstReportsPartsComeATurnEachAfterTheScore)
     LimitUpPulseView view(app, model);
     view.show();
     ASSERT_TRUE(executor->stepUntil([&] { return view.reportBlock() != nullptr; }));
-    EXPECT_NE(view.reportBlock()->findChild<QWidget*>(QStringLiteral("kpiGrid")), nullptr) << "the tiles with the report";
+    EXPECT_NE(view.reportBlock()->findChild<QWidget*>(QStringLiteral("kpiGrid")), nullptr)
+        << "the tiles with the report";
     EXPECT_EQ(view.reportBlock()->findChild<VerticalBars*>(), nullptr);
     // Each part in a later turn than the one before it, in the order of the page.
     const std::vector<std::function<bool()>> parts{
@@ -181,7 +183,8 @@ TEST_F(LimitUpPulseViewTest, TodayAndLanguageSwitch)
     QApplication::processEvents(); // the screen laid out in Chinese
     setLanguage(AppLanguage::en);
     // The longer English texts have their room at once, before any turn of the event loop.
-    for (auto* label : view.reportBlock()->findChild<QWidget*>(QStringLiteral("scoreRow"))->findChildren<ThemedLabel*>())
+    for (auto* label :
+         view.reportBlock()->findChild<QWidget*>(QStringLiteral("scoreRow"))->findChildren<ThemedLabel*>())
         EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
     EXPECT_EQ(card(view, "limitUpPool")->titleText()->text(), QStringLiteral("Limit-up pool · 3"));
     EXPECT_EQ(card(view, "themeCard")->titleText()->text(), QStringLiteral("Theme clusters"));

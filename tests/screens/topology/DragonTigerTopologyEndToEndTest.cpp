@@ -3,16 +3,16 @@
 #include "data/AShareDataProvider.h"
 #include "data/TradingCalendar.h"
 #include "models/DragonTigerTopologyModel.h"
-#include "support-qt/QtTestHelpers.h"
 #include "support-qt/AppFixtures.h"
+#include "support-qt/QtTestHelpers.h"
+#include "ui/charts/TopologyCanvas.h"
 #include "ui/controls/CollapsibleList.h"
 #include "ui/controls/DateNavigator.h"
 #include "ui/controls/KPITile.h"
-#include "ui/page/ModuleStatusBar.h"
 #include "ui/controls/SectionCard.h"
 #include "ui/controls/SmallButton.h"
+#include "ui/page/ModuleStatusBar.h"
 #include "ui/text/ThemedLabel.h"
-#include "ui/charts/TopologyCanvas.h"
 
 #include <QApplication>
 

@@ -42,12 +42,13 @@ QString text(const char* utf8)
 TEST(DragonTigerTopologyPresentation, SummaryOfAnEmptyGraph)
 {
     const FlowGraph empty{"2024-06-14", {}, {}};
-    EXPECT_EQ(P::summaryTiles(empty, zh), (std::vector<P::Tile>{
-                                              {text("净流入"), "0", ThemeColor::up},
-                                              {text("净流出"), "0", ThemeColor::down},
-                                              {text("机构合计净买入"), "0", ThemeColor::text},
-                                              {text("0 个席位 · 0 只股票 · 0 个概念"), "2024-06-14", ThemeColor::text},
-                                          }));
+    EXPECT_EQ(P::summaryTiles(empty, zh),
+              (std::vector<P::Tile>{
+                  {text("净流入"), "0", ThemeColor::up},
+                  {text("净流出"), "0", ThemeColor::down},
+                  {text("机构合计净买入"), "0", ThemeColor::text},
+                  {text("0 个席位 · 0 只股票 · 0 个概念"), "2024-06-14", ThemeColor::text},
+              }));
     const auto english = P::summaryTiles(empty, en);
     EXPECT_EQ(english[0].label, "Net inflow");
     EXPECT_EQ(english[1].label, "Net outflow");
@@ -60,7 +61,8 @@ TEST(DragonTigerTopologyPresentation, SummarySumsOnlyStockNetsBySign)
 {
     FlowGraph graph{"2024-06-14",
                     {seat("甲", 9e9), stock("600519.SH", 150'000'000), stock("000001.SZ", 20'000),
-                     stock("300750.SZ", -35'000'000), stock("000002.SZ", 0), concept_("白酒", 5e9), concept_("银行", -4e9)},
+                     stock("300750.SZ", -35'000'000), stock("000002.SZ", 0), concept_("白酒", 5e9),
+                     concept_("银行", -4e9)},
                     {}};
     const auto tiles = P::summaryTiles(graph, zh);
     EXPECT_EQ(tiles[0].value, text("1.5亿")) << "150,020,000 yuan";
@@ -78,8 +80,11 @@ TEST(DragonTigerTopologyPresentation, InstitutionTileFollowsTheInstitutionSeatNe
         std::optional<double> net; // none: no institution node
         const char* value;
         ThemeColor color;
-    } rows[] = {{std::nullopt, "0", ThemeColor::text}, {0, "0", ThemeColor::text}, {12'345, "1万", ThemeColor::up},
-                {-15'000, "-2万", ThemeColor::down}, {2.5e8, "2.5亿", ThemeColor::up}};
+    } rows[] = {{std::nullopt, "0", ThemeColor::text},
+                {0, "0", ThemeColor::text},
+                {12'345, "1万", ThemeColor::up},
+                {-15'000, "-2万", ThemeColor::down},
+                {2.5e8, "2.5亿", ThemeColor::up}};
     for (const auto& row : rows) {
         FlowGraph graph{"2024-06-14", {seat("游资甲", 7e8)}, {}};
         if (row.net)
@@ -162,8 +167,8 @@ TEST(DragonTigerTopologyPresentation, SelectionTilesShowNetAndChange)
         << "tiles carry no sign for positive amounts";
     node.change = -0.031;
     node.net = 0;
-    EXPECT_EQ(P::selectionTiles(node, en), (std::vector<P::Tile>{{"Net buy", "0", ThemeColor::text},
-                                                                 {"Change", "-3.1%", ThemeColor::down}}));
+    EXPECT_EQ(P::selectionTiles(node, en),
+              (std::vector<P::Tile>{{"Net buy", "0", ThemeColor::text}, {"Change", "-3.1%", ThemeColor::down}}));
     node.change = 0.0523;
     EXPECT_EQ(P::selectionTiles(node, zh)[1], (P::Tile{text("涨跌幅"), "+5.23%", ThemeColor::up}));
     node.change = 0.1001;
@@ -213,13 +218,15 @@ TEST(DragonTigerTopologyPresentation, SelectionRowsPointAwayFromTheNodeOrTowards
     listed.label = "贵州茅台";
     const FlowGraph graph{"d",
                           {seat("甲", 3e7), listed, concept_("白酒", 3e7)},
-                          {{"stock:600519.SH", "concept:白酒", 3e7}, {"player:甲", "stock:600519.SH", 2e7},
+                          {{"stock:600519.SH", "concept:白酒", 3e7},
+                           {"player:甲", "stock:600519.SH", 2e7},
                            {"player:机构专用", "stock:600519.SH", -1e7}}};
-    EXPECT_EQ(P::selectionRows(graph, listed), (std::vector<P::SelectionRow>{
-                                                   {text("stock:600519.SH→concept:白酒"), true, text("白酒"), 3e7},
-                                                   {text("player:甲→stock:600519.SH"), false, text("甲"), 2e7},
-                                                   {text("player:机构专用→stock:600519.SH"), false, text("player:机构专用"), -1e7},
-                                               }));
+    EXPECT_EQ(P::selectionRows(graph, listed),
+              (std::vector<P::SelectionRow>{
+                  {text("stock:600519.SH→concept:白酒"), true, text("白酒"), 3e7},
+                  {text("player:甲→stock:600519.SH"), false, text("甲"), 2e7},
+                  {text("player:机构专用→stock:600519.SH"), false, text("player:机构专用"), -1e7},
+              }));
     const auto fromSeat = P::selectionRows(graph, graph.nodes[0]);
     ASSERT_EQ(fromSeat.size(), 1U);
     EXPECT_TRUE(fromSeat[0].outgoing);
@@ -234,8 +241,8 @@ TEST(DragonTigerTopologyPresentation, SeatBarsAreTheLargestGrossAtTheirNet)
     graph.nodes.push_back(stock("600519.SH", 1e6, 1e12)); // stocks are no seats
     const auto bars = P::playerBars(graph);
     ASSERT_EQ(bars.size(), 14U);
-    const char* expected[] = {"席位4", "席位9", "席位14", "席位19", "席位3", "席位8", "席位13",
-                              "席位18", "席位2", "席位7", "席位12", "席位17", "席位1", "席位6"};
+    const char* expected[] = {"席位4",  "席位9", "席位14", "席位19", "席位3",  "席位8", "席位13",
+                              "席位18", "席位2", "席位7",  "席位12", "席位17", "席位1", "席位6"};
     for (std::size_t i = 0; i < bars.size(); ++i)
         EXPECT_EQ(bars[i].label, text(expected[i])) << i;
 

@@ -10,20 +10,20 @@
 #include "support/FakeDataProvider.h"
 #include "support/ManualExecutor.h"
 #include "support/TemporaryDirectory.h"
-#include "ui/controls/CollapsibleList.h"
-#include "ui/controls/DateNavigator.h"
-#include "ui/text/FittedText.h"
-#include "ui/style/Glyphs.h"
-#include "ui/controls/KPITile.h"
-#include "ui/text/LineLimitedText.h"
-#include "ui/page/ModuleStatusBar.h"
-#include "ui/controls/PlainButton.h"
-#include "ui/page/ReportBar.h"
-#include "ui/controls/SectionCard.h"
-#include "ui/controls/SmallButton.h"
-#include "ui/text/ThemedLabel.h"
 #include "ui/charts/BarCharts.h"
 #include "ui/charts/TopologyCanvas.h"
+#include "ui/controls/CollapsibleList.h"
+#include "ui/controls/DateNavigator.h"
+#include "ui/controls/KPITile.h"
+#include "ui/controls/PlainButton.h"
+#include "ui/controls/SectionCard.h"
+#include "ui/controls/SmallButton.h"
+#include "ui/page/ModuleStatusBar.h"
+#include "ui/page/ReportBar.h"
+#include "ui/style/Glyphs.h"
+#include "ui/text/FittedText.h"
+#include "ui/text/LineLimitedText.h"
+#include "ui/text/ThemedLabel.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -397,7 +397,8 @@ TEST_F(DragonTigerTopologyViewTest, BarsAndTheFlowList)
     EXPECT_EQ(flows->shownRows().size(), 8U);
     EXPECT_FALSE(flows->toggle()->isVisibleTo(&view));
     QWidget* first = flows->shownRows().front();
-    EXPECT_EQ(texts(first), (QStringList{QStringLiteral("贵州茅台"), QStringLiteral("白酒"), QStringLiteral("+1.5亿")}));
+    EXPECT_EQ(texts(first),
+              (QStringList{QStringLiteral("贵州茅台"), QStringLiteral("白酒"), QStringLiteral("+1.5亿")}));
     EXPECT_EQ(first->findChild<GlyphView*>()->name(), QStringLiteral("arrow.right"));
     for (auto* name : first->findChildren<FittedText*>().mid(0, 2))
         EXPECT_EQ(name->width(), 110);
@@ -466,7 +467,8 @@ TEST_F(DragonTigerTopologyViewTest, QuickStepsBackLandOneTradingDayBack)
     view.navigator()->previousButton()->click();
     view.navigator()->previousButton()->click();
     ASSERT_TRUE(executor->runUntil([this] { return boardCalls() >= 6; }));
-    EXPECT_EQ(view.navigator()->dateLabel()->text(), QStringLiteral("2024-05-08")) << "the loaded day until the step loads";
+    EXPECT_EQ(view.navigator()->dateLabel()->text(), QStringLiteral("2024-05-08"))
+        << "the loaded day until the step loads";
     provider->script.dragonTiger.release();
     settle();
     EXPECT_EQ(view.navigator()->dateLabel()->text(), QStringLiteral("2024-05-07"));

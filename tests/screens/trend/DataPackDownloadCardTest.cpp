@@ -13,9 +13,9 @@
 #include "support/ParquetShape.h"
 #include "support/TemporaryDirectory.h"
 #include "support/TestCertificate.h"
-#include "ui/text/LineLimitedText.h"
 #include "ui/ModelLink.h"
 #include "ui/controls/SmallButton.h"
+#include "ui/text/LineLimitedText.h"
 #include "ui/text/ThemedLabel.h"
 
 #include <QApplication>
@@ -53,9 +53,8 @@ protected:
     void download(DataPackDownloadCard& card, MarketDumpKind kind)
     {
         QTest::mouseClick(card.button(kind), Qt::LeftButton);
-        ASSERT_TRUE(executor->runUntil([this] {
-            return model.dumpStatus() != "获取下载链接…" && model.dumpStatus() != "下载中…";
-        }));
+        ASSERT_TRUE(executor->runUntil(
+            [this] { return model.dumpStatus() != "获取下载链接…" && model.dumpStatus() != "下载中…"; }));
     }
 
     void setLanguage(AppLanguage language)
@@ -75,8 +74,10 @@ protected:
     AppViewModel app{SettingsStore(settings.path()), provider, executor};
     std::shared_ptr<testing::FakeSaveLocationChooser> chooser =
         std::make_shared<testing::FakeSaveLocationChooser>(folder.path());
-    MarketTrendModel model{{provider, app.calendar(), executor}, app.researchStore(),
-                           std::make_shared<FileDownloader>(FileDownloader::Options{.caFile = trust.path() / "ca.pem"})};
+    MarketTrendModel model{
+        {provider, app.calendar(), executor},
+        app.researchStore(),
+        std::make_shared<FileDownloader>(FileDownloader::Options{.caFile = trust.path() / "ca.pem"})};
 };
 
 TEST_F(DataPackDownloadCardTest, ThreePackButtonsAndNoStatusBeforeTheFirstClick)
@@ -118,7 +119,8 @@ TEST_F(DataPackDownloadCardTest, EachButtonAsksForItsPackAndADismissedDialogClea
     chooser->cancel = true;
     DataPackDownloadCard card(app, model);
     card.show();
-    for (const MarketDumpKind kind : {MarketDumpKind::adjustmentFactors, MarketDumpKind::dailyK10d, MarketDumpKind::dailyK}) {
+    for (const MarketDumpKind kind :
+         {MarketDumpKind::adjustmentFactors, MarketDumpKind::dailyK10d, MarketDumpKind::dailyK}) {
         provider->script.marketDumpLink.hold();
         QTest::mouseClick(card.button(kind), Qt::LeftButton);
         EXPECT_TRUE(card.statusText()->isVisible());
@@ -140,7 +142,8 @@ TEST_F(DataPackDownloadCardTest, ShowsEachStepUpToTheSavedFile)
     card.show();
     chooser->chosenName = "行情.parquet";
     QStringList shown;
-    followModel(&card, model, [&] { shown << (card.statusText()->isVisible() ? card.statusText()->text() : QString()); });
+    followModel(&card, model,
+                [&] { shown << (card.statusText()->isVisible() ? card.statusText()->text() : QString()); });
     download(card, MarketDumpKind::dailyK);
     shown.removeDuplicates();
     EXPECT_EQ(shown, (QStringList{"获取下载链接…", "下载中…", "已保存 行情.parquet(22 bytes)"}));
@@ -153,8 +156,10 @@ TEST_F(DataPackDownloadCardTest, ShowsEachStepUpToTheSavedFile)
         QApplication::processEvents(); // the new palette reaches the buttons
         const QString screens = QDir::temp().filePath(QStringLiteral("vantrel-screens"));
         QDir().mkpath(screens);
-        EXPECT_TRUE(card.grab().save(screens + (appearance == Appearance::dark ? QStringLiteral("/trend-datapack-saved-dark.png")
-                                                                               : QStringLiteral("/trend-datapack-saved-light.png"))));
+        EXPECT_TRUE(
+            card.grab().save(screens +
+                             (appearance == Appearance::dark ? QStringLiteral("/trend-datapack-saved-dark.png")
+                                                             : QStringLiteral("/trend-datapack-saved-light.png"))));
     }
 }
 
@@ -210,7 +215,8 @@ TEST_F(DataPackDownloadCardTest, APackThatIsNoWholeParquetFileIsToldInTheInterfa
         {AppLanguage::en, "/packs/empty.parquet", "The downloaded file is empty; nothing was saved"},
         {AppLanguage::zh, "/packs/page.parquet", "下载到的不是 Parquet 文件,未保存"},
         {AppLanguage::en, "/packs/page.parquet", "The download is not a Parquet file; nothing was saved"},
-        {AppLanguage::en, "/packs/cut.parquet", "The downloaded Parquet file is cut short (its end is missing); nothing was saved"},
+        {AppLanguage::en, "/packs/cut.parquet",
+         "The downloaded Parquet file is cut short (its end is missing); nothing was saved"},
         {AppLanguage::zh, "http-link", "下载链接不是 https 地址"},
         {AppLanguage::en, "http-link", "The download link is not an https address"},
     };

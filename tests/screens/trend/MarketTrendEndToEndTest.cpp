@@ -4,14 +4,14 @@
 #include "models/MarketTrendModel.h"
 #include "support-qt/AppFixtures.h"
 #include "support-qt/QtTestHelpers.h"
-#include "ui/text/FittedText.h"
+#include "ui/charts/HeatCell.h"
 #include "ui/controls/KPITile.h"
-#include "ui/page/ModuleStatusBar.h"
 #include "ui/controls/SectionCard.h"
 #include "ui/controls/SegmentedControl.h"
 #include "ui/controls/SmallButton.h"
+#include "ui/page/ModuleStatusBar.h"
+#include "ui/text/FittedText.h"
 #include "ui/text/ThemedLabel.h"
-#include "ui/charts/HeatCell.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -37,7 +37,10 @@ protected:
 
     MarketTrendModel& model() { return app.marketTrend(); }
 
-    bool settle() { return executor->runUntil([this] { return !model().isLoading(); }, std::chrono::seconds(60)); }
+    bool settle()
+    {
+        return executor->runUntil([this] { return !model().isLoading(); }, std::chrono::seconds(60));
+    }
 
     void screenshot(const QString& name)
     {
@@ -82,7 +85,8 @@ TEST_F(MarketTrendEndToEndTest, RefreshesTheCacheAndShowsTheServedMarket)
     ASSERT_EQ(regime.size(), 4);
     EXPECT_EQ(regime[1]->valueText()->text(),
               QStringLiteral("%1 / %2").arg(report.bullishCount()).arg(report.sectors.size()));
-    EXPECT_EQ(regime[3]->valueText()->text(), QStringLiteral("%1 / %2").arg(report.breadth->up).arg(report.breadth->down));
+    EXPECT_EQ(regime[3]->valueText()->text(),
+              QStringLiteral("%1 / %2").arg(report.breadth->up).arg(report.breadth->down));
     const auto* rotation = view.reportBlock()->findChild<SectionCard*>(QStringLiteral("rotationCard"));
     EXPECT_FALSE(rotation->findChildren<HeatCell*>().isEmpty());
 
@@ -127,9 +131,8 @@ TEST_F(MarketTrendEndToEndTest, WrongAnswersFailTheRefreshAndLeaveTheCacheAsItWa
 
     const std::string snapshot = "/api/a-share/prices/snapshot";
     const fakemarket::Fault sliceAgain{.ignorePaging = true, .dataPatch = {{"total", 30000}}};
-    const fakemarket::Fault impossibleFigures{.itemPatch = {{"last_price", 1e300},
-                                                            {"price_change_ratio_pct", 1e300},
-                                                            {"turnover", 1e300}}};
+    const fakemarket::Fault impossibleFigures{
+        .itemPatch = {{"last_price", 1e300}, {"price_change_ratio_pct", 1e300}, {"turnover", 1e300}}};
     const struct Row {
         const char* name;
         fakemarket::Fault fault;
@@ -141,15 +144,21 @@ TEST_F(MarketTrendEndToEndTest, WrongAnswersFailTheRefreshAndLeaveTheCacheAsItWa
         {"slices that ignore the offset", sliceAgain, AppLanguage::en,
          "The data service sent repeated rows: a later page of " + snapshot + " brought " + firstCode +
              " again; the result was not used"},
-        {"no price", {.itemPatch = {{"last_price", nullptr}}}, AppLanguage::zh,
+        {"no price",
+         {.itemPatch = {{"last_price", nullptr}}},
+         AppLanguage::zh,
          "全市场快照为空(0 只股票),本次刷新没有写入缓存,稍后再试"},
-        {"negative prices", {.itemPatch = {{"last_price", -1}}}, AppLanguage::en,
+        {"negative prices",
+         {.itemPatch = {{"last_price", -1}}},
+         AppLanguage::en,
          "The full-market snapshot came back empty (0 stocks); nothing was written to the cache — try again later"},
         {"prices, changes and turnovers of 1e300", impossibleFigures, AppLanguage::zh,
          "全市场快照为空(0 只股票),本次刷新没有写入缓存,稍后再试"},
         {"prices, changes and turnovers of 1e300", impossibleFigures, AppLanguage::en,
          "The full-market snapshot came back empty (0 stocks); nothing was written to the cache — try again later"},
-        {"no stock code", {.itemPatch = {{"thscode", ""}}}, AppLanguage::zh,
+        {"no stock code",
+         {.itemPatch = {{"thscode", ""}}},
+         AppLanguage::zh,
          "全市场快照为空(0 只股票),本次刷新没有写入缓存,稍后再试"},
     };
     for (const auto& row : rows) {
@@ -243,7 +252,8 @@ TEST_F(MarketTrendEndToEndTest, TheLargestFiguresARecordMayCarryNeverWidenThePag
 {
     market.setFault("/api/a-share/prices/snapshot",
                     {.itemPatch = {{"last_price", 9999999}, {"price_change_ratio_pct", 99999}, {"turnover", 9.99e14}}});
-    market.setFault("/api/a-share-index/prices/historical", {.itemPatch = {{"close_price", 9999999}, {"turnover", 9.99e14}}});
+    market.setFault("/api/a-share-index/prices/historical",
+                    {.itemPatch = {{"close_price", 9999999}, {"turnover", 9.99e14}}});
     view.resize(620, 664);
     view.show();
     ASSERT_TRUE(executor->runUntil([this] { return !model().isReadingCache(); }));

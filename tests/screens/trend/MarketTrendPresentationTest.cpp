@@ -65,8 +65,9 @@ TEST(MarketTrendPresentation, RegimeRowCountsSectorsAndTheBreadthDay)
 
     auto tiles = P::regimeTiles(report, zh);
     ASSERT_EQ(tiles.size(), 3U) << "no breadth record, no fourth tile";
-    EXPECT_EQ(tiles[0], (P::Tile{QStringLiteral("大盘状态"), QStringLiteral("数据不足"), ThemeColor::accentStrong,
-                                 QStringLiteral("更新于 2024-05-18")}));
+    EXPECT_EQ(tiles[0],
+              (P::Tile{QStringLiteral("大盘状态"), QStringLiteral("数据不足"), ThemeColor::accentStrong,
+                       QStringLiteral("更新于 2024-05-18")}));
     EXPECT_EQ(tiles[1], (P::Tile{QStringLiteral("多头排列"), QStringLiteral("1 / 3"), ThemeColor::up, std::nullopt}));
     EXPECT_EQ(tiles[2], (P::Tile{QStringLiteral("空头排列"), QStringLiteral("1 / 3"), ThemeColor::down, std::nullopt}));
 
@@ -77,8 +78,9 @@ TEST(MarketTrendPresentation, RegimeRowCountsSectorsAndTheBreadthDay)
     ASSERT_EQ(tiles.size(), 4U);
     EXPECT_EQ(tiles[0].caption, QStringLiteral("Updated 2024-05-18"));
     EXPECT_EQ(tiles[1].value, QStringLiteral("0 / 0"));
-    EXPECT_EQ(tiles[3], (P::Tile{QStringLiteral("Advancing / Declining"), QStringLiteral("2000 / 2001"),
-                                 ThemeColor::down, QStringLiteral("2024-05-17")}));
+    EXPECT_EQ(tiles[3],
+              (P::Tile{QStringLiteral("Advancing / Declining"), QStringLiteral("2000 / 2001"), ThemeColor::down,
+                       QStringLiteral("2024-05-17")}));
     report.breadth->down = 2000;
     EXPECT_EQ(P::regimeTiles(report, en)[3].color, Tint(ThemeColor::up)) << "a tie counts as advancing";
 }
@@ -176,9 +178,8 @@ TEST(MarketTrendPresentation, BreadthTilesWriteCountsShareAndTurnover)
         breadth.totalTurnover = row.turnover;
         breadth.top100TurnoverShare = row.share;
         const auto tiles = P::breadthTiles(breadth, en);
-        if (*row.medianText) {
+        if (*row.medianText)
             EXPECT_EQ(tiles[3].value, QString::fromUtf8(row.medianText));
-        }
         EXPECT_EQ(tiles[3].color, Tint(row.medianColor)) << row.median;
         EXPECT_EQ(tiles[4].value, QString::fromUtf8(row.turnoverText));
         EXPECT_EQ(tiles[5].value, QString::fromUtf8(row.shareText));

@@ -7,6 +7,8 @@
 #include "models/SettingsStore.h"
 #include "research/MarketResearchStore.h"
 #include "research/ResearchFixtures.h"
+#include "screens/trend/DataPackDownloadCard.h"
+#include "screens/trend/StockResearchCard.h"
 #include "screens/trend/TrendFixtures.h"
 #include "support-qt/AppFixtures.h"
 #include "support-qt/ContextMenus.h"
@@ -15,26 +17,23 @@
 #include "support/FakeDataProvider.h"
 #include "support/ManualExecutor.h"
 #include "support/TemporaryDirectory.h"
-#include "screens/trend/DataPackDownloadCard.h"
-#include "screens/trend/StockResearchCard.h"
-#include "ui/layout/AdaptiveGrid.h"
-#include "ui/text/FittedText.h"
+#include "ui/charts/HeatCell.h"
+#include "ui/charts/LineCharts.h"
 #include "ui/controls/KPITile.h"
-#include "ui/text/LineLimitedText.h"
-#include "ui/page/ModuleStatusBar.h"
 #include "ui/controls/NoticeBanner.h"
-#include "ui/page/ReportBar.h"
 #include "ui/controls/SectionCard.h"
 #include "ui/controls/SegmentedControl.h"
 #include "ui/controls/SmallButton.h"
 #include "ui/input/TextClipboard.h"
+#include "ui/layout/AdaptiveGrid.h"
+#include "ui/page/ModuleStatusBar.h"
+#include "ui/page/ReportBar.h"
+#include "ui/text/FittedText.h"
+#include "ui/text/LineLimitedText.h"
 #include "ui/text/ThemedLabel.h"
-#include "ui/charts/HeatCell.h"
-#include "ui/charts/LineCharts.h"
 
 #include <QApplication>
 
-#include <filesystem>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -42,6 +41,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -185,8 +185,8 @@ TEST_F(MarketTrendViewTest, TheCachedReportShowsEveryCard)
     EXPECT_EQ(rotation->titleText()->text(), QStringLiteral("板块轮动热力图 · 近 10 日"));
     EXPECT_EQ(rotation->findChildren<HeatCell*>().size(), 30) << "three sectors under ten days";
 
-    EXPECT_EQ(pageOrder(view), (std::vector<QWidget*>{view.reportBlock(), view.reportBar(), view.stockResearchCard(),
-                                                       view.dumpCard()}));
+    EXPECT_EQ(pageOrder(view),
+              (std::vector<QWidget*>{view.reportBlock(), view.reportBar(), view.stockResearchCard(), view.dumpCard()}));
     testing::RecordingClipboard clipboard;
     view.reportBar()->setClipboard(&clipboard);
     EXPECT_TRUE(view.reportBar()->isVisibleTo(&view));
@@ -221,7 +221,10 @@ protected:
         ASSERT_TRUE(model().isLoadingStock());
     }
 
-    void settleResearch() { ASSERT_TRUE(executor->runUntil([this] { return !model().isLoadingStock(); })); }
+    void settleResearch()
+    {
+        ASSERT_TRUE(executor->runUntil([this] { return !model().isLoadingStock(); }));
+    }
 
     MarketTrendView view{app, model()};
 };
@@ -264,8 +267,8 @@ TEST_F(StockResearchRevealTest, AMoverCodeClickedFillsTheResearchFieldAndCopiesO
     ASSERT_EQ(code, QStringLiteral("600000.SH"));
     QScrollArea* page = testing::pageOf(view);
     // The mover just above the page's lower edge, the research card below it out of sight.
-    page->verticalScrollBar()->setValue(mover->mapTo(page->widget(), QPoint(0, 0)).y() + mover->height() + 4
-                                        - page->viewport()->height());
+    page->verticalScrollBar()->setValue(mover->mapTo(page->widget(), QPoint(0, 0)).y() + mover->height() + 4 -
+                                        page->viewport()->height());
     ASSERT_TRUE(testing::topShows(view, *mover));
     ASSERT_FALSE(testing::topShows(view, *view.stockResearchCard()));
 
@@ -317,7 +320,8 @@ TEST_F(MarketTrendViewTest, LanguageSwitchChangesTheCaptionsNotTheStoredTexts)
     EXPECT_NE(part(view, "indexTile"), shownTile);
     EXPECT_EQ(part<SectionCard>(view, "rotationCard")->titleText()->text(),
               QStringLiteral("Sector rotation heatmap · last 10 days"));
-    EXPECT_EQ(part<SectionCard>(view, "breadthCard")->titleText()->text(), QStringLiteral("Market breadth · 2024-05-17"));
+    EXPECT_EQ(part<SectionCard>(view, "breadthCard")->titleText()->text(),
+              QStringLiteral("Market breadth · 2024-05-17"));
     EXPECT_EQ(cardTitles(part(view, "sectorRow")), (QStringList{"Strongest sectors", "Weakest sectors"}));
     const auto regime = part(view, "regimeRow")->findChildren<KPITile*>();
     EXPECT_EQ(regime[0]->labelText()->text(), QStringLiteral("Market regime"));

@@ -10,16 +10,16 @@
 #include "support/FakeDataProvider.h"
 #include "support/ManualExecutor.h"
 #include "support/TemporaryDirectory.h"
-#include "ui/layout/AdaptiveGrid.h"
+#include "ui/charts/LineCharts.h"
 #include "ui/controls/Chip.h"
-#include "ui/text/FittedText.h"
 #include "ui/controls/KPITile.h"
-#include "ui/text/LineLimitedText.h"
-#include "ui/page/ReportBar.h"
 #include "ui/controls/SmallButton.h"
 #include "ui/controls/Spinner.h"
+#include "ui/layout/AdaptiveGrid.h"
+#include "ui/page/ReportBar.h"
+#include "ui/text/FittedText.h"
+#include "ui/text/LineLimitedText.h"
 #include "ui/text/ThemedLabel.h"
-#include "ui/charts/LineCharts.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -67,7 +67,6 @@ protected:
             result << (tile->*part)()->text();
         return result;
     }
-
 };
 
 TEST_F(StockResearchCardTest, AFreshStartShowsOnlyTheInputRow)
@@ -223,7 +222,8 @@ TEST_F(StockResearchCardTest, AFailedSecondResearchShowsTheErrorAboveTheFirstRes
     EXPECT_EQ(texts(card.kpiGrid()->findChildren<KPITile*>(), &KPITile::valueText), firstValues);
 
     setLanguage(AppLanguage::en);
-    EXPECT_EQ(card.errorText()->text(), QStringLiteral("数据服务返回 HTTP 502")) << "written by the model, kept as written";
+    EXPECT_EQ(card.errorText()->text(), QStringLiteral("数据服务返回 HTTP 502"))
+        << "written by the model, kept as written";
 
     provider->script.historical.answer(testing::researchBars(130));
     card.symbolField()->clear();

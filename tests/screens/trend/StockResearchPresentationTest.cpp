@@ -41,9 +41,9 @@ TEST(StockResearchPresentation, ResearchNeedsACodeAndNoResearchRunning)
         const char* symbol;
         bool loading;
         bool enabled;
-    } rows[] = {{"", false, false},       {"   ", false, false}, {" \t ", false, false}, {"600519", false, true},
-                {" 600519 ", false, true}, {"600519", true, false}, {"\t1\t", false, true},
-                {"\u3000", false, false}, {"\u3000600519\u3000", false, true}};
+    } rows[] = {{"", false, false},      {"   ", false, false},     {" \t ", false, false},
+                {"600519", false, true}, {" 600519 ", false, true}, {"600519", true, false},
+                {"\t1\t", false, true},  {"\u3000", false, false},  {"\u3000600519\u3000", false, true}};
     for (const auto& row : rows)
         EXPECT_EQ(P::canResearch(row.symbol, row.loading), row.enabled) << '"' << row.symbol << '"' << row.loading;
 }
@@ -53,7 +53,8 @@ TEST(StockResearchPresentation, DirectionAndScoreColours)
     const struct {
         double value;
         ThemeColor color;
-    } signs[] = {{0, ThemeColor::text}, {-0.0, ThemeColor::text}, {0.0001, ThemeColor::up}, {-0.0001, ThemeColor::down}};
+    } signs[] = {
+        {0, ThemeColor::text}, {-0.0, ThemeColor::text}, {0.0001, ThemeColor::up}, {-0.0001, ThemeColor::down}};
     for (const auto& row : signs)
         EXPECT_EQ(P::signColor(row.value), Tint(row.color)) << row.value;
 
@@ -84,8 +85,9 @@ TEST(StockResearchPresentation, TrendTilesInOrderWithPlainPercentages)
     m.ret60 = -0.1234;
     m.maxDrawdown60 = 0.1;
     const auto tiles = P::trendTiles(m, en);
-    EXPECT_EQ(labels(tiles), (QStringList{"Price", "Trend score", "20d", "60d", "MA structure", "Annualized volatility",
-                                          "Max drawdown"}));
+    EXPECT_EQ(
+        labels(tiles),
+        (QStringList{"Price", "Trend score", "20d", "60d", "MA structure", "Annualized volatility", "Max drawdown"}));
     EXPECT_EQ(tiles[2].value, "0.01%") << "no plus sign on a rise";
     EXPECT_EQ(tiles[2].color, Tint(ThemeColor::up));
     EXPECT_EQ(tiles[3].value, "-12.34%");
@@ -125,8 +127,9 @@ TEST(StockResearchPresentation, ToolTilesWithTheirCaptions)
     RiskReport risk;
     risk.var95 = 0.0235;
     risk.sharpe = -1.2734;
-    EXPECT_EQ(P::riskTiles(risk, zh), (std::vector<P::Tile>{{"单日 VaR 95%", "2.35%", ThemeColor::text, std::nullopt},
-                                                             {"夏普比率", "-1.27", ThemeColor::text, std::nullopt}}));
+    EXPECT_EQ(P::riskTiles(risk, zh),
+              (std::vector<P::Tile>{{"单日 VaR 95%", "2.35%", ThemeColor::text, std::nullopt},
+                                    {"夏普比率", "-1.27", ThemeColor::text, std::nullopt}}));
 
     BacktestResult backtest;
     backtest.strategyReturn = 0.125;
@@ -140,11 +143,12 @@ TEST(StockResearchPresentation, ToolTilesWithTheirCaptions)
     Forecast forecast;
     forecast.direction = "看涨";
     forecast.validationHitRate = 0.5556;
-    EXPECT_EQ(P::forecastTile(forecast, zh), (P::Tile{"次日方向", "看涨", ThemeColor::up, QString("验证集命中率 55.56%")}));
+    EXPECT_EQ(P::forecastTile(forecast, zh),
+              (P::Tile{"次日方向", "看涨", ThemeColor::up, QString("验证集命中率 55.56%")}));
     EXPECT_EQ(P::forecastTile(forecast, en).value, "Bullish");
     forecast.direction = "看跌";
-    EXPECT_EQ(P::forecastTile(forecast, en), (P::Tile{"Next-day direction", "Bearish", ThemeColor::down,
-                                                      QString("Validation hit rate 55.56%")}));
+    EXPECT_EQ(P::forecastTile(forecast, en),
+              (P::Tile{"Next-day direction", "Bearish", ThemeColor::down, QString("Validation hit rate 55.56%")}));
     EXPECT_EQ(P::forecastTile(forecast, zh).value, "看跌");
 }
 
@@ -180,8 +184,8 @@ TEST(StockResearchPresentation, GridHoldsTheTrendTilesThenEachToolPresent)
     EXPECT_EQ(onlyForecast[7], P::forecastTile(forecast, zh));
 
     const auto all = P::gridTiles(m, risk, backtest, forecast, en);
-    EXPECT_EQ(labels(all).mid(7), (QStringList{"1-day VaR 95%", "Sharpe ratio", "Backtest MA5/20", "Win rate",
-                                               "Next-day direction"}));
+    EXPECT_EQ(labels(all).mid(7),
+              (QStringList{"1-day VaR 95%", "Sharpe ratio", "Backtest MA5/20", "Win rate", "Next-day direction"}));
     EXPECT_EQ(labels(all).mid(0, 7), labels(P::trendTiles(m, en)));
 }
 

@@ -2,17 +2,17 @@
 #include "screens/trend/StockResearchCard.h"
 
 #include "models/MarketTrendModel.h"
-#include "support-qt/QtTestHelpers.h"
 #include "support-qt/AppFixtures.h"
+#include "support-qt/QtTestHelpers.h"
 #include "support/FakeSaveLocationChooser.h"
-#include "ui/layout/AdaptiveGrid.h"
-#include "ui/text/FittedText.h"
+#include "ui/charts/LineCharts.h"
 #include "ui/controls/KPITile.h"
-#include "ui/text/LineLimitedText.h"
 #include "ui/controls/SmallButton.h"
 #include "ui/controls/Spinner.h"
+#include "ui/layout/AdaptiveGrid.h"
+#include "ui/text/FittedText.h"
+#include "ui/text/LineLimitedText.h"
 #include "ui/text/ThemedLabel.h"
-#include "ui/charts/LineCharts.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -80,7 +80,8 @@ TEST_F(TrendCardsEndToEndTest, ResearchesAServedStockAndReportsAnUnusablePackAdd
     ASSERT_FALSE(model().stockError()) << *model().stockError();
     EXPECT_EQ(column.research->nameText()->text(), QStringLiteral("贵州茅台"));
     ASSERT_TRUE(column.research->resultsBlock()->isVisible());
-    EXPECT_EQ(column.research->kpiGrid()->findChildren<KPITile*>().size(), 12) << "about 270 trading days: every tool runs";
+    EXPECT_EQ(column.research->kpiGrid()->findChildren<KPITile*>().size(), 12)
+        << "about 270 trading days: every tool runs";
     EXPECT_EQ(column.research->closeLine()->points().size(), 120U);
 
     // Without a TLS identity the fake market hands out plain http addresses, which the download
@@ -88,7 +89,8 @@ TEST_F(TrendCardsEndToEndTest, ResearchesAServedStockAndReportsAnUnusablePackAdd
     auto chooser = std::make_shared<testing::FakeSaveLocationChooser>(temporary.path());
     model().setSaveLocationChooser(chooser);
     column.packs->button(MarketDumpKind::dailyK10d)->click();
-    ASSERT_TRUE(executor->runUntil([this] { return model().dumpStatus() != "获取下载链接…"; }, std::chrono::seconds(30)));
+    ASSERT_TRUE(
+        executor->runUntil([this] { return model().dumpStatus() != "获取下载链接…"; }, std::chrono::seconds(30)));
     EXPECT_EQ(column.packs->statusText()->text(), QStringLiteral("下载链接不是 https 地址"));
     EXPECT_TRUE(chooser->proposed.empty());
 

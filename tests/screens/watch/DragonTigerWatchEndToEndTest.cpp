@@ -4,14 +4,14 @@
 #include "models/DragonTigerWatchModel.h"
 #include "support-qt/AppFixtures.h"
 #include "ui/controls/CollapsibleList.h"
-#include "ui/text/FittedText.h"
 #include "ui/controls/KPITile.h"
-#include "ui/text/LineLimitedText.h"
-#include "ui/page/ModuleStatusBar.h"
 #include "ui/controls/RowButton.h"
 #include "ui/controls/SectionCard.h"
 #include "ui/controls/SmallButton.h"
+#include "ui/page/ModuleStatusBar.h"
 #include "ui/style/Theme.h"
+#include "ui/text/FittedText.h"
+#include "ui/text/LineLimitedText.h"
 #include "ui/text/ThemedLabel.h"
 
 #include <QApplication>
@@ -61,7 +61,8 @@ TEST_F(DragonTigerWatchEndToEndTest, ShowsTheWindowOfTheServedListsAndItsDetails
     const auto& report = *model.report();
     EXPECT_EQ(report.dates.size(), 5U);
     EXPECT_EQ(report.dates.back(), "2024-06-14");
-    const auto tiles = view.reportBlock()->findChild<QWidget*>(QStringLiteral("headlineGrid"))->findChildren<KPITile*>();
+    const auto tiles =
+        view.reportBlock()->findChild<QWidget*>(QStringLiteral("headlineGrid"))->findChildren<KPITile*>();
     ASSERT_EQ(tiles.size(), 4);
     EXPECT_EQ(tiles[0]->captionText()->text(), QString::fromStdString(report.dates.front() + " ~ 2024-06-14"));
     EXPECT_EQ(tiles[2]->valueText()->text(), QString::number(report.players.size()));

@@ -43,9 +43,12 @@ TEST(DragonTigerWatchPresentation, HeadlineAmountsKeepTheirUnitsAndSignColours)
         double amount;
         const char* text;
         ThemeColor color;
-    } rows[] = {{123456789, "1.23亿", ThemeColor::up},   {-52300000, "-5230万", ThemeColor::down},
-                {99999999, "10000万", ThemeColor::up},  {8765.4321, "8765.43", ThemeColor::up},
-                {0, "0", ThemeColor::text},             {0.4, "0.4", ThemeColor::up},
+    } rows[] = {{123456789, "1.23亿", ThemeColor::up},
+                {-52300000, "-5230万", ThemeColor::down},
+                {99999999, "10000万", ThemeColor::up},
+                {8765.4321, "8765.43", ThemeColor::up},
+                {0, "0", ThemeColor::text},
+                {0.4, "0.4", ThemeColor::up},
                 {-0.4, "-0.4", ThemeColor::down}};
     for (const auto& row : rows) {
         DragonTigerWatchReport report;
@@ -72,7 +75,8 @@ TEST(DragonTigerWatchPresentation, HeadlineTilesInOrderWithTheWindowOnTheFirst)
 
     const auto tiles = P::headlineTiles(report, en);
     const std::vector<P::Tile> expected{
-        {QStringLiteral("Institutional net buy"), QStringLiteral("0"), ThemeColor::text, QStringLiteral("2024-05-06 ~ 2024-05-10")},
+        {QStringLiteral("Institutional net buy"), QStringLiteral("0"), ThemeColor::text,
+         QStringLiteral("2024-05-06 ~ 2024-05-10")},
         {QStringLiteral("Hot-money net buy"), QStringLiteral("0"), ThemeColor::text, std::nullopt},
         {QStringLiteral("Active hot money"), QStringLiteral("1234"), ThemeColor::text, std::nullopt},
         {QStringLiteral("Repeat listings"), QStringLiteral("1"), ThemeColor::text, std::nullopt},
@@ -165,8 +169,11 @@ TEST(DragonTigerWatchPresentation, SeatConceptsChipsAndSubtitle)
     } rows[] = {
         {{}, "", {}},
         {{{"人工智能", 1}}, "人工智能", {text("人工智能 ×1")}},
-        {{{"人工智能", 3}, {"算力", 2}, {"芯片", 1}}, "人工智能 / 算力", {text("人工智能 ×3"), text("算力 ×2"), text("芯片 ×1")}},
-        {nine, "概念9 / 概念8",
+        {{{"人工智能", 3}, {"算力", 2}, {"芯片", 1}},
+         "人工智能 / 算力",
+         {text("人工智能 ×3"), text("算力 ×2"), text("芯片 ×1")}},
+        {nine,
+         "概念9 / 概念8",
          {text("概念9 ×9"), text("概念8 ×8"), text("概念7 ×7"), text("概念6 ×6"), text("概念5 ×5"), text("概念4 ×4")}},
     };
     for (const auto& row : rows) {
@@ -188,7 +195,8 @@ TEST(DragonTigerWatchPresentation, SeatTilesColourOnlyTheNetBySign)
         double net, buy, sell;
         ThemeColor netColor;
         const char* netText;
-    } rows[] = {{0, 0, 0, ThemeColor::text, "0"}, {2e7, 3e7, 1e7, ThemeColor::up, "2000万"},
+    } rows[] = {{0, 0, 0, ThemeColor::text, "0"},
+                {2e7, 3e7, 1e7, ThemeColor::up, "2000万"},
                 {-5e6, 1e6, 6e6, ThemeColor::down, "-500万"}};
     for (const auto& row : rows) {
         PlayerRecord seat = player("章盟主");

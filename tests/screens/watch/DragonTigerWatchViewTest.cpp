@@ -12,31 +12,31 @@
 #include "support/FakeDataProvider.h"
 #include "support/ManualExecutor.h"
 #include "support/TemporaryDirectory.h"
-#include "ui/layout/AdaptiveGrid.h"
 #include "ui/controls/Chip.h"
 #include "ui/controls/ChipRow.h"
 #include "ui/controls/CollapsibleList.h"
-#include "ui/text/FittedText.h"
 #include "ui/controls/KPITile.h"
-#include "ui/text/LineLimitedText.h"
-#include "ui/page/ModuleStatusBar.h"
 #include "ui/controls/PlainButton.h"
-#include "ui/page/ReportBar.h"
 #include "ui/controls/RowButton.h"
 #include "ui/controls/SectionCard.h"
 #include "ui/controls/SmallButton.h"
-#include "ui/text/ThemedLabel.h"
 #include "ui/controls/TitledPicker.h"
+#include "ui/layout/AdaptiveGrid.h"
+#include "ui/page/ModuleStatusBar.h"
+#include "ui/page/ReportBar.h"
+#include "ui/text/FittedText.h"
+#include "ui/text/LineLimitedText.h"
+#include "ui/text/ThemedLabel.h"
 
 #include <QApplication>
 #include <QMenu>
 
-#include <filesystem>
 #include <QComboBox>
 #include <QLayout>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <filesystem>
 
 #include <algorithm>
 #include <chrono>
@@ -239,7 +239,8 @@ TEST_F(DragonTigerWatchViewTest, FirstShowLoadsOnceAndShowsEveryCard)
 
     ASSERT_NE(view.reportBlock(), nullptr) << model.errorText().value_or("");
     EXPECT_TRUE(view.reportBar()->isVisibleTo(&view));
-    const auto tiles = view.reportBlock()->findChild<QWidget*>(QStringLiteral("headlineGrid"))->findChildren<KPITile*>();
+    const auto tiles =
+        view.reportBlock()->findChild<QWidget*>(QStringLiteral("headlineGrid"))->findChildren<KPITile*>();
     ASSERT_EQ(tiles.size(), 4);
     EXPECT_EQ(tiles[0]->valueText()->text(), QStringLiteral("5000万")) << "three days of +3000万, two of -2000万";
     EXPECT_EQ(tiles[0]->captionText()->text(), QStringLiteral("2024-05-06 ~ 2024-05-10"));
@@ -256,13 +257,14 @@ TEST_F(DragonTigerWatchViewTest, FirstShowLoadsOnceAndShowsEveryCard)
 
     const auto buying = lines(card(view, "orgBuysCard"));
     ASSERT_EQ(buying.size(), 1U);
-    EXPECT_EQ(texts(buying[0]), (QStringList{QStringLiteral("甲股份"), QStringLiteral("+9000万"), QStringLiteral("6 买 / 3 卖"),
-                                             QStringLiteral("上榜 3 次"), QStringLiteral("+5.12%"),
-                                             QStringLiteral("日涨幅偏离值达7%")}));
+    EXPECT_EQ(texts(buying[0]),
+              (QStringList{QStringLiteral("甲股份"), QStringLiteral("+9000万"), QStringLiteral("6 买 / 3 卖"),
+                           QStringLiteral("上榜 3 次"), QStringLiteral("+5.12%"), QStringLiteral("日涨幅偏离值达7%")}));
     const auto repeated = lines(card(view, "repeatedCard"));
     ASSERT_EQ(repeated.size(), 2U);
-    EXPECT_EQ(texts(repeated[1]), (QStringList{QStringLiteral("乙科技"), QStringLiteral("-2000万"), QStringLiteral("上榜 2 次"),
-                                               QStringLiteral("-3.4%"), QStringLiteral("机器人 / 汽车零部件")}))
+    EXPECT_EQ(texts(repeated[1]),
+              (QStringList{QStringLiteral("乙科技"), QStringLiteral("-2000万"), QStringLiteral("上榜 2 次"),
+                           QStringLiteral("-3.4%"), QStringLiteral("机器人 / 汽车零部件")}))
         << "no institution counts, the total amount, the first concepts for want of a reason";
     EXPECT_EQ(texts(lines(card(view, "playersCard"))[0]),
               (QStringList{QStringLiteral("章盟主"), QStringLiteral("+1500万"), QStringLiteral("上榜 2 次"),
@@ -307,8 +309,8 @@ TEST_F(DragonTigerWatchViewTest, TheCardsComeOneATurnAndShowWhatWasChosenOnTheWa
     const struct {
         const char* name;
         int row;
-    } rows[] = {{"orgBuysCard", 1}, {"orgSellsCard", 1}, {"playersCard", 2}, {"playerDetailCard", 2},
-                {"stockDetailCard", 3}, {"rowsCard", 4}};
+    } rows[] = {{"orgBuysCard", 1},      {"orgSellsCard", 1},    {"playersCard", 2},
+                {"playerDetailCard", 2}, {"stockDetailCard", 3}, {"rowsCard", 4}};
     for (const auto& row : rows)
         EXPECT_EQ(rowOf(view, card(view, row.name)), row.row) << row.name;
     EXPECT_EQ(card(view, "repeatedCard"), nullptr);
@@ -389,8 +391,10 @@ TEST_F(DragonTigerWatchViewTest, AStockLineSelectsTheStockEverywhereAndOpensItsD
     EXPECT_EQ(tiles[3]->valueText()->text(), QStringLiteral("2024-05-08, 2024-05-09, 2024-05-10"));
     const auto daily = detail->findChildren<QWidget*>(QStringLiteral("dailyLine"));
     ASSERT_EQ(daily.size(), 2);
-    EXPECT_EQ(texts(daily[0]), (QStringList{QStringLiteral("2024-05-10"), QStringLiteral("章盟主"), QStringLiteral("+2000万")}));
-    EXPECT_EQ(texts(daily[1]), (QStringList{QStringLiteral("2024-05-08"), QStringLiteral("方新侠"), QStringLiteral("+300万")}));
+    EXPECT_EQ(texts(daily[0]),
+              (QStringList{QStringLiteral("2024-05-10"), QStringLiteral("章盟主"), QStringLiteral("+2000万")}));
+    EXPECT_EQ(texts(daily[1]),
+              (QStringList{QStringLiteral("2024-05-08"), QStringLiteral("方新侠"), QStringLiteral("+300万")}));
 
     const Tint highlight(ThemeColor::accentStrong);
     EXPECT_EQ(nameOf(lineNamed(card(view, "orgBuysCard"), QStringLiteral("甲股份")))->color(), highlight);
@@ -425,8 +429,8 @@ TEST_F(DragonTigerWatchViewTest, TheDetailAClickOpensBelowTheFoldComesIntoView)
     // The line at the foot of the window, the seats' row below it out of view.
     RowButton* line = lineNamed(card(view, "orgBuysCard"), QStringLiteral("甲股份"));
     QScrollArea* page = testing::pageOf(view);
-    page->verticalScrollBar()->setValue(line->mapTo(page->widget(), QPoint(0, 0)).y() + line->height() + 10
-                                        - page->viewport()->height());
+    page->verticalScrollBar()->setValue(line->mapTo(page->widget(), QPoint(0, 0)).y() + line->height() + 10 -
+                                        page->viewport()->height());
     const int before = testing::pagePosition(view);
     ASSERT_TRUE(testing::topShows(view, *line));
     QTest::mouseClick(line, Qt::LeftButton);
@@ -460,13 +464,16 @@ TEST_F(DragonTigerWatchViewTest, ASeatLineSwapsTheRepeatListingsForItsDetail)
     for (auto* chip : detail->findChild<ChipRow*>(QStringLiteral("conceptChips"))->chips())
         chips << chip->label()->text();
     // Equal counts: the later name in text order first.
-    EXPECT_EQ(chips, (QStringList{QStringLiteral("芯片 ×1"), QStringLiteral("算力 ×1"), QStringLiteral("汽车零部件 ×1"),
-                                  QStringLiteral("机器人 ×1"), QStringLiteral("人工智能 ×1")}));
+    EXPECT_EQ(chips,
+              (QStringList{QStringLiteral("芯片 ×1"), QStringLiteral("算力 ×1"), QStringLiteral("汽车零部件 ×1"),
+                           QStringLiteral("机器人 ×1"), QStringLiteral("人工智能 ×1")}));
     const auto daily = detail->findChildren<QWidget*>(QStringLiteral("dailyLine"));
     ASSERT_EQ(daily.size(), 2);
-    EXPECT_EQ(texts(daily[1]), (QStringList{QStringLiteral("2024-05-09"), QStringLiteral("乙科技"), QStringLiteral("-3.4%"),
-                                            QStringLiteral("-500万")}));
-    EXPECT_EQ(nameOf(lineNamed(card(view, "playersCard"), QStringLiteral("章盟主")))->color(), Tint(ThemeColor::accentStrong));
+    EXPECT_EQ(texts(daily[1]),
+              (QStringList{QStringLiteral("2024-05-09"), QStringLiteral("乙科技"), QStringLiteral("-3.4%"),
+                           QStringLiteral("-500万")}));
+    EXPECT_EQ(nameOf(lineNamed(card(view, "playersCard"), QStringLiteral("章盟主")))->color(),
+              Tint(ThemeColor::accentStrong));
 
     lineNamed(card(view, "playersCard"), QStringLiteral("方新侠"))->click();
     ASSERT_NE(card(view, "playerDetailCard"), nullptr);
@@ -543,8 +550,11 @@ TEST_F(DragonTigerWatchViewTest, TheWindowPickerSavesTheWindowAndReloadsOnlyOnAC
     EXPECT_TRUE(model.isLoading());
     settle();
     EXPECT_EQ(boardRequests(), afterFirst + 2) << "only the latest pair again; the day itself is cached";
-    EXPECT_EQ(view.reportBlock()->findChild<QWidget*>(QStringLiteral("headlineGrid"))->findChildren<KPITile*>()[0]
-                  ->captionText()->text(),
+    EXPECT_EQ(view.reportBlock()
+                  ->findChild<QWidget*>(QStringLiteral("headlineGrid"))
+                  ->findChildren<KPITile*>()[0]
+                  ->captionText()
+                  ->text(),
               QStringLiteral("2024-05-10 ~ 2024-05-10"));
     EXPECT_TRUE(listOf(card(view, "repeatedCard"))->noDataLabel()->isVisibleTo(&view)) << "one day repeats nothing";
 
@@ -671,8 +681,11 @@ TEST_F(DragonTigerWatchViewTest, LanguageSwitchRelabelsAndCopyTakesTheReportText
     EXPECT_EQ(view.windowPicker()->comboBox()->itemText(0), QStringLiteral("1 trading days"));
     EXPECT_EQ(view.windowPicker()->currentValue(), std::optional<std::int64_t>(5));
     EXPECT_EQ(view.refreshButton()->toolTip(), QStringLiteral("Reload"));
-    EXPECT_EQ(view.reportBlock()->findChild<QWidget*>(QStringLiteral("headlineGrid"))->findChildren<KPITile*>()[0]
-                  ->valueText()->text(),
+    EXPECT_EQ(view.reportBlock()
+                  ->findChild<QWidget*>(QStringLiteral("headlineGrid"))
+                  ->findChildren<KPITile*>()[0]
+                  ->valueText()
+                  ->text(),
               QStringLiteral("5000万"))
         << "the units stay";
 
@@ -706,9 +719,10 @@ TEST_F(DragonTigerWatchViewTest, AWindowThatCannotBeSavedIsToldOnTheScreenUntilA
         QApplication::processEvents();
         testing::saveScreenshot(view, "watch-save-failure-" + look);
     });
-    EXPECT_EQ(line->text().toStdString(), "Settings could not be written to " + file.string() +
-                                              ": a folder of that name stands in its place. Changes apply until the "
-                                              "program quits and are lost then");
+    EXPECT_EQ(line->text().toStdString(),
+              "Settings could not be written to " + file.string() +
+                  ": a folder of that name stands in its place. Changes apply until the "
+                  "program quits and are lost then");
 
     std::filesystem::remove(file);
     app.setSectorTag("industry");

@@ -90,7 +90,8 @@ TEST(VerticalBars, AShortenedLabelShowsItsWholeTextOnHover)
     ASSERT_TRUE(layout.labels.labels[0].shortened);
     const QPointF onLabel(layout.columns[0].centre, layout.labelTop + 4);
     EXPECT_EQ(chart->helpTextAt(onLabel), whole);
-    EXPECT_EQ(chart->helpTextAt(QPointF(layout.columns[1].centre, layout.labelTop + 4)), std::nullopt) << "a whole label";
+    EXPECT_EQ(chart->helpTextAt(QPointF(layout.columns[1].centre, layout.labelTop + 4)), std::nullopt)
+        << "a whole label";
     EXPECT_EQ(chart->helpTextAt(QPointF(layout.columns[0].centre, layout.plot.center().y())), std::nullopt)
         << "over the bar";
     QHelpEvent event(QEvent::ToolTip, onLabel.toPoint(), chart->mapToGlobal(onLabel.toPoint()));
@@ -169,5 +170,5 @@ TEST(SparkLine, DrawsOnlyWithTwoValuesOrMore)
     EXPECT_TRUE(testing::containsColor(testing::render(line, 100), Theme::color(ThemeColor::up), 40));
 }
 
-}  // namespace
-}  // namespace vantrel
+} // namespace
+} // namespace vantrel

@@ -15,9 +15,8 @@ TEST(HorizontalBarsLayout, HeightIsTwentyTwoPointsARowPlusTen)
         int count;
         double height;
     };
-    for (const Row& row : std::vector<Row>{{0, 10}, {1, 32}, {10, 230}}) {
+    for (const Row& row : std::vector<Row>{{0, 10}, {1, 32}, {10, 230}})
         EXPECT_EQ(HorizontalBarsLayout::heightFor(row.count), row.height) << row.count;
-    }
 }
 
 TEST(HorizontalBarsLayout, RowsKeepTheGivenOrderAndTheLongestBarLeavesRoomForItsText)
@@ -137,5 +136,5 @@ TEST(VerticalBarsLayout, CrowdedLabelsTakeTwoLinesUnderALowerPlotAndEmptyDataLea
     EXPECT_DOUBLE_EQ(empty.plot.height(), 82);
 }
 
-}  // namespace
-}  // namespace vantrel
+} // namespace
+} // namespace vantrel

@@ -12,18 +12,16 @@ namespace {
 std::vector<BubbleSpot> spotsWithReach(const std::vector<std::pair<double, double>>& coordinates)
 {
     std::vector<BubbleSpot> spots;
-    for (size_t i = 0; i < coordinates.size(); ++i) {
+    for (size_t i = 0; i < coordinates.size(); ++i)
         spots.push_back({QString::number(i), coordinates[i].first, coordinates[i].second, 1.0});
-    }
     return spots;
 }
 
 QSet<QString> ids(std::initializer_list<int> indexes)
 {
     QSet<QString> result;
-    for (const int i : indexes) {
+    for (const int i : indexes)
         result.insert(QString::number(i));
-    }
     return result;
 }
 
@@ -34,9 +32,8 @@ TEST(BubbleGeometry, LabelsTheTwelveMostExtremeBubblesPlusSelectedAndHovered)
 
     // Sums 14, 13, ... 3 for items 0 to 11, then item 12 with 9 = |-8| + |1| ties item 5 (sum 9 too, 4 + 5).
     std::vector<std::pair<double, double>> many;
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < 12; ++i)
         many.push_back({14.0 - i - 1, 1});
-    }
     many[5] = {4, 5};
     many.push_back({-8, 1});
     many.push_back({0.5, 0});
@@ -60,8 +57,10 @@ TEST(BubbleGeometry, LabelOrderPutsTheSelectedAndHoveredFirstThenTheMostExtreme)
 {
     const auto spots = spotsWithReach({{1, 1}, {-5, 0}, {0.1, 0}, {2, 2}});
     EXPECT_EQ(BubbleGeometry::labelOrder(spots, std::nullopt, std::nullopt), (std::vector<int>{1, 3, 0, 2}));
-    EXPECT_EQ(BubbleGeometry::labelOrder(spots, QStringLiteral("2"), QStringLiteral("0")), (std::vector<int>{2, 0, 1, 3}));
-    EXPECT_EQ(BubbleGeometry::labelOrder(spots, QStringLiteral("3"), QStringLiteral("3")), (std::vector<int>{3, 1, 0, 2}));
+    EXPECT_EQ(BubbleGeometry::labelOrder(spots, QStringLiteral("2"), QStringLiteral("0")),
+              (std::vector<int>{2, 0, 1, 3}));
+    EXPECT_EQ(BubbleGeometry::labelOrder(spots, QStringLiteral("3"), QStringLiteral("3")),
+              (std::vector<int>{3, 1, 0, 2}));
 }
 
 TEST(BubbleGeometry, AreaGrowsLinearlyWithTheClampedSize)
@@ -70,11 +69,15 @@ TEST(BubbleGeometry, AreaGrowsLinearlyWithTheClampedSize)
         double size;
         double area;
     };
-    const std::vector<Row> rows{{0.1, 50.666666666666664}, {0.2, 50.666666666666664}, {1.5, 120}, {3, 200}, {10, 200},
-                                {-4, 50.666666666666664}, {std::numeric_limits<double>::quiet_NaN(), 50.666666666666664}};
-    for (const Row& row : rows) {
+    const std::vector<Row> rows{{0.1, 50.666666666666664},
+                                {0.2, 50.666666666666664},
+                                {1.5, 120},
+                                {3, 200},
+                                {10, 200},
+                                {-4, 50.666666666666664},
+                                {std::numeric_limits<double>::quiet_NaN(), 50.666666666666664}};
+    for (const Row& row : rows)
         EXPECT_EQ(BubbleGeometry::area(row.size), row.area) << row.size;
-    }
     EXPECT_NEAR(circleDiameterForArea(200), 15.958, 0.001) << "a circle of 200 square points";
 }
 
@@ -143,12 +146,12 @@ TEST(BubbleGeometry, DetailLinesDropEmptyPieces)
 TEST(BubbleGeometry, TheKeysReadTheBubblesInLinesFromTopToBottomEachFromLeftToRight)
 {
     // Bubble 1 stands a little lower than bubble 0 but on its line, left of it; bubble 3 has no place.
-    const std::vector<std::optional<QPointF>> centres{QPointF(50, 100), QPointF(10, 105), QPointF(30, 40), std::nullopt,
-                                                      QPointF(5, 200),  QPointF(90, 111.9)};
+    const std::vector<std::optional<QPointF>> centres{QPointF(50, 100), QPointF(10, 105), QPointF(30, 40),
+                                                      std::nullopt,     QPointF(5, 200),  QPointF(90, 111.9)};
     EXPECT_EQ(BubbleGeometry::readingOrder(centres, 12), (std::vector<int>{2, 1, 0, 5, 4}));
     EXPECT_EQ(BubbleGeometry::readingOrder(centres, 1), (std::vector<int>{2, 0, 1, 5, 4})) << "lines one point high";
     EXPECT_TRUE(BubbleGeometry::readingOrder({std::nullopt}, 12).empty());
 }
 
-}  // namespace
-}  // namespace vantrel
+} // namespace
+} // namespace vantrel

@@ -10,18 +10,16 @@ namespace {
 std::vector<QString> numbered(int count)
 {
     std::vector<QString> xs;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count; ++i)
         xs.push_back(QString::number(i));
-    }
     return xs;
 }
 
 std::vector<QString> texts(std::initializer_list<int> indexes)
 {
     std::vector<QString> xs;
-    for (const int i : indexes) {
+    for (const int i : indexes)
         xs.push_back(QString::number(i));
-    }
     return xs;
 }
 
@@ -43,9 +41,8 @@ TEST(CategoryAxis, LineTicksThinToAboutFiveAndKeepTheLastPoint)
         {20, texts({0, 5, 10, 15, 19})},
         {60, texts({0, 15, 30, 45, 59})},
     };
-    for (const Row& row : rows) {
+    for (const Row& row : rows)
         EXPECT_EQ(CategoryAxis::lineTicks(numbered(row.count)), row.expected) << row.count << " points";
-    }
 }
 
 TEST(CategoryAxis, LineTicksCompareTheLastTextNotItsIndex)
@@ -70,18 +67,16 @@ TEST(CategoryAxis, LineTickLabelsKeepTheLastFiveCharacters)
         // A flag is one character of two code points each made of two UTF-16 units.
         {QString::fromUtf8("ab🇨🇳cdef"), QString::fromUtf8("🇨🇳cdef")},
     };
-    for (const Row& row : rows) {
+    for (const Row& row : rows)
         EXPECT_EQ(CategoryAxis::lineTickLabel(row.text), row.expected) << row.text.toStdString();
-    }
 }
 
 TEST(CategoryAxis, NonOverlappingLabelsThinTheInnerOnesAndKeepTheFirstAndTheLast)
 {
     const auto spaced = [](std::vector<double> centres, double width) {
         std::vector<AxisLabelSlot> labelSlots;
-        for (const double centre : centres) {
+        for (const double centre : centres)
             labelSlots.push_back({centre, width});
-        }
         return labelSlots;
     };
     struct Row {
@@ -107,9 +102,8 @@ TEST(CategoryAxis, NonOverlappingLabelsThinTheInnerOnesAndKeepTheFirstAndTheLast
     for (const Row& row : rows) {
         const std::vector<int> shown = CategoryAxis::nonOverlapping(row.labelSlots, row.gap);
         EXPECT_EQ(shown, row.expected) << row.what;
-        if (!row.labelSlots.empty()) {
+        if (!row.labelSlots.empty())
             EXPECT_EQ(shown.back(), static_cast<int>(row.labelSlots.size()) - 1) << row.what << ": the last is shown";
-        }
     }
 }
 
@@ -132,7 +126,9 @@ TEST(CategoryLabelRow, EveryColumnKeepsItsLabelOnOneLineTwoLinesOrShortened)
         // Too wide for its own room, yet clear of its short neighbours: as it was.
         {{"A", "ABCDEF", "B"}, {{"A"}, {"ABCDEF"}, {"B"}}, {false, false, false}},
         {{QString::fromUtf8("竞价一字"), QString::fromUtf8("开盘半小时"), QString::fromUtf8("午后")},
-         {{QString::fromUtf8("竞价一字")}, {QString::fromUtf8("开盘半"), QString::fromUtf8("小时")}, {QString::fromUtf8("午后")}},
+         {{QString::fromUtf8("竞价一字")},
+          {QString::fromUtf8("开盘半"), QString::fromUtf8("小时")},
+          {QString::fromUtf8("午后")}},
          {false, false, false}},
         // A range breaks after its "~", never inside a figure.
         {{"-7~-5", "-5~-3", "-3~-1"}, {{"-7~", "-5"}, {"-5~", "-3"}, {"-3~", "-1"}}, {false, false, false}},
@@ -156,11 +152,9 @@ TEST(CategoryLabelRow, EveryColumnKeepsItsLabelOnOneLineTwoLinesOrShortened)
             EXPECT_EQ(fitted.labels[i].lines, row.lines[i]) << row.texts[i].toStdString();
             EXPECT_EQ(fitted.labels[i].shortened, row.shortened[i]) << row.texts[i].toStdString();
             EXPECT_EQ(fitted.labels[i].firstLine, 0) << row.texts[i].toStdString();
-            for (const QString& line : fitted.labels[i].lines) {
-                if (row.lines[i].size() > 1) {
+            for (const QString& line : fitted.labels[i].lines)
+                if (row.lines[i].size() > 1)
                     EXPECT_LE(tenEach(line), 50) << line.toStdString();
-                }
-            }
         }
     }
 }
@@ -171,9 +165,8 @@ TEST(CategoryLabelRow, CrowdedLabelsStaggerAndNeverReadAlike)
 {
     const auto columns = [](int count, double pitch) {
         std::vector<double> centres;
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < count; ++i)
             centres.push_back(pitch / 2 + i * pitch);
-        }
         return centres;
     };
     const auto words = [](std::initializer_list<const char*> texts) {
@@ -187,7 +180,7 @@ TEST(CategoryLabelRow, CrowdedLabelsStaggerAndNeverReadAlike)
         const char* what;
         std::vector<QString> texts;
         std::vector<double> centres;
-        int rows;  // the staggered rows the labels take
+        int rows; // the staggered rows the labels take
     };
     const std::vector<Row> rows{
         {"eight tags of four characters, 30 apart",
@@ -211,10 +204,12 @@ TEST(CategoryLabelRow, CrowdedLabelsStaggerAndNeverReadAlike)
             EXPECT_EQ(label.firstLine, static_cast<int>(i) % row.rows * linesEach) << row.what << " " << i;
             for (const QString& line : label.lines) {
                 const QString kept = QString(line).remove(QChar(0x2026));
-                EXPECT_GE(kept.size(), std::min<qsizetype>(4, row.texts[i].size())) << row.what << ": " << line.toStdString();
+                EXPECT_GE(kept.size(), std::min<qsizetype>(4, row.texts[i].size()))
+                    << row.what << ": " << line.toStdString();
             }
             for (size_t k = i + 1; k < fitted.labels.size(); ++k) {
-                EXPECT_NE(label.lines, fitted.labels[k].lines) << row.what << ": " << label.lines.join('|').toStdString();
+                EXPECT_NE(label.lines, fitted.labels[k].lines)
+                    << row.what << ": " << label.lines.join('|').toStdString();
                 if (fitted.labels[k].firstLine == label.firstLine) {
                     EXPECT_LE(row.centres[i] + tenEach(label.lines.front()) / 2 + 6,
                               row.centres[k] - tenEach(fitted.labels[k].lines.front()) / 2)
@@ -251,5 +246,5 @@ TEST(CategoryDomain, FoldsRepeatedLabelsIntoTheirFirstSlot)
     EXPECT_EQ(domain.indexOf("Z"), std::nullopt);
 }
 
-}  // namespace
-}  // namespace vantrel
+} // namespace
+} // namespace vantrel

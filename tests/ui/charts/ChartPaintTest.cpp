@@ -20,11 +20,8 @@ TEST(ChartPaint, PutsTextOnTheNearestWholeDevicePixel)
         QPointF translation;
         QPointF point;
     } cases[] = {
-        {1.0, {0, 0}, {10.3, 20.7}},
-        {1.0, {0.5, 0.25}, {10.3, 20.7}},
-        {2.0, {0, 0}, {10.3, 20.7}},
-        {2.0, {3.3, 0}, {-4.1, 0.26}},
-        {1.5, {0, 0}, {7.0, 7.0}},
+        {1.0, {0, 0}, {10.3, 20.7}},   {1.0, {0.5, 0.25}, {10.3, 20.7}}, {2.0, {0, 0}, {10.3, 20.7}},
+        {2.0, {3.3, 0}, {-4.1, 0.26}}, {1.5, {0, 0}, {7.0, 7.0}},
     };
     for (const auto& row : cases) {
         QImage image(QSize(64, 64) * row.pixelRatio, QImage::Format_ARGB32_Premultiplied);

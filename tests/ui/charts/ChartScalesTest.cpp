@@ -86,9 +86,8 @@ TEST(BandScale, PlacesCentresInEvenSlotsAndFindsTheSlotUnderAPosition)
         double position;
         std::optional<int> expected;
     };
-    for (const Row& row : std::vector<Row>{{0, 0}, {99.9, 0}, {100, 1}, {399, 3}, {400, 3}, {-0.1, {}}, {400.1, {}}}) {
+    for (const Row& row : std::vector<Row>{{0, 0}, {99.9, 0}, {100, 1}, {399, 3}, {400, 3}, {-0.1, {}}, {400.1, {}}})
         EXPECT_EQ(bands.indexAt(row.position), row.expected) << row.position;
-    }
     EXPECT_EQ((BandScale{0, 0, 400}.indexAt(10)), std::nullopt);
     EXPECT_EQ((BandScale{3, 0, 0}.indexAt(0)), std::nullopt);
 }
@@ -104,5 +103,5 @@ TEST(ValueExtent, SkipsNonFiniteValuesAndIncludesTheBaseline)
     EXPECT_FALSE(ValueExtent::of({}));
 }
 
-}  // namespace
-}  // namespace vantrel
+} // namespace
+} // namespace vantrel

@@ -46,4 +46,4 @@ inline void click(QWidget* chart, QPointF position)
     QApplication::processEvents();
 }
 
-}  // namespace vantrel::testing
+} // namespace vantrel::testing

@@ -44,5 +44,5 @@ TEST(TooltipPlacement, CentresAboveTheRuleAndStaysWithinTheChartsWidth)
     EXPECT_DOUBLE_EQ(TooltipPlacement::aboveRule(30, 0, card, 60).x(), 0) << "a chart narrower than the card";
 }
 
-}  // namespace
-}  // namespace vantrel
+} // namespace
+} // namespace vantrel

@@ -55,5 +55,5 @@ TEST(Curves, MonotoneCurveNeverOvershootsItsNeighbours)
     EXPECT_LE(bounds.bottom(), 100.0);
 }
 
-}  // namespace
-}  // namespace vantrel
+} // namespace
+} // namespace vantrel

@@ -15,11 +15,9 @@ const QRgb opaqueRed = qPremultiply(qRgba(200, 40, 60, 255));
 double alphaSum(const QImage& image)
 {
     double sum = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
             sum += qAlpha(image.pixel(x, y));
-        }
-    }
     return sum;
 }
 
@@ -51,7 +49,8 @@ TEST(EdgeRaster, SteepCurvesCoverAsMuchAsTheRasterEngineDoesAndEitherDirectionIs
         QPointF end;
         double width;
     };
-    for (const Row& row : std::vector<Row>{{{10, 10}, {190, 180}, 3}, {{190, 15}, {12, 170}, 6}, {{20, 100}, {180, 30}, 8}}) {
+    for (const Row& row :
+         std::vector<Row>{{{10, 10}, {190, 180}, 3}, {{190, 15}, {12, 170}, 6}, {{20, 100}, {180, 30}, 8}}) {
         const QImage ours = rendered({row.start, row.end, row.width});
         QImage reference(200, 200, QImage::Format_ARGB32_Premultiplied);
         reference.fill(Qt::transparent);
@@ -143,10 +142,9 @@ TEST(EdgeRaster, DiscsCutByTheImageEdgeMatchTheWholeDisc)
     const QRgb before = middle.pixel(30, 30);
     EdgeRaster::fillDisc(middle, QPointF(30.5, 30.5), 20, halfGreen);
     const QRgb after = middle.pixel(30, 30);
-    for (const auto channel : std::initializer_list<int (*)(QRgb)>{qRed, qGreen, qBlue, qAlpha}) {
+    for (const auto channel : std::initializer_list<int (*)(QRgb)>{qRed, qGreen, qBlue, qAlpha})
         EXPECT_NEAR(channel(after), channel(halfGreen) + channel(before) * (255 - qAlpha(halfGreen)) / 255.0, 1);
-    }
 }
 
-}  // namespace
-}  // namespace vantrel
+} // namespace
+} // namespace vantrel

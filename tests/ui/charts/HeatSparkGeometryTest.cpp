@@ -20,10 +20,14 @@ TEST(HeatCellGeometry, TintGrowsWithTheValueAgainstItsScale)
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const std::vector<Row> rows{
-        {0, 0.04, ThemeColor::up, 0.12, false},      {0.04, 0.04, ThemeColor::up, 0.87, true},
-        {-0.08, 0.04, ThemeColor::down, 0.87, true},  {0.55, 1, ThemeColor::up, 0.12 + 0.75 * 0.55, false},
-        {0.5501, 1, ThemeColor::up, 0.12 + 0.75 * 0.5501, true}, {-0.01, 0.04, ThemeColor::down, 0.12 + 0.75 * 0.25, false},
-        {nan, 0.04, ThemeColor::up, 0.12, false},    {0.3, 0, ThemeColor::up, 0.87, true},
+        {0, 0.04, ThemeColor::up, 0.12, false},
+        {0.04, 0.04, ThemeColor::up, 0.87, true},
+        {-0.08, 0.04, ThemeColor::down, 0.87, true},
+        {0.55, 1, ThemeColor::up, 0.12 + 0.75 * 0.55, false},
+        {0.5501, 1, ThemeColor::up, 0.12 + 0.75 * 0.5501, true},
+        {-0.01, 0.04, ThemeColor::down, 0.12 + 0.75 * 0.25, false},
+        {nan, 0.04, ThemeColor::up, 0.12, false},
+        {0.3, 0, ThemeColor::up, 0.87, true},
     };
     for (const Row& row : rows) {
         const double t = HeatCellGeometry::intensity(row.value, row.scale);
@@ -47,5 +51,5 @@ TEST(SparkLineGeometry, StretchesTheSeriesOverItsBox)
     EXPECT_TRUE(SparkLineGeometry::points({nan, 2}, QSizeF(100, 20)).empty());
 }
 
-}  // namespace
-}  // namespace vantrel
+} // namespace
+} // namespace vantrel

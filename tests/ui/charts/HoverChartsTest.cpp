@@ -22,8 +22,9 @@ BubbleItem industry(const QString& id, double x, double y, const QString& detail
 
 class BubbleChartTest : public ::testing::Test {
 protected:
-    BubbleChart* chart = new BubbleChart({industry("a", -4, 2, "涨幅 -4%\n\n动量 2%\n"), industry("b", 6, -3), industry("c", 1, 5)},
-                                         std::nullopt, QStringLiteral("涨幅"), QStringLiteral("动量"), 320);
+    BubbleChart* chart =
+        new BubbleChart({industry("a", -4, 2, "涨幅 -4%\n\n动量 2%\n"), industry("b", 6, -3), industry("c", 1, 5)},
+                        std::nullopt, QStringLiteral("涨幅"), QStringLiteral("动量"), 320);
     ChartHost host{chart};
     QSignalSpy spy{chart, &BubbleChart::selectionRequested};
 
@@ -87,12 +88,15 @@ TEST_F(BubbleChartTest, ReplacedItemsDropTheTooltipOfAVanishedBubble)
     EXPECT_EQ(spy.back().at(0).value<std::optional<QString>>(), std::nullopt);
 }
 
-const std::vector<PeriodBarSeries> series{{"净利润", ThemeColor::accent}, {"经营现金流", ThemeColor::up}, {"自由现金流", ThemeColor::down}};
+const std::vector<PeriodBarSeries> series{
+    {"净利润", ThemeColor::accent}, {"经营现金流", ThemeColor::up}, {"自由现金流", ThemeColor::down}};
 
 class PeriodBarChartTest : public ::testing::Test {
 protected:
     PeriodBarChart* chart = new PeriodBarChart(
-        series, {{2022, "2022", {1.5e8, -2.5e4, 3e7}}, {2023, "2023", {2.5e8, std::nullopt}}, {2024, "2024", {1e8, 2e8, 5e7}}}, 220);
+        series,
+        {{2022, "2022", {1.5e8, -2.5e4, 3e7}}, {2023, "2023", {2.5e8, std::nullopt}}, {2024, "2024", {1e8, 2e8, 5e7}}},
+        220);
     ChartHost host{chart};
     QSignalSpy spy{chart, &PeriodBarChart::hoveredChanged};
 
@@ -110,7 +114,8 @@ TEST_F(PeriodBarChartTest, HoveringAPeriodHighlightsItAndListsEverySeries)
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy[0].at(0).value<std::optional<qint64>>(), 2023);
     ASSERT_NE(chart->tooltipOverlay(), nullptr);
-    EXPECT_EQ(chart->tooltipOverlay()->tooltip(), (ChartTooltip{"2023", {"净利润 2.5亿", "经营现金流 —", "自由现金流 —"}}));
+    EXPECT_EQ(chart->tooltipOverlay()->tooltip(),
+              (ChartTooltip{"2023", {"净利润 2.5亿", "经营现金流 —", "自由现金流 —"}}));
 
     testing::leave(chart);
     EXPECT_EQ(chart->hovered(), std::nullopt);
@@ -120,8 +125,9 @@ TEST_F(PeriodBarChartTest, HoveringAPeriodHighlightsItAndListsEverySeries)
 // A line wider than the card wraps where a word ends; its value is never cut, nor is the card widened.
 TEST(ChartTooltip, ALongLineWrapsAndKeepsItsValueWhole)
 {
-    const ChartTooltip tooltip{"2024Q3", {QString::fromUtf8("Operating cash flow(Single quarter) -1,234.56亿"),
-                                          QString::fromUtf8("净利润 2.5亿")}};
+    const ChartTooltip tooltip{
+        "2024Q3",
+        {QString::fromUtf8("Operating cash flow(Single quarter) -1,234.56亿"), QString::fromUtf8("净利润 2.5亿")}};
     const std::vector<QStringList> rows = tooltip.shownRows();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0], QStringList{"2024Q3"});
@@ -159,7 +165,8 @@ TEST_F(PeriodBarChartTest, DefaultValueLabelsAreYuan)
     ASSERT_EQ(bars.size(), 7u);
     EXPECT_EQ(chart->shownTooltip(), std::nullopt);
     chart->setHovered(2022);
-    EXPECT_EQ(chart->shownTooltip()->lines[1], "经营现金流 -3万") << "the 万 unit takes whole units, halves away from zero";
+    EXPECT_EQ(chart->shownTooltip()->lines[1], "经营现金流 -3万")
+        << "the 万 unit takes whole units, halves away from zero";
 }
 
 TEST(WaterfallChart, LabelsItsValueAxisInYuanAndKeepsASlotForEveryStep)
@@ -172,13 +179,12 @@ TEST(WaterfallChart, LabelsItsValueAxisInYuanAndKeepsASlotForEveryStep)
     ChartHost host(chart);
     EXPECT_EQ(chart->height(), 220);
     EXPECT_EQ(chart->bars().size(), 3u);
-    for (const QString& label : chart->valueAxisLabels().texts) {
+    for (const QString& label : chart->valueAxisLabels().texts)
         EXPECT_TRUE(label == "0" || label.endsWith("万") || label.endsWith("亿")) << label.toStdString();
-    }
     const auto layout = chart->currentLayout();
     EXPECT_EQ(layout.categories.count(), 4);
     EXPECT_DOUBLE_EQ(layout.barRects[2].center().x(), layout.x.centre(3));
 }
 
-}  // namespace
-}  // namespace vantrel
+} // namespace
+} // namespace vantrel

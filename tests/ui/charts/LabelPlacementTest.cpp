@@ -12,13 +12,12 @@ namespace {
 const QRectF chartBounds(0, 0, 300, 200);
 
 // Labels 40 x 12 whose bottom centres are given, in a 300 x 200 chart, moving at most 24 points.
-std::vector<std::optional<QRectF>> placed(const std::vector<QPointF>& anchors, const std::vector<LabelObstacle>& obstacles = {},
-                                          double reach = 24)
+std::vector<std::optional<QRectF>> placed(const std::vector<QPointF>& anchors,
+                                          const std::vector<LabelObstacle>& obstacles = {}, double reach = 24)
 {
     std::vector<ChartLabel> labels;
-    for (const QPointF anchor : anchors) {
+    for (const QPointF anchor : anchors)
         labels.push_back({anchor, QSizeF(40, 12)});
-    }
     return LabelPlacement::place(labels, obstacles, chartBounds, reach);
 }
 
@@ -32,8 +31,14 @@ TEST(LabelPlacement, ALabelInTheWayMovesJustClearOfIt)
     };
     const std::vector<Row> rows{
         {"apart", {{50, 50}, {150, 50}}, {}, {QRectF(30, 38, 40, 12), QRectF(130, 38, 40, 12)}},
-        {"low over the first: just below it", {{50, 50}, {60, 55}}, {}, {QRectF(30, 38, 40, 12), QRectF(40, 50, 40, 12)}},
-        {"high over the first: just above it", {{50, 50}, {60, 45}}, {}, {QRectF(30, 38, 40, 12), QRectF(40, 26, 40, 12)}},
+        {"low over the first: just below it",
+         {{50, 50}, {60, 55}},
+         {},
+         {QRectF(30, 38, 40, 12), QRectF(40, 50, 40, 12)}},
+        {"high over the first: just above it",
+         {{50, 50}, {60, 45}},
+         {},
+         {QRectF(30, 38, 40, 12), QRectF(40, 26, 40, 12)}},
         {"at the top edge: just below it", {{50, 12}, {60, 14}}, {}, {QRectF(30, 0, 40, 12), QRectF(40, 12, 40, 12)}},
         {"nearly beside it: to its side", {{50, 50}, {85, 50}}, {}, {QRectF(30, 38, 40, 12), QRectF(70, 38, 40, 12)}},
         {"a heap of three: the third above both",
@@ -41,7 +46,10 @@ TEST(LabelPlacement, ALabelInTheWayMovesJustClearOfIt)
          {},
          {QRectF(30, 38, 40, 12), QRectF(40, 50, 40, 12), QRectF(35, 26, 40, 12)}},
         {"standing on its own dot: stays", {{50, 40}}, {LabelObstacle::circle({50, 45}, 10)}, {QRectF(30, 28, 40, 12)}},
-        {"over another dot: just above it", {{50, 50}}, {LabelObstacle::circle({50, 45}, 10)}, {QRectF(30, 28, 40, 12)}},
+        {"over another dot: just above it",
+         {{50, 50}},
+         {LabelObstacle::circle({50, 45}, 10)},
+         {QRectF(30, 28, 40, 12)}},
         {"a dot beside its corner, clear of the circle: stays",
          {{50, 50}},
          {LabelObstacle::circle({73, 53}, 8)},
@@ -55,16 +63,16 @@ TEST(LabelPlacement, ALabelInTheWayMovesJustClearOfIt)
          {},
          {QRectF(0, 38, 40, 12), QRectF(0, 50, 40, 12)}},
     };
-    for (const Row& row : rows) {
+    for (const Row& row : rows)
         EXPECT_EQ(placed(row.anchors, row.obstacles), row.boxes) << row.what;
-    }
 }
 
 TEST(LabelPlacement, LabelsLeftOutWhereNoFreePlaceIsNearNeverCoverAnythingNorLeaveTheChart)
 {
     EXPECT_EQ(placed({{50, 50}, {60, 55}}, {}, 5)[1], std::nullopt) << "no place within reach";
     EXPECT_EQ(placed({{-40, 50}})[0], std::nullopt) << "a mark far outside the chart";
-    EXPECT_EQ(placed({{50, 50}}, {LabelObstacle::circle({50, 44}, 80)})[0], std::nullopt) << "under a dot larger than the reach";
+    EXPECT_EQ(placed({{50, 50}}, {LabelObstacle::circle({50, 44}, 80)})[0], std::nullopt)
+        << "under a dot larger than the reach";
     // A crowd of labels over a crowd of dots in one corner: whatever is drawn lies inside the chart, clear
     // of every dot and of everything else drawn.
     std::vector<QPointF> crowd;
@@ -75,18 +83,14 @@ TEST(LabelPlacement, LabelsLeftOutWhereNoFreePlaceIsNearNeverCoverAnythingNorLea
     }
     const auto boxes = placed(crowd, dots);
     for (size_t i = 0; i < boxes.size(); ++i) {
-        if (!boxes[i]) {
+        if (!boxes[i])
             continue;
-        }
         EXPECT_TRUE(chartBounds.contains(*boxes[i])) << i;
-        for (const LabelObstacle& dot : dots) {
+        for (const LabelObstacle& dot : dots)
             EXPECT_FALSE(dot.intersects(*boxes[i])) << i;
-        }
-        for (size_t k = i + 1; k < boxes.size(); ++k) {
-            if (boxes[k]) {
+        for (size_t k = i + 1; k < boxes.size(); ++k)
+            if (boxes[k])
                 EXPECT_FALSE(boxes[i]->intersects(*boxes[k])) << i << " and " << k;
-            }
-        }
     }
     EXPECT_EQ(boxes[0], QRectF(0, 0, 40, 12)) << "the first moved into the corner, clear of the dots below";
     EXPECT_GE(std::count_if(boxes.begin(), boxes.end(), [](const auto& box) { return box.has_value(); }), 2);
@@ -100,15 +104,14 @@ TEST(LabelPlacement, ADotCoversWhatReachesInsideItsCircle)
         bool covered;
     };
     const Row rows[] = {
-        {QRectF(40, 28, 20, 12), false},  // its bottom on the top of the circle
+        {QRectF(40, 28, 20, 12), false}, // its bottom on the top of the circle
         {QRectF(40, 29, 20, 12), true},
-        {QRectF(58, 30, 20, 12), false},  // a corner inside the bounding square, outside the circle
-        {QRectF(45, 45, 2, 2), true},     // wholly inside
-        {QRectF(20, 20, 60, 60), true},   // around it
+        {QRectF(58, 30, 20, 12), false}, // a corner inside the bounding square, outside the circle
+        {QRectF(45, 45, 2, 2), true}, // wholly inside
+        {QRectF(20, 20, 60, 60), true}, // around it
     };
-    for (const Row& row : rows) {
+    for (const Row& row : rows)
         EXPECT_EQ(dot.intersects(row.label), row.covered) << ::testing::PrintToString(row.label);
-    }
     EXPECT_FALSE(LabelObstacle::circle({50, 50}, 0).intersects(QRectF(40, 40, 20, 20))) << "a dot without size";
     EXPECT_TRUE((LabelObstacle{QRectF(0, 0, 10, 10), false}).intersects(QRectF(9, 9, 5, 5))) << "a text box is whole";
 }

@@ -13,9 +13,8 @@ using testing::ChartHost;
 std::vector<LinePoint> days(int count)
 {
     std::vector<LinePoint> points;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count; ++i)
         points.push_back({QStringLiteral("2024-03-%1").arg(i + 1, 2, 10, QLatin1Char('0')), 10.0 + (i % 3)});
-    }
     return points;
 }
 
@@ -60,9 +59,8 @@ TEST_F(HoverLineSeriesTest, PointerOverACategoryGrowsItsDotAndShowsTheReadOut)
     testing::leave(chart);
     EXPECT_EQ(chart->hovered(), std::nullopt);
     EXPECT_EQ(chart->tooltipOverlay(), nullptr);
-    for (size_t i = 0; i < 4; ++i) {
+    for (size_t i = 0; i < 4; ++i)
         EXPECT_EQ(chart->dotArea(i), 14);
-    }
 }
 
 TEST_F(HoverLineSeriesTest, TheReadOutFollowsTheChartWhenTheLayoutMovesIt)
@@ -134,5 +132,5 @@ TEST(LineSeries, ANarrowChartDropsLabelsThatWouldOverlap)
     EXPECT_EQ(shown.front(), "03-01");
 }
 
-}  // namespace
-}  // namespace vantrel
+} // namespace
+} // namespace vantrel

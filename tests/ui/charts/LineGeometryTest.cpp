@@ -13,9 +13,8 @@ std::vector<LinePoint> series(std::initializer_list<double> values)
 {
     std::vector<LinePoint> points;
     int day = 1;
-    for (const double value : values) {
+    for (const double value : values)
         points.push_back({QStringLiteral("2024-03-%1").arg(day++, 2, 10, QLatin1Char('0')), value});
-    }
     return points;
 }
 
@@ -49,13 +48,15 @@ TEST(LineChartLayout, FindsTheCategoryUnderThePointer)
         std::optional<QString> expected;
     };
     const std::vector<Row> rows{
-        {20, QStringLiteral("2024-03-01")},  {119, QStringLiteral("2024-03-01")},
-        {121, QStringLiteral("2024-03-02")}, {420, QStringLiteral("2024-03-04")},
-        {19, std::nullopt},                  {421, std::nullopt},
+        {20, QStringLiteral("2024-03-01")},
+        {119, QStringLiteral("2024-03-01")},
+        {121, QStringLiteral("2024-03-02")},
+        {420, QStringLiteral("2024-03-04")},
+        {19, std::nullopt},
+        {421, std::nullopt},
     };
-    for (const Row& row : rows) {
+    for (const Row& row : rows)
         EXPECT_EQ(layout.categoryAt(row.x), row.expected) << row.x;
-    }
     EXPECT_EQ(LineChartLayout::compute({}, QRectF(0, 0, 100, 100), false).categoryAt(50), std::nullopt);
 }
 
@@ -83,5 +84,5 @@ TEST(LineChartLayout, FlatSeriesNonFiniteValuesAndTheBaselineStayInsideThePlot)
     EXPECT_DOUBLE_EQ(mixed.baselineY(), 50);
 }
 
-}  // namespace
-}  // namespace vantrel
+} // namespace
+} // namespace vantrel

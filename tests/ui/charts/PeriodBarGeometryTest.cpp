@@ -78,5 +78,5 @@ TEST(PeriodBarLayout, GroupsSeriesSideBySideWithinEachPeriodSlot)
     EXPECT_EQ(empty.categoryAt(50), std::nullopt);
 }
 
-}  // namespace
-}  // namespace vantrel
+} // namespace
+} // namespace vantrel

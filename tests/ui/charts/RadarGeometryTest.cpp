@@ -20,9 +20,8 @@ RadarPoint ranked(const QString& code, std::optional<int> rank, double heat = 10
 std::vector<QString> codesOf(const std::vector<RadarPlacedPoint>& placed)
 {
     std::vector<QString> codes;
-    for (const auto& entry : placed) {
+    for (const auto& entry : placed)
         codes.push_back(entry.point.thscode);
-    }
     return codes;
 }
 
@@ -41,9 +40,12 @@ TEST(RadarGeometry, SpiralsFifteenRanksATurnFromJustAboveTheCentre)
     struct Row {
         int rank;
         double radius;
-        double angleFromUp;  // clockwise, degrees
+        double angleFromUp; // clockwise, degrees
     };
-    const std::vector<Row> rows{{1, 0.22, 0}, {16, 0.22 + 0.74 * 15 / 29, 0}, {30, 0.96, 336}, {31, 0.22 + 0.74 * 30 / 29, 0},
+    const std::vector<Row> rows{{1, 0.22, 0},
+                                {16, 0.22 + 0.74 * 15 / 29, 0},
+                                {30, 0.96, 336},
+                                {31, 0.22 + 0.74 * 30 / 29, 0},
                                 {45, 0.22 + 0.74 * 44 / 29, 336}};
     for (const Row& row : rows) {
         const auto placed = RadarGeometry::placed({ranked("x", row.rank)});
@@ -121,7 +123,8 @@ TEST(RadarGeometry, TapsHitTheTopmostDotInsideItsCircle)
 // rank, a few on both lists.
 std::vector<RadarPoint> hundredStocks()
 {
-    const QStringList heads{"博昌", "金润", "鸿辰", "东达", "嘉德", "北宇", "南阳", "博腾", "嘉腾", "ST通宇", "鸿誉", "宏航"};
+    const QStringList heads{"博昌", "金润", "鸿辰", "东达",   "嘉德", "北宇",
+                            "南阳", "博腾", "嘉腾", "ST通宇", "鸿誉", "宏航"};
     const QStringList tails{"材料", "药业", "传媒", "实业", "智能", "控股", "食品", "光电", "电子", "精密", "建设"};
     const QStringList trends{"up", "down", "unknown"};
     std::vector<RadarPoint> points;
@@ -198,12 +201,11 @@ TEST(RadarGeometry, OnlyExactTrendWordsTakeTheRiseOrFallColour)
         QString trend;
         ThemeColor expected;
     };
-    const std::vector<Row> rows{{"up", ThemeColor::up}, {"down", ThemeColor::down}, {"UP", ThemeColor::muted},
+    const std::vector<Row> rows{{"up", ThemeColor::up},      {"down", ThemeColor::down},     {"UP", ThemeColor::muted},
                                 {"Down", ThemeColor::muted}, {"unknown", ThemeColor::muted}, {"", ThemeColor::muted}};
-    for (const Row& row : rows) {
+    for (const Row& row : rows)
         EXPECT_EQ(RadarGeometry::trendColor(row.trend), row.expected) << row.trend.toStdString();
-    }
 }
 
-}  // namespace
-}  // namespace vantrel
+} // namespace
+} // namespace vantrel

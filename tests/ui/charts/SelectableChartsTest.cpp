@@ -9,11 +9,11 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QLabel>
-#include <QRegularExpression>
 #include <QHelpEvent>
 #include <QImage>
+#include <QLabel>
 #include <QPaintEvent>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QThreadPool>
@@ -29,9 +29,8 @@ using testing::ChartHost;
 std::vector<std::optional<QString>> requests(const QSignalSpy& spy)
 {
     std::vector<std::optional<QString>> result;
-    for (const QList<QVariant>& call : spy) {
+    for (const QList<QVariant>& call : spy)
         result.push_back(call.at(0).value<std::optional<QString>>());
-    }
     return result;
 }
 
@@ -42,7 +41,8 @@ QString toolTipAt(QWidget* chart, QPointF position)
     return QToolTip::text();
 }
 
-RadarPoint stock(const QString& code, const QString& name, int rank, double heat, std::optional<QString> tag = std::nullopt)
+RadarPoint stock(const QString& code, const QString& name, int rank, double heat,
+                 std::optional<QString> tag = std::nullopt)
 {
     return RadarPoint{code, name, rank, heat, QStringLiteral("up"), rank == 1, std::move(tag)};
 }
@@ -69,8 +69,9 @@ TEST_F(RadarCanvasTest, ClickingADotAsksForItAndClickingTheSelectedOneClearsIt)
     testing::click(chart, centreOf(1));
     testing::click(chart, centreOf(2));
     testing::click(chart, QPointF(5, 5));
-    EXPECT_EQ(requests(spy), (std::vector<std::optional<QString>>{QStringLiteral("000001.SZ"), std::nullopt,
-                                                                  QStringLiteral("300750.SZ")}))
+    EXPECT_EQ(
+        requests(spy),
+        (std::vector<std::optional<QString>>{QStringLiteral("000001.SZ"), std::nullopt, QStringLiteral("300750.SZ")}))
         << "a click beside every dot asks for nothing";
     EXPECT_EQ(chart->selected(), QStringLiteral("000001.SZ")) << "the chart keeps no selection of its own";
 }
@@ -122,7 +123,8 @@ TEST_F(RadarCanvasTest, ADotsHoverTextIsNeverBrokenInsideATag)
     const QStringList lines = inner.split(QStringLiteral("<br>"));
     EXPECT_GT(lines.size(), 1);
     for (const QString& line : lines)
-        EXPECT_EQ(line.count(QStringLiteral("急速拉升")) * 4, line.count(QRegularExpression(QStringLiteral("\\p{Han}"))))
+        EXPECT_EQ(line.count(QStringLiteral("急速拉升")) * 4,
+                  line.count(QRegularExpression(QStringLiteral("\\p{Han}"))))
             << line.toStdString();
 }
 
@@ -189,7 +191,8 @@ TEST_F(RadarCanvasTest, NamesStandAboveTheirDotsClearOfEveryDotTheRankMarksAndEa
     std::vector<LabelObstacle> marks;
     for (std::size_t i = 0; i < dots.size(); ++i)
         if (dots[i].drawn)
-            marks.push_back(LabelObstacle::circle(dots[i].centre, dots[i].diameter + (chart->placed()[i].point.resonance ? 8 : 0)));
+            marks.push_back(
+                LabelObstacle::circle(dots[i].centre, dots[i].diameter + (chart->placed()[i].point.resonance ? 8 : 0)));
     for (const QRectF& rank : chart->rankMarkBoxes())
         marks.push_back({rank, false});
     const auto boxes = chart->labelBoxes();
@@ -209,9 +212,8 @@ TEST_F(RadarCanvasTest, NamesStandAboveTheirDotsClearOfEveryDotTheRankMarksAndEa
     // A name left out reads in its dot's hover text.
     for (std::size_t i = 0; i < dots.size(); ++i) {
         const bool named = std::any_of(boxes.begin(), boxes.end(), [&](const auto& box) { return box.first == i; });
-        if (!named && dots[i].drawn) {
+        if (!named && dots[i].drawn)
             EXPECT_TRUE(chart->helpTextAt(dots[i].centre)->startsWith(chart->placed()[i].point.name)) << i;
-        }
     }
 }
 
@@ -233,7 +235,8 @@ protected:
     using Kind = TopologyGraph::NodeKind;
 
     TopologyCanvas* chart = new TopologyCanvas(
-        TopologyGraph{{node("游资甲", Kind::player, 5e7, 3e7), node("贵州茅台", Kind::stock, 8e7, -3e7, "日涨幅偏离值达7%"),
+        TopologyGraph{{node("游资甲", Kind::player, 5e7, 3e7),
+                       node("贵州茅台", Kind::stock, 8e7, -3e7, "日涨幅偏离值达7%"),
                        node("平安银行", Kind::stock, 2e7, 0), node("白酒", Kind::concept_, 1e7, 0)},
                       {{"游资甲", "贵州茅台", 3e7}, {"贵州茅台", "白酒", -1e7}, {"平安银行", "白酒", 5e6}}},
         std::nullopt, 40);
@@ -243,11 +246,9 @@ protected:
     const TopologyCanvas::ShownNode& shown(const QString& id)
     {
         nodes = chart->shownNodes();
-        for (const auto& entry : nodes) {
-            if (entry.node->id == id) {
+        for (const auto& entry : nodes)
+            if (entry.node->id == id)
                 return entry;
-            }
-        }
         throw std::runtime_error("not shown");
     }
     std::vector<TopologyCanvas::ShownNode> nodes;
@@ -262,8 +263,9 @@ TEST_F(TopologyCanvasTest, ClickingANodeAsksForItAndClickingTheSelectedOneClears
     testing::click(chart, QPointF(2, 2)); // beside every node: the selection goes
     QTest::mouseClick(chart, Qt::RightButton, Qt::NoModifier, shown("白酒").row.dotCentre.toPoint());
     QTest::mouseClick(chart, Qt::RightButton, Qt::NoModifier, QPoint(2, 2));
-    EXPECT_EQ(requests(spy), (std::vector<std::optional<QString>>{QStringLiteral("贵州茅台"), std::nullopt,
-                                                                  QStringLiteral("白酒"), std::nullopt}))
+    EXPECT_EQ(requests(spy),
+              (std::vector<std::optional<QString>>{QStringLiteral("贵州茅台"), std::nullopt, QStringLiteral("白酒"),
+                                                   std::nullopt}))
         << "only the left button taps";
 }
 
@@ -306,11 +308,12 @@ TEST_F(TopologyCanvasTest, RowsSitOnTheColumnsAndTheStockLimitHidesTheSmallest)
 TEST(TopologyCanvasSizes, RowsFollowANewSizeAcrossAChangeOfSelection)
 {
     using Kind = TopologyGraph::NodeKind;
-    TopologyCanvas chart(TopologyGraph{{node("游资甲", Kind::player, 5e7, 3e7), node("贵州茅台", Kind::stock, 8e7, -3e7)},
-                                       {{"游资甲", "贵州茅台", 3e7}}});
+    TopologyCanvas chart(
+        TopologyGraph{{node("游资甲", Kind::player, 5e7, 3e7), node("贵州茅台", Kind::stock, 8e7, -3e7)},
+                      {{"游资甲", "贵州茅台", 3e7}}});
     chart.resize(1000, 400);
     ASSERT_NEAR(chart.shownNodes()[0].row.rect.center().x(), 120, 0.5);
-    chart.resize(500, 300);  // never shown, so no resize event comes
+    chart.resize(500, 300); // never shown, so no resize event comes
     chart.setSelected(QStringLiteral("游资甲"));
     EXPECT_NEAR(chart.shownNodes()[0].row.rect.center().x(), 60, 0.5);
     EXPECT_NEAR(chart.edgeStrokes()[0].end.x(), 250, 0.5);
@@ -322,12 +325,10 @@ TopologyGraph busyDay(int seats)
 {
     using Kind = TopologyGraph::NodeKind;
     TopologyGraph graph;
-    for (int i = 0; i < seats; ++i) {
+    for (int i = 0; i < seats; ++i)
         graph.nodes.push_back(node(QStringLiteral("席位%1").arg(i), Kind::player, 1e7 * (i + 1), 5e6));
-    }
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < 20; ++i)
         graph.nodes.push_back(node(QStringLiteral("股票%1").arg(i), Kind::stock, 2e7 * (i + 1), -1e6 * i));
-    }
     for (int seat = 0; seat < seats; ++seat) {
         for (int stock = 0; stock < 20; ++stock) {
             graph.edges.push_back({QStringLiteral("席位%1").arg(seat), QStringLiteral("股票%1").arg(stock),
@@ -383,7 +384,6 @@ TEST(TopologyCanvasEdges, AChartDeletedWhileTheWorkerRunsEndsCleanly)
     QCoreApplication::processEvents();
 }
 
-
 // A crowded day as the screen draws it: forty stocks of nearly one gross (the largest dots of all) in the
 // thousand points the screen gives forty stocks, a dozen seats and as many concepts.
 TopologyGraph crowdedDay()
@@ -395,7 +395,8 @@ TopologyGraph crowdedDay()
         graph.nodes.push_back(node(QStringLiteral("概念%1").arg(i), Kind::concept_, 2e8, -1e8));
     }
     for (int i = 0; i < 40; ++i) {
-        graph.nodes.push_back(node(QStringLiteral("永城光电%1").arg(i), Kind::stock, 4e8 - 1e6 * i, i % 2 ? 2.5e7 : -3e7));
+        graph.nodes.push_back(
+            node(QStringLiteral("永城光电%1").arg(i), Kind::stock, 4e8 - 1e6 * i, i % 2 ? 2.5e7 : -3e7));
     }
     return graph;
 }
@@ -424,5 +425,5 @@ TEST(TopologyCanvasCrowded, NoNodeCoversAnotherOrALabelAndAClickTakesTheNodeUnde
     }
 }
 
-}  // namespace
-}  // namespace vantrel
+} // namespace
+} // namespace vantrel

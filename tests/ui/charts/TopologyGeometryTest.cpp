@@ -19,8 +19,9 @@ TopologyGraph::Node node(const QString& id, Kind kind, double gross, double net 
 TopologyGraph smallDay()
 {
     TopologyGraph graph;
-    graph.nodes = {node("s1", Kind::player, 400, 300), node("a", Kind::stock, 900, 100), node("s2", Kind::player, 100, -100),
-                   node("b", Kind::stock, 100, -50),   node("c", Kind::stock, 100, 0),   node("k", Kind::concept_, 50)};
+    graph.nodes = {node("s1", Kind::player, 400, 300),  node("a", Kind::stock, 900, 100),
+                   node("s2", Kind::player, 100, -100), node("b", Kind::stock, 100, -50),
+                   node("c", Kind::stock, 100, 0),      node("k", Kind::concept_, 50)};
     graph.edges = {{"s1", "a", 300}, {"s1", "b", 100}, {"s2", "b", -100}, {"a", "k", 40}, {"c", "k", 10}};
     return graph;
 }
@@ -29,9 +30,8 @@ TEST(TopologyGraph, ColumnsAreByGrossKeepingTiesAndNeighboursGoBothWays)
 {
     const TopologyGraph graph = smallDay();
     std::vector<QString> stocks;
-    for (const auto* stock : graph.nodesOf(Kind::stock)) {
+    for (const auto* stock : graph.nodesOf(Kind::stock))
         stocks.push_back(stock->id);
-    }
     EXPECT_EQ(stocks, (std::vector<QString>{"a", "b", "c"}));
     EXPECT_EQ(graph.neighbors("b"), (QSet<QString>{"s1", "s2"}));
     EXPECT_EQ(graph.neighbors("a"), (QSet<QString>{"s1", "k"}));
@@ -54,9 +54,8 @@ TEST(TopologyGeometry, NodesShareTheColumnHeightAndGrowWithTheRootOfGross)
 TEST(TopologyGeometry, FortyStocksInAThousandPointsStandTwentyFourApart)
 {
     TopologyGraph graph;
-    for (int i = 0; i < 45; ++i) {
+    for (int i = 0; i < 45; ++i)
         graph.nodes.push_back(node(QString::number(i), Kind::stock, 1000 - i));
-    }
     const auto layout = TopologyGeometry::layout(graph, 40, QSizeF(800, 1000));
     EXPECT_EQ(layout.positions.size(), 40);
     EXPECT_DOUBLE_EQ(layout.positions["0"].y(), 32);
@@ -116,17 +115,15 @@ TEST(TopologyGeometry, SelectingASeatBrightensItsTradesOnly)
     EXPECT_EQ(*set, (QSet<QString>{"s1", "a", "b"}));
     const auto strokes = TopologyGeometry::edges(graph, layout, set);
     const std::vector<double> opacities{0.75, 0.75, 0.08, 0.08, 0.08};
-    for (size_t i = 0; i < strokes.size(); ++i) {
+    for (size_t i = 0; i < strokes.size(); ++i)
         EXPECT_DOUBLE_EQ(strokes[i].opacity, opacities[i]) << "edge " << i;
-    }
     EXPECT_TRUE(TopologyGeometry::isActive(set, "a"));
     EXPECT_FALSE(TopologyGeometry::isActive(set, "c"));
     EXPECT_TRUE(TopologyGeometry::isActive(std::nullopt, "c"));
 
     const auto stale = TopologyGeometry::highlight(graph, QStringLiteral("yesterday"));
-    for (const auto& stroke : TopologyGeometry::edges(graph, layout, stale)) {
+    for (const auto& stroke : TopologyGeometry::edges(graph, layout, stale))
         EXPECT_DOUBLE_EQ(stroke.opacity, 0.08);
-    }
     EXPECT_FALSE(TopologyGeometry::isActive(stale, "s1"));
     EXPECT_FALSE(TopologyGeometry::highlight(graph, std::nullopt));
 }
@@ -140,8 +137,10 @@ TEST(TopologyGeometry, DotsAreColouredByKindAndStocksAndAmountsBySign)
         ThemeColor amount;
     };
     const std::vector<Row> rows{
-        {Kind::player, -5, ThemeColor::accent, ThemeColor::down}, {Kind::concept_, 5, ThemeColor::muted, ThemeColor::up},
-        {Kind::stock, 5, ThemeColor::up, ThemeColor::up},          {Kind::stock, -5, ThemeColor::down, ThemeColor::down},
+        {Kind::player, -5, ThemeColor::accent, ThemeColor::down},
+        {Kind::concept_, 5, ThemeColor::muted, ThemeColor::up},
+        {Kind::stock, 5, ThemeColor::up, ThemeColor::up},
+        {Kind::stock, -5, ThemeColor::down, ThemeColor::down},
         {Kind::stock, 0, ThemeColor::text, ThemeColor::text},
     };
     for (const Row& row : rows) {
@@ -165,7 +164,8 @@ TEST(TopologyGeometry, RowsCentreLabelAndDotOnThePosition)
     const auto big = TopologyGeometry::row(Kind::player, QPointF(0, 0), 20, QSizeF(10, 24));
     EXPECT_DOUBLE_EQ(big.rect.height(), 40);
 
-    const std::vector<TopologyNodeRow> rows{stock, TopologyGeometry::row(Kind::stock, QPointF(520, 100), 10, QSizeF(50, 24))};
+    const std::vector<TopologyNodeRow> rows{stock,
+                                            TopologyGeometry::row(Kind::stock, QPointF(520, 100), 10, QSizeF(50, 24))};
     EXPECT_EQ(TopologyGeometry::rowAt(rows, QPointF(500, 100)), 1) << "the later row lies on top";
     EXPECT_EQ(TopologyGeometry::rowAt(rows, QPointF(470, 100)), 0);
     EXPECT_EQ(TopologyGeometry::rowAt(rows, QPointF(470, 130)), std::nullopt);
@@ -188,8 +188,8 @@ TEST(TopologyGeometry, NameAndAmountStandOnABackingOverTheEdges)
         {"one line, right-aligned", {100, 50, 50, 16}, true, {76, 52}, {120, 53}, {74, 52, 78, 12}},
     };
     for (const auto& row : rows) {
-        const auto placement = TopologyGeometry::labelPlacement(row.box, QSizeF(40, 12), QSizeF(30, 10), 22,
-                                                                row.rightAligned, 4);
+        const auto placement =
+            TopologyGeometry::labelPlacement(row.box, QSizeF(40, 12), QSizeF(30, 10), 22, row.rightAligned, 4);
         EXPECT_EQ(placement.name, row.name) << row.what;
         EXPECT_EQ(placement.amount, row.amount) << row.what;
         EXPECT_EQ(placement.backing, row.backing) << row.what;
@@ -202,8 +202,8 @@ TEST(TopologyGeometry, ArrowsWalkAColumnUpAndDownAndCrossToTheNearestNodeBeside)
 {
     // In the graph's mixed order: stocks a, b, c, d at 50, 150, 250, 350; seats s0 and s1 at 100 and
     // 300; the concept k at 200.
-    const std::vector<TopologyKeyNode> nodes{{Kind::stock, 150},   {Kind::player, 300}, {Kind::concept_, 200},
-                                             {Kind::stock, 50},    {Kind::player, 100}, {Kind::stock, 350},
+    const std::vector<TopologyKeyNode> nodes{{Kind::stock, 150}, {Kind::player, 300}, {Kind::concept_, 200},
+                                             {Kind::stock, 50},  {Kind::player, 100}, {Kind::stock, 350},
                                              {Kind::stock, 250}};
     enum { b, s1, k, a, s0, d, c };
     using Arrow = TopologyArrow;
@@ -212,12 +212,23 @@ TEST(TopologyGeometry, ArrowsWalkAColumnUpAndDownAndCrossToTheNearestNodeBeside)
         Arrow arrow;
         std::optional<int> to;
     } steps[] = {
-        {std::nullopt, Arrow::down, s0}, {std::nullopt, Arrow::right, s0}, {std::nullopt, Arrow::up, k},
-        {std::nullopt, Arrow::left, k},  {s0, Arrow::down, s1},            {s1, Arrow::down, std::nullopt},
-        {s0, Arrow::up, std::nullopt},   {a, Arrow::down, b},              {c, Arrow::up, b},
-        {s0, Arrow::right, a},           {s1, Arrow::right, c},            {d, Arrow::right, k},
-        {k, Arrow::left, b},             {k, Arrow::right, std::nullopt},  {a, Arrow::left, s0},
-        {s0, Arrow::left, std::nullopt}, {d, Arrow::left, s1},
+        {std::nullopt, Arrow::down, s0},
+        {std::nullopt, Arrow::right, s0},
+        {std::nullopt, Arrow::up, k},
+        {std::nullopt, Arrow::left, k},
+        {s0, Arrow::down, s1},
+        {s1, Arrow::down, std::nullopt},
+        {s0, Arrow::up, std::nullopt},
+        {a, Arrow::down, b},
+        {c, Arrow::up, b},
+        {s0, Arrow::right, a},
+        {s1, Arrow::right, c},
+        {d, Arrow::right, k},
+        {k, Arrow::left, b},
+        {k, Arrow::right, std::nullopt},
+        {a, Arrow::left, s0},
+        {s0, Arrow::left, std::nullopt},
+        {d, Arrow::left, s1},
     };
     for (const auto& step : steps) {
         EXPECT_EQ(TopologyGeometry::arrowTarget(nodes, step.from, step.arrow), step.to)
@@ -231,4 +242,4 @@ TEST(TopologyGeometry, ArrowsWalkAColumnUpAndDownAndCrossToTheNearestNodeBeside)
 }
 
 } // namespace topology_geometry_test
-}  // namespace vantrel
+} // namespace vantrel

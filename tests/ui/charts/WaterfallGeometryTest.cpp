@@ -36,13 +36,20 @@ void expectBars(const std::vector<WaterfallStep>& steps, const std::vector<Expec
 
 TEST(WaterfallGeometry, TotalsStandOnZeroAndDeltasFloatFromTheRun)
 {
-    expectBars({{"净利润", 1e8, Kind::total}, {"应计", -2e7, Kind::delta}, {"经营现金流", 8e7, Kind::total},
-                {"资本开支", -3e7, Kind::delta}, {"自由现金流", 5e7, Kind::total}},
-               {{"净利润", 0, 1e8, ThemeColor::accent, "1亿"}, {"应计", 1e8, 8e7, ThemeColor::down, "-2000万"},
-                {"经营现金流", 0, 8e7, ThemeColor::accent, "8000万"}, {"资本开支", 8e7, 5e7, ThemeColor::down, "-3000万"},
+    expectBars({{"净利润", 1e8, Kind::total},
+                {"应计", -2e7, Kind::delta},
+                {"经营现金流", 8e7, Kind::total},
+                {"资本开支", -3e7, Kind::delta},
+                {"自由现金流", 5e7, Kind::total}},
+               {{"净利润", 0, 1e8, ThemeColor::accent, "1亿"},
+                {"应计", 1e8, 8e7, ThemeColor::down, "-2000万"},
+                {"经营现金流", 0, 8e7, ThemeColor::accent, "8000万"},
+                {"资本开支", 8e7, 5e7, ThemeColor::down, "-3000万"},
                 {"自由现金流", 0, 5e7, ThemeColor::accent, "5000万"}});
-    expectBars({{"a", 100, Kind::total}, {"b", 0, Kind::delta}}, {{"a", 0, 100, ThemeColor::accent, "100"}, {"b", 100, 100, ThemeColor::up, "+0"}});
-    expectBars({{"a", 10, Kind::delta}, {"b", -4, Kind::delta}}, {{"a", 0, 10, ThemeColor::up, "+10"}, {"b", 10, 6, ThemeColor::down, "-4"}});
+    expectBars({{"a", 100, Kind::total}, {"b", 0, Kind::delta}},
+               {{"a", 0, 100, ThemeColor::accent, "100"}, {"b", 100, 100, ThemeColor::up, "+0"}});
+    expectBars({{"a", 10, Kind::delta}, {"b", -4, Kind::delta}},
+               {{"a", 0, 10, ThemeColor::up, "+10"}, {"b", 10, 6, ThemeColor::down, "-4"}});
     expectBars({{"a", -500, Kind::total}}, {{"a", 0, -500, ThemeColor::accent, "-500"}});
     expectBars({{"a", 1.5e4, Kind::delta}, {"b", 9999, Kind::delta}},
                {{"a", 0, 1.5e4, ThemeColor::up, "+2万"}, {"b", 1.5e4, 24999, ThemeColor::up, "+9999"}});
@@ -51,12 +58,17 @@ TEST(WaterfallGeometry, TotalsStandOnZeroAndDeltasFloatFromTheRun)
 
 TEST(WaterfallGeometry, AMissingAmountBreaksTheRunUntilTheNextTotal)
 {
-    const std::vector<WaterfallStep> steps{
-        {"a", std::nullopt, Kind::total}, {"b", 10, Kind::delta}, {"c", 20, Kind::delta}, {"d", 50, Kind::total}, {"e", 5, Kind::delta}};
+    const std::vector<WaterfallStep> steps{{"a", std::nullopt, Kind::total},
+                                           {"b", 10, Kind::delta},
+                                           {"c", 20, Kind::delta},
+                                           {"d", 50, Kind::total},
+                                           {"e", 5, Kind::delta}};
     expectBars(steps, {{"d", 0, 50, ThemeColor::accent, "50"}, {"e", 50, 55, ThemeColor::up, "+5"}});
-    expectBars({{"a", 10, Kind::total}, {"b", std::nullopt, Kind::delta}, {"c", 5, Kind::delta}}, {{"a", 0, 10, ThemeColor::accent, "10"}});
+    expectBars({{"a", 10, Kind::total}, {"b", std::nullopt, Kind::delta}, {"c", 5, Kind::delta}},
+               {{"a", 0, 10, ThemeColor::accent, "10"}});
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    expectBars({{"a", 10, Kind::total}, {"b", nan, Kind::delta}, {"c", 5, Kind::delta}}, {{"a", 0, 10, ThemeColor::accent, "10"}});
+    expectBars({{"a", 10, Kind::total}, {"b", nan, Kind::delta}, {"c", 5, Kind::delta}},
+               {{"a", 0, 10, ThemeColor::accent, "10"}});
 
     struct Row {
         QString category;
@@ -81,7 +93,8 @@ TEST(WaterfallGeometry, TextGoesAboveRisingAndLevelBarsAndBelowFallingOnes)
 
 TEST(WaterfallLayout, BarsSpanTheirStartAndEndOnOneScaleWithZeroInside)
 {
-    const std::vector<WaterfallStep> steps{{"a", 100, Kind::total}, {"gap", std::nullopt, Kind::total}, {"b", -150, Kind::total}};
+    const std::vector<WaterfallStep> steps{
+        {"a", 100, Kind::total}, {"gap", std::nullopt, Kind::total}, {"b", -150, Kind::total}};
     const auto bars = WaterfallGeometry::bars(steps);
     const auto layout = WaterfallLayout::compute(steps, bars, QRectF(0, 0, 300, 200));
     EXPECT_EQ(layout.categories.count(), 3) << "a step without a bar keeps its slot";
@@ -95,4 +108,4 @@ TEST(WaterfallLayout, BarsSpanTheirStartAndEndOnOneScaleWithZeroInside)
 }
 
 } // namespace waterfall_geometry_test
-}  // namespace vantrel
+} // namespace vantrel

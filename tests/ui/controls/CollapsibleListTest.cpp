@@ -25,7 +25,8 @@ std::vector<Stock> stocks(int count, const QString& suffix = {})
 {
     std::vector<Stock> list;
     for (int i = 0; i < count; ++i)
-        list.push_back({QStringLiteral("%1.SZ").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("股票%1%2").arg(i).arg(suffix)});
+        list.push_back(
+            {QStringLiteral("%1.SZ").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("股票%1%2").arg(i).arg(suffix)});
     return list;
 }
 
@@ -41,8 +42,7 @@ public:
               withUpdater ? RowUpdater([](QWidget* row, const Stock& s) { static_cast<QLabel*>(row)->setText(s.name); })
                           : RowUpdater(),
               limit, zh)
-    {
-    }
+    {}
 
     QStringList shownNames() const
     {
@@ -80,9 +80,8 @@ TEST(CollapsibleList, FoldsToItsLimitWithACountedToggle)
         EXPECT_EQ(list.built, row.shownFolded) << "hidden rows are not built";
         EXPECT_EQ(!list.toggle()->isHidden(), row.toggle);
         EXPECT_EQ(!list.noDataLabel()->isHidden(), row.count == 0);
-        if (row.toggle) {
+        if (row.toggle)
             EXPECT_EQ(list.toggle()->text(), row.foldedTitle);
-        }
     }
 }
 

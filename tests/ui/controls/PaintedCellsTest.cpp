@@ -2,9 +2,9 @@
 
 #include "support-qt/QtTestHelpers.h"
 #include "ui/controls/Chip.h"
-#include "ui/text/FittedText.h"
-#include "ui/style/Glyphs.h"
 #include "ui/page/ScreenWidgets.h"
+#include "ui/style/Glyphs.h"
+#include "ui/text/FittedText.h"
 
 #include <QHBoxLayout>
 #include <QImage>
@@ -54,7 +54,8 @@ CellCase chipCase(const QString& text, Tint fill, Tint foreground)
 
 CellCase glyphCase(const QString& name, Tint color)
 {
-    return {[=] { return new GlyphView(name, color, 9); }, [=](PaintedCells& cells) { return cells.glyph(name, color, 9); }};
+    return {[=] { return new GlyphView(name, color, 9); },
+            [=](PaintedCells& cells) { return cells.glyph(name, color, 9); }};
 }
 
 // A row of the cells, 8 apart with a stretch after them, each placed with `alignment`; the painted
@@ -94,7 +95,8 @@ TEST(PaintedCells, LaysOutAndDrawsAsTheWidgetsItStandsFor)
     const std::vector<CellCase> cases{
         textCase(QStringLiteral("贵州茅台股份"), callout, ThemeColor::text, {.width = 60}),
         chipCase(QStringLiteral("12"), Tint(ThemeColor::up, 0.15), ThemeColor::up),
-        textCase(QStringLiteral("09:25:00"), figures, ThemeColor::muted, {std::nullopt, false, Qt::AlignLeft, Digits::tabular}),
+        textCase(QStringLiteral("09:25:00"), figures, ThemeColor::muted,
+                 {std::nullopt, false, Qt::AlignLeft, Digits::tabular}),
         textCase(QStringLiteral("2.1亿"), figures, ThemeColor::muted,
                  {.width = 60, .cuttable = false, .alignment = Qt::AlignRight, .digits = Digits::tabular}),
         glyphCase(QStringLiteral("arrow.up.circle.fill"), ThemeColor::up),
@@ -126,9 +128,8 @@ TEST(PaintedCells, LaysOutAndDrawsAsTheWidgetsItStandsFor)
                 auto* fitted = qobject_cast<FittedText*>(child);
                 const FittedText* label = fitted ? fitted : static_cast<Chip*>(child)->label();
                 EXPECT_EQ(shownCells[text].shown, label->shownText(label->width()));
-                if (shownCells[text].shown != shownCells[text].text && shownCells[text].rect.width() > 0) {
+                if (shownCells[text].shown != shownCells[text].text && shownCells[text].rect.width() > 0)
                     EXPECT_EQ(testing::hoverText(*painted, shownCells[text].rect.center()), shownCells[text].text);
-                }
                 ++text;
             }
             EXPECT_EQ(rendered(*painted), rendered(*widgets));

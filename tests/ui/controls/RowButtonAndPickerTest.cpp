@@ -1,9 +1,9 @@
-#include "ui/text/FittedText.h"
-#include "ui/input/FocusMark.h"
 #include "ui/controls/RowButton.h"
-#include "ui/page/ScreenWidgets.h"
-#include "ui/text/ThemedLabel.h"
 #include "ui/controls/TitledPicker.h"
+#include "ui/input/FocusMark.h"
+#include "ui/page/ScreenWidgets.h"
+#include "ui/text/FittedText.h"
+#include "ui/text/ThemedLabel.h"
 
 #include "support-qt/QtTestHelpers.h"
 
@@ -18,9 +18,10 @@ namespace {
 
 TEST(RowButton, AClickAnywhereOnTheContentIsTheRowsClick)
 {
-    auto* content = ScreenWidgets::hstack({new ThemedLabel(QStringLiteral("甲"), TextStyle::callout, ThemeColor::text),
-                                           new ThemedLabel(QStringLiteral("乙"), TextStyle::caption, ThemeColor::muted)},
-                                          8, Qt::AlignVCenter, true);
+    auto* content =
+        ScreenWidgets::hstack({new ThemedLabel(QStringLiteral("甲"), TextStyle::callout, ThemeColor::text),
+                               new ThemedLabel(QStringLiteral("乙"), TextStyle::caption, ThemeColor::muted)},
+                              8, Qt::AlignVCenter, true);
     RowButton row(content);
     row.resize(300, 24);
     row.show();
@@ -69,7 +70,8 @@ TEST(TitledPicker, ReportsOnlyTheUsersChoice)
     ASSERT_EQ(picks.count(), 1);
     EXPECT_EQ(picks.at(0).at(0).value<std::int64_t>(), 1);
 
-    picker.retranslate(QStringLiteral("Window"), {{1, QStringLiteral("1 trading days")}, {5, QStringLiteral("5 trading days")}});
+    picker.retranslate(QStringLiteral("Window"),
+                       {{1, QStringLiteral("1 trading days")}, {5, QStringLiteral("5 trading days")}});
     EXPECT_EQ(picker.title()->text(), QStringLiteral("Window"));
     EXPECT_EQ(picker.comboBox()->currentText(), QStringLiteral("5 trading days")) << "the shown value stays";
     EXPECT_EQ(picks.count(), 1);

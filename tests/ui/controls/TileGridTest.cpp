@@ -45,8 +45,7 @@ TEST(TileGrid, TilesInTheirOrderRefilledInPlaceWhileTheirNumberHolds)
     EXPECT_EQ(tiles[2]->valueText()->color(), Tint(ThemeColor::muted));
 
     EXPECT_FALSE(refillTiles(*grid, {next.begin(), next.begin() + 2}));
-    EXPECT_EQ(shownValues(*grid), (QStringList{"首板=40", "连板=9", "炸板=19"}))
-        << "another number changes nothing";
+    EXPECT_EQ(shownValues(*grid), (QStringList{"首板=40", "连板=9", "炸板=19"})) << "another number changes nothing";
 }
 
 TEST(TileGrid, KeptCaptionsAndColumnsThatFitTheFigures)

@@ -1,10 +1,10 @@
-#include "ui/layout/AdaptiveGrid.h"
 #include "ui/controls/Chip.h"
-#include "ui/text/FittedText.h"
-#include "ui/layout/HorizontalScroller.h"
 #include "ui/controls/KPITile.h"
-#include "ui/text/LineLimitedText.h"
 #include "ui/controls/SectionCard.h"
+#include "ui/layout/AdaptiveGrid.h"
+#include "ui/layout/HorizontalScroller.h"
+#include "ui/text/FittedText.h"
+#include "ui/text/LineLimitedText.h"
 #include "ui/text/ValueTexts.h"
 
 #include "support-qt/QtTestHelpers.h"
@@ -35,12 +35,9 @@ struct ValueCase {
 TEST(ChangeText, SignDecimalsAndColour)
 {
     const ValueCase table[] = {
-        {0.0123, false, "+1.23%", ThemeColor::up},
-        {1.5, true, "+1.5%", ThemeColor::up},
-        {-2, true, "-2%", ThemeColor::down},
-        {0, true, "+0%", ThemeColor::text},
-        {-0.001, true, "-0%", ThemeColor::down},
-        {std::nullopt, true, "—", ThemeColor::text},
+        {0.0123, false, "+1.23%", ThemeColor::up},    {1.5, true, "+1.5%", ThemeColor::up},
+        {-2, true, "-2%", ThemeColor::down},          {0, true, "+0%", ThemeColor::text},
+        {-0.001, true, "-0%", ThemeColor::down},      {std::nullopt, true, "—", ThemeColor::text},
         {std::nullopt, false, "—", ThemeColor::text},
     };
     for (const auto& row : table) {
@@ -91,7 +88,8 @@ TEST(ValueTexts, TakeTheFontAroundThemWithTabularFiguresAndTruncate)
 
 TEST(KPITile, ShrinksItsFigureToSevenTenthsBeforeTruncating)
 {
-    KPITile tile(QStringLiteral("成交额"), QStringLiteral("12345.67亿"), ThemeColor::up, QStringLiteral("较昨日 +3.2%"));
+    KPITile tile(QStringLiteral("成交额"), QStringLiteral("12345.67亿"), ThemeColor::up,
+                 QStringLiteral("较昨日 +3.2%"));
     FittedText* value = tile.valueText();
     const int full = TextStyles::pixelSize(TextStyle::title3);
     const int natural = value->sizeHint().width();
@@ -151,7 +149,8 @@ TEST(KPITile, ALongFigureIsShortenedInItsTileAndShownWholeOnHover)
     FittedText* value = tile->valueText();
     EXPECT_LE(tile->minimumSizeHint().width(), tile->width());
     EXPECT_LE(value->width(), tile->width());
-    EXPECT_TRUE(value->shownText(value->width()).endsWith(QChar(0x2026))) << value->shownText(value->width()).toStdString();
+    EXPECT_TRUE(value->shownText(value->width()).endsWith(QChar(0x2026)))
+        << value->shownText(value->width()).toStdString();
     EXPECT_EQ(value->fittedFont(value->width()).pixelSize(),
               static_cast<int>(std::ceil(TextStyles::pixelSize(TextStyle::title3) * 0.7)));
 

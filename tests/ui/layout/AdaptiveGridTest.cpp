@@ -15,7 +15,7 @@ TEST(AdaptiveGrid, ColumnsAsManyAsFit)
         int width;
         int minimum;
         int columns;
-    } rows[] = {{100, 150, 1}, {150, 150, 1}, {310, 150, 2}, {949, 150, 5}, {950, 150, 6}, {1052, 150, 6},
+    } rows[] = {{100, 150, 1}, {150, 150, 1}, {310, 150, 2}, {949, 150, 5},  {950, 150, 6}, {1052, 150, 6},
                 {0, 160, 1},   {329, 160, 1}, {330, 160, 2}, {1152, 160, 6}, {269, 130, 1}, {270, 130, 2}};
     for (const auto& row : rows)
         EXPECT_EQ(AdaptiveGrid::columnsFitting(row.width, row.minimum, 10), row.columns)

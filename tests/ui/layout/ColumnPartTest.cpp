@@ -4,8 +4,8 @@
 #include "ui/page/ScreenWidgets.h"
 
 #include <QApplication>
-#include <QPaintEvent>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -34,20 +34,24 @@ struct Page {
 
     QWidget* placeTop(const std::string& text)
     {
-        return top.place(column, 0, text, [&] {
-            ++built;
-            auto* card = new QLabel(QString::fromStdString(text));
-            card->setObjectName(QStringLiteral("top"));
-            return card;
-        });
+        return top.place(
+            column, 0, text,
+            [&] {
+                ++built;
+                auto* card = new QLabel(QString::fromStdString(text));
+                card->setObjectName(QStringLiteral("top"));
+                return card;
+            });
     }
 
     QLabel* placeBottom(int index, int value)
     {
-        return bottom.place(column, index, value, [&] {
-            ++built;
-            return new QLabel(QString::number(value));
-        });
+        return bottom.place(
+            column, index, value,
+            [&] {
+                ++built;
+                return new QLabel(QString::number(value));
+            });
     }
 };
 
@@ -194,8 +198,14 @@ TEST(PageStacks, ACardThatGrowsLeavesTheOtherCardsOfItsStackUnpainted)
         QWidget* (*stack)(QWidget* kept, QWidget* growing);
     };
     const Row rows[] = {
-        {"row", [](QWidget* kept, QWidget* growing) { return ScreenWidgets::hstack({kept, growing}, 8, Qt::AlignTop, false); }},
-        {"column", [](QWidget* kept, QWidget* growing) { return ScreenWidgets::vstack({kept, growing}, 8); }},
+        {"row",
+         [](QWidget* kept, QWidget* growing) {
+             return ScreenWidgets::hstack({kept, growing}, 8, Qt::AlignTop, false);
+         }},
+        {"column",
+         [](QWidget* kept, QWidget* growing) {
+             return ScreenWidgets::vstack({kept, growing}, 8);
+         }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

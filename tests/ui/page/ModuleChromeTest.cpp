@@ -3,10 +3,10 @@
 #include "ui/page/ModuleStatusBar.h"
 
 #include "support-qt/QtTestHelpers.h"
-#include "ui/style/Glyphs.h"
 #include "ui/controls/PlainButton.h"
 #include "ui/controls/RoundedPanel.h"
 #include "ui/controls/SmallButton.h"
+#include "ui/style/Glyphs.h"
 #include "ui/text/ThemedLabel.h"
 
 #include <QApplication>
@@ -28,7 +28,8 @@ TEST(ModuleHeader, ShowsIconAndNameAndGoesBack)
 {
     int backs = 0;
     QWidget page;
-    auto* header = new ModuleHeader(QStringLiteral("waveform.path.ecg"), headerZh, [&backs] { ++backs; }, &page);
+    auto* header = new ModuleHeader(
+        QStringLiteral("waveform.path.ecg"), headerZh, [&backs] { ++backs; }, &page);
     auto* trailing = new QPushButton(QStringLiteral("刷新"));
     header->addTrailing(trailing);
 
@@ -86,7 +87,11 @@ TEST(ModuleStatusBar, FollowsTheLoadCycle)
     const StatusCase table[] = {
         {"idle", {false, std::nullopt, std::nullopt}, false, {}, false},
         {"loading", {true, std::nullopt, std::nullopt}, true, loading, false},
-        {"progress", {true, QStringLiteral("拉取板块日K 12/300"), std::nullopt}, true, QStringLiteral("拉取板块日K 12/300"), false},
+        {"progress",
+         {true, QStringLiteral("拉取板块日K 12/300"), std::nullopt},
+         true,
+         QStringLiteral("拉取板块日K 12/300"),
+         false},
         {"empty progress", {true, QString(), std::nullopt}, true, QString(), false},
         {"failed", {false, std::nullopt, QStringLiteral("网络错误")}, false, {}, true},
         {"retrying over an error", {true, std::nullopt, QStringLiteral("网络错误")}, true, loading, true},
@@ -99,12 +104,10 @@ TEST(ModuleStatusBar, FollowsTheLoadCycle)
         EXPECT_FALSE(bar->isHidden()) << "the bar stands in the page at every stage of the cycle";
         EXPECT_EQ(!bar->loadingRow()->isHidden(), row.loadingRow);
         EXPECT_EQ(!bar->errorBanner()->isHidden(), row.banner);
-        if (row.loadingRow) {
+        if (row.loadingRow)
             EXPECT_EQ(bar->loadingCaption()->text(), row.caption);
-        }
-        if (row.banner) {
+        if (row.banner)
             EXPECT_EQ(bar->errorLabel()->text(), *row.status.errorText);
-        }
     }
     // A load coming and going moves nothing below the bar: idle, it keeps the loading row's place.
     auto* stack = new QVBoxLayout(&page);
@@ -138,7 +141,8 @@ TEST(ModuleStatusBar, ALongErrorWrapsAndGrowsTheBanner)
     bar.setStatus({false, std::nullopt, QStringLiteral("短")});
     testing::render(bar, 320);
     const int oneLine = bar.errorBanner()->height();
-    bar.setStatus({false, std::nullopt, QString(QStringLiteral("接口返回错误,请检查 API Key 或稍后重试。")).repeated(6)});
+    bar.setStatus(
+        {false, std::nullopt, QString(QStringLiteral("接口返回错误,请检查 API Key 或稍后重试。")).repeated(6)});
     testing::render(bar, 320);
     EXPECT_EQ(bar.errorBanner()->width(), 320);
     EXPECT_GE(bar.errorBanner()->height(), oneLine + 2 * bar.errorLabel()->fontMetrics().lineSpacing())
@@ -165,7 +169,8 @@ TEST(ModuleStatusBar, AnErrorOfAnyLengthStaysWithinThePageInAFewLinesAndCopiesWh
         {"1 MB unbroken", QString(1 << 20, u'a'), true, ModuleStatusBar::maximumErrorLines},
     };
     const auto linesHeight = [](int count) {
-        const ThemedLabel lines(QStringList(count, QStringLiteral("x")).join(u'\n'), TextStyle::callout, ThemeColor::danger);
+        const ThemedLabel lines(QStringList(count, QStringLiteral("x")).join(u'\n'), TextStyle::callout,
+                                ThemeColor::danger);
         return lines.sizeHint().height();
     };
     for (const int window : {960, 1240}) {
@@ -201,7 +206,8 @@ TEST(ModuleStatusBar, AnErrorOfAnyLengthStaysWithinThePageInAFewLinesAndCopiesWh
                 EXPECT_EQ(clipboard.text(), row.error) << "selected, the lines would copy with breaks in them";
             } else if (row.cut) {
                 for (const QString& line : lines)
-                    EXPECT_LE(label.fontMetrics().horizontalAdvance(line), label.width()) << line.left(40).toStdString();
+                    EXPECT_LE(label.fontMetrics().horizontalAdvance(line), label.width())
+                        << line.left(40).toStdString();
                 EXPECT_TRUE(lines.last().endsWith(u'…'));
                 EXPECT_LE(bar->copyErrorButton()->geometry().right(), bar->errorBanner()->width());
                 QTest::mouseClick(bar->copyErrorButton(), Qt::LeftButton);
@@ -213,14 +219,16 @@ TEST(ModuleStatusBar, AnErrorOfAnyLengthStaysWithinThePageInAFewLinesAndCopiesWh
     }
 }
 
-const DateNavigator::Texts navigatorZh{QStringLiteral("前一交易日"), QStringLiteral("后一交易日"), QStringLiteral("今天")};
+const DateNavigator::Texts navigatorZh{QStringLiteral("前一交易日"), QStringLiteral("后一交易日"),
+                                       QStringLiteral("今天")};
 const DateNavigator::Texts navigatorEn{QStringLiteral("Previous trading day"), QStringLiteral("Next trading day"),
                                        QStringLiteral("Today")};
 
 TEST(DateNavigator, EachButtonCallsItsOwnActionOncePerClick)
 {
     int previous = 0, next = 0, today = 0;
-    DateNavigator navigator(QStringLiteral("2024-05-10"), navigatorZh, [&] { ++previous; }, [&] { ++next; }, [&] { ++today; });
+    DateNavigator navigator(
+        QStringLiteral("2024-05-10"), navigatorZh, [&] { ++previous; }, [&] { ++next; }, [&] { ++today; });
     navigator.setDate(QStringLiteral("2024-05-09"));
     EXPECT_EQ(previous + next + today, 0) << "nothing is called on its own";
 
@@ -247,7 +255,8 @@ TEST(DateNavigator, EachButtonCallsItsOwnActionOncePerClick)
 
 TEST(DateNavigator, DayBoxIsAtLeast88WideAndCentresItsText)
 {
-    DateNavigator navigator(QStringLiteral("5-10"), navigatorZh, [] {}, [] {});
+    DateNavigator navigator(
+        QStringLiteral("5-10"), navigatorZh, [] {}, [] {});
     EXPECT_EQ(navigator.todayButton(), nullptr);
     EXPECT_EQ(navigator.layout()->count(), 3);
     testing::render(navigator);

@@ -18,21 +18,27 @@
 namespace vantrel {
 namespace {
 
-const ProvenanceCard::Texts zh{
-    QStringLiteral("数据说明"), QStringLiteral("数据时间"), QStringLiteral("模式"),
-    QStringLiteral("实时数据:同花顺金融数据 API(api.example.cn),全部计算在本机完成"),
-    QStringLiteral("来源端点"), QStringLiteral("计算口径"),
-    QStringLiteral("非投资建议:本页只做数据观察与视觉穿透,不含组合评价或交易执行")};
+const ProvenanceCard::Texts zh{QStringLiteral("数据说明"),
+                               QStringLiteral("数据时间"),
+                               QStringLiteral("模式"),
+                               QStringLiteral("实时数据:同花顺金融数据 API(api.example.cn),全部计算在本机完成"),
+                               QStringLiteral("来源端点"),
+                               QStringLiteral("计算口径"),
+                               QStringLiteral("非投资建议:本页只做数据观察与视觉穿透,不含组合评价或交易执行")};
 const ProvenanceCard::Texts en{
-    QStringLiteral("Data provenance"), QStringLiteral("Data as of"), QStringLiteral("Mode"),
+    QStringLiteral("Data provenance"),
+    QStringLiteral("Data as of"),
+    QStringLiteral("Mode"),
     QStringLiteral("Live data from the Tonghuashun financial data API (api.example.cn), computed on this machine"),
-    QStringLiteral("Source endpoints"), QStringLiteral("Methodology"),
+    QStringLiteral("Source endpoints"),
+    QStringLiteral("Methodology"),
     QStringLiteral("Not investment advice: this page is observation and visual drill-down only")};
 
 TEST(ProvenanceCard, FourLabelledRowsAndTheNotice)
 {
     ProvenanceCard card(zh);
-    card.setFacts(QStringLiteral("2024-05-10 15:00"), {QStringLiteral("/api/hot-list"), QStringLiteral("<b>/api/anomaly</b>")},
+    card.setFacts(QStringLiteral("2024-05-10 15:00"),
+                  {QStringLiteral("/api/hot-list"), QStringLiteral("<b>/api/anomaly</b>")},
                   QStringLiteral("热度 = 排名倒数加权"));
     EXPECT_EQ(card.titleText()->text(), zh.dataProvenance);
     EXPECT_TRUE(card.subtitleText()->isHidden());
@@ -67,7 +73,8 @@ TEST(ProvenanceCard, EmptyEndpointsKeepTheRowAndLongTextsWrap)
     testing::render(card, 420);
     const int shortHeight = card.height();
 
-    card.setFacts(QStringLiteral("—"), {}, QString(QStringLiteral("按行业指数日K计算 5/20/60 日相对强度,")).repeated(8));
+    card.setFacts(QStringLiteral("—"), {},
+                  QString(QStringLiteral("按行业指数日K计算 5/20/60 日相对强度,")).repeated(8));
     testing::render(card, 420);
     EXPECT_GT(card.height(), shortHeight + 30);
     auto* methodology = static_cast<ThemedLabel*>(card.row(3).value);
@@ -91,7 +98,8 @@ TEST(ProvenanceCard, LanguageSwitchKeepsTheScreensFacts)
 // it, and a selection over its lines copies the text as written.
 TEST(ProvenanceCard, SelectableEndpointLinesEndWhereTokensEndAndCopyWhole)
 {
-    const QString endpoint = QString::fromUtf8("GET /api/a-share/financials/balance-sheets?thscode=…&period=annual&limit=5(单只)");
+    const QString endpoint =
+        QString::fromUtf8("GET /api/a-share/financials/balance-sheets?thscode=…&period=annual&limit=5(单只)");
     // Set up as the card sets up its endpoint lines, the text given last.
     ThemedLabel label(TextStyle::caption, ThemeColor::text);
     label.setFont(TextStyles::monospaced(10));
@@ -104,11 +112,14 @@ TEST(ProvenanceCard, SelectableEndpointLinesEndWhereTokensEndAndCopyWhole)
     // own lines end between the two ideographs.
     const QFontMetricsF metrics(label.font());
     const auto margin = static_cast<int>(label.findChild<QTextDocument*>()->documentMargin());
-    const int width = static_cast<int>(std::ceil(metrics.horizontalAdvance(endpoint.left(endpoint.indexOf(QString::fromUtf8("只")))))) + 1 + 2 * margin;
+    const int width = static_cast<int>(std::ceil(
+                          metrics.horizontalAdvance(endpoint.left(endpoint.indexOf(QString::fromUtf8("只")))))) +
+        1 + 2 * margin;
     testing::render(label, width);
-    EXPECT_EQ(label.shownLines(),
-              QStringList({QString::fromUtf8("GET /api/a-share/financials/balance-sheets?thscode=…&period=annual&limit=5"),
-                           QString::fromUtf8("(单只)")}));
+    EXPECT_EQ(
+        label.shownLines(),
+        QStringList({QString::fromUtf8("GET /api/a-share/financials/balance-sheets?thscode=…&period=annual&limit=5"),
+                     QString::fromUtf8("(单只)")}));
     EXPECT_GE(label.height(), 2 * QFontMetrics(label.font()).lineSpacing()) << "both lines shown";
 
     // A drag from the first character to past the last, then the copy key.

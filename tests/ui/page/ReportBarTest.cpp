@@ -20,7 +20,8 @@ using namespace std::chrono_literals;
 using testing::FakeClipboard;
 using testing::FakeScheduler;
 
-const ReportBar::Texts zh{QStringLiteral("复制报告"), QStringLiteral("已复制"), QStringLiteral("仅供研究参考,不构成投资建议")};
+const ReportBar::Texts zh{QStringLiteral("复制报告"), QStringLiteral("已复制"),
+                          QStringLiteral("仅供研究参考,不构成投资建议")};
 const ReportBar::Texts en{QStringLiteral("Copy report"), QStringLiteral("Copied"),
                           QStringLiteral("For research only, not investment advice")};
 
@@ -141,7 +142,8 @@ TEST(ReportBarSystemClipboard, CopiesMultiLineChineseTextExactlyAndResetsOnTheEv
     earlier->setHtml(QStringLiteral("<b>earlier</b>"));
     QGuiApplication::clipboard()->setMimeData(earlier);
 
-    const QString report = QStringLiteral("【涨停情绪市场脉冲】2024-05-10\n情绪分: 72\n\n- 连板高度 5 板 · 封板率 +81.5%\n");
+    const QString report =
+        QStringLiteral("【涨停情绪市场脉冲】2024-05-10\n情绪分: 72\n\n- 连板高度 5 板 · 封板率 +81.5%\n");
     ReportBar bar(zh);
     bar.setReport(report);
     QTest::mouseClick(bar.copyButton(), Qt::LeftButton);

@@ -2,8 +2,8 @@
 
 #include "support-qt/QtTestHelpers.h"
 #include "ui/controls/CollapsibleList.h"
-#include "ui/page/ReportBar.h"
 #include "ui/controls/SmallButton.h"
+#include "ui/page/ReportBar.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -40,9 +40,9 @@ public:
     }
 
     QScrollArea* area = new QScrollArea;
-    CollapsibleList<int>* list = new CollapsibleList<int>([](int n) { return QString::number(n); },
-                                                          [](int n) { return new QLabel(QString::number(n)); }, {}, 2,
-                                                          {QStringLiteral("more"), QStringLiteral("less"), QStringLiteral("none")});
+    CollapsibleList<int>* list = new CollapsibleList<int>(
+        [](int n) { return QString::number(n); }, [](int n) { return new QLabel(QString::number(n)); }, {}, 2,
+        {QStringLiteral("more"), QStringLiteral("less"), QStringLiteral("none")});
     FakeClipboard clipboard;
     FakeScheduler timers;
     ReportBar* bar = new ReportBar({QStringLiteral("Copy"), QStringLiteral("Copied"), QStringLiteral("Notice")});

@@ -1,8 +1,8 @@
 #include "support-qt/QtTestHelpers.h"
-#include "ui/style/Glyphs.h"
 #include "ui/controls/KPITile.h"
 #include "ui/controls/SectionCard.h"
 #include "ui/controls/SmallButton.h"
+#include "ui/style/Glyphs.h"
 #include "ui/text/ThemedLabel.h"
 
 #include <QVBoxLayout>
@@ -27,12 +27,14 @@ TEST(AppearanceSwitch, RecoloursViewsInPlace)
     Theme::forceAppearance(Appearance::light);
     const QImage lightImage = testing::render(card, 360);
 
-    for (const auto& [image, appearance] : {std::pair{darkImage, Appearance::dark}, std::pair{lightImage, Appearance::light}}) {
+    for (const auto& [image, appearance] :
+         {std::pair{darkImage, Appearance::dark}, std::pair{lightImage, Appearance::light}}) {
         SCOPED_TRACE(appearance == Appearance::dark ? "dark" : "light");
         EXPECT_EQ(image.pixelColor(card.width() / 2, 4).rgb(), Theme::color(ThemeColor::surface, appearance).rgb());
         const QPoint insideTile = tile->geometry().topLeft() + QPoint(tile->width() - 6, tile->height() / 2);
         EXPECT_EQ(image.pixelColor(insideTile).rgb(), Theme::color(ThemeColor::background, appearance).rgb());
-        EXPECT_TRUE(testing::containsColor(image, Theme::color(ThemeColor::up, appearance), 8)) << "the figure's colour";
+        EXPECT_TRUE(testing::containsColor(image, Theme::color(ThemeColor::up, appearance), 8))
+            << "the figure's colour";
     }
     EXPECT_EQ(testing::textColor(*card.titleText()), Theme::color(ThemeColor::text, Appearance::light));
     EXPECT_EQ(testing::textColor(*card.subtitleText()), Theme::color(ThemeColor::muted, Appearance::light));

@@ -1,10 +1,10 @@
-#include "ui/style/FlatScrollBarStyle.h"
 #include "ui/controls/SmallButton.h"
+#include "ui/style/FlatScrollBarStyle.h"
 #include "ui/style/Theme.h"
 
 #include <QApplication>
-#include <QImage>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 

@@ -11,10 +11,25 @@ namespace {
 
 // Every symbol a view names, module icons included.
 const QStringList namedSymbols{
-    "chevron.left", "chevron.right", "doc.on.doc", "checkmark", "gearshape", "cylinder.split.1x2",
-    "arrow.clockwise", "arrow.left", "arrow.right", "arrow.up.circle.fill", "xmark.circle",
-    "waveform.path.ecg", "point.3.connected.trianglepath.dotted", "dot.radiowaves.left.and.right",
-    "chart.xyaxis.line", "eye.trianglebadge.exclamationmark", "circle.hexagongrid", "banknote", "stethoscope",
+    "chevron.left",
+    "chevron.right",
+    "doc.on.doc",
+    "checkmark",
+    "gearshape",
+    "cylinder.split.1x2",
+    "arrow.clockwise",
+    "arrow.left",
+    "arrow.right",
+    "arrow.up.circle.fill",
+    "xmark.circle",
+    "waveform.path.ecg",
+    "point.3.connected.trianglepath.dotted",
+    "dot.radiowaves.left.and.right",
+    "chart.xyaxis.line",
+    "eye.trianglebadge.exclamationmark",
+    "circle.hexagongrid",
+    "banknote",
+    "stethoscope",
 };
 
 int inkedPixels(const QImage& image)

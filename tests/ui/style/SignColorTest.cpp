@@ -18,18 +18,17 @@ TEST(SignColor, RiseAboveZeroFallBelowAndTheChosenColourForNaN)
         NaNColor nanColor;
         ThemeColor color;
     } rows[] = {
-        {1e-12, NaNColor::text, ThemeColor::up},      {infinity, NaNColor::down, ThemeColor::up},
-        {-1e-12, NaNColor::text, ThemeColor::down},   {-infinity, NaNColor::text, ThemeColor::down},
-        {0.0, NaNColor::text, ThemeColor::text},      {-0.0, NaNColor::down, ThemeColor::text},
-        {nan, NaNColor::text, ThemeColor::text},      {nan, NaNColor::down, ThemeColor::down},
+        {1e-12, NaNColor::text, ThemeColor::up},          {infinity, NaNColor::down, ThemeColor::up},
+        {-1e-12, NaNColor::text, ThemeColor::down},       {-infinity, NaNColor::text, ThemeColor::down},
+        {0.0, NaNColor::text, ThemeColor::text},          {-0.0, NaNColor::down, ThemeColor::text},
+        {nan, NaNColor::text, ThemeColor::text},          {nan, NaNColor::down, ThemeColor::down},
         {std::nullopt, NaNColor::text, ThemeColor::text}, {std::nullopt, NaNColor::down, ThemeColor::text},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.value ? std::to_string(*row.value) : "none");
         EXPECT_EQ(signColor(row.value, row.nanColor), row.color);
-        if (row.value) {
+        if (row.value)
             EXPECT_EQ(signColor(*row.value, row.nanColor), row.color);
-        }
     }
     EXPECT_EQ(signColor(nan), ThemeColor::text) << "NaN takes the text colour unless told otherwise";
 }

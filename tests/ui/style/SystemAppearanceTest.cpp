@@ -49,7 +49,8 @@ QPalette paletteWithWindow(QColor window)
 void announce(QDBusConnection& bus, QVariant value)
 {
     QDBusMessage signal = QDBusMessage::createSignal(portalPath, settingsInterface, QStringLiteral("SettingChanged"));
-    signal << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("color-scheme") << QVariant::fromValue(QDBusVariant(value));
+    signal << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("color-scheme")
+           << QVariant::fromValue(QDBusVariant(value));
     bus.send(signal);
 }
 
@@ -79,7 +80,8 @@ TEST_F(SystemAppearanceOverDBus, ReadsThePortalAndFollowsItsChanges)
     ASSERT_TRUE(portalBus.registerService(portalService));
     ASSERT_TRUE(portalBus.registerObject(portalPath, &portal, QDBusConnection::ExportAllSlots));
 
-    const auto watcher = std::make_unique<SystemAppearance>(paletteWithWindow(Qt::white), bus.connect(QStringLiteral("client")));
+    const auto watcher =
+        std::make_unique<SystemAppearance>(paletteWithWindow(Qt::white), bus.connect(QStringLiteral("client")));
     EXPECT_TRUE(testing::waitUntil([&portal] { return portal.reads == 1; }));
     EXPECT_TRUE(becomes(Appearance::dark));
 
@@ -96,7 +98,8 @@ TEST_F(SystemAppearanceOverDBus, ReadsThePortalAndFollowsItsChanges)
 
 TEST_F(SystemAppearanceOverDBus, WithoutAPortalThePaletteDecides)
 {
-    const auto watcher = std::make_unique<SystemAppearance>(paletteWithWindow(QColor(0x1E, 0x1E, 0x1E)), bus.connect(QStringLiteral("lonely")));
+    const auto watcher = std::make_unique<SystemAppearance>(paletteWithWindow(QColor(0x1E, 0x1E, 0x1E)),
+                                                            bus.connect(QStringLiteral("lonely")));
     EXPECT_EQ(Theme::appearance(), Appearance::dark);
     QTest::qWait(200); // the failed Read changes nothing
     EXPECT_EQ(Theme::appearance(), Appearance::dark);

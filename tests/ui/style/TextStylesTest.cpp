@@ -12,11 +12,12 @@ namespace {
 TEST(TextStyles, StylesGrowFromCaptionToTitle)
 {
     const TextStyle order[] = {TextStyle::caption2, TextStyle::caption, TextStyle::callout, TextStyle::body,
-                               TextStyle::title3, TextStyle::title2, TextStyle::title};
+                               TextStyle::title3,   TextStyle::title2,  TextStyle::title};
     for (std::size_t i = 1; i < std::size(order); ++i)
         EXPECT_GT(TextStyles::pixelSize(order[i]), TextStyles::pixelSize(order[i - 1]));
     EXPECT_EQ(TextStyles::font(TextStyle::headline).weight(), QFont::DemiBold);
-    EXPECT_EQ(TextStyles::font(TextStyle::title2, QFont::DemiBold).pixelSize(), TextStyles::pixelSize(TextStyle::title2));
+    EXPECT_EQ(TextStyles::font(TextStyle::title2, QFont::DemiBold).pixelSize(),
+              TextStyles::pixelSize(TextStyle::title2));
 }
 
 TEST(TextStyles, TabularDigitsAreEquallyWide)
@@ -25,7 +26,8 @@ TEST(TextStyles, TabularDigitsAreEquallyWide)
     const qreal zero = metrics.horizontalAdvance(QLatin1Char('0'));
     for (char digit = '1'; digit <= '9'; ++digit)
         EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(QLatin1Char(digit)), zero) << digit;
-    EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(QStringLiteral("+1.23%")), metrics.horizontalAdvance(QStringLiteral("+8.88%")));
+    EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(QStringLiteral("+1.23%")),
+                     metrics.horizontalAdvance(QStringLiteral("+8.88%")));
 }
 
 TEST(TextStyles, InterfaceFontsCoverChineseText)

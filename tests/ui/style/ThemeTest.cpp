@@ -26,22 +26,14 @@ protected:
 TEST_F(ThemeTest, EveryNamedColourResolvesPerAppearance)
 {
     const ExpectedColor table[] = {
-        {ThemeColor::background, 0x0B0E11, 0xFFFFFF},
-        {ThemeColor::sidebar, 0x181A20, 0xFAFAFA},
-        {ThemeColor::surface, 0x181A20, 0xFAFAFA},
-        {ThemeColor::surface2, 0x1E2329, 0xF5F5F5},
-        {ThemeColor::elevated, 0x2B3139, 0xEAECEF},
-        {ThemeColor::border, 0x2B3139, 0xEAECEF},
-        {ThemeColor::text, 0xEAECEF, 0x1E2329},
-        {ThemeColor::muted, 0x848E9C, 0x707A8A},
-        {ThemeColor::disabled, 0x5E6673, 0xB7BDC6},
-        {ThemeColor::accent, 0xFCD535, 0xFCD535},
-        {ThemeColor::accentStrong, 0xF0B90B, 0xF0B90B},
-        {ThemeColor::up, 0xF6465D, 0xE5303F},
-        {ThemeColor::down, 0x0ECB81, 0x0FA968},
-        {ThemeColor::success, 0x0ECB81, 0x0FA968},
-        {ThemeColor::danger, 0xF6465D, 0xE5303F},
-        {ThemeColor::accentSoft, 0xFCD535, 0xFCD535, 0.12, 0.16},
+        {ThemeColor::background, 0x0B0E11, 0xFFFFFF},   {ThemeColor::sidebar, 0x181A20, 0xFAFAFA},
+        {ThemeColor::surface, 0x181A20, 0xFAFAFA},      {ThemeColor::surface2, 0x1E2329, 0xF5F5F5},
+        {ThemeColor::elevated, 0x2B3139, 0xEAECEF},     {ThemeColor::border, 0x2B3139, 0xEAECEF},
+        {ThemeColor::text, 0xEAECEF, 0x1E2329},         {ThemeColor::muted, 0x848E9C, 0x707A8A},
+        {ThemeColor::disabled, 0x5E6673, 0xB7BDC6},     {ThemeColor::accent, 0xFCD535, 0xFCD535},
+        {ThemeColor::accentStrong, 0xF0B90B, 0xF0B90B}, {ThemeColor::up, 0xF6465D, 0xE5303F},
+        {ThemeColor::down, 0x0ECB81, 0x0FA968},         {ThemeColor::success, 0x0ECB81, 0x0FA968},
+        {ThemeColor::danger, 0xF6465D, 0xE5303F},       {ThemeColor::accentSoft, 0xFCD535, 0xFCD535, 0.12, 0.16},
     };
     ASSERT_EQ(std::size(table), themeColorCount);
     for (const auto& row : table) {

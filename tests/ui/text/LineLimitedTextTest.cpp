@@ -40,7 +40,8 @@ TEST(LineLimitedText, AskedAtWidthAfterWidthItBreaksAsAFreshLayoutWouldAndFollow
     const auto expectLinesOfAFreshLayout = [&](const char* after) {
         for (const int width : {60, 160, 400, 60, 1}) {
             text.resize(width, text.heightForWidth(width));
-            EXPECT_EQ(text.shownLines(), LineLimitedText::layoutLines(text.text(), text.font(), width, LineLimitedText::unlimited))
+            EXPECT_EQ(text.shownLines(),
+                      LineLimitedText::layoutLines(text.text(), text.font(), width, LineLimitedText::unlimited))
                 << after << ", at " << width;
         }
     };

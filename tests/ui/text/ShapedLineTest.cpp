@@ -20,8 +20,8 @@ TEST(ShapedLine, DrawsTheSamePixelsAsDrawText)
     const std::vector<QFont> fonts{TextStyles::font(TextStyle::caption2, Digits::tabular),
                                    TextStyles::font(TextStyle::callout, QFont::Medium),
                                    TextStyles::font(TextStyle::title2, Digits::tabular)};
-    const QStringList texts{"+1.23%", "-0.50%", "贵州茅台", "中国平安…", "Kweichow Moutai", "AI算力 (12)",
-                            " padded ", "two\nlines\tand a tab"};
+    const QStringList texts{"+1.23%",          "-0.50%",      "贵州茅台", "中国平安…",
+                            "Kweichow Moutai", "AI算力 (12)", " padded ", "two\nlines\tand a tab"};
     const Qt::Alignment horizontals[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
     const Qt::Alignment verticals[] = {Qt::Alignment(), Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
     const QSize boxes[] = {{140, 34}, {61, 20}, {33, 17}, {12, 9}};
@@ -47,9 +47,9 @@ TEST(ShapedLine, DrawsTheSamePixelsAsDrawText)
                             painter.setPen(Qt::white);
                             line.draw(painter, rect, horizontal | vertical);
                         }
-                        ASSERT_EQ(drawn, expected) << text.toStdString() << " in " << font.pixelSize() << " px, "
-                                                   << box.width() << "×" << box.height() << ", alignment "
-                                                   << static_cast<int>(horizontal | vertical);
+                        ASSERT_EQ(drawn, expected)
+                            << text.toStdString() << " in " << font.pixelSize() << " px, " << box.width() << "×"
+                            << box.height() << ", alignment " << static_cast<int>(horizontal | vertical);
                     }
                 }
             }

@@ -32,12 +32,11 @@ TEST(TokenBreaks, ALineEndsWhereATokenEnds)
         const QString text = QString(marked).remove(u'|');
         std::vector<qsizetype> expected;
         qsizetype at = 0;
-        for (const QChar c : marked) {
+        for (const QChar c : marked)
             if (c == u'|')
                 expected.push_back(at);
             else
                 ++at;
-        }
         EXPECT_EQ(TokenBreaks::of(text), expected) << written;
     }
 }

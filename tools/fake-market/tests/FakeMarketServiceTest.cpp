@@ -40,9 +40,9 @@ protected:
 
     TolvaDataService service(std::string key = "service-key", int attempts = 4) const
     {
-        return TolvaDataService(TolvaClient(transport, market->baseURL(),
-                                            [key](std::stop_token) { return std::optional<std::string>(key); }, attempts,
-                                            pauses.sleeper()));
+        return TolvaDataService(TolvaClient(
+            transport, market->baseURL(), [key](std::stop_token) { return std::optional<std::string>(key); }, attempts,
+            pauses.sleeper()));
     }
 
     static inline FakeMarket* market = nullptr;
@@ -79,11 +79,13 @@ TEST_F(FakeMarketServiceTest, EveryOperationDecodesTheGeneratedMarket)
 
     const auto industries = data.indexCatalog("industry", {});
     ASSERT_EQ(industries.size(), 90u);
-    const auto bars = data.indexHistorical(industries[0].thscode, latestDay - std::chrono::hours(24 * 400), latestDay, {});
+    const auto bars =
+        data.indexHistorical(industries[0].thscode, latestDay - std::chrono::hours(24 * 400), latestDay, {});
     EXPECT_GT(bars.size(), 250u);
     EXPECT_FALSE(data.indexConstituents(industries[0].thscode, {}).empty());
     EXPECT_EQ(data.indexSnapshot({"000001.SH"}, {}).size(), 1u);
-    const auto daily = data.historical("600519.SH", latestDay - std::chrono::hours(24 * 3650), latestDay, "forward", {});
+    const auto daily =
+        data.historical("600519.SH", latestDay - std::chrono::hours(24 * 3650), latestDay, "forward", {});
     EXPECT_GT(daily.size(), 2000u);
     EXPECT_TRUE(std::is_sorted(daily.begin(), daily.end(),
                                [](const PriceBar& a, const PriceBar& b) { return a.date_ms < b.date_ms; }));
@@ -96,8 +98,8 @@ TEST_F(FakeMarketServiceTest, EveryOperationDecodesTheGeneratedMarket)
     EXPECT_EQ(hotMoney.trade_date, "2024-06-14");
     EXPECT_FALSE(hotMoney.hot_money_items.empty());
     EXPECT_FALSE(data.dragonTiger(DragonTigerBoard::all, "2024-06-13", {}).stock_items.empty());
-    EXPECT_TRUE(data.marketDumpLink(MarketDumpKind::adjustmentFactors, {}).presigned_url.starts_with(
-        FakeMarketServiceTest::market->baseURL()));
+    EXPECT_TRUE(data.marketDumpLink(MarketDumpKind::adjustmentFactors, {})
+                    .presigned_url.starts_with(FakeMarketServiceTest::market->baseURL()));
 
     const auto incomes = data.incomeStatements("600519", FinancialPeriod::quarterly, 8, {});
     ASSERT_EQ(incomes.size(), 8u);
@@ -144,12 +146,14 @@ TEST_F(FakeMarketServiceTest, IndicatorsSpeakTheCatalogueAndAgreeWithTheStatemen
                 shown[indicator.index_id] = FinancialIndicatorCatalog::display(indicator);
             }
         }
-        EXPECT_EQ(abilities, (std::vector<std::string>{"growth", "profitability", "solvency", "operation", "cash-flow"}));
+        EXPECT_EQ(abilities,
+                  (std::vector<std::string>{"growth", "profitability", "solvency", "operation", "cash-flow"}));
         EXPECT_EQ(known.size(), 28u) << stock.code;
         EXPECT_EQ(unknown, unknownIds) << stock.code;
         EXPECT_TRUE(shown["assets_debt_ratio"].ends_with("%")) << shown["assets_debt_ratio"];
         EXPECT_FALSE(shown["total_assets_turnover_ratio"].ends_with("%")) << shown["total_assets_turnover_ratio"];
-        EXPECT_EQ(shown["sale_gross_margin"] == "—", stock.financial) << stock.code << " " << shown["sale_gross_margin"];
+        EXPECT_EQ(shown["sale_gross_margin"] == "—", stock.financial)
+            << stock.code << " " << shown["sale_gross_margin"];
 
         // Revenue growth over the same quarter a year before, and the net margin, from the statements.
         const auto& latest = incomes.back();
@@ -207,12 +211,12 @@ TEST(FakeMarketPacks, ServesEachPackOverHttpsAsAParquetFile)
     const testing::TemporaryDirectory tls;
     authority.writePem(tls.path() / "packs.pem");
     authority.writeKeyPem(tls.path() / "packs.key");
-    FakeMarket market({.apiKey = "k", .today = "2024-06-14",
-                       .packTls = PackTls{tls.path() / "packs.pem", tls.path() / "packs.key"}});
+    FakeMarket market(
+        {.apiKey = "k", .today = "2024-06-14", .packTls = PackTls{tls.path() / "packs.pem", tls.path() / "packs.key"}});
     market.start();
     ASSERT_TRUE(market.packBaseURL());
-    const TolvaDataService service(
-        TolvaClient(std::make_shared<CurlTransport>(), market.baseURL(), [](std::stop_token) { return std::string("k"); }, 1));
+    const TolvaDataService service(TolvaClient(
+        std::make_shared<CurlTransport>(), market.baseURL(), [](std::stop_token) { return std::string("k"); }, 1));
     const FileDownloader downloader(FileDownloader::Options{.extraCaFile = tls.path() / "packs.pem"});
     const testing::TemporaryDirectory folder;
     for (const auto kind : {MarketDumpKind::dailyK, MarketDumpKind::dailyK10d, MarketDumpKind::adjustmentFactors}) {
@@ -239,11 +243,13 @@ TEST(FakeMarketPacks, ServesEachPackOverHttpsAsAParquetFile)
         << "only the run that trusts the authority downloads";
 
     market.setFault("/downloads/daily-k.parquet", {.trickle = std::chrono::milliseconds(50)});
-    const FileDownloader impatient(FileDownloader::Options{
-        .extraCaFile = tls.path() / "packs.pem", .lowSpeed = {.bytesPerSecond = 1000, .period = std::chrono::seconds(1)}});
+    const FileDownloader impatient(
+        FileDownloader::Options{.extraCaFile = tls.path() / "packs.pem",
+                                .lowSpeed = {.bytesPerSecond = 1000, .period = std::chrono::seconds(1)}});
     try {
-        impatient.download(FileDownloader::parseAddress(service.marketDumpLink(MarketDumpKind::dailyK, {}).presigned_url),
-                           folder.path() / "daily-k.parquet", {});
+        impatient.download(
+            FileDownloader::parseAddress(service.marketDumpLink(MarketDumpKind::dailyK, {}).presigned_url),
+            folder.path() / "daily-k.parquet", {});
         ADD_FAILURE() << "the trickling pack was saved";
     } catch (const TolvaError& error) {
         EXPECT_EQ(error, TolvaError::tooSlow(1000, 1));

@@ -66,7 +66,8 @@ TEST_F(FakeMarketTest, ChecksTheKeyAndRecordsEveryRequest)
         int status;
     } rows[] = {{std::nullopt, 401}, {"", 401}, {"wrong", 401}, {key, 200}};
     for (const auto& row : rows)
-        EXPECT_EQ(get("/api/a-share/special-data/limit-up-ladder", row.key).status, row.status) << row.key.value_or("-");
+        EXPECT_EQ(get("/api/a-share/special-data/limit-up-ladder", row.key).status, row.status)
+            << row.key.value_or("-");
     EXPECT_EQ(get("/api/nowhere").status, 404);
 
     get("/api/meta/tickers/search?q=%E8%8C%85%E5%8F%B0&x=a%2Cb");
@@ -156,9 +157,9 @@ TEST_F(FakeMarketTest, LadderCalendarCatalogsAndSeries)
     EXPECT_EQ(get("/api/a-share-index/catalog/ths-index-list?tag=industry").data()["item"].size(), 90u);
     EXPECT_EQ(get("/api/a-share-index/catalog/ths-index-list?tag=cn_concept").data()["item"].size(), 300u);
     const auto start = std::to_string(1718294400000 - 400LL * 86'400'000);
-    const auto bars = get("/api/a-share-index/prices/historical?thscode=881101.TI&interval=1d&start=" + start +
-                          "&end=1718294400000")
-                          .data()["item"];
+    const auto bars =
+        get("/api/a-share-index/prices/historical?thscode=881101.TI&interval=1d&start=" + start + "&end=1718294400000")
+            .data()["item"];
     EXPECT_GT(bars.size(), 250u);
     EXPECT_EQ(bars.back()["date_ms"], 1718294400000);
     const auto stock = get("/api/a-share/prices/historical?thscode=600519.SH&interval=1d&adjust=forward&start=0&end=" +
@@ -175,7 +176,9 @@ TEST_F(FakeMarketTest, EventListsAndFinancials)
     ASSERT_FALSE(hotMoney["hot_money_items"].empty());
     EXPECT_FALSE(hotMoney["hot_money_items"][0]["rows"].empty());
     EXPECT_TRUE(hotMoney["hot_money_items"][0]["rows"][0].contains("hot_money_item_net_value"));
-    EXPECT_FALSE(get("/api/a-share/special-data/dragon-tiger-list?board_type=all&date=2024-06-13").data()["stock_items"].empty());
+    EXPECT_FALSE(get("/api/a-share/special-data/dragon-tiger-list?board_type=all&date=2024-06-13")
+                     .data()["stock_items"]
+                     .empty());
     EXPECT_EQ(get("/api/a-share/special-data/dragon-tiger-list?board_type=none").envelope()["code"], 4000);
 
     EXPECT_EQ(get("/api/a-share/special-data/hot-stock-list?period=day").data()["item"].size(), 100u);
@@ -188,7 +191,8 @@ TEST_F(FakeMarketTest, EventListsAndFinancials)
     EXPECT_GT(statements[0]["period_end_ms"], statements[7]["period_end_ms"]);
     EXPECT_EQ(statements[0]["fiscal_period"], "Q1");
     const auto report = std::to_string(statements[0]["fiscal_year"].get<int>()) + "-1";
-    EXPECT_FALSE(get("/api/a-share/financials/indicators?report=" + report + "&thscode=600519.SH").data()["abilities"].empty());
+    EXPECT_FALSE(
+        get("/api/a-share/financials/indicators?report=" + report + "&thscode=600519.SH").data()["abilities"].empty());
 
     const auto link = get("/api/dump/market-dumps/daily-k-10d/download-url").data();
     const auto url = link["presigned_url"].get<std::string>();
@@ -217,7 +221,7 @@ TEST_F(FakeMarketTest, SearchFindsNamesCodesAndPartsOfNames)
         std::string first; // the first A-share found; empty: none found
         std::size_t fewest;
     } rows[] = {
-        {"同花顺", "300033.SZ", 1},  {" 同花顺 ", "300033.SZ", 1}, {"300033", "300033.SZ", 1},
+        {"同花顺", "300033.SZ", 1},    {" 同花顺 ", "300033.SZ", 1}, {"300033", "300033.SZ", 1},
         {"300033.sz", "300033.SZ", 1}, {"SH600519", "600519.SH", 1}, {"贵州茅台", "600519.SH", 1},
         {"茅台", "600519.SH", 1},      {"汾酒", "600809.SH", 1},     {"中国中免", "601888.SH", 1},
         {"银行", "000001.SZ", 2},      {"6005", "600500.SH", 5},     {"没有这只股票", "", 0},
@@ -225,10 +229,9 @@ TEST_F(FakeMarketTest, SearchFindsNamesCodesAndPartsOfNames)
     for (const auto& row : rows) {
         const auto items = get("/api/meta/tickers/search?q=" + escaped(row.query)).data().at("item");
         std::vector<json> shares;
-        for (const auto& item : items) {
+        for (const auto& item : items)
             if (item.at("asset_type") == "a-share")
                 shares.push_back(item);
-        }
         EXPECT_GE(shares.size(), row.fewest) << row.query;
         EXPECT_LE(shares.size(), 20u) << row.query;
         if (row.first.empty()) {
@@ -280,7 +283,8 @@ TEST_F(FakeMarketTest, EveryDefaultPoolStockHasFiveYearsOfStatementsUnlessAFault
             << code;
     }
 
-    market->setFault("/api/a-share/financials/balance-sheets", {.httpStatus = 404, .query = {{"thscode", "601888.SH"}}});
+    market->setFault("/api/a-share/financials/balance-sheets",
+                     {.httpStatus = 404, .query = {{"thscode", "601888.SH"}}});
     EXPECT_EQ(get("/api/a-share/financials/balance-sheets?limit=5&period=annual&thscode=600809.SH").status, 200);
     EXPECT_EQ(get("/api/a-share/financials/balance-sheets?limit=5&period=annual&thscode=601888.SH").status, 404);
     EXPECT_EQ(get("/api/a-share/financials/income-statements?limit=5&period=annual&thscode=601888.SH").status, 200);
@@ -292,17 +296,17 @@ TEST_F(FakeMarketTest, HotMoneyTotalsAreTheSumsOfTheirGroupsRows)
         const auto hotMoney =
             get(std::string("/api/a-share/special-data/dragon-tiger-list?board_type=hot_money&date=") + day).data();
         std::map<std::string, double> rowSums;
-        for (const auto& group : hotMoney.at("hot_money_items")) {
+        for (const auto& group : hotMoney.at("hot_money_items"))
             for (const auto& row : group.at("rows"))
                 rowSums[row.at("thscode")] += row.at("hot_money_item_net_value").get<double>();
-        }
         ASSERT_FALSE(rowSums.empty()) << day;
         std::map<std::string, double> listed;
         for (const auto& stock : hotMoney.at("stock_items"))
             listed[stock.at("thscode")] = stock.at("hot_money_net_value").get<double>();
         EXPECT_EQ(listed, rowSums) << day;
 
-        const auto all = get(std::string("/api/a-share/special-data/dragon-tiger-list?board_type=all&date=") + day).data();
+        const auto all =
+            get(std::string("/api/a-share/special-data/dragon-tiger-list?board_type=all&date=") + day).data();
         std::size_t carrying = 0;
         for (const auto& stock : all.at("stock_items")) {
             const auto code = stock.at("thscode").get<std::string>();
@@ -387,7 +391,8 @@ TEST_F(FakeMarketTest, RewritesChangeTheRealAnswer)
     market->clearFaults();
     httplib::Client control("127.0.0.1", market->port());
     ASSERT_TRUE(control.Post("/_fake/faults",
-                             R"({"path":")" + slices + R"(","ignore_paging":true,"data_patch":{"total":7},)"
+                             R"({"path":")" + slices +
+                                 R"(","ignore_paging":true,"data_patch":{"total":7},)"
                                  R"("item_patch":{"turnover":1.7e308},"append_item":{"thscode":"Y"}})",
                              "application/json"));
     const auto posted = get(slices + "?limit=2&offset=1").data();
