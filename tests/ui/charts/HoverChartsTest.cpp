@@ -88,13 +88,13 @@ TEST_F(BubbleChartTest, ReplacedItemsDropTheTooltipOfAVanishedBubble)
     EXPECT_EQ(spy.back().at(0).value<std::optional<QString>>(), std::nullopt);
 }
 
-const std::vector<PeriodBarSeries> series{
+const std::vector<PeriodBarSeries> periodSeries{
     {"净利润", ThemeColor::accent}, {"经营现金流", ThemeColor::up}, {"自由现金流", ThemeColor::down}};
 
 class PeriodBarChartTest : public ::testing::Test {
 protected:
     PeriodBarChart* chart = new PeriodBarChart(
-        series,
+        periodSeries,
         {{2022, "2022", {1.5e8, -2.5e4, 3e7}}, {2023, "2023", {2.5e8, std::nullopt}}, {2024, "2024", {1e8, 2e8, 5e7}}},
         220);
     ChartHost host{chart};
