@@ -50,9 +50,9 @@ namespace P = CashFlowAuditPresentation;
 
 namespace {
 
-constexpr int pageSpacing = 16;
-constexpr int rowSpacing = 14;
+constexpr int rowSpacing = ScreenWidgets::rowSpacing;
 constexpr int maximumPageWidth = 1240;
+constexpr int pageContentWidth = ScreenWidgets::pageContentWidth(maximumPageWidth);
 constexpr int nameColumn = 130;
 constexpr int periodColumn = 70;
 constexpr int metricColumn = 92;
@@ -205,10 +205,10 @@ void ScreeningRow::paintEvent(QPaintEvent*)
 }
 
 CashFlowAuditView::CashFlowAuditView(AppViewModel& viewModel, CashFlowAuditModel& model, QWidget* parent)
-    : ScreenPage(parent), viewModel_(viewModel), model_(model), blockCards_(viewModel.mainExecutor())
+    : ScreenPage(parent), viewModel_(viewModel), model_(model), block_(viewModel.mainExecutor())
 {
     const L10nStrings& l10n = viewModel_.interfaceTexts();
-    page_ = ScreenWidgets::scrollingPage(this, maximumPageWidth, pageSpacing);
+    page_ = ScreenWidgets::scrollingPage(this, maximumPageWidth);
     reveal_ = new PageReveal(this);
     new StockMenu(this, viewModel_);
 
@@ -260,6 +260,7 @@ CashFlowAuditView::CashFlowAuditView(AppViewModel& viewModel, CashFlowAuditModel
     status_ = ScreenWidgets::statusBar(page_, model_, l10n);
 
     reportBar_ = ScreenWidgets::reportBar(page_, l10n);
+    block_.placeBefore(page_, reportBar_);
     provenance_ = ScreenWidgets::provenance(page_, l10n);
     provenance_->setObjectName(QStringLiteral("provenanceCard"));
     ScreenWidgets::endPage(page_);
@@ -393,21 +394,15 @@ void CashFlowAuditView::rebuildBlock()
     // and its scroll.
     const std::uint64_t generation = ++shownGeneration_;
     const auto step = [this](auto place) {
-        return [this, place] {
-            place(*model_.report(), viewModel_.interfaceTexts());
-            ScreenWidgets::settlePage(block_);
-        };
+        return [this, place] { place(*model_.report(), viewModel_.interfaceTexts()); };
     };
     using Report = CashFlowAuditReport;
-    blockCards_.start({
+    block_.build({
         step([this, generation](const Report& shown, const L10nStrings& l10n) {
-            if (!block_)
-                block_ = ColumnParts::insertColumn(page_, page_->indexOf(reportBar_), pageSpacing,
-                                                   QStringLiteral("reportBlock"));
-            kpiRow_.place(blockColumn(), 0, generation, [&] { return kpiRow(shown, l10n); });
+            kpiRow_.place(block_.column(), 0, generation, [&] { return kpiRow(shown, l10n); });
         }),
         step([this, generation](const Report& shown, const L10nStrings& l10n) {
-            screeningCard_.place(blockColumn(), 1, generation, [&] {
+            screeningCard_.place(block_.column(), 1, generation, [&] {
                 QWidget* card = screeningCard(l10n);
                 fillTable(shown, l10n); // before the card shows, so that it comes with its lines
                 return card;
@@ -415,24 +410,17 @@ void CashFlowAuditView::rebuildBlock()
         }),
         step([this](const Report&, const L10nStrings& l10n) { placeSelectionRow(l10n); }),
         step([this, generation](const Report& shown, const L10nStrings& l10n) {
-            fieldAuditCard_.place(blockColumn(), 3, generation, [&] { return fieldAuditCard(shown, l10n); });
+            fieldAuditCard_.place(block_.column(), 3, generation, [&] { return fieldAuditCard(shown, l10n); });
         }),
     });
 }
 
 void CashFlowAuditView::dropBlock()
 {
-    blockCards_.stop();
-    delete block_;
-    block_ = nullptr;
+    block_.drop();
     sortPicker_ = nullptr;
     table_ = nullptr;
     tableScroller_ = nullptr;
-}
-
-QVBoxLayout* CashFlowAuditView::blockColumn() const
-{
-    return static_cast<QVBoxLayout*>(block_->layout());
 }
 
 // A new order or selection redraws the table's lines and the two cards of the selected company; the
@@ -445,18 +433,18 @@ void CashFlowAuditView::refreshSelection(const CashFlowAuditReport& report, cons
     fillTable(report, l10n);
     if (selectionRow_.widget())
         placeSelectionRow(l10n);
-    ScreenWidgets::settlePage(block_);
+    block_.settle();
 }
 
 void CashFlowAuditView::placeSelectionRow(const L10nStrings& l10n)
 {
     selectionRow_.place(
-        blockColumn(), 2, {shownGeneration_, model_.selectedCode()}, [&] { return selectionRow(l10n); });
+        block_.column(), 2, {shownGeneration_, model_.selectedCode()}, [&] { return selectionRow(l10n); });
 }
 
 QWidget* CashFlowAuditView::kpiRow(const CashFlowAuditReport& report, const L10nStrings& l10n) const
 {
-    auto* grid = tileGrid(P::kpiTiles(report, l10n), {.expectedWidth = maximumPageWidth - 48});
+    auto* grid = tileGrid(P::kpiTiles(report, l10n), {.expectedWidth = pageContentWidth});
     grid->setObjectName(QStringLiteral("kpiRow"));
     return grid;
 }

@@ -6,7 +6,7 @@
 #include "screens/cashflow/CashFlowAuditPresentation.h"
 #include "ui/DelayScheduler.h"
 #include "ui/layout/ColumnPart.h"
-#include "ui/layout/StagedBuild.h"
+#include "ui/page/ReportBlock.h"
 #include "ui/page/ScreenPage.h"
 
 #include <QAbstractButton>
@@ -93,9 +93,9 @@ public:
     ReportBar* reportBar() const { return reportBar_; }
     ProvenanceCard* provenanceCard() const { return provenance_; }
     // The report's cards; null while the model holds no report.
-    QWidget* reportBlock() const { return block_; }
+    QWidget* reportBlock() const { return block_.widget(); }
     // Whether the block's cards below its key figures, built one a turn after them, are still to come.
-    bool isBuildingBlock() const override { return blockCards_.pending(); }
+    bool isBuildingBlock() const override { return block_.pending(); }
 
     // Also the unapplied text of the pool field and what the last Apply said of it.
     void discardViewState() override;
@@ -113,7 +113,6 @@ private:
 
     void rebuildBlock();
     void dropBlock();
-    QVBoxLayout* blockColumn() const;
     void refreshSelection(const CashFlowAuditReport& report, const L10nStrings& l10n);
     void placeSelectionRow(const L10nStrings& l10n);
     QWidget* kpiRow(const CashFlowAuditReport& report, const L10nStrings& l10n) const;
@@ -147,14 +146,13 @@ private:
     ProvenanceCard* provenance_;
     QVBoxLayout* page_;
 
-    QWidget* block_ = nullptr;
     // The block's parts from the top down, each of the build it came from; the selection row also of
     // the company it shows.
     ColumnPart<std::uint64_t> kpiRow_;
     ColumnPart<std::uint64_t> screeningCard_;
     ColumnPart<std::pair<std::uint64_t, std::optional<std::string>>> selectionRow_;
     ColumnPart<std::uint64_t> fieldAuditCard_;
-    StagedBuild blockCards_;
+    ReportBlock block_;
     std::uint64_t shownGeneration_ = 0;
     // Of the screening card on show; null until one is.
     SegmentedControl* sortPicker_ = nullptr;

@@ -47,9 +47,8 @@ namespace W = ScreenWidgets;
 
 namespace {
 
-constexpr int pageSpacing = 16;
 constexpr int maximumPageWidth = 1200;
-constexpr int pageContentWidth = maximumPageWidth - 48;
+constexpr int pageContentWidth = ScreenWidgets::pageContentWidth(maximumPageWidth);
 constexpr int periodLabelWidth = 70;
 constexpr int periodCellWidth = 84;
 constexpr int periodColumnSpacing = 8;
@@ -74,16 +73,6 @@ public:
     QSize minimumSizeHint() const override { return minimumSize(); }
     int heightForWidth(int) const override { return minimumHeight(); }
 };
-
-// Out of the page at once; deleted once control is back in the event loop, since the click that led
-// here may come from inside the widget.
-void discard(QWidget* widget)
-{
-    if (!widget)
-        return;
-    widget->hide();
-    widget->deleteLater();
-}
 
 } // namespace
 
@@ -169,10 +158,10 @@ void PeriodTableRow::enterEvent(QEnterEvent* event)
 }
 
 FinancialHealthView::FinancialHealthView(AppViewModel& viewModel, FinancialHealthModel& model, QWidget* parent)
-    : ScreenPage(parent), viewModel_(viewModel), model_(model), blockCards_(viewModel.mainExecutor())
+    : ScreenPage(parent), viewModel_(viewModel), model_(model), block_(viewModel.mainExecutor())
 {
     const L10nStrings& l10n = viewModel_.interfaceTexts();
-    page_ = ScreenWidgets::scrollingPage(this, maximumPageWidth, pageSpacing);
+    page_ = ScreenWidgets::scrollingPage(this, maximumPageWidth);
     new StockMenu(this, viewModel_);
 
     query_ = new QLineEdit;
@@ -195,6 +184,7 @@ FinancialHealthView::FinancialHealthView(AppViewModel& viewModel, FinancialHealt
     dismissCandidates_ = escapeKey(this, [this] { model_.dismissCandidates(); });
 
     reportBar_ = ScreenWidgets::reportBar(page_, l10n);
+    block_.placeBefore(page_, reportBar_);
     provenance_ = ScreenWidgets::provenance(page_, l10n);
     ScreenWidgets::endPage(page_);
 
@@ -278,7 +268,7 @@ void FinancialHealthView::redraw()
     if (languageChanged || report != shownReport_) {
         // The first cards come a turn each; later ones take the place of those on show in one turn,
         // so that the page keeps its height, and its scroll, meanwhile.
-        const bool inStages = !block_;
+        const bool inStages = !block_.widget();
         dropBlock();
         if (report) {
             if (inStages)
@@ -302,7 +292,8 @@ void FinancialHealthView::redraw()
 
 void FinancialHealthView::rebuildCandidates(const L10nStrings& l10n)
 {
-    discard(candidates_);
+    if (candidates_)
+        ColumnParts::retire(page_, candidates_); // a click in it may be what changed the candidates
     candidates_ = nullptr;
     dismissCandidates_->setEnabled(!model_.candidates().empty());
     if (model_.candidates().empty())
@@ -326,9 +317,7 @@ void FinancialHealthView::rebuildCandidates(const L10nStrings& l10n)
 
 void FinancialHealthView::dropBlock()
 {
-    blockCards_.stop();
-    discard(block_);
-    block_ = nullptr;
+    block_.drop();
     seriesCard_ = nullptr;
     picker_ = nullptr;
     switch_ = nullptr;
@@ -356,13 +345,10 @@ std::vector<FinancialHealthView::CardBuild> FinancialHealthView::blockCards(cons
 
 void FinancialHealthView::rebuildBlock(const FinancialHealthReport& report, const L10nStrings& l10n)
 {
-    block_ = new QWidget;
-    block_->setObjectName(QStringLiteral("reportBlock"));
-    QVBoxLayout* column = W::columnLayout(block_, pageSpacing);
+    QWidget* block = block_.newColumn();
     for (const CardBuild& card : blockCards(report))
-        column->addWidget(card(report, l10n));
-    page_->insertWidget(page_->indexOf(reportBar_), block_);
-    block_->show(); // at once, not when the layout's queued show comes round
+        block->layout()->addWidget(card(report, l10n));
+    block_.put(block);
 }
 
 void FinancialHealthView::buildBlockInStages(const FinancialHealthReport& report)
@@ -373,26 +359,17 @@ void FinancialHealthView::buildBlockInStages(const FinancialHealthReport& report
         return [this, card = std::move(card)] {
             const FinancialHealthReport& shown = *model_.report();
             const L10nStrings& texts = viewModel_.interfaceTexts();
-            auto* column = static_cast<QVBoxLayout*>(block_->layout());
-            QWidget* added = card(shown, texts);
-            column->addWidget(added);
-            ColumnParts::showInColumn(column, added); // at once, not when the layout's queued show comes round
+            block_.add(card(shown, texts));
             if (chart_) {
                 refreshSeries(shown, texts);
                 refreshHover(shown, texts);
             }
-            ScreenWidgets::settlePage(block_);
         };
     };
-    std::vector<CardBuild> cards = blockCards(report);
-    std::deque<std::function<void()>> steps{[this, first = add(std::move(cards.front()))] {
-        block_ =
-            ColumnParts::insertColumn(page_, page_->indexOf(reportBar_), pageSpacing, QStringLiteral("reportBlock"));
-        first();
-    }};
-    for (auto card = cards.begin() + 1; card != cards.end(); ++card)
-        steps.push_back(add(std::move(*card)));
-    blockCards_.start(std::move(steps));
+    std::deque<std::function<void()>> steps;
+    for (CardBuild& card : blockCards(report))
+        steps.push_back(add(std::move(card)));
+    block_.build(std::move(steps));
 }
 
 QWidget* FinancialHealthView::headline(const FinancialHealthReport& report, const L10nStrings& l10n) const

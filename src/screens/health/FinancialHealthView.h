@@ -7,7 +7,7 @@
 #include "screens/health/FinancialHealthPresentation.h"
 #include "ui/controls/PaintedCells.h"
 #include "ui/controls/RowButton.h"
-#include "ui/layout/StagedBuild.h"
+#include "ui/page/ReportBlock.h"
 #include "ui/page/ScreenPage.h"
 
 #include <QWidget>
@@ -110,7 +110,7 @@ public:
     // Null while the model lists no candidates.
     SectionCard* candidateCard() const { return candidates_; }
     // The report's cards up to the period table and the indicators; null while the model holds none.
-    QWidget* reportBlock() const { return block_; }
+    QWidget* reportBlock() const { return block_.widget(); }
     ReportBar* reportBar() const { return reportBar_; }
     ProvenanceCard* provenanceCard() const { return provenance_; }
 
@@ -120,7 +120,7 @@ public:
     PeriodBarChart* seriesChart() const { return chart_; }
     ThemedLabel* hoverReadout() const { return readout_; }
     const std::vector<PeriodTableRow*>& periodRows() const { return periodRows_; }
-    bool isBuildingBlock() const override { return blockCards_.pending(); }
+    bool isBuildingBlock() const override { return block_.pending(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -159,7 +159,6 @@ private:
     QVBoxLayout* page_;
     SectionCard* candidates_ = nullptr;
     QShortcut* dismissCandidates_;
-    QWidget* block_ = nullptr;
     SectionCard* seriesCard_ = nullptr;
     SegmentedControl* picker_ = nullptr;
     ToggleSwitch* switch_ = nullptr;
@@ -171,7 +170,7 @@ private:
     std::optional<std::vector<TickerSearchItem>> shownCandidates_;
     std::optional<AppLanguage> shownLanguage_;
     std::optional<std::pair<FinancialSeriesKind, bool>> shownSeries_;
-    StagedBuild blockCards_;
+    ReportBlock block_;
 };
 
 } // namespace vantrel

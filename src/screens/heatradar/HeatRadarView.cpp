@@ -44,7 +44,6 @@ using Point = HeatRadarReport::RadarPoint;
 
 namespace {
 
-constexpr int pageSpacing = 16;
 constexpr int maximumPageWidth = 1200;
 constexpr int sideColumnWidth = 320;
 constexpr int radarHeight = 440;
@@ -88,11 +87,11 @@ Chip* tagChip(const QString& tag)
 } // namespace
 
 HeatRadarView::HeatRadarView(AppViewModel& viewModel, HeatRadarModel& model, QWidget* parent)
-    : ScreenPage(parent), viewModel_(viewModel), model_(model), rows_(viewModel.mainExecutor()),
+    : ScreenPage(parent), viewModel_(viewModel), model_(model), block_(viewModel.mainExecutor()),
       reveal_(new PageReveal(this))
 {
     const L10nStrings& l10n = viewModel_.interfaceTexts();
-    page_ = scrollingPage(this, maximumPageWidth, pageSpacing);
+    page_ = scrollingPage(this, maximumPageWidth);
     new StockMenu(this, viewModel_);
 
     periodPicker_ = new SegmentedControl;
@@ -104,6 +103,7 @@ HeatRadarView::HeatRadarView(AppViewModel& viewModel, HeatRadarModel& model, QWi
     status_ = ScreenWidgets::statusBar(page_, model_, l10n);
 
     reportBar_ = ScreenWidgets::reportBar(page_, l10n);
+    block_.placeBefore(page_, reportBar_);
     provenance_ = ScreenWidgets::provenance(page_, l10n);
     ScreenWidgets::endPage(page_);
 
@@ -162,7 +162,7 @@ void HeatRadarView::redraw()
         shownReport_ = report;
     }
     shownLanguage_ = language;
-    if (block_) {
+    if (block_.widget()) {
         refreshSelection();
         refreshTrend(l10n);
     }
@@ -177,15 +177,13 @@ void HeatRadarView::showProvenance(const HeatRadarReport& report, const L10nStri
 void HeatRadarView::dropBlock()
 {
     provenance_->hide();
-    if (!block_)
+    if (!block_.widget())
         return;
-    rows_.stop();
     // A list still to come in a turn yet to run keeps the fold it had.
     hotExpanded_ = hotList_ ? hotList_->isExpanded() : hotExpanded_;
     surgeExpanded_ = surgeList_ ? surgeList_->isExpanded() : surgeExpanded_;
     anomaliesExpanded_ = anomalyList_ ? anomalyList_->isExpanded() : anomaliesExpanded_;
-    delete block_;
-    block_ = nullptr;
+    block_.drop();
     cards_ = {};
     radar_ = nullptr;
     trendCard_ = nullptr;
@@ -213,13 +211,9 @@ void HeatRadarView::rebuildBlock()
         return [this, build] {
             const Report& shown = *model_.report();
             const L10nStrings& texts = viewModel_.interfaceTexts();
-            auto* rows = static_cast<QVBoxLayout*>(block_->layout());
-            QWidget* added = build(shown, texts);
-            rows->addWidget(added);
-            ColumnParts::showInColumn(rows, added); // at once, not when the layout's queued show comes round
+            block_.add(build(shown, texts));
             retitleBlock(shown, texts);
             refreshSelection();
-            ScreenWidgets::settlePage(block_);
         };
     };
     // Lines put into a card already on show.
@@ -230,15 +224,10 @@ void HeatRadarView::rebuildBlock()
             lines(shown, texts);
             retitleBlock(shown, texts);
             refreshSelection();
-            ScreenWidgets::settlePage(block_);
         };
     };
-    rows_.start({
-        [this, radar = row([this](const Report& shown, const L10nStrings&) { return radarRow(shown); })] {
-            block_ = ColumnParts::insertColumn(page_, page_->indexOf(reportBar_), pageSpacing,
-                                               QStringLiteral("reportBlock"));
-            radar();
-        },
+    block_.build({
+        row([this](const Report& shown, const L10nStrings&) { return radarRow(shown); }),
         fill([this](const Report& shown, const L10nStrings&) { fillResonanceCard(shown); }),
         fill([this](const Report& shown, const L10nStrings&) { fillClimbersCard(shown); }),
         row([this](const Report& shown, const L10nStrings& texts) { return listsRow(shown, texts); }),
@@ -281,7 +270,7 @@ void HeatRadarView::refreshSelection()
     const auto& selected = model_.selectedCode();
     const std::optional<QString> code = selected ? std::optional<QString>(uiText(*selected)) : std::nullopt;
     radar_->setSelected(code);
-    for (HeatRadarPointRow* row : block_->findChildren<HeatRadarPointRow*>())
+    for (HeatRadarPointRow* row : block_.widget()->findChildren<HeatRadarPointRow*>())
         row->setSelected(code == row->thscode());
 }
 

@@ -2,7 +2,7 @@
 
 #include "analyzers/HeatRadarReport.h"
 #include "models/AppLanguage.h"
-#include "ui/layout/StagedBuild.h"
+#include "ui/page/ReportBlock.h"
 #include "ui/page/ScreenPage.h"
 
 #include <cstdint>
@@ -41,7 +41,7 @@ class HeatRadarView : public ScreenPage {
 public:
     HeatRadarView(AppViewModel& viewModel, HeatRadarModel& model, QWidget* parent = nullptr);
 
-    bool isBuildingBlock() const override { return rows_.pending(); }
+    bool isBuildingBlock() const override { return block_.pending(); }
 
     ModuleHeader* header() const { return header_; }
     SegmentedControl* periodPicker() const { return periodPicker_; }
@@ -50,7 +50,7 @@ public:
     ReportBar* reportBar() const { return reportBar_; }
     ProvenanceCard* provenanceCard() const { return provenance_; }
     // The cards of the report; null while the model holds none.
-    QWidget* reportBlock() const { return block_; }
+    QWidget* reportBlock() const { return block_.widget(); }
     RadarCanvas* radar() const { return radar_; }
     SectionCard* trendCard() const { return trendCard_; }
     SegmentedControl* trendPicker() const { return trendPicker_; }
@@ -125,9 +125,8 @@ private:
     ReportBar* reportBar_;
     ProvenanceCard* provenance_;
     QVBoxLayout* page_;
-    QWidget* block_ = nullptr;
     BlockCards cards_;
-    StagedBuild rows_;
+    ReportBlock block_;
     PageReveal* reveal_;
     RadarCanvas* radar_ = nullptr;
     SectionCard* trendCard_ = nullptr;

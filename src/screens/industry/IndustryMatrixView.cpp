@@ -43,10 +43,9 @@ namespace P = IndustryMatrixPresentation;
 
 namespace {
 
-constexpr int pageSpacing = 16;
 constexpr int rowSpacing = ScreenWidgets::rowSpacing;
-constexpr int pagePadding = 24;
 constexpr int maximumPageWidth = 1240;
+constexpr int pageContentWidth = ScreenWidgets::pageContentWidth(maximumPageWidth);
 constexpr int listColumnWidth = 400;
 constexpr int bubbleChartHeight = 380;
 constexpr int bandLabelWidth = 110;
@@ -61,11 +60,11 @@ std::optional<QString> selectedId(const std::optional<std::string>& code)
 } // namespace
 
 IndustryMatrixView::IndustryMatrixView(AppViewModel& viewModel, IndustryMatrixModel& model, QWidget* parent)
-    : ScreenPage(parent), viewModel_(viewModel), model_(model), cards_(viewModel.mainExecutor()),
+    : ScreenPage(parent), viewModel_(viewModel), model_(model), block_(viewModel.mainExecutor()),
       reveal_(new PageReveal(this))
 {
     const L10nStrings& l10n = viewModel_.interfaceTexts();
-    page_ = ScreenWidgets::scrollingPage(this, maximumPageWidth, pageSpacing);
+    page_ = ScreenWidgets::scrollingPage(this, maximumPageWidth);
     new StockMenu(this, viewModel_);
 
     refresh_ = new SmallButton;
@@ -94,6 +93,7 @@ IndustryMatrixView::IndustryMatrixView(AppViewModel& viewModel, IndustryMatrixMo
     evidenceCard_ = new SectionCard(QString());
     evidenceCard_->setObjectName(QStringLiteral("evidenceCard"));
     page_->addWidget(evidenceCard_);
+    block_.placeBefore(page_, evidenceCard_);
 
     reportBar_ = ScreenWidgets::reportBar(page_, l10n);
     provenance_ = ScreenWidgets::provenance(page_, l10n);
@@ -143,9 +143,7 @@ void IndustryMatrixView::redraw()
             reportBar_->setReport(uiLines(report->promptText()));
             provenance_->setFacts(P::dataTimeText(*report, l10n), P::endpoints(), uiText(l10n.industryMatrixMethod));
         } else {
-            cards_.stop();
-            delete block_;
-            block_ = nullptr;
+            block_.drop();
             bubbles_ = nullptr;
             rows_.clear();
             bandLabels_.clear();
@@ -186,23 +184,19 @@ void IndustryMatrixView::selectFromClick(std::optional<std::string> code)
 
 void IndustryMatrixView::placeCards()
 {
-    if (!block_)
-        block_ =
-            ColumnParts::insertColumn(page_, page_->indexOf(evidenceCard_), pageSpacing, QStringLiteral("reportBlock"));
     rows_.clear();
     // One card a turn from the top down, each built from the report on show when its turn comes: a
     // new report starts the cards over. The rows each card brings show the selection at once.
     const std::uint64_t generation = shownGeneration_;
     const auto step = [this](auto place) {
         return [this, place] {
-            place(static_cast<QVBoxLayout*>(block_->layout()), *model_.report(), viewModel_.interfaceTexts());
-            ScreenWidgets::settlePage(block_);
+            place(block_.column(), *model_.report(), viewModel_.interfaceTexts());
             shownSelection_.reset();
             applySelection();
         };
     };
     using Report = IndustryStrengthReport;
-    cards_.start({
+    block_.build({
         step([this, generation](QVBoxLayout* column, const Report& report, const L10nStrings& l10n) {
             kpi_.place(column, 0, generation, [&] { return kpiRow(report, l10n); });
         }),
@@ -227,7 +221,7 @@ void IndustryMatrixView::placeCards()
 QWidget* IndustryMatrixView::kpiRow(const IndustryStrengthReport& report, const L10nStrings& l10n) const
 {
     auto* grid = tileGrid(P::kpiTiles(report, model_.lastUpdated(), l10n),
-                          {.expectedWidth = maximumPageWidth - 2 * pagePadding, .keepsCaptions = true});
+                          {.expectedWidth = pageContentWidth, .keepsCaptions = true});
     grid->setObjectName(QStringLiteral("kpiRow"));
     return grid;
 }
@@ -330,7 +324,7 @@ SectionCard* IndustryMatrixView::heatBandCard(const IndustryStrengthReport& repo
     }
     auto* band = new HeatBandGrid(
         std::move(dates), std::move(lines), bandLabelWidth, bandSpacing, cellWidth,
-        [nameLabel, rows](std::size_t line) { return nameLabel(rows[line]); }, maximumPageWidth - 2 * pagePadding);
+        [nameLabel, rows](std::size_t line) { return nameLabel(rows[line]); }, pageContentWidth);
     band->setObjectName(QStringLiteral("heatBand"));
     card->body()->addWidget(band);
     return card;
@@ -340,7 +334,7 @@ QWidget* IndustryMatrixView::secondRow(const IndustryStrengthReport& report, con
 {
     return ScreenWidgets::stackingPair(industryList(uiText(l10n.weakestIndustries), P::weakest(report), l10n),
                                        industryList(uiText(l10n.rankFallers), P::topFallers(report), l10n),
-                                       maximumPageWidth - 2 * pagePadding);
+                                       pageContentWidth);
 }
 
 void IndustryMatrixView::redrawEvidence(const L10nStrings& l10n)

@@ -4,7 +4,7 @@
 #include "research/IndustryConstituentAnalyzer.h"
 #include "research/IndustryStrengthReport.h"
 #include "ui/layout/ColumnPart.h"
-#include "ui/layout/StagedBuild.h"
+#include "ui/page/ReportBlock.h"
 #include "ui/page/ScreenPage.h"
 
 #include <QPointer>
@@ -49,7 +49,7 @@ class IndustryMatrixView : public ScreenPage {
 public:
     IndustryMatrixView(AppViewModel& viewModel, IndustryMatrixModel& model, QWidget* parent = nullptr);
 
-    bool isBuildingBlock() const override { return cards_.pending(); }
+    bool isBuildingBlock() const override { return block_.pending(); }
 
     ModuleHeader* header() const { return header_; }
     SmallButton* refreshButton() const { return refresh_; }
@@ -59,7 +59,7 @@ public:
     RoundedPanel* emptyHint() const { return hint_; }
     ThemedLabel* emptyHintText() const { return hintText_; }
     // The KPI row, the two rows of lists with the bubble card and the heat band; null without a report.
-    QWidget* reportBlock() const { return block_; }
+    QWidget* reportBlock() const { return block_.widget(); }
     BubbleChart* bubbleChart() const { return bubbles_; }
     // Every industry line of the four lists, top to bottom and left to right.
     const std::vector<IndustryRowView*>& industryRows() const { return rows_; }
@@ -119,7 +119,6 @@ private:
     RoundedPanel* hint_;
     ThemedLabel* hintText_;
     QVBoxLayout* page_;
-    QWidget* block_ = nullptr;
     BubbleChart* bubbles_ = nullptr;
     std::vector<IndustryRowView*> rows_;
     // Guarded: a band retired from the page may still make a label for a further block of its own.
@@ -130,7 +129,7 @@ private:
     ColumnPart<std::uint64_t> first_;
     ColumnPart<BandContent, SectionCard> band_;
     ColumnPart<std::uint64_t> second_;
-    StagedBuild cards_;
+    ReportBlock block_;
     SectionCard* evidenceCard_;
     PageReveal* reveal_;
     QWidget* evidenceContent_ = nullptr;

@@ -46,8 +46,8 @@ using namespace ScreenWidgets;
 
 namespace {
 
-constexpr int pageSpacing = 16;
 constexpr int maximumPageWidth = 1100;
+constexpr int contentWidth = pageContentWidth(maximumPageWidth);
 constexpr int kpiColumnWidth = 150;
 constexpr int kpiGap = 10;
 
@@ -268,10 +268,10 @@ QWidget* ladderMatrix(const LadderDay& day, const L10nStrings& l10n)
 } // namespace
 
 LimitUpPulseView::LimitUpPulseView(AppViewModel& viewModel, LimitUpPulseModel& model, QWidget* parent)
-    : ScreenPage(parent), viewModel_(viewModel), model_(model), blockLists_(viewModel.mainExecutor())
+    : ScreenPage(parent), viewModel_(viewModel), model_(model), block_(viewModel.mainExecutor())
 {
     const L10nStrings& l10n = viewModel_.interfaceTexts();
-    page_ = scrollingPage(this, maximumPageWidth, pageSpacing);
+    page_ = scrollingPage(this, maximumPageWidth);
     new StockMenu(this, viewModel_);
 
     navigator_ = new DateNavigator(
@@ -284,6 +284,7 @@ LimitUpPulseView::LimitUpPulseView(AppViewModel& viewModel, LimitUpPulseModel& m
     status_ = ScreenWidgets::statusBar(page_, model_, l10n);
 
     reportBar_ = ScreenWidgets::reportBar(page_, l10n);
+    block_.placeBefore(page_, reportBar_);
     ScreenWidgets::endPage(page_);
 
     followScreenCardsLater(this, model_, viewModel_, model_.report().has_value(), cardsLater_, [this] { redraw(); });
@@ -465,9 +466,9 @@ private:
         if (shown && refillTiles(*shown, tiles))
             return;
         // As wide as the page's widest content, the usual case, until the first resize says otherwise.
-        auto* built = named(
-            tileGrid(tiles, {.minimumColumn = kpiColumnWidth, .gap = kpiGap, .expectedWidth = maximumPageWidth - 48}),
-            "kpiGrid");
+        auto* built =
+            named(tileGrid(tiles, {.minimumColumn = kpiColumnWidth, .gap = kpiGap, .expectedWidth = contentWidth}),
+                  "kpiGrid");
         delete layout()->replaceWidget(kpiGrid_, built);
         delete kpiGrid_;
         kpiGrid_ = built;
@@ -575,7 +576,12 @@ private:
 
 QWidget* LimitUpPulseView::reportBlock() const
 {
-    return block_;
+    return block_.widget();
+}
+
+LimitUpPulseView::Block* LimitUpPulseView::shownBlock() const
+{
+    return static_cast<Block*>(block_.widget());
 }
 
 void LimitUpPulseView::redraw()
@@ -602,31 +608,25 @@ void LimitUpPulseView::redraw()
 void LimitUpPulseView::showBlock(const std::optional<LimitUpPulseReport>& report, const L10nStrings& l10n)
 {
     if (!report) {
-        blockLists_.stop();
-        delete block_;
-        block_ = nullptr;
+        block_.drop();
         return;
     }
-    if (block_) {
-        block_->fill(*report, model_, l10n);
-        settleBlock();
+    if (Block* shown = shownBlock()) {
+        shown->fill(*report, model_, l10n);
+        block_.settle();
         return;
     }
     // The first build puts up the score and the tiles at once and each part below them in a turn of
     // its own, from the report on show then, so that the page's some 450 widgets do not hold the window
     // in one stretch.
     const auto part = [this](auto addAndFill) {
-        return [this, addAndFill] {
-            addAndFill(*block_, *model_.report(), viewModel_.interfaceTexts());
-            settleBlock();
-        };
+        return [this, addAndFill] { addAndFill(*shownBlock(), *model_.report(), viewModel_.interfaceTexts()); };
     };
-    blockLists_.start({
+    block_.build({
         [&] {
-            block_ = new Block;
-            page_->insertWidget(page_->indexOf(reportBar_), block_);
-            block_->fill(*report, model_, l10n);
-            settleBlock();
+            auto* block = new Block;
+            block_.put(block);
+            block->fill(*report, model_, l10n);
         },
         part([](Block& block, const LimitUpPulseReport& shown, const L10nStrings& texts) {
             block.addDistributions();
@@ -645,12 +645,6 @@ void LimitUpPulseView::showBlock(const std::optional<LimitUpPulseReport>& report
             block.fillPools(model_, texts);
         }),
     });
-}
-
-void LimitUpPulseView::settleBlock()
-{
-    block_->show(); // at once, not when the layout's queued show comes round
-    settleLayouts(block_);
 }
 
 namespace {

@@ -3,7 +3,7 @@
 #include "analyzers/LimitUpPulseReport.h"
 #include "models/AppLanguage.h"
 #include "models/WallClock.h"
-#include "ui/layout/StagedBuild.h"
+#include "ui/page/ReportBlock.h"
 #include "ui/page/ScreenPage.h"
 
 #include <optional>
@@ -40,7 +40,7 @@ public:
     // The cards of the report; null while the model holds none.
     QWidget* reportBlock() const;
     // Whether parts of the block, built a part a turn after its score and tiles, are still to come.
-    bool isBuildingBlock() const override { return blockLists_.pending(); }
+    bool isBuildingBlock() const override { return block_.pending(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -50,7 +50,7 @@ private:
 
     void redraw();
     void showBlock(const std::optional<LimitUpPulseReport>& report, const L10nStrings& l10n);
-    void settleBlock();
+    Block* shownBlock() const;
 
     AppViewModel& viewModel_;
     LimitUpPulseModel& model_;
@@ -61,8 +61,7 @@ private:
     ModuleStatusBar* status_;
     ReportBar* reportBar_;
     QVBoxLayout* page_;
-    Block* block_ = nullptr;
-    StagedBuild blockLists_;
+    ReportBlock block_;
     // What the block was filled from, so that a publish that changes neither leaves it alone.
     std::optional<LimitUpPulseReport> shownReport_;
     std::optional<AppLanguage> shownLanguage_;

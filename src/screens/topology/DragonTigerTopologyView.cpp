@@ -44,7 +44,6 @@ using namespace ScreenWidgets;
 
 namespace {
 
-constexpr int pageSpacing = 16;
 constexpr int maximumPageWidth = 1200;
 constexpr int summaryColumn = 160;
 constexpr int summaryGap = 10;
@@ -99,10 +98,11 @@ SectionCard* barsCard(const QString& title, std::vector<BarItem> items)
 
 DragonTigerTopologyView::DragonTigerTopologyView(AppViewModel& viewModel, DragonTigerTopologyModel& model,
                                                  QWidget* parent)
-    : ScreenPage(parent), viewModel_(viewModel), model_(model), lowerCards_(viewModel.mainExecutor())
+    : ScreenPage(parent), viewModel_(viewModel), model_(model),
+      block_(viewModel.mainExecutor(), QStringLiteral("graphBlock"))
 {
     const L10nStrings& l10n = viewModel_.interfaceTexts();
-    page_ = scrollingPage(this, maximumPageWidth, pageSpacing);
+    page_ = scrollingPage(this, maximumPageWidth);
     new StockMenu(this, viewModel_);
 
     navigator_ = new DateNavigator(
@@ -116,6 +116,7 @@ DragonTigerTopologyView::DragonTigerTopologyView(AppViewModel& viewModel, Dragon
     clearSelection_ = escapeKey(this, [this] { model_.setSelectedNodeID(std::nullopt); });
 
     reportBar_ = ScreenWidgets::reportBar(page_, l10n);
+    block_.placeBefore(page_, reportBar_);
     ScreenWidgets::endPage(page_);
 
     followScreenCardsLater(this, model_, viewModel_, model_.graph().has_value(), cardsLater_, [this] { redraw(); });
@@ -148,10 +149,8 @@ void DragonTigerTopologyView::redraw()
     if (graph != shownGraph_ || retranslated) {
         if (graph)
             rebuildBlock(*graph, l10n);
-        else if (block_) {
-            lowerCards_.stop();
-            delete block_;
-            block_ = nullptr;
+        else if (block_.widget()) {
+            block_.drop();
             canvas_ = nullptr;
             selectionSlot_ = nullptr;
             selectionCard_ = nullptr;
@@ -170,18 +169,13 @@ void DragonTigerTopologyView::rebuildBlock(const FlowGraph& graph, const L10nStr
 {
     // The first graph's cards under the canvas come a turn each; a later graph takes the place of the
     // cards on show in one turn, so that the page keeps its height, and its scroll, meanwhile.
-    const bool inStages = !block_;
-    lowerCards_.stop();
-    if (block_) {
-        if (edgeList_)
-            edgesExpanded_ = edgeList_->isExpanded();
-        delete block_;
-        edgeList_ = nullptr;
-    }
-    block_ = new QWidget;
-    auto* layout = new QVBoxLayout(block_);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(pageSpacing);
+    const bool inStages = !block_.widget();
+    if (edgeList_)
+        edgesExpanded_ = edgeList_->isExpanded();
+    edgeList_ = nullptr;
+    block_.drop();
+    QWidget* block = block_.newColumn();
+    auto* layout = static_cast<QVBoxLayout*>(block->layout());
     layout->addWidget(summaryRow(graph, l10n));
     layout->addWidget(canvasCard(graph, l10n));
     selectionSlot_ = new QVBoxLayout;
@@ -199,22 +193,15 @@ void DragonTigerTopologyView::rebuildBlock(const FlowGraph& graph, const L10nStr
         for (const CardBuild& card : lower)
             layout->addWidget(card(graph, l10n));
     rebuildSelection(graph);
-    page_->insertWidget(page_->indexOf(reportBar_), block_);
-    block_->show(); // at once, not when the layout's queued show comes round
+    block_.put(block);
     if (!inStages)
         return;
     std::deque<std::function<void()>> steps;
     for (const CardBuild& card : lower)
-        steps.push_back([this, card] {
-            auto* column = static_cast<QVBoxLayout*>(block_->layout());
-            QWidget* added = card(*model_.graph(), viewModel_.interfaceTexts());
-            column->addWidget(added);
-            ColumnParts::showInColumn(column, added); // at once, not when the layout's queued show comes round
-            ScreenWidgets::settlePage(block_);
-        });
+        steps.push_back([this, card] { block_.add(card(*model_.graph(), viewModel_.interfaceTexts())); });
     // A build runs its first step at once: this turn, with the canvas, holds enough already.
     steps.push_front([] {});
-    lowerCards_.start(std::move(steps));
+    block_.build(std::move(steps));
 }
 
 void DragonTigerTopologyView::rebuildSelection(const FlowGraph& graph)
@@ -237,7 +224,7 @@ QWidget* DragonTigerTopologyView::summaryRow(const FlowGraph& graph, const L10nS
     auto* grid = tileGrid(tiles,
                           {.minimumColumn = summaryColumn,
                            .gap = summaryGap,
-                           .expectedWidth = maximumPageWidth - 48,
+                           .expectedWidth = pageContentWidth(maximumPageWidth),
                            .maximumColumns = static_cast<int>(tiles.size())});
     grid->setObjectName(QStringLiteral("summaryRow"));
     return grid;

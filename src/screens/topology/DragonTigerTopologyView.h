@@ -2,7 +2,7 @@
 
 #include "analyzers/FlowGraph.h"
 #include "models/AppLanguage.h"
-#include "ui/layout/StagedBuild.h"
+#include "ui/page/ReportBlock.h"
 #include "ui/page/ScreenPage.h"
 
 #include <optional>
@@ -40,12 +40,12 @@ public:
     ModuleStatusBar* statusBar() const { return status_; }
     ReportBar* reportBar() const { return reportBar_; }
     // The cards of the graph; null while the model holds none.
-    QWidget* graphBlock() const { return block_; }
+    QWidget* graphBlock() const { return block_.widget(); }
     TopologyCanvas* canvas() const { return canvas_; }
     // The card of the selected node; null while no node of the graph is selected.
     SectionCard* selectionCard() const { return selectionCard_; }
     CollapsibleListView* edgeList() const { return edgeList_; }
-    bool isBuildingBlock() const override { return lowerCards_.pending(); }
+    bool isBuildingBlock() const override { return block_.pending(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -69,7 +69,6 @@ private:
     ModuleStatusBar* status_;
     ReportBar* reportBar_;
     QVBoxLayout* page_;
-    QWidget* block_ = nullptr;
     TopologyCanvas* canvas_ = nullptr;
     QShortcut* clearSelection_;
     QVBoxLayout* selectionSlot_ = nullptr;
@@ -84,8 +83,8 @@ private:
     bool edgesExpanded_ = false;
     // While the cards of a held graph wait for their turn.
     bool cardsLater_ = false;
-    // The cards under the canvas of the first graph, a turn each.
-    StagedBuild lowerCards_;
+    // The cards under the canvas of the first graph come a turn each.
+    ReportBlock block_;
 };
 
 } // namespace vantrel

@@ -49,14 +49,12 @@ using ScreenWidgets::line;
 
 namespace {
 
-constexpr int pageSpacing = 16;
-constexpr int rowSpacing = 14;
+constexpr int rowSpacing = ScreenWidgets::rowSpacing;
 constexpr int gridGap = 10;
 constexpr int maximumPageWidth = 1200;
-constexpr int pagePadding = 24; // what the scrolling page puts around its column
 constexpr int cardPadding = 16;
 // The widths the grids usually get, until their first resize says otherwise.
-constexpr int pageContentWidth = maximumPageWidth - 2 * pagePadding;
+constexpr int pageContentWidth = ScreenWidgets::pageContentWidth(maximumPageWidth);
 constexpr int cardContentWidth = pageContentWidth - 2 * cardPadding;
 
 // The two scopes in the picker's order.
@@ -120,11 +118,11 @@ QWidget* named(QWidget* widget, const char* name)
 } // namespace
 
 MarketTrendView::MarketTrendView(AppViewModel& viewModel, MarketTrendModel& model, QWidget* parent)
-    : ScreenPage(parent), viewModel_(viewModel), model_(model), cards_(viewModel.mainExecutor()),
-      shownScope_(model.sectorTag())
+    : ScreenPage(parent), viewModel_(viewModel), model_(model),
+      block_(viewModel.mainExecutor(), QStringLiteral("reportCards")), shownScope_(model.sectorTag())
 {
     const L10nStrings& l10n = viewModel_.interfaceTexts();
-    page_ = ScreenWidgets::scrollingPage(this, maximumPageWidth, pageSpacing);
+    page_ = ScreenWidgets::scrollingPage(this, maximumPageWidth);
 
     scopePicker_ = new SegmentedControl(SegmentedControl::Look::callout, SegmentedControl::Choice::noneAllowed);
     scopePicker_->setSegments({uiText(l10n.sectorIndustry), uiText(l10n.sectorConcept)});
@@ -147,6 +145,7 @@ MarketTrendView::MarketTrendView(AppViewModel& viewModel, MarketTrendModel& mode
     status_ = ScreenWidgets::statusBar(page_, model_, l10n);
 
     reportBar_ = ScreenWidgets::reportBar(page_, l10n);
+    block_.placeBefore(page_, reportBar_);
     stockResearch_ = new StockResearchCard(viewModel_, model_);
     page_->addWidget(stockResearch_);
     // A code clicked on this page is one to research.
@@ -218,7 +217,7 @@ void MarketTrendView::redraw()
 
 void MarketTrendView::rebuildBlock(BlockState state, const L10nStrings& l10n)
 {
-    const bool cardsShown = block_ && shownState_ == BlockState::report;
+    const bool cardsShown = block_.widget() && shownState_ == BlockState::report;
     if (state == BlockState::report && cardsShown) {
         placeCards(*model_.report());
         return;
@@ -226,22 +225,15 @@ void MarketTrendView::rebuildBlock(BlockState state, const L10nStrings& l10n)
     if (state == BlockState::empty && shownState_ == BlockState::cacheHint && model_.isLoading()) {
         // A refresh over the hint keeps its place, empty, until the report takes it: the cards
         // below stay where they are meanwhile.
-        keepPlaceWhenHidden(block_);
-        block_->hide();
+        keepPlaceWhenHidden(block_.widget());
+        block_.widget()->hide();
         return;
     }
-    cards_.stop();
-    delete block_;
-    block_ = nullptr;
-    const int below = page_->indexOf(status_) + 1;
-    if (state == BlockState::report) {
-        block_ = ColumnParts::insertColumn(page_, below, pageSpacing, QStringLiteral("reportCards"));
+    block_.drop();
+    if (state == BlockState::report)
         placeCards(*model_.report());
-    } else if (state == BlockState::cacheHint) {
-        block_ = cacheHint(l10n);
-        page_->insertWidget(below, block_);
-        block_->show(); // at once, not when the layout's queued show comes round
-    }
+    else if (state == BlockState::cacheHint)
+        block_.put(cacheHint(l10n));
 }
 
 void MarketTrendView::placeCards(const MarketTrendReport& report)
@@ -252,12 +244,9 @@ void MarketTrendView::placeCards(const MarketTrendReport& report)
     const std::uint64_t generation = shownGeneration_;
     const int sectorsAt = report.breadth ? 3 : 2;
     const auto step = [this](auto place) {
-        return [this, place] {
-            place(columnLayout(block_), *model_.report(), viewModel_.interfaceTexts());
-            ScreenWidgets::settlePage(block_);
-        };
+        return [this, place] { place(block_.column(), *model_.report(), viewModel_.interfaceTexts()); };
     };
-    cards_.start({
+    block_.build({
         step([this, generation](QVBoxLayout* column, const MarketTrendReport& shown, const L10nStrings& l10n) {
             regime_.place(column, 0, generation, [&] { return regimeRow(shown, l10n); });
         }),

@@ -3,7 +3,7 @@
 #include "models/AppLanguage.h"
 #include "research/MarketTrendReport.h"
 #include "ui/layout/ColumnPart.h"
-#include "ui/layout/StagedBuild.h"
+#include "ui/page/ReportBlock.h"
 #include "ui/page/ScreenPage.h"
 
 #include <QWidget>
@@ -41,7 +41,7 @@ class MarketTrendView : public ScreenPage {
 public:
     MarketTrendView(AppViewModel& viewModel, MarketTrendModel& model, QWidget* parent = nullptr);
 
-    bool isBuildingBlock() const override { return cards_.pending(); }
+    bool isBuildingBlock() const override { return block_.pending(); }
 
     ModuleHeader* header() const { return header_; }
     SegmentedControl* scopePicker() const { return scopePicker_; }
@@ -53,7 +53,7 @@ public:
     NoticeBanner* historyNotice() const { return historyNotice_; }
     ReportBar* reportBar() const { return reportBar_; }
     // The report's cards, or the empty-cache hint; null while a first load runs without a report.
-    QWidget* reportBlock() const { return block_; }
+    QWidget* reportBlock() const { return block_.widget(); }
     // Below the report, whether or not there is one.
     StockResearchCard* stockResearchCard() const { return stockResearch_; }
     DataPackDownloadCard* dumpCard() const { return dump_; }
@@ -99,7 +99,6 @@ private:
     StockResearchCard* stockResearch_;
     DataPackDownloadCard* dump_;
     QVBoxLayout* page_;
-    QWidget* block_ = nullptr;
     // Counts the reports and languages shown: the cards built from the whole report follow it.
     std::uint64_t shownGeneration_ = 0;
     ColumnPart<std::uint64_t> regime_;
@@ -107,7 +106,7 @@ private:
     ColumnPart<std::tuple<AppLanguage, MarketBreadth, std::vector<MarketBreadth>>> breadth_;
     ColumnPart<std::uint64_t> sectors_;
     ColumnPart<std::uint64_t> rotation_;
-    StagedBuild cards_;
+    ReportBlock block_;
     // The scope last seen, so that only a change of it reloads the report from the cache.
     std::string shownScope_;
     // What the block was built from, so that a publish that changes none of it leaves it alone.

@@ -44,9 +44,8 @@ using ScreenWidgets::line;
 
 namespace {
 
-constexpr int pageSpacing = 16;
 constexpr int maximumPageWidth = 1200;
-constexpr int pagePadding = 24;
+constexpr int pageContentWidth = ScreenWidgets::pageContentWidth(maximumPageWidth);
 
 std::vector<TitledPicker::Option> windowOptions(const L10nStrings& l10n)
 {
@@ -130,11 +129,11 @@ Tint nameColor(bool selected)
 } // namespace
 
 DragonTigerWatchView::DragonTigerWatchView(AppViewModel& viewModel, DragonTigerWatchModel& model, QWidget* parent)
-    : ScreenPage(parent), viewModel_(viewModel), model_(model), cards_(viewModel.mainExecutor()),
+    : ScreenPage(parent), viewModel_(viewModel), model_(model), block_(viewModel.mainExecutor()),
       reveal_(new PageReveal(this)), shownDays_(model.days())
 {
     const L10nStrings& l10n = viewModel_.interfaceTexts();
-    page_ = ScreenWidgets::scrollingPage(this, maximumPageWidth, pageSpacing);
+    page_ = ScreenWidgets::scrollingPage(this, maximumPageWidth);
     new StockMenu(this, viewModel_);
 
     picker_ = new TitledPicker(uiText(l10n.watchWindow), windowOptions(l10n));
@@ -148,6 +147,7 @@ DragonTigerWatchView::DragonTigerWatchView(AppViewModel& viewModel, DragonTigerW
     status_ = ScreenWidgets::statusBar(page_, model_, l10n);
 
     reportBar_ = ScreenWidgets::reportBar(page_, l10n);
+    block_.placeBefore(page_, reportBar_);
     reportBar_->hide(); // until a report comes
     ScreenWidgets::endPage(page_);
 
@@ -216,19 +216,10 @@ void DragonTigerWatchView::readBackFolds()
 
 void DragonTigerWatchView::dropBlock()
 {
-    cards_.stop();
     placedCards_ = 0;
     readBackFolds();
     lists_.clear();
-    if (!block_)
-        return;
-    // A row's click may be what asked for the new cards, so the old ones go once it has been handled
-    // (or with the screen, should no event loop come round first).
-    block_->hide();
-    page_->removeWidget(block_);
-    block_->setParent(this);
-    block_->deleteLater();
-    block_ = nullptr;
+    block_.drop();
 }
 
 void DragonTigerWatchView::showBlock()
@@ -237,10 +228,7 @@ void DragonTigerWatchView::showBlock()
     // selections on show when its turn comes. Until then the cards of the report before stay where
     // they are, so that the page keeps its height and its place.
     placedCards_ = 0;
-    cards_.start(std::deque<std::function<void()>>(cardCount, [this] {
-        placeCards(++placedCards_);
-        ScreenWidgets::settlePage(block_);
-    }));
+    block_.build(std::deque<std::function<void()>>(cardCount, [this] { placeCards(++placedCards_); }));
 }
 
 void DragonTigerWatchView::placeCards(std::size_t count)
@@ -248,12 +236,9 @@ void DragonTigerWatchView::placeCards(std::size_t count)
     const DragonTigerWatchReport& report = *shownReport_;
     const L10nStrings& l10n = viewModel_.interfaceTexts();
     readBackFolds();
-    if (!block_)
-        block_ =
-            ColumnParts::insertColumn(page_, page_->indexOf(reportBar_), pageSpacing, QStringLiteral("reportBlock"));
     // Only the cards that show what changed are built again; those that show neither selection, or
     // not the one that changed, stay as they are.
-    auto* column = static_cast<QVBoxLayout*>(block_->layout());
+    QVBoxLayout* column = block_.column();
     const auto& stock = model_.selectedStock();
     const auto& player = model_.selectedPlayer();
     int index = 0;
@@ -278,13 +263,13 @@ void DragonTigerWatchView::placeCards(std::size_t count)
     for (std::size_t card = 0; card < count; ++card)
         cards[card]();
     // The lists of the cards that went are forgotten.
-    std::erase_if(lists_, [this](const auto& entry) { return !entry.second || !entry.second->isVisibleTo(block_); });
+    std::erase_if(lists_,
+                  [this](const auto& entry) { return !entry.second || !entry.second->isVisibleTo(block_.widget()); });
 }
 
 QWidget* DragonTigerWatchView::headlineGrid(const DragonTigerWatchReport& report, const L10nStrings& l10n) const
 {
-    auto* grid = tileGrid(P::headlineTiles(report, l10n),
-                          {.minimumColumn = 170, .expectedWidth = maximumPageWidth - 2 * pagePadding});
+    auto* grid = tileGrid(P::headlineTiles(report, l10n), {.minimumColumn = 170, .expectedWidth = pageContentWidth});
     grid->setObjectName(QStringLiteral("headlineGrid"));
     return grid;
 }
@@ -296,7 +281,7 @@ QWidget* DragonTigerWatchView::institutionRow(const DragonTigerWatchReport& repo
     buying->setObjectName(QStringLiteral("orgBuysCard"));
     auto* selling = stockList(lists[1], ListKey::orgSells, l10n);
     selling->setObjectName(QStringLiteral("orgSellsCard"));
-    return ScreenWidgets::stackingPair(buying, selling, maximumPageWidth - 2 * pagePadding);
+    return ScreenWidgets::stackingPair(buying, selling, pageContentWidth);
 }
 
 QWidget* DragonTigerWatchView::seatRow(const DragonTigerWatchReport& report, const L10nStrings& l10n)
@@ -314,7 +299,7 @@ QWidget* DragonTigerWatchView::seatRow(const DragonTigerWatchReport& report, con
             foldedRepeated = right;
     }
     SectionCard* players = playersCard(report, l10n);
-    return ScreenWidgets::stackingPair(players, right, maximumPageWidth - 2 * pagePadding,
+    return ScreenWidgets::stackingPair(players, right, pageContentWidth,
                                        seatColumn(report, *players, foldedRepeated, l10n));
 }
 

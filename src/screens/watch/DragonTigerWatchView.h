@@ -4,7 +4,7 @@
 #include "models/AppLanguage.h"
 #include "screens/watch/DragonTigerWatchPresentation.h"
 #include "ui/layout/ColumnPart.h"
-#include "ui/layout/StagedBuild.h"
+#include "ui/page/ReportBlock.h"
 #include "ui/page/ScreenPage.h"
 
 #include <QPointer>
@@ -49,9 +49,9 @@ public:
     ModuleStatusBar* statusBar() const { return status_; }
     ReportBar* reportBar() const { return reportBar_; }
     // The cards of the report; null while the model holds none.
-    QWidget* reportBlock() const { return block_; }
+    QWidget* reportBlock() const { return block_.widget(); }
     // Whether cards of the report or language on show are still to come in a later turn.
-    bool isBuildingBlock() const override { return cards_.pending(); }
+    bool isBuildingBlock() const override { return block_.pending(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -102,7 +102,6 @@ private:
     ModuleStatusBar* status_;
     ReportBar* reportBar_;
     QVBoxLayout* page_;
-    QWidget* block_ = nullptr;
     // What the cards were built from, so that a publish that changes none of it leaves them alone.
     std::optional<DragonTigerWatchReport> shownReport_;
     std::optional<AppLanguage> shownLanguage_;
@@ -120,7 +119,7 @@ private:
     // How many cards from the top show the report and language on show; those below still show
     // what was on show before, or are not there yet, until their turn comes.
     std::size_t placedCards_ = 0;
-    StagedBuild cards_;
+    ReportBlock block_;
     // Brings the detail a click on a stock or a seat opened into view.
     PageReveal* reveal_;
     // The window last seen, so that only a change of it reloads.

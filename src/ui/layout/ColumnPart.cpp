@@ -2,7 +2,7 @@
 
 namespace vantrel::ColumnParts {
 
-QWidget* insertColumn(QBoxLayout* page, int index, int spacing, const QString& name)
+QWidget* column(int spacing, const QString& name)
 {
     auto* column = new QWidget;
     column->setObjectName(name);
@@ -11,6 +11,12 @@ QWidget* insertColumn(QBoxLayout* page, int index, int spacing, const QString& n
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(spacing);
+    return column;
+}
+
+QWidget* insertColumn(QBoxLayout* page, int index, int spacing, const QString& name)
+{
+    QWidget* column = ColumnParts::column(spacing, name);
     page->insertWidget(index, column);
     showInColumn(page, column); // at once, not when the layout's queued show comes round
     return column;

@@ -11,7 +11,9 @@ namespace vantrel {
 
 namespace ColumnParts {
 
-// An empty column for parts, `spacing` apart, named `name`, put at `index` of `page` and shown.
+// An empty column for parts, `spacing` apart, named `name`.
+QWidget* column(int spacing, const QString& name);
+// Such a column put at `index` of `page` and shown.
 QWidget* insertColumn(QBoxLayout* page, int index, int spacing, const QString& name);
 
 // Shows `part`, just put into `column`, at once and at the column's width, without laying out the
@@ -28,7 +30,8 @@ void retire(QBoxLayout* column, QWidget* part);
 
 // One card of a column of cards that a screen brings up to date on each change. While the card
 // shows the same content it stays where it is, untouched (no widget built, moved or shown again);
-// when the content changes a new card takes its place. Parts are placed from the top of the column
+// when the content changes a new card takes its place, and so it does in a column that replaced the
+// one the card was in. Parts are placed from the top of the column
 // down, so that each one's index counts the parts above it.
 template <class Content, class Widget = QWidget>
 class ColumnPart {
@@ -37,7 +40,7 @@ public:
     template <class Build>
     Widget* place(QBoxLayout* column, int index, Content content, Build&& build)
     {
-        if (widget_ && shown_ == content) {
+        if (widget_ && shown_ == content && widget_->parentWidget() == column->parentWidget()) {
             if (column->indexOf(widget_) != index) {
                 column->removeWidget(widget_);
                 column->insertWidget(index, widget_);

@@ -158,7 +158,7 @@ QVBoxLayout* scrollingPage(QWidget* screen, int maximumWidth, int spacing)
     scroll->setWidget(canvas);
 
     auto* page = new QVBoxLayout(pageWidget);
-    page->setContentsMargins(24, 24, 24, 24);
+    page->setContentsMargins(pagePadding, pagePadding, pagePadding, pagePadding);
     page->setSpacing(spacing);
     return page;
 }
@@ -292,30 +292,6 @@ FittedText* line(const QString& text, TextStyle style, Tint color, std::optional
 
 namespace {
 
-void activateInnermostFirst(QWidget* widget)
-{
-    for (QObject* child : widget->children())
-        if (child->isWidgetType() && !static_cast<QWidget*>(child)->isWindow())
-            activateInnermostFirst(static_cast<QWidget*>(child));
-    if (QLayout* layout = widget->layout())
-        layout->activate();
-}
-
-} // namespace
-
-void settleLayouts(QWidget* root)
-{
-    activateInnermostFirst(root);
-    for (QWidget* ancestor = root->parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
-        if (QLayout* layout = ancestor->layout())
-            layout->activate();
-        if (ancestor->isWindow())
-            break;
-    }
-}
-
-namespace {
-
 // A widget's layout forgets what it measured, and so do the layouts nested in it (a card's body):
 // a layout asked for its hints before it is next activated would otherwise answer from them.
 void forgetHints(QLayout* layout)
@@ -326,12 +302,30 @@ void forgetHints(QLayout* layout)
             forgetHints(nested);
 }
 
+// Lays out what waits inside `root`, each part before the one that holds it, so that a part whose
+// hints changed (a text refilled in place) tells the level above before that one is laid out: left
+// to its queued request, it would show at its old size for a turn. A layout with nothing new in it
+// returns at once; hidden parts are laid out when they are shown; `root` itself is left to the levels
+// above, which give it its new size first.
+void activateInnermostFirst(QWidget* root)
+{
+    std::vector<QPointer<QWidget>> parts{root};
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        for (QObject* child : parts[i]->children())
+            if (auto* part = qobject_cast<QWidget*>(child); part && !part->isWindow() && !part->isHidden())
+                parts.emplace_back(part);
+    for (auto part = parts.rbegin(); part + 1 != parts.rend(); ++part)
+        if (QLayout* layout = *part ? (*part)->layout() : nullptr)
+            layout->activate();
+}
+
 } // namespace
 
 void settlePage(QWidget* changed)
 {
     if (!changed->isVisible())
         return; // laid out when it is shown
+    activateInnermostFirst(changed);
     // From `changed` up to the scroll area's page, or to the window: each level learns that the
     // hints of the one below are stale.
     std::vector<QWidget*> levels;

@@ -37,6 +37,15 @@ namespace ScreenWidgets {
 
 // The spacing of two cards side by side.
 constexpr int rowSpacing = 14;
+// The spacing of the page's cards one above the other, and the padding round its column.
+constexpr int pageSpacing = 16;
+constexpr int pagePadding = 24;
+
+// How wide the content of a page at most `maximumWidth` wide gets.
+constexpr int pageContentWidth(int maximumWidth)
+{
+    return maximumWidth - 2 * pagePadding;
+}
 
 // A row (or column) layout of `owner` without margins.
 QHBoxLayout* rowLayout(QWidget* owner, int spacing);
@@ -47,8 +56,8 @@ QVBoxLayout* columnLayout(QWidget* owner, int spacing);
 QScrollArea* pageScrollArea(QWidget* parent = nullptr);
 
 // Fills `screen` with a vertical scroll area holding a page column centred across the width, at most
-// `maximumWidth` wide, 24 points of padding around; returns the page's vertical stack.
-QVBoxLayout* scrollingPage(QWidget* screen, int maximumWidth, int spacing);
+// `maximumWidth` wide, the page's padding around; returns the page's vertical stack.
+QVBoxLayout* scrollingPage(QWidget* screen, int maximumWidth, int spacing = pageSpacing);
 
 // The module's header, its `trailing` controls in order after the title, added to the page.
 ModuleHeader* header(QVBoxLayout* page, AppViewModel& viewModel, AgentModule module,
@@ -97,15 +106,11 @@ ThemedLabel* label(const QString& text, TextStyle style, Tint color, QFont::Weig
 FittedText* line(const QString& text, TextStyle style, Tint color, std::optional<int> width = std::nullopt,
                  Qt::Alignment alignment = Qt::AlignLeft, Digits digits = Digits::proportional);
 
-// Lays out the widgets of `root`, innermost first, and then its ancestors up to the window, at once:
-// what was refilled in place then shows at its new size in the next paint, instead of a layout pass
-// per level of nesting on as many turns of the event loop.
-void settleLayouts(QWidget* root);
-
 // Lays out the page that holds `changed` at once and from its top down, after something was put
 // into `changed` or taken out: each level gets its final geometry in one pass. Left to the layout
 // requests Qt queues, the innermost level is laid out first at its old size, squeezing the cards it
-// holds, and then each level above in turn, resizing (and repainting) those cards once more.
+// holds, and then each level above in turn, resizing (and repainting) those cards once more. Parts
+// inside `changed` whose hints changed (texts refilled in place) are laid out first.
 void settlePage(QWidget* changed);
 
 // A card with a title and one content widget.

@@ -111,6 +111,22 @@ TEST(ColumnPart, BuildsAgainOnceItsCardIsGoneWithItsColumn)
     EXPECT_EQ(page.column->indexOf(rebuilt), 0);
 }
 
+TEST(ColumnPart, BuildsAgainInAColumnThatTookThePlaceOfItsOwn)
+{
+    Page page;
+    QPointer<QWidget> old = page.placeTop("a");
+    QWidget* retired = page.block;
+    ColumnParts::retire(static_cast<QBoxLayout*>(page.page.layout()), retired);
+    page.block = ColumnParts::insertColumn(static_cast<QBoxLayout*>(page.page.layout()), 0, 0, QStringLiteral("b"));
+    page.column = static_cast<QVBoxLayout*>(page.block->layout());
+    QWidget* rebuilt = page.placeTop("a");
+    EXPECT_NE(rebuilt, old.data()) << "the card of the retired column is not on show";
+    EXPECT_EQ(page.column->indexOf(rebuilt), 0);
+    EXPECT_TRUE(rebuilt->isVisible());
+    ASSERT_TRUE(old);
+    EXPECT_EQ(old->parentWidget(), retired) << "left to go with its column";
+}
+
 // Counts the resizes and paints its widget receives, and what of it the paints covered.
 class Touches : public QObject {
 public:
