@@ -165,9 +165,13 @@ public:
     // neither has any left: a page built over several turns is whole.
     void deliver()
     {
-        do
+        do {
+            // What was retired goes before the layout and paint its retirement asked for, in the order
+            // the program's event loop delivers them.
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QApplication::processEvents();
-        while (executor_.runNext());
+        } while (executor_.runNext());
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     void paint()

@@ -613,7 +613,7 @@ void LimitUpPulseView::showBlock(const std::optional<LimitUpPulseReport>& report
     }
     if (Block* shown = shownBlock()) {
         shown->fill(*report, model_, l10n);
-        block_.settle();
+        block_.settle(Change::refill);
         return;
     }
     // The first build puts up the score and the tiles at once and each part below them in a turn of
@@ -622,29 +622,31 @@ void LimitUpPulseView::showBlock(const std::optional<LimitUpPulseReport>& report
     const auto part = [this](auto addAndFill) {
         return [this, addAndFill] { addAndFill(*shownBlock(), *model_.report(), viewModel_.interfaceTexts()); };
     };
-    block_.build({
-        [&] {
-            auto* block = new Block;
-            block_.put(block);
-            block->fill(*report, model_, l10n);
+    block_.build(
+        {
+            [&] {
+                auto* block = new Block;
+                block->fill(*report, model_, l10n); // before it shows, so that it comes with its texts
+                block_.put(block);
+            },
+            part([](Block& block, const LimitUpPulseReport& shown, const L10nStrings& texts) {
+                block.addDistributions();
+                block.fillDistributions(shown, texts);
+            }),
+            part([this](Block& block, const LimitUpPulseReport& shown, const L10nStrings& texts) {
+                block.addLadder(viewModel_);
+                block.fillLadder(shown, model_, texts);
+            }),
+            part([this](Block& block, const LimitUpPulseReport& shown, const L10nStrings& texts) {
+                block.addThemesAndLeaders(texts, viewModel_);
+                block.fillThemesAndLeaders(shown, texts);
+            }),
+            part([this](Block& block, const LimitUpPulseReport&, const L10nStrings& texts) {
+                block.addPools(texts, viewModel_);
+                block.fillPools(model_, texts);
+            }),
         },
-        part([](Block& block, const LimitUpPulseReport& shown, const L10nStrings& texts) {
-            block.addDistributions();
-            block.fillDistributions(shown, texts);
-        }),
-        part([this](Block& block, const LimitUpPulseReport& shown, const L10nStrings& texts) {
-            block.addLadder(viewModel_);
-            block.fillLadder(shown, model_, texts);
-        }),
-        part([this](Block& block, const LimitUpPulseReport& shown, const L10nStrings& texts) {
-            block.addThemesAndLeaders(texts, viewModel_);
-            block.fillThemesAndLeaders(shown, texts);
-        }),
-        part([this](Block& block, const LimitUpPulseReport&, const L10nStrings& texts) {
-            block.addPools(texts, viewModel_);
-            block.fillPools(model_, texts);
-        }),
-    });
+        Change::refill); // each part is filled once it is on show
 }
 
 namespace {

@@ -45,22 +45,23 @@ void ReportBlock::put(QWidget* block)
     block_ = block;
     page_->insertWidget(page_->indexOf(following_), block);
     ColumnParts::showInColumn(page_, block); // at once, not when the layout's queued show comes round
+    settle();
 }
 
-void ReportBlock::build(std::deque<std::function<void()>> steps)
+void ReportBlock::build(std::deque<std::function<void()>> steps, ScreenWidgets::Change change)
 {
     for (std::function<void()>& step : steps)
-        step = [this, step = std::move(step)] {
+        step = [this, change, step = std::move(step)] {
             step();
-            settle();
+            settle(change);
         };
     steps_.start(std::move(steps));
 }
 
-void ReportBlock::settle()
+void ReportBlock::settle(ScreenWidgets::Change change)
 {
     if (block_)
-        ScreenWidgets::settlePage(block_);
+        ScreenWidgets::settlePage(block_, change);
 }
 
 void ReportBlock::drop()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/layout/StagedBuild.h"
+#include "ui/page/ScreenWidgets.h"
 
 #include <QPointer>
 #include <QString>
@@ -42,13 +43,13 @@ public:
     // build go on, so that its first step may put in the block the others fill.
     void put(QWidget* block);
 
-    // Runs `steps`, the first at once and each next one a turn later, settling the page after each;
-    // steps still waiting from an earlier build are dropped.
-    void build(std::deque<std::function<void()>> steps);
+    // Runs `steps`, the first at once and each next one a turn later, settling the page after each as
+    // after `change`; steps still waiting from an earlier build are dropped.
+    void build(std::deque<std::function<void()>> steps, ScreenWidgets::Change change = ScreenWidgets::Change::parts);
     // Whether steps of the latest build are still waiting.
     bool pending() const { return steps_.pending(); }
     // The page laid out at once round what changed in the block.
-    void settle();
+    void settle(ScreenWidgets::Change change = ScreenWidgets::Change::parts);
     // The block out of the page, and the steps still waiting dropped.
     void drop();
 

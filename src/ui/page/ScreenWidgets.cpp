@@ -302,17 +302,16 @@ void forgetHints(QLayout* layout)
             forgetHints(nested);
 }
 
-// Lays out what waits inside `root`, each part before the one that holds it, so that a part whose
-// hints changed (a text refilled in place) tells the level above before that one is laid out: left
-// to its queued request, it would show at its old size for a turn. A layout with nothing new in it
-// returns at once; hidden parts are laid out when they are shown; `root` itself is left to the levels
-// above, which give it its new size first.
+// Lays out every layout inside `root`, each part's before that of the part holding it, so that a part
+// whose hints changed (a text refilled in place) tells the level above before that one is laid out:
+// left to its queued request, it would show at its old size for a turn a level. A layout with nothing
+// new in it returns at once. `root` itself is left to the levels above, which give it its size first.
 void activateInnermostFirst(QWidget* root)
 {
     std::vector<QPointer<QWidget>> parts{root};
     for (std::size_t i = 0; i < parts.size(); ++i)
         for (QObject* child : parts[i]->children())
-            if (auto* part = qobject_cast<QWidget*>(child); part && !part->isWindow() && !part->isHidden())
+            if (auto* part = qobject_cast<QWidget*>(child); part && !part->isWindow())
                 parts.emplace_back(part);
     for (auto part = parts.rbegin(); part + 1 != parts.rend(); ++part)
         if (QLayout* layout = *part ? (*part)->layout() : nullptr)
@@ -321,11 +320,12 @@ void activateInnermostFirst(QWidget* root)
 
 } // namespace
 
-void settlePage(QWidget* changed)
+void settlePage(QWidget* changed, Change change)
 {
     if (!changed->isVisible())
         return; // laid out when it is shown
-    activateInnermostFirst(changed);
+    if (change == Change::refill)
+        activateInnermostFirst(changed);
     // From `changed` up to the scroll area's page, or to the window: each level learns that the
     // hints of the one below are stale.
     std::vector<QWidget*> levels;

@@ -106,12 +106,18 @@ ThemedLabel* label(const QString& text, TextStyle style, Tint color, QFont::Weig
 FittedText* line(const QString& text, TextStyle style, Tint color, std::optional<int> width = std::nullopt,
                  Qt::Alignment alignment = Qt::AlignLeft, Digits digits = Digits::proportional);
 
-// Lays out the page that holds `changed` at once and from its top down, after something was put
-// into `changed` or taken out: each level gets its final geometry in one pass. Left to the layout
-// requests Qt queues, the innermost level is laid out first at its old size, squeezing the cards it
-// holds, and then each level above in turn, resizing (and repainting) those cards once more. Parts
-// inside `changed` whose hints changed (texts refilled in place) are laid out first.
-void settlePage(QWidget* changed);
+// What became of the widget a page is settled round: parts were put into it or taken out, or the
+// parts it holds were refilled in place (their texts changed, none came or went).
+enum class Change { parts, refill };
+
+// Lays out the page that holds `changed` at once and from its top down: each level gets its final
+// geometry in one pass. Left to the layout requests Qt queues, the innermost level is laid out first
+// at its old size, squeezing the cards it holds, and then each level above in turn, resizing (and
+// repainting) those cards once more. After a refill the parts inside `changed` whose hints changed
+// are laid out first, so that a text that grew has its room in the same pass; parts just put in are
+// left to the levels above and to their own queued shows, since laid out before those they would be
+// laid out for a size they never get.
+void settlePage(QWidget* changed, Change change = Change::parts);
 
 // A card with a title and one content widget.
 SectionCard* card(const QString& title, QWidget* content);

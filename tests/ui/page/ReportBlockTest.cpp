@@ -115,7 +115,7 @@ TEST(ReportBlock, AWidgetPutInByTheFirstStepIsTheBlockTheLaterStepsFill)
     EXPECT_TRUE(added->isVisible());
 }
 
-TEST(ReportBlock, ATextRefilledDeepInACardHasItsRoomOnceSettled)
+TEST(ReportBlock, ATextRefilledDeepInACardHasItsRoomOnceThePageIsSettledForARefill)
 {
     Screen screen;
     QLabel* value = nullptr;
@@ -132,7 +132,7 @@ TEST(ReportBlock, ATextRefilledDeepInACardHasItsRoomOnceSettled)
     QApplication::processEvents();
 
     value->setText(QStringLiteral("a much longer text than the one before"));
-    screen.block.settle();
+    screen.block.settle(ScreenWidgets::Change::refill);
     EXPECT_GE(value->width(), value->sizeHint().width()) << "before any event is handled";
 }
 
