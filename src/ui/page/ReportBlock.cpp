@@ -45,7 +45,6 @@ void ReportBlock::put(QWidget* block)
     block_ = block;
     page_->insertWidget(page_->indexOf(following_), block);
     ColumnParts::showInColumn(page_, block); // at once, not when the layout's queued show comes round
-    settle();
 }
 
 void ReportBlock::build(std::deque<std::function<void()>> steps, ScreenWidgets::Change change)
