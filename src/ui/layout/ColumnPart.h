@@ -31,8 +31,8 @@ void retire(QBoxLayout* column, QWidget* part);
 // One card of a column of cards that a screen brings up to date on each change. While the card
 // shows the same content it stays where it is, untouched (no widget built, moved or shown again);
 // when the content changes a new card takes its place, and so it does in a column that replaced the
-// one the card was in. Parts are placed from the top of the column
-// down, so that each one's index counts the parts above it.
+// one the card was in. Parts are placed from the top of the column down, so that each one's index
+// counts the parts above it.
 template <class Content, class Widget = QWidget>
 class ColumnPart {
 public:
