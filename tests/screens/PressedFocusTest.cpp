@@ -14,12 +14,14 @@
 #include "screens/heatradar/HeatRadarView.h"
 #include "screens/industry/IndustryMatrixView.h"
 #include "screens/industry/IndustryRowView.h"
+#include "screens/topology/DragonTigerTopologyView.h"
 #include "screens/trend/MarketTrendView.h"
 #include "screens/trend/StockResearchCard.h"
 #include "support-qt/PageScroll.h"
 #include "support-qt/QtTestHelpers.h"
 #include "support-qt/ServedWindow.h"
 #include "ui/controls/CollapsibleList.h"
+#include "ui/controls/DateNavigator.h"
 #include "ui/controls/PlainButton.h"
 #include "ui/controls/SectionCard.h"
 #include "ui/controls/SmallButton.h"
@@ -392,6 +394,42 @@ TEST_F(PressedFocusTest, ShowAllPressedByKeyTakesTheFocusAndThePageToItsNewPlace
     EXPECT_TRUE(list->isExpanded());
     EXPECT_EQ(QApplication::focusWidget(), toggle);
     EXPECT_EQ(partInView(*screen, *toggle).height(), toggle->height()) << "the page shows the toggle at its new place";
+}
+
+// The folded lists in `block` whose toggles show, in reading order.
+std::vector<CollapsibleListView*> foldedLists(const QWidget& block)
+{
+    std::vector<CollapsibleListView*> found;
+    for (auto* list : block.findChildren<CollapsibleListView*>())
+        if (list->toggle()->isVisible() && !list->isExpanded())
+            found.push_back(list);
+    return found;
+}
+
+TEST_F(PressedFocusTest, TheFocusInAGraphBuiltAnewGoesToTheSameControlInTheNewOne)
+{
+    auto* screen = static_cast<DragonTigerTopologyView*>(show(AgentModule::dragonTigerTopology));
+    ASSERT_TRUE(settle([&] { return atRest() && screen->graphBlock(); }));
+    const QPointer<QWidget> before = screen->graphBlock();
+    const std::vector<CollapsibleListView*> shown = foldedLists(*before);
+    ASSERT_FALSE(shown.empty());
+
+    // The day before, stepped to by key; while its graph loads, the user tabs down to a list's toggle.
+    market.setFault("/api/a-share/special-data/dragon-tiger-list", {.delay = 1s, .times = 1});
+    screen->navigator()->previousButton()->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Space);
+    ASSERT_EQ(screen->graphBlock(), before.data()) << "the day before is still on its way";
+    testing::pageOf(*screen)->ensureWidgetVisible(shown.back()->toggle());
+    shown.back()->toggle()->setFocus(Qt::TabFocusReason);
+    const int scrolled = pageBar().value();
+
+    ASSERT_TRUE(settle([&] { return atRest() && screen->graphBlock() != before.data(); }));
+    const std::vector<CollapsibleListView*> rebuilt = foldedLists(*screen->graphBlock());
+    ASSERT_EQ(rebuilt.size(), shown.size());
+    EXPECT_EQ(QApplication::focusWidget(), rebuilt.back()->toggle()) << named(QApplication::focusWidget());
+    EXPECT_EQ(pageBar().value(), scrolled) << "the page stays where it stood";
+    press(Qt::Key_Space);
+    EXPECT_TRUE(rebuilt.back()->isExpanded()) << "the next key goes to it";
 }
 
 TEST_F(PressedFocusTest, ACandidateChosenByKeyHandsTheFocusToTheCheck)
