@@ -17,9 +17,12 @@
 #include "models/IndustryMatrixModel.h"
 #include "models/LimitUpPulseModel.h"
 #include "models/MarketTrendModel.h"
+#include "screens/cashflow/CashFlowAuditPresentation.h"
 #include "screens/cashflow/CashFlowAuditView.h"
 #include "screens/heatradar/HeatRadarPointRow.h"
 #include "screens/industry/IndustryMatrixView.h"
+#include "screens/trend/MarketTrendView.h"
+#include "screens/trend/StockResearchCard.h"
 #include "support-qt/AppFixtures.h"
 #include "support-qt/PageScroll.h"
 #include "support-qt/QtTestHelpers.h"
@@ -27,11 +30,17 @@
 #include "ui/charts/PeriodBarChart.h"
 #include "ui/charts/RadarCanvas.h"
 #include "ui/charts/TopologyCanvas.h"
+#include "ui/controls/KPITile.h"
+#include "ui/controls/PaintedCells.h"
 #include "ui/controls/PlainButton.h"
 #include "ui/controls/SmallButton.h"
+#include "ui/layout/AdaptiveGrid.h"
 #include "ui/page/ModuleHeader.h"
 #include "ui/page/ModuleTable.h"
+#include "ui/page/ReportBar.h"
 #include "ui/page/ScreenPage.h"
+#include "ui/text/FittedText.h"
+#include "ui/text/LineLimitedText.h"
 #include "ui/text/ThemedLabel.h"
 
 #include <QAbstractButton>
@@ -39,6 +48,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -49,6 +59,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -87,6 +98,7 @@ const std::vector<Screen>& screens()
 using testing::named;
 
 using testing::accessibleName;
+using testing::setLanguage;
 
 bool selectedState(QWidget* widget)
 {
@@ -134,6 +146,25 @@ protected:
         EXPECT_TRUE(testing::waitUntil([&] { return !shown.busy(app.viewModel()) && !buildingBlock(); }, 60s));
         for (int pass = 0; pass < 4; ++pass)
             QApplication::processEvents();
+    }
+
+    // Opens the module and brings it everything it shows: the industries from their refresh, the market
+    // trend's report from its refresh and a stock's research (its tiles and its own report).
+    void openFilled(const Screen& shown)
+    {
+        open(shown);
+        if (shown.module == AgentModule::industryMatrix) {
+            qobject_cast<IndustryMatrixView*>(screen())->refreshButton()->click();
+            settle(shown);
+        } else if (shown.module == AgentModule::marketTrend) {
+            qobject_cast<MarketTrendView*>(screen())->refreshButton()->click();
+            settle(shown);
+            auto* research = screen()->findChild<StockResearchCard*>();
+            QTest::keyClicks(research->symbolField(), QStringLiteral("600519"));
+            QTest::mouseClick(research->researchButton(), Qt::LeftButton);
+            EXPECT_TRUE(testing::waitUntil([&] { return research->kpiGrid() && !shown.busy(app.viewModel()); }, 60s));
+            settle(shown);
+        }
     }
 
     // Whether the shown screen's cards are still coming, a turn each.
@@ -414,7 +445,7 @@ TEST_F(KeyboardWalkTest, TheRadarsArrowsReachOnlyTheDotsItDraws)
     const std::vector<RadarDotGeometry> dots = radar->dots();
     for (std::size_t i = 0; i < dots.size(); ++i)
         if (dots[i].drawn)
-            drawn.insert(RadarCanvas::helpText(radar->placed()[i].point).toStdString());
+            drawn.insert(radar->helpText(radar->placed()[i].point).toStdString());
     ASSERT_LT(drawn.size(), radar->placed().size()) << "the fixture leaves some dots outside the chart";
     std::set<std::string> reached;
     for (std::size_t step = 0; step < radar->placed().size(); ++step) {
@@ -608,9 +639,7 @@ bool inTheTree(QWidget* widget)
 TEST_F(KeyboardWalkTest, EveryFocusableObjectOfEveryScreenIsNamedInTheLanguageShown)
 {
     for (const AppLanguage language : {AppLanguage::zh, AppLanguage::en}) {
-        AppSettings settings = app.viewModel().settings();
-        settings.language = language;
-        app.viewModel().setSettings(settings);
+        setLanguage(app.viewModel(), language);
         for (const Screen& shown : screens()) {
             SCOPED_TRACE(std::string(rawValue(shown.module)) + (language == AppLanguage::en ? " en" : " zh"));
             open(shown);
@@ -655,7 +684,7 @@ TEST_F(KeyboardWalkTest, ARowIsReadByNameAndCodeThenItsFiguresAndTheSelectedOneS
     open(screens()[2]); // the heat radar: the row gives its rank and tag too
     ASSERT_TRUE(tabUntil([](QWidget* focused) { return focused->inherits("vantrel::HeatRadarPointRow"); }));
     auto* point = static_cast<HeatRadarPointRow*>(QApplication::focusWidget());
-    EXPECT_TRUE(accessibleName(point).contains(QLatin1Char(' ') + point->thscode() + QStringLiteral(", #")))
+    EXPECT_TRUE(accessibleName(point).contains(QLatin1Char(' ') + point->thscode() + QStringLiteral(", 排名 #")))
         << accessibleName(point).toStdString();
     press(Qt::Key_Space);
     EXPECT_TRUE(selectedState(QApplication::focusWidget())) << named(QApplication::focusWidget());
@@ -672,6 +701,155 @@ TEST_F(KeyboardWalkTest, APeriodChartsPointIsReadWithItsValues)
     ASSERT_FALSE(tooltip->lines.isEmpty());
     for (const QString& value : tooltip->lines)
         EXPECT_TRUE(accessibleName(chart).contains(value)) << accessibleName(chart).toStdString();
+}
+
+// The texts a row shows: those of its parts and those it paints.
+QStringList shownTexts(const QWidget& row)
+{
+    QStringList texts;
+    for (const FittedText* part : row.findChildren<FittedText*>())
+        if (part->isVisibleTo(&row) && !part->text().isEmpty())
+            texts << part->text();
+    for (const PaintedCells* cells : row.findChildren<PaintedCells*>())
+        for (const PaintedCells::ShownCell& cell : cells->shownCells())
+            texts << cell.text;
+    return texts;
+}
+
+// A kind of row on a screen and the titles its figures are read with.
+struct RowKind {
+    const char* name;
+    const Screen& screen;
+    std::function<bool(const QWidget&)> is;
+    std::function<QStringList(const L10nStrings&)> titles;
+};
+
+std::vector<RowKind> rowKinds()
+{
+    const auto ofClass = [](const char* name) { return [name](const QWidget& row) { return row.inherits(name); }; };
+    const auto named = [](const char* name) { return [name](const QWidget& row) { return isNamed(&row, name); }; };
+    return {
+        {"cash-flow screening row", screens()[6], ofClass("vantrel::ScreeningRow"),
+         [](const L10nStrings& l10n) { return CashFlowAuditPresentation::headerCaptions(l10n).mid(1); }},
+        {"industry row", screens()[5], ofClass("vantrel::IndustryRowView"),
+         [](const L10nStrings& l10n) {
+             return QStringList{uiText(l10n.rankNow), uiText(l10n.strengthScore), uiText(l10n.rs20),
+                                uiText(l10n.turnoverPulse)};
+         }},
+        {"heat radar row", screens()[2], ofClass("vantrel::HeatRadarPointRow"),
+         [](const L10nStrings& l10n) {
+             return QStringList{uiText(l10n.rank), uiText(l10n.heat)};
+         }},
+        {"watch stock row", screens()[4], named("stockLine"),
+         [](const L10nStrings& l10n) { return QStringList{uiText(l10n.change)}; }},
+        {"watch seat row", screens()[4], named("playerLine"),
+         [](const L10nStrings& l10n) {
+             return QStringList{uiText(l10n.netBuy), uiText(l10n.playerPreference)};
+         }},
+    };
+}
+
+TEST_F(KeyboardWalkTest, EachRowIsReadWithEverythingItShowsEachFigureAfterItsTitleInTheLanguageShown)
+{
+    for (const AppLanguage language : {AppLanguage::zh, AppLanguage::en}) {
+        setLanguage(app.viewModel(), language);
+        const L10nStrings& l10n = L10nStrings::forLanguage(language);
+        for (const RowKind& kind : rowKinds()) {
+            SCOPED_TRACE(std::string(kind.name) + (language == AppLanguage::en ? " en" : " zh"));
+            openFilled(kind.screen);
+            int rows = 0;
+            for (QWidget* row : screen()->findChildren<QWidget*>()) {
+                if (!row->isVisible() || !kind.is(*row))
+                    continue;
+                ++rows;
+                const QString name = accessibleName(row);
+                for (const QString& text : shownTexts(*row))
+                    EXPECT_TRUE(name.contains(text)) << text.toStdString() << " shown, not in " << name.toStdString();
+                for (const QString& title : kind.titles(l10n))
+                    EXPECT_TRUE(name.contains(title + QLatin1Char(' ')))
+                        << title.toStdString() << " not in " << name.toStdString();
+            }
+            EXPECT_GT(rows, 0);
+        }
+    }
+}
+
+// Whether the tile is read as one text: its caption and figure in its name, its parts not again.
+void expectReadAsText(KPITile* tile)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(tile);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->role(), QAccessible::StaticText);
+    EXPECT_EQ(face->childCount(), 0);
+    QString expected = tile->labelText()->text() + QLatin1Char(' ') + tile->valueText()->text();
+    if (tile->captionText()->isVisible() && !tile->captionText()->text().isEmpty())
+        expected += QStringLiteral(", ") + tile->captionText()->text();
+    EXPECT_EQ(face->text(QAccessible::Name), expected);
+}
+
+TEST_F(KeyboardWalkTest, EveryKeyFigureTileIsReadByItsCaptionAndFigureInReadingOrder)
+{
+    for (const AppLanguage language : {AppLanguage::zh, AppLanguage::en}) {
+        setLanguage(app.viewModel(), language);
+        for (const Screen& shown : screens()) {
+            SCOPED_TRACE(std::string(rawValue(shown.module)) + (language == AppLanguage::en ? " en" : " zh"));
+            openFilled(shown);
+            if (shown.module == AgentModule::marketTrend) {
+                auto* research = screen()->findChild<StockResearchCard*>();
+                ASSERT_NE(research->kpiGrid(), nullptr);
+                EXPECT_EQ(research->kpiGrid()->findChildren<KPITile*>().size(), 12u);
+            }
+            std::map<QAccessibleInterface*, std::vector<KPITile*>> byParent;
+            for (KPITile* tile : screen()->findChildren<KPITile*>())
+                if (tile->isVisible()) {
+                    expectReadAsText(tile);
+                    byParent[QAccessible::queryAccessibleInterface(tile)->parent()].push_back(tile);
+                }
+            if (shown.module != AgentModule::heatRadar) // the one screen without key figures
+                EXPECT_FALSE(byParent.empty());
+            // Read in the order shown: along a row of tiles, then down to the next.
+            for (auto& [parent, tiles] : byParent) {
+                std::sort(tiles.begin(), tiles.end(), [&](KPITile* a, KPITile* b) {
+                    return parent->indexOfChild(QAccessible::queryAccessibleInterface(a)) <
+                        parent->indexOfChild(QAccessible::queryAccessibleInterface(b));
+                });
+                for (std::size_t i = 1; i < tiles.size(); ++i) {
+                    const QPoint before = tiles[i - 1]->mapTo(screen(), QPoint(0, 0));
+                    const QPoint after = tiles[i]->mapTo(screen(), QPoint(0, 0));
+                    EXPECT_TRUE(after.y() > before.y() || (after.y() == before.y() && after.x() > before.x()))
+                        << accessibleName(tiles[i - 1]).toStdString() << " read before "
+                        << accessibleName(tiles[i]).toStdString();
+                }
+            }
+        }
+    }
+}
+
+TEST_F(KeyboardWalkTest, TheRadarsPointsAndTheTrendScreensCopyButtonsAreNamedApartInTheLanguageShown)
+{
+    setLanguage(app.viewModel(), AppLanguage::en);
+    open(screens()[2]);
+    ASSERT_TRUE(tabUntil([](QWidget* focused) { return focused->inherits("vantrel::RadarCanvas"); }));
+    press(Qt::Key_Right);
+    const QString point = accessibleName(QApplication::focusWidget());
+    EXPECT_TRUE(point.contains(QStringLiteral(" Heat "))) << point.toStdString();
+    EXPECT_FALSE(point.contains(QStringLiteral("热度"))) << point.toStdString();
+
+    for (const AppLanguage language : {AppLanguage::en, AppLanguage::zh}) {
+        setLanguage(app.viewModel(), language);
+        openFilled(screens()[3]);
+        std::set<QString> names;
+        int buttons = 0;
+        for (ReportBar* bar : screen()->findChildren<ReportBar*>())
+            if (bar->isVisible()) {
+                ++buttons;
+                names.insert(accessibleName(bar->copyButton()));
+            }
+        EXPECT_EQ(buttons, 2);
+        EXPECT_EQ(names.size(), 2u) << "two copy buttons of one name";
+        EXPECT_TRUE(names.count(uiText(L10nStrings::forLanguage(language).copyReport) + QStringLiteral(" · ") +
+                                uiText(L10nStrings::forLanguage(language).stockResearch)));
+    }
 }
 
 } // namespace

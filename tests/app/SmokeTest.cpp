@@ -315,14 +315,20 @@ TEST_F(SmokeTest, OpensEveryModuleOnTheDefaultSettingsAndEachReachesItsReport)
         ASSERT_TRUE(press(name)) << shownNames();
         if (module == AgentModule::marketTrend || module == AgentModule::industryMatrix)
             ASSERT_TRUE(press(QString::fromStdString(texts.refreshIncremental))) << shownNames();
-        EXPECT_TRUE(
-            testing::waitUntil([&] { return tree.find(button, copyReport).enabled; }, std::chrono::seconds(120)))
+        // The trend screen's copy button names its report: the stock research has one of its own.
+        const QString copyName =
+            module == AgentModule::marketTrend ? copyReport + QStringLiteral(" · ") + name : copyReport;
+        EXPECT_TRUE(testing::waitUntil([&] { return tree.find(button, copyName).enabled; }, std::chrono::seconds(120)))
             << shownNames();
         EXPECT_EQ(shownErrors(), "");
-        // A pressable row is named by its name and code, then its figure.
-        if (module == AgentModule::dragonTigerWatch)
-            EXPECT_FALSE(tree.find(button, QStringLiteral("博昌材料 002500.SZ, +5.36亿")).path.isEmpty())
-                << shownNames();
+        // A pressable row is named by its name and code, then its figures each after its title.
+        if (module == AgentModule::dragonTigerWatch) {
+            const auto nodes = tree.shown();
+            EXPECT_TRUE(std::any_of(nodes.begin(), nodes.end(), [&](const testing::AccessibleNode& node) {
+                return node.role == button && node.name.startsWith(QStringLiteral("博昌材料 002500.SZ, ")) &&
+                    node.name.contains(QStringLiteral("净买入 +5.36亿, "));
+            })) << shownNames();
+        }
         ASSERT_TRUE(press(QString::fromStdString(texts.backToModules))) << shownNames();
     }
 

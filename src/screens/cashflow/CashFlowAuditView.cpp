@@ -171,17 +171,19 @@ QWidget* companyAuditRow(const P::CompanyAuditLine& entry)
 
 } // namespace
 
-ScreeningRow::ScreeningRow(const P::ScreeningLine& entry, QWidget* parent)
+ScreeningRow::ScreeningRow(const P::ScreeningLine& entry, const QStringList& captions, QWidget* parent)
     : QAbstractButton(parent), thscode_(entry.thscode), cells_(new PaintedCells)
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     fillScreeningCells(cells_, entry);
-    QStringList figures{entry.failure.value_or(entry.periodLabel)};
-    if (!entry.failure)
-        for (const P::Cell& cell : entry.cells)
-            figures << ValueText::present(cell.text, cell.color).text;
+    // Every column, each with its caption, however far the table is scrolled.
+    QStringList values{entry.periodLabel};
+    for (const P::Cell& cell : entry.cells)
+        values << ValueText::present(cell.text, cell.color).text;
+    const QStringList figures =
+        entry.failure ? QStringList{*entry.failure} : AccessibleNames::figures(captions.mid(1), values);
     setAccessibleName(AccessibleNames::row({entry.name, entry.code}, figures));
     AccessibleNames::setSelected(*this, entry.isSelected);
     // The cells take no press of their own: a click anywhere on the line reaches the button.
@@ -499,8 +501,9 @@ void CashFlowAuditView::fillTable(const CashFlowAuditReport& report, const L10nS
         delete item;
     }
     layout->addWidget(screeningHeader(l10n));
+    const QStringList captions = P::headerCaptions(l10n);
     for (const P::ScreeningLine& entry : P::screeningLines(report, key, model_.selectedCompany(), l10n)) {
-        auto* row = new ScreeningRow(entry);
+        auto* row = new ScreeningRow(entry, captions);
         StockMenu::offer(row, StockIdentity{uiText(entry.thscode), entry.name});
         connect(row, &QAbstractButton::clicked, this, [this, code = entry.thscode] {
             model_.setSelectedCode(code);

@@ -10,6 +10,7 @@
 #include "ui/page/ScreenPage.h"
 
 #include <QAbstractButton>
+#include <QStringList>
 #include <QWidget>
 
 #include <cstdint>
@@ -43,11 +44,12 @@ struct L10nStrings;
 
 // One company line of the screening table: the whole line is a plain button whose click selects it.
 // Its texts are painted by one child in the table's columns: the name over the code, then the period
-// and the figures, or the failure.
+// and the figures, or the failure. A screen reader reads each figure with its column's caption.
 class ScreeningRow : public QAbstractButton {
     Q_OBJECT
 public:
-    explicit ScreeningRow(const CashFlowAuditPresentation::ScreeningLine& entry, QWidget* parent = nullptr);
+    ScreeningRow(const CashFlowAuditPresentation::ScreeningLine& entry, const QStringList& captions,
+                 QWidget* parent = nullptr);
     const std::string& thscode() const { return thscode_; }
     const PaintedCells* cells() const { return cells_; }
 

@@ -1,7 +1,9 @@
 #include "screens/heatradar/HeatRadarPointRow.h"
 
+#include "models/L10nStrings.h"
 #include "screens/heatradar/HeatRadarPresentation.h"
 #include "ui/UiName.h"
+#include "ui/UiText.h"
 #include "ui/controls/Chip.h"
 #include "ui/input/AccessibleNames.h"
 #include "ui/page/ScreenWidgets.h"
@@ -24,7 +26,7 @@ Tint nameColor(bool selected)
 } // namespace
 
 HeatRadarPointRow::HeatRadarPointRow(const HeatRadarReport::RadarPoint& point, std::optional<std::int64_t> rank,
-                                     bool selected, QWidget* parent)
+                                     bool selected, const L10nStrings& l10n, QWidget* parent)
     : RowButton(new QWidget, parent), thscode_(uiText(point.thscode)), selected_(selected),
       rank_(line(P::rankText(rank), TextStyle::caption, ThemeColor::muted, 30, Qt::AlignLeft, Digits::tabular)),
       name_(line(uiName(point.name), TextStyle::callout, nameColor(selected))),
@@ -46,9 +48,7 @@ HeatRadarPointRow::HeatRadarPointRow(const HeatRadarReport::RadarPoint& point, s
     }
     row->addStretch(1);
     row->addWidget(heat_, 0, Qt::AlignVCenter);
-    setAccessibleName(AccessibleNames::row({uiName(point.name), thscode_},
-                                           {rank_->text(), change_ ? change_->text() : QString(),
-                                            point.anomalyTag ? uiText(*point.anomalyTag) : QString(), heat_->text()}));
+    retranslate(l10n);
     AccessibleNames::setSelected(*this, selected);
     // A line with a tag is no taller than one without.
     content()->setMinimumHeight(Chip::standardHeight());
@@ -56,6 +56,16 @@ HeatRadarPointRow::HeatRadarPointRow(const HeatRadarReport::RadarPoint& point, s
     for (QWidget* whole : std::initializer_list<QWidget*>{change_, tag_, heat_})
         if (whole)
             whole->setMinimumWidth(whole->sizeHint().width());
+}
+
+void HeatRadarPointRow::retranslate(const L10nStrings& l10n)
+{
+    const QString noTitle; // the tag says what it is
+    setAccessibleName(AccessibleNames::row(
+        {name_->text(), thscode_},
+        AccessibleNames::figures({uiText(l10n.rank), uiText(l10n.rankChange), noTitle, uiText(l10n.heat)},
+                                 {rank_->text(), change_ ? change_->text() : QString(),
+                                  tag_ ? tag_->label()->text() : QString(), heat_->text()})));
 }
 
 void HeatRadarPointRow::setSelected(bool selected)

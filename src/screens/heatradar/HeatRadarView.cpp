@@ -242,6 +242,7 @@ void HeatRadarView::retitleBlock(const HeatRadarReport& report, const L10nString
 {
     cards_.radar->setTitle(uiText(l10n.heatRadarName));
     radar_->keys().setTitle(uiText(l10n.heatRadarName));
+    radar_->setHeatTitle(uiText(l10n.heat));
     cards_.radar->setSubtitle(uiText(l10n.radarHint));
     cards_.resonance->setTitle(uiText(l10n.resonance));
     cards_.resonance->setSubtitle(uiText(l10n.resonanceHint));
@@ -263,6 +264,8 @@ void HeatRadarView::retitleBlock(const HeatRadarReport& report, const L10nString
     for (CollapsibleListView* list : {hotList_, surgeList_, anomalyList_})
         if (list)
             list->retranslate(CollapsibleListView::texts(l10n));
+    for (HeatRadarPointRow* row : block_.widget()->findChildren<HeatRadarPointRow*>())
+        row->retranslate(l10n);
 }
 
 void HeatRadarView::refreshSelection()
@@ -300,7 +303,7 @@ QWidget* HeatRadarView::radarRow(const HeatRadarReport& report)
 HeatRadarPointRow* HeatRadarView::row(const Point& point, std::optional<std::int64_t> rank) const
 {
     const auto& selected = model_.selectedCode();
-    auto* result = new HeatRadarPointRow(point, rank, selected == point.thscode);
+    auto* result = new HeatRadarPointRow(point, rank, selected == point.thscode, viewModel_.interfaceTexts());
     StockMenu::offer(result, stockIdentity(point.thscode, point.name));
     connect(result, &QAbstractButton::clicked, result, [this, code = point.thscode] {
         selectFromClick(model_.selectedCode() == code ? std::nullopt : std::optional<std::string>(code));

@@ -54,9 +54,12 @@ IndustryRowView::IndustryRowView(const IndustryStrengthReport::Row& row, bool is
     for (QWidget* part : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         part->setAttribute(Qt::WA_TransparentForMouseEvents);
     HoverText::reachContent(this);
-    setAccessibleName(AccessibleNames::row({name_->text(), uiText(row.thscode)},
-                                           {rank_->text(), score_->label()->text(), strength_->text(), pulse_->text(),
-                                            shift_ ? shift_->text() : QString()}));
+    setAccessibleName(AccessibleNames::row(
+        {name_->text(), uiText(row.thscode)},
+        AccessibleNames::figures({uiText(l10n.rankNow), uiText(l10n.strengthScore), uiText(l10n.rs20),
+                                  uiText(l10n.turnoverPulse), uiText(l10n.rankShift)},
+                                 {rank_->text(), score_->label()->text(), strength_->text(), pulse_->text(),
+                                  shift_ ? shift_->text() : QString()})));
     setSelected(isSelected);
 }
 

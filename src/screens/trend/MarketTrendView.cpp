@@ -28,6 +28,7 @@
 #include "ui/layout/WrappingRow.h"
 #include "ui/page/ModuleHeader.h"
 #include "ui/page/ModuleStatusBar.h"
+#include "ui/page/ModuleTable.h"
 #include "ui/page/ReportBar.h"
 #include "ui/page/ScreenWidgets.h"
 #include "ui/style/TextStyles.h"
@@ -115,6 +116,12 @@ QWidget* named(QWidget* widget, const char* name)
     return widget;
 }
 
+// The screen's own report, told apart from the stock research's by its name.
+ReportBar::Texts reportTexts(const L10nStrings& l10n)
+{
+    return ReportBar::texts(l10n, moduleName(AgentModule::marketTrend, l10n));
+}
+
 } // namespace
 
 MarketTrendView::MarketTrendView(AppViewModel& viewModel, MarketTrendModel& model, QWidget* parent)
@@ -145,6 +152,7 @@ MarketTrendView::MarketTrendView(AppViewModel& viewModel, MarketTrendModel& mode
     status_ = ScreenWidgets::statusBar(page_, model_, l10n);
 
     reportBar_ = ScreenWidgets::reportBar(page_, l10n);
+    reportBar_->retranslate(reportTexts(l10n));
     block_.placeBefore(page_, reportBar_);
     stockResearch_ = new StockResearchCard(viewModel_, model_);
     page_->addWidget(stockResearch_);
@@ -182,7 +190,7 @@ void MarketTrendView::retranslate(const L10nStrings& l10n)
     for (SmallButton* button : {refresh_, rebuild_, cancel_})
         button->updateGeometry();
     status_->retranslate(ModuleStatusBar::texts(l10n));
-    reportBar_->retranslate(ReportBar::texts(l10n));
+    reportBar_->retranslate(reportTexts(l10n));
 }
 
 void MarketTrendView::redraw()

@@ -35,6 +35,12 @@ constexpr int closeLineHeight = 140;
 // The grid's width until its first resize: about a card on the widest page.
 constexpr int expectedGridWidth = 1020;
 
+// The stock's report, told apart from the screen's by its name.
+ReportBar::Texts reportTexts(const L10nStrings& l10n)
+{
+    return ReportBar::texts(l10n, uiText(l10n.stockResearch));
+}
+
 } // namespace
 
 StockResearchCard::StockResearchCard(AppViewModel& viewModel, MarketTrendModel& model, QWidget* parent)
@@ -43,7 +49,7 @@ StockResearchCard::StockResearchCard(AppViewModel& viewModel, MarketTrendModel& 
       name_(new ThemedLabel(TextStyle::callout, ThemeColor::muted)),
       error_(new ThemedLabel(TextStyle::callout, ThemeColor::danger)), results_(new QWidget),
       resultsLayout_(new QVBoxLayout(results_)), line_(new LineSeries({}, ThemeColor::text, closeLineHeight)),
-      reportBar_(new ReportBar(ReportBar::texts(viewModel.interfaceTexts()))), reveal_(new PageReveal(this))
+      reportBar_(new ReportBar(reportTexts(viewModel.interfaceTexts()))), reveal_(new PageReveal(this))
 {
     setObjectName(QStringLiteral("stockResearchCard"));
     body()->setSpacing(resultSpacing);
@@ -102,7 +108,7 @@ void StockResearchCard::retranslate()
     button_->setText(uiText(l10n.research));
     if (factorLead_)
         factorLead_->setText(uiText(l10n.factorToolName));
-    reportBar_->retranslate(ReportBar::texts(l10n));
+    reportBar_->retranslate(reportTexts(l10n));
 }
 
 void StockResearchCard::redraw()

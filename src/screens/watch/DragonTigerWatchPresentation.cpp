@@ -86,14 +86,14 @@ double totalNet(const StockRecord& stock)
 std::vector<StockListContent> institutionLists(const DragonTigerWatchReport& report, const L10nStrings& l10n)
 {
     return {
-        {uiText(l10n.orgBuys), report.orgBuys(), orgNet, true},
-        {uiText(l10n.orgSells), report.orgSells(), orgNet, true},
+        {uiText(l10n.orgBuys), report.orgBuys(), orgNet, true, uiText(l10n.orgBuys)},
+        {uiText(l10n.orgSells), report.orgSells(), orgNet, true, uiText(l10n.orgBuys)},
     };
 }
 
 StockListContent repeatedList(const DragonTigerWatchReport& report, const L10nStrings& l10n)
 {
-    return {uiText(l10n.repeatedStocks), report.repeated(), totalNet, false};
+    return {uiText(l10n.repeatedStocks), report.repeated(), totalNet, false, uiText(l10n.netBuy)};
 }
 
 QString stockCause(const StockRecord& stock)
@@ -101,6 +101,11 @@ QString stockCause(const StockRecord& stock)
     if (stock.reason)
         return uiText(*stock.reason);
     return joinFirst(stock.concepts, 2, slash, plain);
+}
+
+QString stockCauseTitle(const StockRecord& stock, const L10nStrings& l10n)
+{
+    return uiText(stock.reason ? l10n.reason : l10n.concepts);
 }
 
 QString appearancesText(std::int64_t value, const L10nStrings& l10n)

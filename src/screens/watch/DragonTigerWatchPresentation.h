@@ -30,6 +30,7 @@ struct StockListContent {
     std::vector<StockRecord> items;
     double (*value)(const StockRecord&);
     bool showOrg;
+    QString valueTitle; // what the value is, for a screen reader
 };
 
 // The window counts the picker offers, in order.
@@ -50,6 +51,8 @@ StockListContent repeatedList(const DragonTigerWatchReport& report, const L10nSt
 
 // The listing reason, or else the first two concepts joined by " / ".
 QString stockCause(const StockRecord& stock);
+// What the cause is: the reason's title, or the concepts'.
+QString stockCauseTitle(const StockRecord& stock, const L10nStrings& l10n);
 QString appearancesText(std::int64_t count, const L10nStrings& l10n);
 QString orgCountText(const StockRecord& stock, const L10nStrings& l10n);
 // The names of the seat's two most frequent concepts joined by " / ".

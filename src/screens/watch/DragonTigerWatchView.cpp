@@ -331,15 +331,16 @@ SectionCard* DragonTigerWatchView::stockCard(const P::StockListContent& content,
     // Rows are built when they first show, which may be after this build: they read the table then.
     auto* list = ScreenWidgets::list<StockRecord>(
         content.items,
-        [this, value = content.value, showOrg = content.showOrg](const StockRecord& stock) {
-            return stockLine(stock, value, showOrg, viewModel_.interfaceTexts());
+        [this, value = content.value, valueTitle = content.valueTitle,
+         showOrg = content.showOrg](const StockRecord& stock) {
+            return stockLine(stock, value, valueTitle, showOrg, viewModel_.interfaceTexts());
         },
         10, l10n, expanded);
     return ScreenWidgets::card(content.title, list);
 }
 
-QWidget* DragonTigerWatchView::stockLine(const StockRecord& stock, double (*value)(const StockRecord&), bool showOrg,
-                                         const L10nStrings& l10n)
+QWidget* DragonTigerWatchView::stockLine(const StockRecord& stock, double (*value)(const StockRecord&),
+                                         const QString& valueTitle, bool showOrg, const L10nStrings& l10n)
 {
     auto* content = new QWidget;
     auto* layout = new QHBoxLayout(content);
@@ -357,8 +358,13 @@ QWidget* DragonTigerWatchView::stockLine(const StockRecord& stock, double (*valu
     layout->addWidget(line(P::stockCause(stock), TextStyle::caption, ThemeColor::muted), 1, Qt::AlignVCenter);
     auto* row = new RowButton(content);
     row->setObjectName(QStringLiteral("stockLine"));
-    row->setAccessibleName(AccessibleNames::row({uiName(stock.name), uiText(stock.thscode)},
-                                                {MoneyText::present(value(stock), true).text}));
+    row->setAccessibleName(AccessibleNames::row(
+        {uiName(stock.name), uiText(stock.thscode)},
+        {AccessibleNames::figure(valueTitle, MoneyText::present(value(stock), true).text),
+         showOrg ? P::orgCountText(stock, l10n) : QString(),
+         P::appearancesText(static_cast<std::int64_t>(stock.days.size()), l10n),
+         AccessibleNames::figure(uiText(l10n.change), ChangeText::present(stock.latestChange, false).text),
+         AccessibleNames::figure(P::stockCauseTitle(stock, l10n), P::stockCause(stock))}));
     AccessibleNames::setSelected(*row, selected);
     StockMenu::offer(row, stockIdentity(stock.thscode, stock.name));
     connect(row, &QAbstractButton::clicked, this, [this, code = stock.thscode] {
@@ -394,7 +400,11 @@ QWidget* DragonTigerWatchView::playerLine(const PlayerRecord& player, const L10n
     auto* row = new RowButton(content);
     row->setObjectName(QStringLiteral("playerLine"));
     StockMenu::offer(row, namedIdentity(uiName(player.name)));
-    row->setAccessibleName(AccessibleNames::row({uiName(player.name), MoneyText::present(player.netTotal, true).text}));
+    row->setAccessibleName(AccessibleNames::row(
+        {uiName(player.name)},
+        {AccessibleNames::figure(uiText(l10n.netBuy), MoneyText::present(player.netTotal, true).text),
+         P::appearancesText(player.appearances, l10n),
+         AccessibleNames::figure(uiText(l10n.playerPreference), P::playerConcepts(player))}));
     AccessibleNames::setSelected(*row, model_.selectedPlayer() == player.name);
     connect(row, &QAbstractButton::clicked, this, [this, name = player.name] {
         model_.setSelectedPlayer(P::afterTap(model_.selectedPlayer(), name));

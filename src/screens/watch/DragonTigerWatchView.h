@@ -90,8 +90,8 @@ private:
     SectionCard* stockDetail(const StockRecord& stock, const DragonTigerWatchReport& report,
                              const L10nStrings& l10n) const;
     SectionCard* rowsCard(const DragonTigerWatchReport& report, const L10nStrings& l10n);
-    QWidget* stockLine(const StockRecord& stock, double (*value)(const StockRecord&), bool showOrg,
-                       const L10nStrings& l10n);
+    QWidget* stockLine(const StockRecord& stock, double (*value)(const StockRecord&), const QString& valueTitle,
+                       bool showOrg, const L10nStrings& l10n);
     QWidget* playerLine(const PlayerRecord& player, const L10nStrings& l10n);
 
     AppViewModel& viewModel_;

@@ -147,9 +147,16 @@ std::vector<std::size_t> RadarCanvas::drawnDots() const
     return drawn;
 }
 
-QString RadarCanvas::helpText(const RadarPoint& point)
+void RadarCanvas::setHeatTitle(const QString& title)
 {
-    QString text = point.name + QStringLiteral(" 热度 ") + ChartText::number(point.heat);
+    heatTitle_ = title;
+    if (const auto reached = keys_.current())
+        setAccessibleName(helpText(placed_[drawnDots()[static_cast<size_t>(*reached)]].point));
+}
+
+QString RadarCanvas::helpText(const RadarPoint& point) const
+{
+    QString text = point.name + QLatin1Char(' ') + heatTitle_ + QLatin1Char(' ') + ChartText::number(point.heat);
     if (point.anomalyTag)
         text += QStringLiteral(" · ") + *point.anomalyTag;
     return text;

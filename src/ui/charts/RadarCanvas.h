@@ -40,8 +40,11 @@ public:
     std::vector<std::pair<std::size_t, QRectF>> labelBoxes() const;
     // The boxes of the "#1" and "#30" marks.
     std::vector<QRectF> rankMarkBoxes() const;
-    // The dot's hover text: name, " 热度 ", the heat, and " · " with the anomaly tag when there is one.
-    static QString helpText(const RadarPoint& point);
+    // The word the hover texts name the heat by, in the interface language: 热度 until told.
+    void setHeatTitle(const QString& title);
+    // The dot's hover text, which is also its name for a screen reader: name, the heat's title, the heat,
+    // and " · " with the anomaly tag when there is one ("贵州茅台 热度 98 · 涨停").
+    QString helpText(const RadarPoint& point) const;
     // The hover text of the dot under a point of the chart.
     std::optional<QString> helpTextAt(QPointF position) const;
 
@@ -74,6 +77,7 @@ private:
     // The names' places at the current size, worked out when first asked for.
     mutable std::optional<std::vector<std::optional<QRectF>>> labels_;
     std::optional<QString> selected_;
+    QString heatTitle_ = QStringLiteral("热度");
     ChartTap tap_;
     ChartKeys keys_;
 };

@@ -1,5 +1,6 @@
 #include "ui/controls/KPITile.h"
 
+#include "ui/input/AccessibleNames.h"
 #include "ui/layout/KeptPlace.h"
 #include "ui/text/FittedText.h"
 #include "ui/text/LineLimitedText.h"
@@ -33,6 +34,7 @@ KPITile::KPITile(QString label, QString value, Tint color, std::optional<QString
     stack->addWidget(wrappedValue_);
     stack->addWidget(caption_);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    AccessibleNames::readAsText(*this);
     setCaption(std::move(caption));
 }
 
@@ -43,6 +45,7 @@ KPITile::KPITile(const KPITileValues& values, QWidget* parent)
 void KPITile::setLabel(const QString& label)
 {
     label_->setText(label);
+    rename();
 }
 
 void KPITile::setValue(const QString& value)
@@ -50,6 +53,7 @@ void KPITile::setValue(const QString& value)
     value_->setText(value);
     if (!wrappedValue_->isHidden())
         wrappedValue_->setText(value);
+    rename();
 }
 
 void KPITile::setColor(Tint color)
@@ -87,6 +91,13 @@ void KPITile::setCaption(std::optional<QString> caption)
 {
     caption_->setText(caption.value_or(QString()));
     caption_->setVisible(caption.has_value());
+    rename();
+}
+
+void KPITile::rename()
+{
+    const QString caption = caption_->isHidden() ? QString() : caption_->text();
+    setAccessibleName(AccessibleNames::row({AccessibleNames::figure(label_->text(), value_->text())}, {caption}));
 }
 
 } // namespace vantrel

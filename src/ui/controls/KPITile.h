@@ -14,6 +14,7 @@ class LineLimitedText;
 
 // One labelled key figure with an optional caption under it, on the background colour. The label and
 // the caption wrap onto further lines where the tile is too narrow for them, rather than being cut.
+// A screen reader reads it as one text: "最大回撤 22.27%", then the caption after a comma.
 class KPITile : public RoundedPanel {
     Q_OBJECT
 public:
@@ -45,6 +46,8 @@ public:
     LineLimitedText* captionText() const { return caption_; }
 
 private:
+    void rename();
+
     LineLimitedText* label_;
     FittedText* value_;
     LineLimitedText* wrappedValue_;

@@ -6,10 +6,12 @@
 #include <QComboBox>
 #include <QEvent>
 
+
 namespace vantrel::AccessibleNames {
 namespace {
 
 constexpr const char* selectedProperty = "vantrelAccessibleSelected";
+constexpr const char* textProperty = "vantrelAccessibleText";
 
 // An item that reports whether it is the selected one, and that a screen reader presses as a click
 // would when it is a button.
@@ -76,6 +78,16 @@ private:
     QComboBox* combo() const { return static_cast<QComboBox*>(widget()); }
 };
 
+// A widget read as one text: its name says all it shows.
+class ReadText : public QAccessibleWidget {
+public:
+    explicit ReadText(QWidget* item) : QAccessibleWidget(item, QAccessible::StaticText) {}
+
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+};
+
 QAccessibleInterface* applicationInterface(const QString&, QObject* object)
 {
     if (!object || !object->isWidgetType())
@@ -83,6 +95,8 @@ QAccessibleInterface* applicationInterface(const QString&, QObject* object)
     auto* widget = static_cast<QWidget*>(object);
     if (widget->property(selectedProperty).isValid())
         return new SelectableItem(widget);
+    if (widget->property(textProperty).isValid())
+        return new ReadText(widget);
     if (auto* combo = qobject_cast<QComboBox*>(widget); combo && !combo->isEditable())
         return new NamedComboBox(combo);
     return nullptr;
@@ -95,6 +109,14 @@ QString joinedParts(const QStringList& parts, const QString& separator)
         if (!part.isEmpty())
             shown << part;
     return shown.join(separator);
+}
+
+// An interface made before the item was marked (naming it can make one) gives way to the one it now has.
+void forgetEarlierInterface(QWidget& item)
+{
+    QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&item);
+    if (made && !dynamic_cast<SelectableItem*>(made) && !dynamic_cast<ReadText*>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
 } // namespace
@@ -113,6 +135,21 @@ void followToolTip(QAbstractButton& button, const QEvent& event)
         button.setAccessibleName(button.toolTip());
 }
 
+QString figure(const QString& title, const QString& value)
+{
+    if (value.isEmpty() || title.isEmpty())
+        return value;
+    return title + QLatin1Char(' ') + value;
+}
+
+QStringList figures(const QStringList& titles, const QStringList& values)
+{
+    QStringList result;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        result << figure(titles.value(i), values[i]);
+    return result;
+}
+
 QString row(std::initializer_list<QString> parts)
 {
     return joinedParts(QStringList(parts), QStringLiteral(" "));
@@ -124,6 +161,14 @@ QString row(const QStringList& identity, const QStringList& figures)
                        QStringLiteral(", "));
 }
 
+void readAsText(QWidget& item)
+{
+    if (item.property(textProperty).isValid())
+        return;
+    item.setProperty(textProperty, true);
+    forgetEarlierInterface(item);
+}
+
 void setSelected(QWidget& item, bool selected)
 {
     const QVariant before = item.property(selectedProperty);
@@ -131,10 +176,7 @@ void setSelected(QWidget& item, bool selected)
         return;
     item.setProperty(selectedProperty, selected);
     if (!before.isValid()) {
-        // An interface made before the item was selectable (naming it can make one) gives way to one that is.
-        if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&item);
-            made && !dynamic_cast<SelectableItem*>(made))
-            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+        forgetEarlierInterface(item);
         return;
     }
     QAccessible::State changed;

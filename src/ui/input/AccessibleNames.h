@@ -20,12 +20,22 @@ void install();
 // tooltip changes. Called from the button's event() with every event.
 void followToolTip(QAbstractButton& button, const QEvent& event);
 
+// A figure as a screen reader says it: the title of its column or tile, a space and the figure
+// ("最大回撤 22.27%"); the figure alone where it has no title, empty when there is no figure.
+QString figure(const QString& title, const QString& value);
+// The figures of a table's row each with its column's title, in order: titles[i] goes with values[i].
+QStringList figures(const QStringList& titles, const QStringList& values);
+
 // The name of a pressable row: its name and its first figure ("博昌材料 +5.36亿"), the parts joined by
 // a space, the empty ones left out.
 QString row(std::initializer_list<QString> parts);
 // The name of a row of a table: its identity (name and code, joined by a space) and then its figures
 // in the order shown, each after a comma: "宁德时代 300750, 2024, 1.58×"; the empty ones left out.
 QString row(const QStringList& identity, const QStringList& figures);
+
+// Makes `item` (a key-figure tile) one that a screen reader reads as one text, its accessible name: the
+// parts that paint it are not read again on their own.
+void readAsText(QWidget& item);
 
 // Makes `item` (a row, a chart) one that a screen reader reads as selectable, and selected or not.
 // First called before the item is shown, as it is built; again whenever its selection changes.

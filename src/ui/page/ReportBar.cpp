@@ -23,9 +23,9 @@ ReportBar::ReportBar(Texts texts, QWidget* parent)
     refresh();
 }
 
-ReportBar::Texts ReportBar::texts(const L10nStrings& l10n)
+ReportBar::Texts ReportBar::texts(const L10nStrings& l10n, QString report)
 {
-    return {uiText(l10n.copyReport), uiText(l10n.copied), uiText(l10n.disclaimer)};
+    return {uiText(l10n.copyReport), uiText(l10n.copied), uiText(l10n.disclaimer), std::move(report)};
 }
 
 void ReportBar::setReport(std::optional<QString> report)
@@ -78,6 +78,8 @@ void ReportBar::dropCopied()
 void ReportBar::refresh()
 {
     button_->setText(copied_ ? texts_.copied : texts_.copyReport);
+    button_->setAccessibleName(texts_.report.isEmpty() ? QString()
+                                                       : button_->text() + QStringLiteral(" · ") + texts_.report);
     button_->setOtherTitles({texts_.copied, texts_.copyReport});
     button_->setGlyph(copied_ ? QStringLiteral("checkmark") : QStringLiteral("doc.on.doc"));
     button_->setEnabled(report_.has_value());

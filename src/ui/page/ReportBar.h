@@ -24,9 +24,12 @@ public:
         QString copyReport;
         QString copied;
         QString disclaimer;
+        // The report's title where a screen has more than one: the button's name for a screen reader
+        // then says which it copies ("复制报告 · 个股研究").
+        QString report{};
     };
     static constexpr std::chrono::milliseconds copiedDuration{1500};
-    static Texts texts(const L10nStrings& l10n);
+    static Texts texts(const L10nStrings& l10n, QString report = {});
 
     explicit ReportBar(Texts texts, QWidget* parent = nullptr);
 

@@ -87,8 +87,8 @@ TEST_F(RadarCanvasTest, APressThatEndsOnAnotherDotIsNoTap)
 
 TEST_F(RadarCanvasTest, HoverTextNamesTheHeatAndTheTag)
 {
-    EXPECT_EQ(RadarCanvas::helpText(chart->placed()[0].point), "贵州茅台 热度 12345.68 · 涨停");
-    EXPECT_EQ(RadarCanvas::helpText(chart->placed()[1].point), "平安银行 热度 99");
+    EXPECT_EQ(chart->helpText(chart->placed()[0].point), "贵州茅台 热度 12345.68 · 涨停");
+    EXPECT_EQ(chart->helpText(chart->placed()[1].point), "平安银行 热度 99");
     EXPECT_EQ(chart->helpTextAt(centreOf(0)), "贵州茅台 热度 12345.68 · 涨停");
     EXPECT_EQ(chart->helpTextAt(QPointF(5, 5)), std::nullopt);
     EXPECT_TRUE(toolTipAt(chart, centreOf(0)).contains("贵州茅台 热度 12345.68 · 涨停"));
