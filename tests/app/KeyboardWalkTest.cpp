@@ -35,6 +35,7 @@
 #include "ui/controls/PlainButton.h"
 #include "ui/controls/SmallButton.h"
 #include "ui/layout/AdaptiveGrid.h"
+#include "ui/layout/HorizontalScroller.h"
 #include "ui/page/ModuleHeader.h"
 #include "ui/page/ModuleTable.h"
 #include "ui/page/ReportBar.h"
@@ -849,6 +850,55 @@ TEST_F(KeyboardWalkTest, TheRadarsPointsAndTheTrendScreensCopyButtonsAreNamedApa
         EXPECT_EQ(names.size(), 2u) << "two copy buttons of one name";
         EXPECT_TRUE(names.count(uiText(L10nStrings::forLanguage(language).copyReport) + QStringLiteral(" · ") +
                                 uiText(L10nStrings::forLanguage(language).stockResearch)));
+    }
+}
+
+TEST_F(KeyboardWalkTest, TheCashFlowTableShowsInViewThatColumnsFollowAndAClickThereScrollsToThem)
+{
+    for (const QSize size : {QSize(960, 664), QSize(1240, 824)}) {
+        SCOPED_TRACE(std::to_string(size.width()));
+        window().resize(size);
+        open(screens()[6]);
+        auto* strip = screen()->findChild<HorizontalScroller*>(QStringLiteral("screeningScroll"));
+        ASSERT_NE(strip, nullptr);
+        QScrollBar* bar = strip->horizontalScrollBar();
+        bar->setValue(0);
+        ASSERT_GT(bar->maximum(), 0) << "the table is wider than its strip";
+        QWidget* leading = strip->moreCue(HorizontalScroller::Edge::leading);
+        QWidget* trailing = strip->moreCue(HorizontalScroller::Edge::trailing);
+        EXPECT_TRUE(trailing->isVisible());
+        EXPECT_FALSE(leading->isVisible());
+
+        // With the page where the table's first rows show, the cue's chevron is in view at the strip's edge.
+        QScrollArea* page = testing::pageOf(*screen());
+        page->verticalScrollBar()->setValue(strip->mapTo(page->widget(), QPoint(0, 0)).y() - 40);
+        QApplication::processEvents();
+        const QRect cueInPage(trailing->mapTo(page->viewport(), QPoint(0, 0)), trailing->size());
+        const QRect inView = cueInPage & page->viewport()->rect();
+        ASSERT_FALSE(inView.isEmpty());
+        EXPECT_EQ(cueInPage.right(), QRect(strip->mapTo(page->viewport(), QPoint(0, 0)), strip->size()).right());
+        const QImage shown = page->viewport()->grab(inView).toImage();
+        EXPECT_TRUE(testing::containsColor(shown, Theme::color(ThemeColor::muted), 16)) << "no chevron in view";
+
+        auto* row = screen()->findChild<ScreeningRow*>();
+        ASSERT_NE(row, nullptr);
+        const QString name = accessibleName(row);
+        EXPECT_TRUE(name.contains(uiText(app.viewModel().interfaceTexts().completeness) + QLatin1Char(' ')))
+            << "the last column, out of view, is read too: " << name.toStdString();
+
+        const QPoint click = inView.center() - cueInPage.topLeft();
+        QTest::mouseClick(trailing, Qt::LeftButton, {}, click);
+        EXPECT_GT(bar->value(), 0);
+        EXPECT_TRUE(leading->isVisible());
+        EXPECT_EQ(accessibleName(row), name) << "the name is the same whatever the scroll";
+        for (int clicks = 0; clicks < 20 && trailing->isVisible(); ++clicks)
+            QTest::mouseClick(trailing, Qt::LeftButton, {}, click);
+        EXPECT_EQ(bar->value(), bar->maximum());
+        EXPECT_FALSE(trailing->isVisible()) << "nothing more follows at the end";
+        for (int clicks = 0; clicks < 20 && leading->isVisible(); ++clicks)
+            QTest::mouseClick(leading, Qt::LeftButton, {}, QPoint(leading->width() / 2, click.y()));
+        EXPECT_EQ(bar->value(), 0);
+        EXPECT_TRUE(trailing->isVisible());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "ui/controls/PaintedCells.h"
 #include "ui/input/ReadingOrder.h"
+#include "ui/style/Glyphs.h"
 #include "ui/text/FittedText.h"
 #include "ui/text/HoverText.h"
 
@@ -11,9 +12,13 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace vantrel {
@@ -104,10 +109,77 @@ QString wholeText(const QWidget* widget)
     return {};
 }
 
+// The mark over an edge of the strip that more columns follow that way: the card's colour fading in
+// towards the edge over the columns cut there, with a chevron pointing on every so often down its height.
+// The mouse's alone: the keyboard scrolls a focused line with its arrows.
+class MoreCue : public QWidget {
+public:
+    static constexpr int width = 22;
+    static constexpr int chevronEvery = 160;
+    static constexpr int chevronSize = 14;
+
+    MoreCue(HorizontalScroller* strip, HorizontalScroller::Edge edge) : QWidget(strip), strip_(strip), edge_(edge)
+    {
+        setObjectName(edge == HorizontalScroller::Edge::leading ? QStringLiteral("moreLeading")
+                                                                : QStringLiteral("moreTrailing"));
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::NoFocus);
+        Theme::onAppearanceChanged(this, [this] { update(); });
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const bool leading = edge_ == HorizontalScroller::Edge::leading;
+        QColor clear = Theme::color(ThemeColor::surface);
+        clear.setAlphaF(0);
+        QLinearGradient fade(leading ? rect().topRight() : rect().topLeft(),
+                             leading ? rect().topLeft() : rect().topRight());
+        fade.setColorAt(0, clear);
+        fade.setColorAt(0.6, Theme::color(ThemeColor::surface));
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillRect(rect(), fade);
+        const QString glyph = leading ? QStringLiteral("chevron.left") : QStringLiteral("chevron.right");
+        const int count = std::max(1, height() / chevronEvery);
+        for (int i = 0; i < count; ++i) {
+            const double middle = (i + 0.5) * height() / count;
+            const QRectF box((width - chevronSize) / 2.0, middle - chevronSize / 2.0, chevronSize, chevronSize);
+            Glyphs::paint(painter, glyph, box, Theme::color(ThemeColor::muted));
+        }
+    }
+
+    // A caption cut under the cue shows its whole text on hover as it would beside it.
+    bool event(QEvent* event) override
+    {
+        if (event->type() != QEvent::ToolTip)
+            return QWidget::event(event);
+        const auto* help = static_cast<QHelpEvent*>(event);
+        QWidget* viewport = strip_->viewport();
+        QHelpEvent under(QEvent::ToolTip, mapTo(strip_, help->pos()) - viewport->pos(), help->globalPos());
+        return QCoreApplication::sendEvent(viewport, &under);
+    }
+
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            strip_->scrollTowards(edge_);
+        event->accept();
+    }
+
+private:
+    HorizontalScroller* strip_;
+    HorizontalScroller::Edge edge_;
+};
+
 } // namespace
 
 HorizontalScroller::HorizontalScroller(QWidget* content, QWidget* parent, Qt::ScrollBarPolicy indicator)
-    : QScrollArea(parent)
+    : QScrollArea(parent), leadingCue_(new MoreCue(this, Edge::leading)),
+      trailingCue_(new MoreCue(this, Edge::trailing))
 {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
@@ -120,12 +192,42 @@ HorizontalScroller::HorizontalScroller(QWidget* content, QWidget* parent, Qt::Sc
     content->setAutoFillBackground(false);
     horizontalScrollBar()->installEventFilter(this);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &HorizontalScroller::repin);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &HorizontalScroller::placeCues);
+    connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, &HorizontalScroller::placeCues);
 }
 
 void HorizontalScroller::pinLeadingColumn(int width)
 {
     pinnedWidth_ = width;
     repin();
+    placeCues();
+}
+
+void HorizontalScroller::scrollTowards(Edge edge)
+{
+    QScrollBar* bar = horizontalScrollBar();
+    const int page = std::max(bar->singleStep(), viewport()->width() - pinnedWidth_ - MoreCue::width);
+    bar->setValue(bar->value() + (edge == Edge::leading ? -page : page));
+}
+
+void HorizontalScroller::resizeEvent(QResizeEvent* event)
+{
+    QScrollArea::resizeEvent(event);
+    placeCues();
+}
+
+// Over the viewport's edges, the leading one beside the pinned column; each shown while the content
+// goes on beyond it.
+void HorizontalScroller::placeCues()
+{
+    const QScrollBar* bar = horizontalScrollBar();
+    const QRect shown = viewport()->geometry();
+    leadingCue_->setGeometry(shown.left() + pinnedWidth_, shown.top(), MoreCue::width, shown.height());
+    trailingCue_->setGeometry(shown.right() + 1 - MoreCue::width, shown.top(), MoreCue::width, shown.height());
+    leadingCue_->setVisible(bar->value() > bar->minimum());
+    trailingCue_->setVisible(bar->value() < bar->maximum());
+    leadingCue_->raise();
+    trailingCue_->raise();
 }
 
 void HorizontalScroller::addPinned(QBoxLayout* line, QWidget* widget)

@@ -20,9 +20,15 @@ namespace vantrel {
 // is made of pinned painted cells (CellFit::pinned) and pinned widgets (addPinned); what lies under it
 // is neither painted nor hovered. A caption that the column or the strip's edge cuts shows its whole
 // text on hover.
+//
+// Where more of the content lies beyond an edge of the strip (the trailing edge, or the leading one
+// beside the pinned column), a cue stands over that edge, down its whole height so that some of it is
+// in view wherever the page stands; a click on it scrolls the strip a view's width that way.
 class HorizontalScroller : public QScrollArea {
     Q_OBJECT
 public:
+    enum class Edge { leading, trailing };
+
     explicit HorizontalScroller(QWidget* content, QWidget* parent = nullptr,
                                 Qt::ScrollBarPolicy indicator = Qt::ScrollBarAlwaysOn);
 
@@ -41,6 +47,11 @@ public:
     // outside a strip.
     static bool scrollByKey(QWidget* inside, const QKeyEvent& key);
 
+    // The cue of more content beyond `edge`, shown only while there is some.
+    QWidget* moreCue(Edge edge) const { return edge == Edge::leading ? leadingCue_ : trailingCue_; }
+    // Scrolls the strip a view's width (less the pinned column) towards `edge`.
+    void scrollTowards(Edge edge);
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -53,14 +64,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     static const HorizontalScroller* around(const QWidget* inside);
     void repin();
     void scheduleRepin();
     bool showCutText(const QHelpEvent& help);
+    void placeCues();
 
     int pinnedWidth_ = 0;
+    QWidget* leadingCue_;
+    QWidget* trailingCue_;
     bool repinScheduled_ = false;
 };
 
