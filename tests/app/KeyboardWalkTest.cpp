@@ -45,9 +45,12 @@
 #include "ui/text/ThemedLabel.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPointer>
@@ -850,6 +853,78 @@ TEST_F(KeyboardWalkTest, TheRadarsPointsAndTheTrendScreensCopyButtonsAreNamedApa
         EXPECT_EQ(names.size(), 2u) << "two copy buttons of one name";
         EXPECT_TRUE(names.count(uiText(L10nStrings::forLanguage(language).copyReport) + QStringLiteral(" · ") +
                                 uiText(L10nStrings::forLanguage(language).stockResearch)));
+    }
+}
+
+// The deepest object under `face` (itself included) whose state says it has the focus; null when none.
+QAccessibleInterface* focusedIn(QAccessibleInterface* face)
+{
+    if (!face)
+        return nullptr;
+    for (int i = 0; i < face->childCount(); ++i)
+        if (QAccessibleInterface* found = focusedIn(face->child(i)))
+            return found;
+    return face->state().focused ? face : nullptr;
+}
+
+// The active window of that name among the application's, as a screen reader finds it; null when none.
+QAccessibleInterface* shownWindow(const QString& name)
+{
+    QAccessibleInterface* application = QAccessible::queryAccessibleInterface(qApp);
+    for (int i = 0; i < application->childCount(); ++i) {
+        QAccessibleInterface* window = application->child(i);
+        if (window && window->role() == QAccessible::Window && window->text(QAccessible::Name) == name &&
+            window->state().active && window->parent() == application)
+            return window;
+    }
+    return nullptr;
+}
+
+TEST_F(KeyboardWalkTest, AnOpenPopUpIsAWindowOfItsOwnWithItsCurrentItemFocusedAsTheKeysMoveIt)
+{
+    struct Case {
+        const char* name;
+        const Screen& screen;
+        std::function<QWidget*(QWidget&)> opener;
+        std::function<QString(QWidget&)> current; // the current item's text, as the control has it
+        Qt::Key move;
+    };
+    const Case cases[] = {
+        {"the disclosure cut-off's calendar", screens()[6], [](QWidget& s) { return s.findChild<QDateEdit*>(); },
+         [](QWidget& opener) {
+             return QString::number(static_cast<QDateEdit&>(opener).calendarWidget()->selectedDate().day());
+         },
+         Qt::Key_Left},
+        {"the window days' list", screens()[4], [](QWidget& s) { return s.findChild<QComboBox*>(); },
+         [](QWidget& opener) { return static_cast<QComboBox&>(opener).view()->currentIndex().data().toString(); },
+         Qt::Key_Down},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        open(row.screen);
+        QWidget* opener = row.opener(*screen());
+        ASSERT_NE(opener, nullptr);
+        ASSERT_TRUE(tabUntil([&](QWidget* focused) { return focused == opener || opener->isAncestorOf(focused); }));
+        const QString name = accessibleName(opener);
+        ASSERT_FALSE(name.isEmpty());
+        EXPECT_EQ(shownWindow(name), nullptr);
+        press(Qt::Key_F4);
+        ASSERT_TRUE(testing::waitUntil([] { return QApplication::activePopupWidget() != nullptr; }));
+        QAccessibleInterface* window = shownWindow(name);
+        ASSERT_NE(window, nullptr) << "no window named after its control";
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(qApp)->focusChild(), window);
+        QAccessibleInterface* item = focusedIn(window);
+        ASSERT_NE(item, nullptr) << "nothing focused in it";
+        EXPECT_EQ(item->text(QAccessible::Name), row.current(*opener));
+        const QString opened = row.current(*opener);
+        press(row.move);
+        EXPECT_NE(row.current(*opener), opened);
+        item = focusedIn(window);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->text(QAccessible::Name), row.current(*opener));
+        press(Qt::Key_Escape);
+        EXPECT_TRUE(testing::waitUntil([] { return QApplication::activePopupWidget() == nullptr; }));
+        EXPECT_EQ(shownWindow(name), nullptr) << "gone with the pop-up";
     }
 }
 

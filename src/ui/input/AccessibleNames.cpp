@@ -1,11 +1,18 @@
 #include "ui/input/AccessibleNames.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAccessible>
+#include <QAccessibleObject>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QMenu>
+#include <QWindow>
 
+#include <algorithm>
+#include <vector>
 
 namespace vantrel::AccessibleNames {
 namespace {
@@ -88,8 +95,146 @@ public:
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
 };
 
+// Whether the widget is a pop-up that a control opens (a combo box's list, a date field's calendar);
+// menus tell their own opening.
+bool isControlPopup(const QWidget& widget)
+{
+    return widget.windowType() == Qt::Popup && widget.parentWidget() && !qobject_cast<const QMenu*>(&widget);
+}
+
+// Such a pop-up, told as a window of its own named after the control that opened it, active while it
+// shows: a screen reader then follows the focus into it.
+class PopupWindow : public QAccessibleWidget {
+public:
+    explicit PopupWindow(QWidget* popup) : QAccessibleWidget(popup, QAccessible::Window) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind != QAccessible::Name || !widget()->accessibleName().isEmpty())
+            return QAccessibleWidget::text(kind);
+        QAccessibleInterface* opener = QAccessible::queryAccessibleInterface(widget()->parentWidget());
+        return opener ? opener->text(QAccessible::Name) : QString();
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State shown = QAccessibleWidget::state();
+        shown.active = widget()->isVisible();
+        return shown;
+    }
+
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(qApp); }
+};
+
+// The application as a screen reader sees it: its windows, and a control's pop-up while it is open
+// (left out of Qt's own, an open list or calendar would be nowhere in the tree).
+class ApplicationWindows : public QAccessibleObject {
+public:
+    ApplicationWindows() : QAccessibleObject(qApp) {}
+
+    QAccessibleInterface* parent() const override { return nullptr; }
+    int childCount() const override { return static_cast<int>(windows().size()); }
+
+    QAccessibleInterface* child(int index) const override
+    {
+        const std::vector<QObject*> shown = windows();
+        return index >= 0 && index < childCount() ? QAccessible::queryAccessibleInterface(shown[index]) : nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        const std::vector<QObject*> shown = windows();
+        const auto found = std::find(shown.begin(), shown.end(), child ? child->object() : nullptr);
+        return found == shown.end() ? -1 : static_cast<int>(found - shown.begin());
+    }
+
+    QAccessibleInterface* focusChild() const override
+    {
+        QWidget* focused = QApplication::activePopupWidget();
+        if (!focused || !isControlPopup(*focused))
+            focused = QApplication::activeWindow();
+        return focused ? QAccessible::queryAccessibleInterface(focused) : nullptr;
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        return kind == QAccessible::Name ? QGuiApplication::applicationDisplayName() : QString();
+    }
+
+    QAccessible::Role role() const override { return QAccessible::Application; }
+    QAccessible::State state() const override { return {}; }
+
+private:
+    static std::vector<QObject*> windows()
+    {
+        std::vector<QObject*> found;
+        for (QWindow* window : QGuiApplication::topLevelWindows()) {
+            QAccessibleInterface* root = window->type() == Qt::Desktop ? nullptr : window->accessibleRoot();
+            QObject* shown = root ? root->object() : nullptr;
+            if (!shown)
+                continue;
+            const bool popup = window->type() == Qt::Popup;
+            if (!popup ||
+                (shown->isWidgetType() && isControlPopup(*static_cast<QWidget*>(shown)) && window->isVisible()))
+                found.push_back(shown);
+        }
+        return found;
+    }
+};
+
+// The item with the keyboard's place in the pop-up's list or calendar, if it has one.
+QAccessibleInterface* currentItem(QWidget& popup)
+{
+    auto* view = qobject_cast<QAbstractItemView*>(popup.focusWidget());
+    if (!view || !view->currentIndex().isValid())
+        return nullptr;
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(view);
+    QAccessibleTableInterface* table = face ? face->tableInterface() : nullptr;
+    return table ? table->cellAt(view->currentIndex().row(), view->currentIndex().column()) : nullptr;
+}
+
+// Tells a screen reader of a control's pop-up as it opens and closes, and of the item it opens on: Qt
+// tells the later moves in it.
+class PopupTeller : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const bool opens = event->type() == QEvent::Show;
+        if ((opens || event->type() == QEvent::Hide) && watched->isWidgetType() &&
+            isControlPopup(*static_cast<QWidget*>(watched)))
+            tell(*static_cast<QWidget*>(watched), opens);
+        return false;
+    }
+
+private:
+    static void tell(QWidget& popup, bool opens)
+    {
+        QAccessible::State changed;
+        changed.active = true;
+        QAccessibleStateChangeEvent activation(&popup, changed);
+        QAccessible::updateAccessibility(&activation);
+        if (!opens)
+            return;
+        // The focus goes into the pop-up once it shows.
+        QMetaObject::invokeMethod(
+            &popup,
+            [&popup] {
+                if (QAccessibleInterface* item = currentItem(popup); item && popup.isVisible()) {
+                    QAccessibleEvent focus(item, QAccessible::Focus);
+                    QAccessible::updateAccessibility(&focus);
+                }
+            },
+            Qt::QueuedConnection);
+    }
+};
+
 QAccessibleInterface* applicationInterface(const QString&, QObject* object)
 {
+    if (object && object == qApp)
+        return new ApplicationWindows;
     if (!object || !object->isWidgetType())
         return nullptr;
     auto* widget = static_cast<QWidget*>(object);
@@ -97,6 +242,8 @@ QAccessibleInterface* applicationInterface(const QString&, QObject* object)
         return new SelectableItem(widget);
     if (widget->property(textProperty).isValid())
         return new ReadText(widget);
+    if (widget->isWindow() && isControlPopup(*widget))
+        return new PopupWindow(widget);
     if (auto* combo = qobject_cast<QComboBox*>(widget); combo && !combo->isEditable())
         return new NamedComboBox(combo);
     return nullptr;
@@ -124,8 +271,10 @@ void forgetEarlierInterface(QWidget& item)
 void install()
 {
     static bool installed = false;
-    if (!installed)
+    if (!installed) {
         QAccessible::installFactory(applicationInterface);
+        qApp->installEventFilter(new PopupTeller(qApp));
+    }
     installed = true;
 }
 
