@@ -829,6 +829,29 @@ TEST_F(KeyboardWalkTest, EveryKeyFigureTileIsReadByItsCaptionAndFigureInReadingO
     }
 }
 
+TEST_F(KeyboardWalkTest, EveryTextTheScreensPaintIsReadAsTheTextItShows)
+{
+    for (const Screen& shown : screens()) {
+        SCOPED_TRACE(std::string(rawValue(shown.module)));
+        openFilled(shown);
+        int texts = 0;
+        const auto expectRead = [&](QWidget* painted, const QString& text) {
+            if (!painted->isVisible() || text.isEmpty())
+                return;
+            ++texts;
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(painted);
+            ASSERT_NE(face, nullptr);
+            EXPECT_EQ(face->role(), QAccessible::StaticText) << text.toStdString();
+            EXPECT_EQ(face->text(QAccessible::Name), text);
+        };
+        for (FittedText* painted : screen()->findChildren<FittedText*>())
+            expectRead(painted, painted->text());
+        for (LineLimitedText* painted : screen()->findChildren<LineLimitedText*>())
+            expectRead(painted, painted->text());
+        EXPECT_GT(texts, 0);
+    }
+}
+
 TEST_F(KeyboardWalkTest, TheRadarsPointsAndTheTrendScreensCopyButtonsAreNamedApartInTheLanguageShown)
 {
     setLanguage(app.viewModel(), AppLanguage::en);

@@ -1,5 +1,8 @@
 #include "ui/input/AccessibleNames.h"
 
+#include "ui/text/FittedText.h"
+#include "ui/text/LineLimitedText.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -93,6 +96,22 @@ public:
     int childCount() const override { return 0; }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+};
+
+// A text the application paints itself (a figure, a caption): read as the text it holds. Without a
+// name of its own such a widget would be an empty filler.
+class PaintedText : public ReadText {
+public:
+    using ReadText::ReadText;
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind != QAccessible::Name || !widget()->accessibleName().isEmpty())
+            return ReadText::text(kind);
+        if (const auto* fitted = qobject_cast<const FittedText*>(widget()))
+            return fitted->text();
+        return static_cast<const LineLimitedText*>(widget())->text();
+    }
 };
 
 // Whether the widget is a pop-up that a control opens (a combo box's list, a date field's calendar);
@@ -244,6 +263,8 @@ QAccessibleInterface* applicationInterface(const QString&, QObject* object)
         return new ReadText(widget);
     if (widget->isWindow() && isControlPopup(*widget))
         return new PopupWindow(widget);
+    if (qobject_cast<FittedText*>(widget) || qobject_cast<LineLimitedText*>(widget))
+        return new PaintedText(widget);
     if (auto* combo = qobject_cast<QComboBox*>(widget); combo && !combo->isEditable())
         return new NamedComboBox(combo);
     return nullptr;
