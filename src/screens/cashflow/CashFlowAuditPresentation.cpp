@@ -344,8 +344,9 @@ std::vector<WaterfallChart::Step> bridgeSteps(const Period& period, const L10nSt
     const auto spent = capex(period);
     return {
         {caption(l10n.bridgeNetProfit), profit, Kind::total},
-        {caption(l10n.bridgeAccrualsShort), profit && ocf ? std::optional(-(*profit - *ocf)) : std::nullopt,
-         Kind::delta},
+        // The step is the accruals' negation, named so: net profit and it make the operating cash flow.
+        {QStringLiteral("\u2212") + caption(l10n.bridgeAccrualsShort),
+         profit && ocf ? std::optional(-(*profit - *ocf)) : std::nullopt, Kind::delta},
         {caption(l10n.bridgeOCF), ocf, Kind::total},
         {caption(l10n.bridgeCapexShort), spent ? std::optional(-*spent) : std::nullopt, Kind::delta},
         {caption(l10n.bridgeFCF), freeCashFlow(period), Kind::total},

@@ -133,7 +133,8 @@ const Period* latestPeriod(const Company* company);
 
 QString bridgeTitle(const Company* company, const L10nStrings& l10n);
 QString bridgeSubtitle(const Period* period, const L10nStrings& l10n);
-// Net profit, accruals, operating cash flow, capex and free cash flow, always all five.
+// Net profit, the negated accruals ("−应计项"), operating cash flow, capex and free cash flow, always
+// all five.
 std::vector<WaterfallChart::Step> bridgeSteps(const Period& period, const L10nStrings& l10n);
 std::vector<Tile> bridgeTiles(const Period& period, const L10nStrings& l10n);
 

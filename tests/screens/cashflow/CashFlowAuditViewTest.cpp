@@ -467,6 +467,44 @@ TEST_F(CashFlowAuditViewTest, CardsShowTheSelectedCompanysFigures)
     EXPECT_EQ(first, (QStringList{"贵州茅台", "5 报告期", "缺失 0/40 字段", "2025-04-30"}));
 }
 
+// The bridge's second bar rises or falls by the accruals' negation and is named so on the axis and,
+// where the axis shortens it, under the pointer; the legend still spells out the accruals.
+TEST_F(CashFlowAuditViewTest, TheBridgeNamesTheAccrualStepByWhatItDraws)
+{
+    showAndSettle();
+    const struct {
+        AppLanguage language;
+        QString caption;
+        QString legend;
+    } rows[] = {
+        {AppLanguage::zh, "\u2212应计项", "应计项 = 应计项(利润 − 经营现金流)"},
+        {AppLanguage::en, "\u2212Accruals", "Accruals = Accruals (profit − OCF)"},
+    };
+    for (const auto& row : rows)
+        for (const int width : {400, 740, 1020}) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2").arg(row.caption).arg(width).toStdString());
+            setLanguage(row.language);
+            settle();
+            view.resize(width, 2400);
+            QApplication::processEvents();
+            auto* chart = part("bridgeCard")->findChild<WaterfallChart*>();
+            ASSERT_NE(chart, nullptr);
+            EXPECT_TRUE(part("bridgeCard")->subtitleText()->text().contains(row.legend));
+            const auto layout = chart->currentLayout();
+            ASSERT_EQ(layout.labels.labels.size(), 5U);
+            const auto& label = layout.labels.labels[1];
+            const QPoint under(qRound(layout.labels.centres[1]), chart->height() - 3);
+            if (label.shortened) {
+                EXPECT_TRUE(row.caption.startsWith(label.lines.join(QString()).chopped(1)))
+                    << label.lines.join(u'|').toStdString();
+                EXPECT_EQ(windowHoverText(*chart, under), row.caption);
+            } else {
+                EXPECT_EQ(label.lines.join(QString()), row.caption);
+                EXPECT_EQ(windowHoverText(*chart, under), QString()) << "a whole label needs no hover";
+            }
+        }
+}
+
 TEST_F(CashFlowAuditViewTest, FailedCompaniesStayInTheReportAsFailures)
 {
     answerCashFlows({"000858.SZ"});
