@@ -217,6 +217,7 @@
     X(var99, "单日 VaR 99%", "1-day VaR 99%") \
     X(maxDrawdown, "最大回撤", "Max drawdown") \
     X(annualVol, "年化波动率", "Annualized volatility") \
+    X(sixtyDayWindow, "近\u00A060\u00A0日", "60\u00A0d") \
     X(sharpe, "夏普比率", "Sharpe ratio") \
     X(strategyReturn, "策略收益", "Strategy return") \
     X(holdReturn, "买入持有", "Buy & hold") \
