@@ -106,7 +106,7 @@ bool FinancialIndicatorCatalog::isPercent(std::string_view indexId)
 
 std::string FinancialIndicatorCatalog::display(const FinancialIndicator& indicator)
 {
-    const auto number = ValueRanges::signedAmount.numberOfText(indicator.value);
+    const auto number = ValueRanges::signedAmount.numberOfText(indicator.value, DecimalText::Blanks::trimmed);
     if (!number)
         return std::string(FinancialFigures::absent);
     auto text = NumberFormat::number(*number);

@@ -22,8 +22,9 @@ std::string abilityName(std::string_view ability);
 bool isPercent(std::string_view indexId);
 
 // The value as NumberFormat::number writes it, followed by "%" for a percentage indicator; the
-// value is not scaled. "—" when the value is absent, is no decimal (DecimalText::value) or lies
-// beyond the amounts a record keeps (ValueRanges::signedAmount), as its decoder reads it.
+// value is not scaled. "—" when the value is absent, is no decimal once the blanks around it are
+// trimmed (DecimalText::value) or lies beyond the amounts a record keeps (ValueRanges::signedAmount),
+// as its decoder reads it.
 std::string display(const FinancialIndicator& indicator);
 
 } // namespace FinancialIndicatorCatalog

@@ -64,8 +64,9 @@ public:
 private:
     RadarPoint pointOf(const HotStockItem& row) const
     {
-        // A heat that is absent, no number or no amount any list can show counts as none: 0.
-        const double heat = ValueRanges::amount.numberOfText(row.heat).value_or(0);
+        // A heat that is absent, no number as it stands (a blank before or after it included) or no
+        // amount any list can show counts as none: 0.
+        const double heat = ValueRanges::amount.numberOfText(row.heat, DecimalText::Blanks::refused).value_or(0);
         RadarPoint point{row.thscode,
                          row.name,
                          std::nullopt,

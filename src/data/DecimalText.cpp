@@ -51,9 +51,9 @@ locale_t decimalTextLocale()
 
 } // namespace
 
-std::optional<double> DecimalText::value(std::string_view text)
+std::optional<double> DecimalText::value(std::string_view text, Blanks blanks)
 {
-    const std::string_view number = UnicodeText::trimmedBlanks(text);
+    const std::string_view number = blanks == Blanks::trimmed ? UnicodeText::trimmedBlanks(text) : text;
     if (!isDecimalForm(number))
         return std::nullopt;
     // Only the decimal form gets here, so strtod reads all of it; beyond the doubles it gives an

@@ -9,7 +9,7 @@ FinancialIndicator FinancialIndicator::fromJson(const json::JsonNode& node)
 {
     return {
         .index_id = node.required<std::string>("index_id"),
-        .value = ValueRanges::signedAmount.readText(node, "value"),
+        .value = ValueRanges::signedAmount.readText(node, "value", DecimalText::Blanks::trimmed),
     };
 }
 

@@ -12,7 +12,7 @@ std::optional<HotStockItem> HotStockItem::fromJson(const json::JsonNode& node)
         .thscode = node.required<std::string>("thscode"),
         .ticker = node.optional<std::string>("ticker"),
         .name = node.required<std::string>("name"),
-        .heat = ValueRanges::amount.readText(node, "heat"),
+        .heat = ValueRanges::amount.readText(node, "heat", DecimalText::Blanks::refused),
         .rank_change = IntegerRanges::rankChange.read(node, "rank_change"),
         .rank_trend = node.optional<std::string>("rank_trend"),
     };

@@ -1,6 +1,5 @@
 #include "data/ValueRange.h"
 
-#include "data/DecimalText.h"
 #include "data/JsonDecoder.h"
 
 namespace vantrel {
@@ -22,17 +21,18 @@ std::optional<double> ValueRange::read(const json::JsonNode& node, std::string_v
     return kept(node.optional<double>(key));
 }
 
-std::optional<double> ValueRange::numberOfText(const std::optional<std::string>& text) const
+std::optional<double> ValueRange::numberOfText(const std::optional<std::string>& text, DecimalText::Blanks blanks) const
 {
-    return text ? kept(DecimalText::value(*text)) : std::nullopt;
+    return text ? kept(DecimalText::value(*text, blanks)) : std::nullopt;
 }
 
-std::optional<std::string> ValueRange::readText(const json::JsonNode& node, std::string_view key) const
+std::optional<std::string> ValueRange::readText(const json::JsonNode& node, std::string_view key,
+                                                DecimalText::Blanks blanks) const
 {
     auto text = node.optional<std::string>(key);
     if (!text)
         return std::nullopt;
-    const auto number = DecimalText::value(*text);
+    const auto number = DecimalText::value(*text, blanks);
     return number && !holds(*number) ? std::nullopt : std::move(text);
 }
 

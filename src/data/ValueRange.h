@@ -4,6 +4,7 @@
 // any market has reached, so that no real record is refused, yet a figure no market can have (1e300,
 // a negative close or volume) is.
 
+#include "data/DecimalText.h"
 #include "data/JsonDecoderFwd.h"
 #include "data/ShanghaiDate.h"
 
@@ -25,13 +26,15 @@ struct ValueRange {
     std::optional<double> kept(std::optional<double> value) const;
     // An optional number member read as absent when it lies outside the range.
     std::optional<double> read(const json::JsonNode& node, std::string_view key) const;
-    // A number written as text, as every reader takes it: the number DecimalText::value reads when
-    // the range holds it; none for an absent text, a text in another form, or a value outside.
-    std::optional<double> numberOfText(const std::optional<std::string>& text) const;
+    // A number written as text, as every reader of its kind takes it: the number DecimalText::value
+    // reads with `blanks` when the range holds it; none for an absent text, a text in another form,
+    // or a value outside.
+    std::optional<double> numberOfText(const std::optional<std::string>& text, DecimalText::Blanks blanks) const;
     // An optional member that is a number written as text, as delivered; absent when its decimal
-    // (DecimalText::value) lies outside the range. A text in no decimal form is kept as delivered, and
-    // numberOfText reads it as no number.
-    std::optional<std::string> readText(const json::JsonNode& node, std::string_view key) const;
+    // (DecimalText::value with `blanks`) lies outside the range. A text in no decimal form is kept as
+    // delivered, and numberOfText reads it as no number.
+    std::optional<std::string> readText(const json::JsonNode& node, std::string_view key,
+                                        DecimalText::Blanks blanks) const;
 };
 
 // The whole numbers a real record can carry, one range per kind; both bounds are included. An integer

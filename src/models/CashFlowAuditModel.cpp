@@ -108,17 +108,28 @@ std::vector<std::string> CashFlowAuditModel::poolCodes() const
     return codes;
 }
 
+std::vector<std::string> CashFlowAuditModel::codesToFetch(bool force) const
+{
+    std::vector<std::string> codes = poolCodes();
+    if (!force)
+        std::erase_if(codes, [this](const std::string& code) { return cache_.contains(code); });
+    return codes;
+}
+
+CashFlowAuditModel::LoadScope CashFlowAuditModel::loadScope(bool force) const
+{
+    const std::size_t fetched = codesToFetch(force).size();
+    return {.fetched = fetched, .held = poolCodes().size() - fetched};
+}
+
 void CashFlowAuditModel::load(bool force)
 {
     const auto codes = poolCodes();
+    auto missing = codesToFetch(force);
     if (force)
         cache_.clear();
-    std::vector<std::string> missing;
-    for (const std::string& code : codes)
-        if (!cache_.contains(code))
-            missing.push_back(code);
     run(
-        [data = data(), missing](const LoadContext& load) {
+        [data = data(), missing = std::move(missing)](const LoadContext& load) {
             const auto progress = [&load](int done, int total) {
                 load.progress("财务报表 " + std::to_string(done) + "/" + std::to_string(total) + " 只(每只 3 张表)");
             };

@@ -53,6 +53,15 @@ public:
     CashFlowAuditSortKey sortKey() const { return sortKey_; }
     void setSortKey(CashFlowAuditSortKey key);
 
+    // What load(force) would do now with the audited pool (its first 20 codes): how many of them it
+    // fetches, and how many it takes as they are held (failed ones included).
+    struct LoadScope {
+        std::size_t fetched = 0;
+        std::size_t held = 0;
+        bool operator==(const LoadScope&) const = default;
+    };
+    LoadScope loadScope(bool force) const;
+
     // Fetches the pool's companies not fetched yet (all of them, failed ones included, when
     // forced) and audits the pool. Progress: "财务报表 3/5 只(每只 3 张表)". A company whose
     // statements cannot be fetched becomes a failed company of the report; the load itself fails
@@ -69,6 +78,7 @@ public:
 
 private:
     std::vector<std::string> poolCodes() const;
+    std::vector<std::string> codesToFetch(bool force) const;
     void publish(const std::vector<std::string>& codes, std::vector<CashFlowAuditAnalyzer::Input> fetched);
 
     WallClock clock_;

@@ -217,6 +217,7 @@
     X(var99, "单日 VaR 99%", "1-day VaR 99%") \
     X(maxDrawdown, "最大回撤", "Max drawdown") \
     X(annualVol, "年化波动率", "Annualized volatility") \
+    X(sixtyDayWindow, "近\u00A060\u00A0日", "60\u00A0d") \
     X(sharpe, "夏普比率", "Sharpe ratio") \
     X(strategyReturn, "策略收益", "Strategy return") \
     X(holdReturn, "买入持有", "Buy & hold") \
@@ -341,6 +342,10 @@
     X(poolNotCodesDroppedFormat, "不是股票代码,未采用:%@", "Not stock codes, left out: %@") \
     X(poolRepeatsDroppedFormat, "去掉重复代码 %d 个", "Repeats dropped: %d") \
     X(poolBeyondLimitDroppedFormat, "超出 20 只上限,去掉 %d 只", "Dropped beyond the limit of 20: %d") \
+    X(poolFetchedFormat, "已请求尚未拉取的 %d 只", "Requested the %d codes not fetched yet") \
+    X(poolHeldKeptFormat, "已拉取过的 %d 只不再请求", "The %d fetched before are not requested again") \
+    X(poolAllHeldFormat, "观察池 %d 只都已拉取过(拉取失败的也算),没有再请求;刷新会全部重新拉取", "All %d pool codes were fetched before (failed ones too), so nothing was requested; Reload fetches them all again") \
+    X(poolReloadedFormat, "已重新请求观察池全部 %d 只", "Requested all %d pool codes again") \
     X(asOfLabel, "披露截止", "Disclosed by") \
     X(asOfHint, "只保留 report_date_ms 不晚于该日的报告期", "Only periods whose report_date_ms is on or before this date") \
     X(screeningTable, "公司筛查表", "Screening table") \

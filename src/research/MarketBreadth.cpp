@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <limits>
 #include <numeric>
+#include <set>
 
 namespace vantrel {
 namespace {
@@ -201,36 +202,59 @@ bool isWrittenDay(const std::string& date)
     return ShanghaiDate::canonicalDay(date) == date;
 }
 
-// Whether compute() can give these counts.
-bool isComputable(const MarketBreadth& breadth)
+using Count = std::int64_t;
+
+bool isNegative(int count)
 {
-    using Count = std::int64_t;
-    const auto negative = [](int count) { return count < 0; };
-    if (std::ranges::any_of(std::array{breadth.total, breadth.up, breadth.down, breadth.flat, breadth.limitUpLike,
-                                       breadth.limitDownLike},
-                            negative))
-        return false;
-    if (Count{breadth.up} + breadth.down + breadth.flat != breadth.total || breadth.limitUpLike > breadth.up ||
-        breadth.limitDownLike > breadth.down)
-        return false;
-    if (!(breadth.top100TurnoverShare >= 0 && breadth.top100TurnoverShare <= 1))
-        return false;
-    Count onBoards = 0;
+    return count < 0;
+}
+
+// Whether the boards are among the four, each once, with counts that add up to the day's.
+bool boardsAddUp(const MarketBreadth& breadth)
+{
+    Count total = 0;
+    Count up = 0;
+    Count down = 0;
+    std::set<std::string_view> seen;
     for (const auto& board : breadth.boards) {
-        if (std::ranges::any_of(std::array{board.total, board.up, board.down}, negative) ||
+        if (std::ranges::find(MarketBreadth::boardOrder, board.board) == MarketBreadth::boardOrder.end() ||
+            !seen.insert(board.board).second)
+            return false;
+        if (std::ranges::any_of(std::array{board.total, board.up, board.down}, isNegative) ||
             Count{board.up} + board.down > board.total)
             return false;
-        onBoards += board.total;
+        total += board.total;
+        up += board.up;
+        down += board.down;
     }
-    if (onBoards != breadth.total)
-        return false;
+    return total == breadth.total && up == breadth.up && down == breadth.down;
+}
+
+bool bucketsAddUp(const MarketBreadth& breadth)
+{
     Count inBuckets = 0;
     for (const auto& bucket : breadth.buckets) {
-        if (bucket.count < 0)
+        if (isNegative(bucket.count))
             return false;
         inBuckets += bucket.count;
     }
     return inBuckets == breadth.total;
+}
+
+// Whether a refresh can keep these counts: compute() gives them, of at least one stock (a refresh
+// that counts none keeps no record).
+bool isComputable(const MarketBreadth& breadth)
+{
+    if (std::ranges::any_of(std::array{breadth.total, breadth.up, breadth.down, breadth.flat, breadth.limitUpLike,
+                                       breadth.limitDownLike},
+                            isNegative))
+        return false;
+    if (breadth.total == 0 || Count{breadth.up} + breadth.down + breadth.flat != breadth.total ||
+        breadth.limitUpLike > breadth.up || breadth.limitDownLike > breadth.down)
+        return false;
+    if (!(breadth.top100TurnoverShare >= 0 && breadth.top100TurnoverShare <= 1))
+        return false;
+    return boardsAddUp(breadth) && bucketsAddUp(breadth);
 }
 
 } // namespace

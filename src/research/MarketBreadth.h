@@ -71,10 +71,12 @@ struct MarketBreadth {
     // The board a stock code belongs to, by its six-digit part and suffix.
     static std::string_view board(std::string_view thscode);
 
-    // None for a record that compute() never gives, so that a history leaves it out: a date that is
-    // not a day written "yyyy-MM-dd", a negative count, stocks up, down and flat that are not the
-    // total, more limit-like moves than moves that way, a share outside 0 … 1, buckets or board
-    // totals that do not add up to the total, or a board with more stocks up and down than it has.
+    // None for a record that no refresh keeps, so that a history leaves it out: a date that is not a
+    // day written "yyyy-MM-dd", a total of 0 (a refresh refuses a snapshot that counts no stock), a
+    // negative count, stocks up, down and flat that are not the total, more limit-like moves than
+    // moves that way, a share outside 0 … 1, buckets or board totals that do not add up to the
+    // total, boards' stocks up or down that are not the day's, a board with more stocks up and down
+    // than it has, or a board not of boardOrder or named twice.
     static std::optional<MarketBreadth> fromJson(const json::JsonNode& node);
     bool operator==(const MarketBreadth&) const = default;
 };

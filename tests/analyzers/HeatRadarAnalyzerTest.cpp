@@ -74,7 +74,7 @@ TEST(HeatRadarAnalyzer, WorkedListsGiveTheFullReportAndText)
                         .trend = "unknown",
                         .resonance = true};
     const RadarPoint bing{
-        .thscode = "600003.SH", .name = "丙", .hotRank = 3, .heat = 7, .rankChange = 0, .trend = "flat"};
+        .thscode = "600003.SH", .name = "丙", .hotRank = 3, .heat = 0, .rankChange = 0, .trend = "flat"}; // " 7"
     const RadarPoint wu{
         .thscode = "300005.SZ", .name = "戊", .surgeRank = 3, .rankChange = 5, .trend = "unknown", .anomalyTag = ""};
     const RadarPoint ding{
@@ -113,9 +113,10 @@ TEST(HeatRadarAnalyzer, HeatTextIsReadStrictly)
         std::optional<std::string> heat;
         double value;
     } rows[] = {
-        {"12.5", 12.5}, {"0.25", 0.25}, {"-3", 0},  {"1e3", 1000}, {"+2", 2},   {".5", 0.5}, {std::nullopt, 0},
-        {"", 0},        {" 7", 7},      {"7 ", 7},  {"\n7", 0},    {"abc", 0},  {"1,5", 0},  {"nan", 0},
-        {"inf", 0},     {"1e999", 0},   {"+-2", 0}, {"+", 0},      {"0x10", 0},
+        {"12.5", 12.5},    {"0.25", 0.25}, {"-3", 0},   {"1e3", 1000}, {"+2", 2},      {".5", 0.5},
+        {std::nullopt, 0}, {"", 0},        {" 7", 0},   {"7 ", 0},     {"\n7", 0},     {"abc", 0},
+        {"1,5", 0},        {"nan", 0},     {"inf", 0},  {"1e999", 0},  {"+-2", 0},     {"+", 0},
+        {"0x10", 0},       {" 123.4", 0},  {"5e2 ", 0}, {"\t7", 0},    {"7\u3000", 0},
     };
     for (const auto& row : rows) {
         auto item = listRow("600001.SH", "甲", 1);

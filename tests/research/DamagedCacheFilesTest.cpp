@@ -185,6 +185,7 @@ TEST_F(DamagedCacheFilesTest, BreadthRecordsNoComputationGivesAreLeftOutOneADayB
     };
     const MarketBreadth good = computedBreadthOn("2026-12-14");
     ASSERT_EQ(good.total, 4);
+    ASSERT_EQ(good.boards.size(), 4U); // a stock on each, the third board's flat
     const struct Row {
         const char* name;
         MarketBreadth record;
@@ -226,6 +227,11 @@ TEST_F(DamagedCacheFilesTest, BreadthRecordsNoComputationGivesAreLeftOutOneADayB
          false},
         {"board totals short of the total", changed(good, [](auto& b) { b.boards[0].total -= 1; }), false},
         {"board totals beyond the total", changed(good, [](auto& b) { b.boards[0].total += 1; }), false},
+        {"an empty day", MarketBreadth::compute("2026-12-14", {}), false},
+        {"boards' risers short of the day's", changed(good, [](auto& b) { b.boards[0].up -= 1; }), false},
+        {"boards' fallers beyond the day's", changed(good, [](auto& b) { b.boards[2].down += 1; }), false},
+        {"a board of another name", changed(good, [](auto& b) { b.boards[0].board = "深市"; }), false},
+        {"a board named twice", changed(good, [](auto& b) { b.boards[2].board = b.boards[0].board; }), false},
         {"a day in eight digits", changed(good, [](auto& b) { b.date = "20261214"; }), false},
         {"a date that names no day", changed(good, [](auto& b) { b.date = "2026-02-30"; }), false},
         {"an empty date", changed(good, [](auto& b) { b.date = ""; }), false},

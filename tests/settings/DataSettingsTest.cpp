@@ -43,7 +43,9 @@ protected:
     {
         MarketResearchStore store(folder / "research");
         for (int day = 0; day < days; ++day)
-            store.appendBreadth(MarketBreadth::compute("2024-06-1" + std::to_string(day), {}));
+            store.appendBreadth(MarketBreadth::compute(
+                "2024-06-1" + std::to_string(day),
+                {{.thscode = "600519.SH", .last_price = 1688.5, .price_change_ratio_pct = 1.25}}));
     }
 
     // The question the clear button put up, null when none is open.

@@ -52,6 +52,21 @@ QString joined(const std::vector<std::string>& texts, const QString& glue)
     return parts.join(glue);
 }
 
+// A format of one count, filled.
+QString filledCount(const std::string& format, std::size_t number)
+{
+    return uiText(L10nStrings::fill(format, {static_cast<std::int64_t>(number)}));
+}
+
+// Whether the text has a character that shows: not only blanks, controls and format characters
+// such as the zero-width space.
+bool showsAnything(const QString& text)
+{
+    const auto codePoints = text.toUcs4();
+    return std::any_of(codePoints.begin(), codePoints.end(),
+                       [](char32_t c) { return QChar::isPrint(c) && !QChar::isSpace(c); });
+}
+
 QString missingFieldsText(const Company& company, const L10nStrings& l10n)
 {
     return uiText(L10nStrings::fill(l10n.missingFieldsFormat,
@@ -140,31 +155,55 @@ PoolInput readPool(const std::string& text)
             ++input.beyondLimit;
         else
             input.codes.push_back(std::move(code));
-    static const QRegularExpression listMarks(QStringLiteral("[\\s,;\u3001\uFF0C\uFF1B\u3002|/]+"));
+    // \\s of every script: the ideographic space of "600519　000858" separates as a blank does.
+    static const QRegularExpression listMarks(QStringLiteral("[\\s,;\u3001\uFF0C\uFF1B\u3002|/]+"),
+                                              QRegularExpression::UseUnicodePropertiesOption);
     for (const std::string_view beside : AShareSymbol::textBesideCodes(text))
-        input.notCodes += uiText(std::string(beside)).split(listMarks, Qt::SkipEmptyParts);
+        for (const QString& word : uiText(std::string(beside)).split(listMarks, Qt::SkipEmptyParts))
+            if (showsAnything(word))
+                input.notCodes << word;
     return input;
 }
 
-std::optional<Notice> poolNotice(const PoolInput& input, std::size_t appliedSize, const L10nStrings& l10n)
+namespace {
+
+std::optional<Notice> applyNotice(const PoolInput& input, std::size_t appliedSize, const L10nStrings& l10n)
 {
     if (input.codes.empty())
         return Notice{caption(l10n.poolNoValidCode), ThemeColor::danger};
     if (input.repeats == 0 && input.beyondLimit == 0 && input.notCodes.isEmpty())
         return std::nullopt;
-    const auto filled = [](const std::string& format, std::size_t number) {
-        return uiText(L10nStrings::fill(format, {static_cast<std::int64_t>(number)}));
-    };
-    QString text = filled(l10n.poolAppliedFormat, appliedSize);
+    QString text = filledCount(l10n.poolAppliedFormat, appliedSize);
     if (!input.notCodes.isEmpty())
         text += separator +
             uiText(L10nStrings::fill(l10n.poolNotCodesDroppedFormat,
                                      {input.notCodes.join(QStringLiteral(", ")).toStdString()}));
     if (input.repeats > 0)
-        text += separator + filled(l10n.poolRepeatsDroppedFormat, input.repeats);
+        text += separator + filledCount(l10n.poolRepeatsDroppedFormat, input.repeats);
     if (input.beyondLimit > 0)
-        text += separator + filled(l10n.poolBeyondLimitDroppedFormat, input.beyondLimit);
+        text += separator + filledCount(l10n.poolBeyondLimitDroppedFormat, input.beyondLimit);
     return Notice{text, ThemeColor::muted};
+}
+
+Notice loadNotice(const PoolLoad& load, const L10nStrings& l10n)
+{
+    if (load.fetched == 0)
+        return {filledCount(l10n.poolAllHeldFormat, load.held), ThemeColor::muted};
+    if (load.forced)
+        return {filledCount(l10n.poolReloadedFormat, load.fetched), ThemeColor::muted};
+    QString text = filledCount(l10n.poolFetchedFormat, load.fetched);
+    if (load.held > 0)
+        text += separator + filledCount(l10n.poolHeldKeptFormat, load.held);
+    return {text, ThemeColor::muted};
+}
+
+} // namespace
+
+std::optional<Notice> poolNotice(const PoolAction& action, std::size_t appliedSize, const L10nStrings& l10n)
+{
+    if (const auto* load = std::get_if<PoolLoad>(&action))
+        return loadNotice(*load, l10n);
+    return applyNotice(std::get<PoolInput>(action), appliedSize, l10n);
 }
 
 QString sortKeyCaption(CashFlowAuditSortKey key, const L10nStrings& l10n)
@@ -344,8 +383,9 @@ std::vector<WaterfallChart::Step> bridgeSteps(const Period& period, const L10nSt
     const auto spent = capex(period);
     return {
         {caption(l10n.bridgeNetProfit), profit, Kind::total},
-        {caption(l10n.bridgeAccrualsShort), profit && ocf ? std::optional(-(*profit - *ocf)) : std::nullopt,
-         Kind::delta},
+        // The step is the accruals' negation, named so: net profit and it make the operating cash flow.
+        {QStringLiteral("\u2212") + caption(l10n.bridgeAccrualsShort),
+         profit && ocf ? std::optional(-(*profit - *ocf)) : std::nullopt, Kind::delta},
         {caption(l10n.bridgeOCF), ocf, Kind::total},
         {caption(l10n.bridgeCapexShort), spent ? std::optional(-*spent) : std::nullopt, Kind::delta},
         {caption(l10n.bridgeFCF), freeCashFlow(period), Kind::total},

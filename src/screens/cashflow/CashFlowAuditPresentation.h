@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace vantrel {
@@ -47,7 +48,8 @@ QString poolText(const std::vector<std::string>& pool);
 
 // What Apply makes of the pool field's text: the codes it names, each once, in order, at most 20,
 // with how many it named again, how many distinct ones came after the twentieth, and the words
-// between them that name no code (split at blanks and list marks: "abc" of "600519, abc").
+// between them that name no code (split at blanks of any script and list marks: "abc" of
+// "600519, abc"; a word with nothing to see, such as a zero-width space, is none).
 struct PoolInput {
     std::vector<std::string> codes{};
     std::size_t repeats = 0;
@@ -57,15 +59,27 @@ struct PoolInput {
 };
 PoolInput readPool(const std::string& text);
 
+// A load of the pool that a press started: how many codes it fetches and how many it took as held;
+// forced for the header's reload, which fetches them all.
+struct PoolLoad {
+    std::size_t fetched = 0;
+    std::size_t held = 0;
+    bool forced = false;
+    bool operator==(const PoolLoad&) const = default;
+};
+// The last action on the pool: an Apply of a text, or a load.
+using PoolAction = std::variant<PoolInput, PoolLoad>;
+
 struct Notice {
     QString text;
     Tint color{};
     bool operator==(const Notice&) const = default;
 };
-// The line under the pool field after Apply: why a text without any code left the pool as it was, or
-// how many codes the applied pool (of `appliedSize`, as stored) holds and what was dropped; none when
-// every code was taken.
-std::optional<Notice> poolNotice(const PoolInput& input, std::size_t appliedSize, const L10nStrings& l10n);
+// The line under the pool field after an action on the pool. After Apply: why a text without any
+// code left the pool as it was, or how many codes the applied pool (of `appliedSize`, as stored)
+// holds and what was dropped; none when every code was taken. After a load: what it fetched, or
+// that it fetched nothing because every code was held already.
+std::optional<Notice> poolNotice(const PoolAction& action, std::size_t appliedSize, const L10nStrings& l10n);
 // The caption of a sort key's picker segment.
 QString sortKeyCaption(CashFlowAuditSortKey key, const L10nStrings& l10n);
 // The cut-off of the Shanghai day `day` ("yyyy-MM-dd"): its last millisecond; the previous cut-off
@@ -133,7 +147,8 @@ const Period* latestPeriod(const Company* company);
 
 QString bridgeTitle(const Company* company, const L10nStrings& l10n);
 QString bridgeSubtitle(const Period* period, const L10nStrings& l10n);
-// Net profit, accruals, operating cash flow, capex and free cash flow, always all five.
+// Net profit, the negated accruals ("−应计项"), operating cash flow, capex and free cash flow, always
+// all five.
 std::vector<WaterfallChart::Step> bridgeSteps(const Period& period, const L10nStrings& l10n);
 std::vector<Tile> bridgeTiles(const Period& period, const L10nStrings& l10n);
 

@@ -231,7 +231,7 @@ CashFlowAuditView::CashFlowAuditView(AppViewModel& viewModel, CashFlowAuditModel
     dayCommit_ = new DateCommit(
         datePicker_, [this](const QDate& day) { pickDay(day); });
     connect(
-        reload_, &QAbstractButton::clicked, this, [this] { model_.load(true); });
+        reload_, &QAbstractButton::clicked, this, [this] { loadPool(true); });
     connect(cancel_, &QAbstractButton::clicked, this, [this] { model_.cancel(); });
 
     poolCard_ = new SectionCard(QString(), QString());
@@ -256,7 +256,7 @@ CashFlowAuditView::CashFlowAuditView(AppViewModel& viewModel, CashFlowAuditModel
     poolCard_->body()->addWidget(ScreenWidgets::settingsSaveLine(viewModel_, SettingsMember::cashFlowPool));
     connect(poolField_, &PoolTextField::submitted, this, &CashFlowAuditView::applyPool);
     connect(apply_, &QAbstractButton::clicked, this, &CashFlowAuditView::applyPool);
-    connect(loadPool_, &QAbstractButton::clicked, this, [this] { model_.load(false); });
+    connect(loadPool_, &QAbstractButton::clicked, this, [this] { loadPool(false); });
     page_->addWidget(poolCard_);
 
     status_ = ScreenWidgets::statusBar(page_, model_, l10n);
@@ -294,7 +294,7 @@ void CashFlowAuditView::discardViewState()
 {
     ScreenPage::discardViewState();
     poolField_->setText(QString());
-    appliedInput_.reset();
+    lastPoolAction_.reset();
     refreshPoolNotice(viewModel_.interfaceTexts());
 }
 
@@ -302,17 +302,26 @@ void CashFlowAuditView::applyPool()
 {
     // A text without any code keeps the applied pool (the notice says so); either way the field then
     // shows the stored pool, which is what the title counts.
-    appliedInput_ = P::readPool(poolField_->text().toStdString());
-    if (!appliedInput_->codes.empty())
-        viewModel_.setCashFlowPool(appliedInput_->codes);
+    P::PoolInput input = P::readPool(poolField_->text().toStdString());
+    if (!input.codes.empty())
+        viewModel_.setCashFlowPool(input.codes);
+    lastPoolAction_ = std::move(input);
     poolField_->setText(P::poolText(model_.pool()));
     refreshPoolNotice(viewModel_.interfaceTexts());
     model_.load(false);
 }
 
+void CashFlowAuditView::loadPool(bool force)
+{
+    const auto scope = model_.loadScope(force);
+    lastPoolAction_ = P::PoolLoad{.fetched = scope.fetched, .held = scope.held, .forced = force};
+    refreshPoolNotice(viewModel_.interfaceTexts());
+    model_.load(force);
+}
+
 void CashFlowAuditView::refreshPoolNotice(const L10nStrings& l10n)
 {
-    const auto notice = appliedInput_ ? P::poolNotice(*appliedInput_, model_.pool().size(), l10n) : std::nullopt;
+    const auto notice = lastPoolAction_ ? P::poolNotice(*lastPoolAction_, model_.pool().size(), l10n) : std::nullopt;
     if (notice) {
         poolNotice_->setText(notice->text);
         poolNotice_->setColor(notice->color);

@@ -89,7 +89,8 @@ public:
     PoolTextField* poolField() const { return poolField_; }
     SmallButton* applyButton() const { return apply_; }
     SmallButton* loadButton() const { return loadPool_; }
-    // What the last Apply did with the text, when it did not take it as it stood; hidden otherwise.
+    // What the last action on the pool did: an Apply that did not take the text as it stood, or a
+    // load; hidden otherwise.
     ThemedLabel* poolNotice() const { return poolNotice_; }
     ModuleStatusBar* statusBar() const { return status_; }
     ReportBar* reportBar() const { return reportBar_; }
@@ -99,7 +100,7 @@ public:
     // Whether the block's cards below its key figures, built one a turn after them, are still to come.
     bool isBuildingBlock() const override { return block_.pending(); }
 
-    // Also the unapplied text of the pool field and what the last Apply said of it.
+    // Also the unapplied text of the pool field and what the last action on the pool said.
     void discardViewState() override;
 
 protected:
@@ -110,6 +111,7 @@ private:
     void retranslate(const L10nStrings& l10n);
     void refreshControls();
     void applyPool();
+    void loadPool(bool force);
     void refreshPoolNotice(const L10nStrings& l10n);
     void pickDay(const QDate& day);
 
@@ -142,7 +144,7 @@ private:
     BusyControls* poolBusy_;
     PageReveal* reveal_;
     ThemedLabel* poolNotice_;
-    std::optional<CashFlowAuditPresentation::PoolInput> appliedInput_; // of the last Apply
+    std::optional<CashFlowAuditPresentation::PoolAction> lastPoolAction_;
     ModuleStatusBar* status_;
     ReportBar* reportBar_;
     ProvenanceCard* provenance_;

@@ -28,6 +28,13 @@ QString caption(const std::string& word, const QString& figure)
     return uiText(word) + u' ' + figure;
 }
 
+// The label of a figure over the last 60 closes, naming its window ("最大回撤 · 近 60 日"): the
+// report gives the same names to the whole history's figures.
+QString ofLastSixtyDays(const std::string& label, const L10nStrings& l10n)
+{
+    return uiText(label) + QStringLiteral(" \u00B7 ") + uiText(l10n.sixtyDayWindow);
+}
+
 Tile alignmentTile(const TrendMetrics& metrics, const L10nStrings& l10n)
 {
     const QString label = uiText(l10n.maAlignment);
@@ -63,8 +70,8 @@ std::vector<Tile> trendTiles(const TrendMetrics& metrics, const L10nStrings& l10
         {uiText(l10n.ret20), percent(metrics.ret20), signColor(metrics.ret20), std::nullopt},
         {uiText(l10n.ret60), percent(metrics.ret60), signColor(metrics.ret60), std::nullopt},
         alignmentTile(metrics, l10n),
-        {uiText(l10n.annualVol), percent(metrics.annualVol), ThemeColor::text, std::nullopt},
-        {uiText(l10n.maxDrawdown), percent(metrics.maxDrawdown60), ThemeColor::text, std::nullopt},
+        {ofLastSixtyDays(l10n.annualVol, l10n), percent(metrics.annualVol), ThemeColor::text, std::nullopt},
+        {ofLastSixtyDays(l10n.maxDrawdown, l10n), percent(metrics.maxDrawdown60), ThemeColor::text, std::nullopt},
     };
 }
 

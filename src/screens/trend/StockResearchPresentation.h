@@ -52,7 +52,7 @@ using vantrel::signColor;
 Tint scoreColor(int score);
 
 // The seven tiles of the trend metrics, always in this order: price, score, 20-day and 60-day
-// returns, moving-average structure, volatility, drawdown.
+// returns, moving-average structure, volatility and drawdown of the last 60 closes, labelled so.
 std::vector<Tile> trendTiles(const TrendMetrics& metrics, const L10nStrings& l10n);
 std::vector<Tile> riskTiles(const RiskReport& risk, const L10nStrings& l10n);
 std::vector<Tile> backtestTiles(const BacktestResult& backtest, const L10nStrings& l10n);

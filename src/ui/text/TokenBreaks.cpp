@@ -20,6 +20,12 @@ bool isIdeograph(QChar c)
     }
 }
 
+// A blank that joins what stands on its sides, as "60\u00A0d" keeps a figure with its unit.
+bool isNoBreakSpace(QChar c)
+{
+    return c == QChar::Nbsp || c == u'\u2007' || c == u'\u202F';
+}
+
 bool endsAToken(QChar c)
 {
     static const QString marks = QStringLiteral("~\u00B7/?&,;:!)]}|\u3001\uFF0C\u3002\uFF1B\uFF1A\uFF01\uFF1F\uFF09"
@@ -57,7 +63,7 @@ bool allowedAt(const QString& text, qsizetype at)
     if (after.isSpace())
         return false;
     if (before.isSpace())
-        return true;
+        return !isNoBreakSpace(before);
     if (endsAToken(before))
         return !endsAToken(after);
     if (opensAToken(after))

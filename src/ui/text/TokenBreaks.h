@@ -7,10 +7,10 @@
 
 namespace vantrel::TokenBreaks {
 
-// Whether a line may end before `text[at]`: after a blank; after "~", "·", "/", "?", "&" or other
-// punctuation; before an opening bracket; between two ideographs of a run longer than a word. Never
-// inside a word, a number ("≤-7%", "-1~0"), an identifier ("act_cash_flow_net"), a name or a tag of
-// a few ideographs ("贵州茅台", "快速跳水").
+// Whether a line may end before `text[at]`: after a blank that is no no-break space; after "~", "·",
+// "/", "?", "&" or other punctuation; before an opening bracket; between two ideographs of a run
+// longer than a word. Never inside a word, a number ("≤-7%", "-1~0"), an identifier
+// ("act_cash_flow_net"), a name or a tag of a few ideographs ("贵州茅台", "快速跳水").
 bool allowedAt(const QString& text, qsizetype at);
 
 // Every place `text` may break at, in order.

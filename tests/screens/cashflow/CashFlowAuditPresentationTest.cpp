@@ -399,7 +399,7 @@ TEST(CashFlowAuditPresentation, BridgeStepsFromTheStatements)
         EXPECT_EQ(steps[i].kind, kinds[i]) << i;
         labels << steps[i].label;
     }
-    EXPECT_EQ(labels, (QStringList{"Net profit", "Accruals", "Operating cash flow", "Capex", "Free cash flow"}));
+    EXPECT_EQ(labels, (QStringList{"Net profit", "\u2212Accruals", "Operating cash flow", "Capex", "Free cash flow"}));
 }
 
 TEST(CashFlowAuditPresentation, BridgeTilesInTheTextColourWithADashForMissing)

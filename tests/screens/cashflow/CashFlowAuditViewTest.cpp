@@ -317,6 +317,14 @@ TEST_F(CashFlowAuditViewTest, ApplyStoresTheCleanedPoolAndTellsWhatItLeftOut)
          {"600519.SH"},
          "600519.SH",
          "已应用 1 只 · 不是股票代码,未采用:茅台, x-y, 12345 · 去掉重复代码 1 个"},
+        // Blanks of every script separate; what shows nothing is no word.
+        {"600519\u3000000858", {"600519.SH", "000858.SZ"}, "600519.SH, 000858.SZ", ""},
+        {"600519\uFF0C000858\u3000300750", saved, savedText, ""},
+        {"600519\u00A0\u200B000858\u2003\u3000", {"600519.SH", "000858.SZ"}, "600519.SH, 000858.SZ", ""},
+        {"600519\u3000abc\u00A0000858",
+         {"600519.SH", "000858.SZ"},
+         "600519.SH, 000858.SZ",
+         "已应用 2 只 · 不是股票代码,未采用:abc"},
     };
     for (const auto& row : rows)
         for (const bool byButton : {false, true}) {
@@ -388,6 +396,79 @@ TEST_F(CashFlowAuditViewTest, AFailedSaveOfThePoolIsToldInThePoolCardUntilASaveS
     app.setSelectedModule(AgentModule::cashFlowAudit);
     EXPECT_TRUE(line->isHidden());
     EXPECT_EQ(SettingsStore(temporary.path()).loadSettings().cashFlowPool, Codes{"000001.SZ"});
+}
+
+// The line under the pool field tells what the last press on the pool did, whatever an earlier one
+// said: an Apply, the card's Load and the header's reload, one after another.
+TEST_F(CashFlowAuditViewTest, ThePoolLineTellsWhatTheLastPressDid)
+{
+    showAndSettle();
+    enum class Press { apply, applyCancelled, load, reload };
+    const QString noCode = "没有找到有效的 A 股代码(六位数字,可带 SH、SZ 或 BJ),观察池保持不变";
+    const struct Step {
+        const char* what;
+        Press press;
+        QString typed; // the field's text before an Apply
+        QString line; // empty: no line
+        Tint color{ThemeColor::muted};
+        std::optional<std::size_t> fetched{}; // the companies the press fetched, when known
+    } steps[] = {
+        {"an Apply without a code", Press::apply, "", noCode, ThemeColor::danger},
+        {"Load with every code held", Press::load, "",
+         "观察池 3 只都已拉取过(拉取失败的也算),没有再请求;刷新会全部重新拉取", ThemeColor::muted, 0},
+        {"an Apply of repeats", Press::apply, "600519 600519 000858", "已应用 2 只 · 去掉重复代码 1 个"},
+        {"an Apply that takes every code", Press::apply, "600519", ""},
+        {"the header's reload", Press::reload, "", "已重新请求观察池全部 1 只", ThemeColor::muted, 1},
+        {"an Apply without a code again", Press::apply, "abc", noCode, ThemeColor::danger},
+        {"the header's reload after it", Press::reload, "", "已重新请求观察池全部 1 只"},
+        {"an Apply whose load is cancelled", Press::applyCancelled, "600519 000001 000002", ""},
+        {"Load of the codes the cancelled load did not bring", Press::load, "",
+         "已请求尚未拉取的 2 只 · 已拉取过的 1 只不再请求", ThemeColor::muted, 2},
+        {"Load once they are held", Press::load, "",
+         "观察池 3 只都已拉取过(拉取失败的也算),没有再请求;刷新会全部重新拉取", ThemeColor::muted, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const std::size_t callsBefore = cashFlowCalls();
+        switch (step.press) {
+        case Press::apply:
+            submitPool(step.typed, true);
+            break;
+        case Press::applyCancelled: {
+            auto& statements = provider->script.cashFlowStatements;
+            statements.hold();
+            const std::size_t before = statements.callCount();
+            view.poolField()->setText(step.typed);
+            QTest::mouseClick(view.applyButton(), Qt::LeftButton);
+            ASSERT_TRUE(statements.waitForCalls(before + 2)); // both new companies under way
+            QTest::mouseClick(view.cancelButton(), Qt::LeftButton);
+            statements.release();
+            settle();
+            break;
+        }
+        case Press::load:
+            QTest::mouseClick(view.loadButton(), Qt::LeftButton);
+            settle();
+            break;
+        case Press::reload:
+            QTest::mouseClick(view.reloadButton(), Qt::LeftButton);
+            settle();
+            break;
+        }
+        EXPECT_EQ(view.poolNotice()->isHidden(), step.line.isEmpty());
+        if (!step.line.isEmpty()) {
+            EXPECT_EQ(view.poolNotice()->text(), step.line);
+            EXPECT_EQ(view.poolNotice()->color(), step.color);
+        }
+        if (step.fetched)
+            EXPECT_EQ(cashFlowCalls() - callsBefore, *step.fetched);
+    }
+
+    setLanguage(AppLanguage::en);
+    EXPECT_EQ(view.poolNotice()->text(),
+              QStringLiteral("All 3 pool codes were fetched before (failed ones too), so "
+                             "nothing was requested; Reload fetches them all again"));
+    saveScreenshotsOfPoolCard("pool-all-held");
 }
 
 TEST_F(CashFlowAuditViewTest, LoadAuditsTheAppliedPoolAndKeepsTheEdit)
@@ -465,6 +546,44 @@ TEST_F(CashFlowAuditViewTest, CardsShowTheSelectedCompanysFigures)
     for (const PaintedCells::ShownCell& cell : lines.front()->shownCells())
         first << cell.text;
     EXPECT_EQ(first, (QStringList{"贵州茅台", "5 报告期", "缺失 0/40 字段", "2025-04-30"}));
+}
+
+// The bridge's second bar rises or falls by the accruals' negation and is named so on the axis and,
+// where the axis shortens it, under the pointer; the legend still spells out the accruals.
+TEST_F(CashFlowAuditViewTest, TheBridgeNamesTheAccrualStepByWhatItDraws)
+{
+    showAndSettle();
+    const struct {
+        AppLanguage language;
+        QString caption;
+        QString legend;
+    } rows[] = {
+        {AppLanguage::zh, "\u2212应计项", "应计项 = 应计项(利润 − 经营现金流)"},
+        {AppLanguage::en, "\u2212Accruals", "Accruals = Accruals (profit − OCF)"},
+    };
+    for (const auto& row : rows)
+        for (const int width : {400, 740, 1020}) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2").arg(row.caption).arg(width).toStdString());
+            setLanguage(row.language);
+            settle();
+            view.resize(width, 2400);
+            QApplication::processEvents();
+            auto* chart = part("bridgeCard")->findChild<WaterfallChart*>();
+            ASSERT_NE(chart, nullptr);
+            EXPECT_TRUE(part("bridgeCard")->subtitleText()->text().contains(row.legend));
+            const auto layout = chart->currentLayout();
+            ASSERT_EQ(layout.labels.labels.size(), 5U);
+            const auto& label = layout.labels.labels[1];
+            const QPoint under(qRound(layout.labels.centres[1]), chart->height() - 3);
+            if (label.shortened) {
+                EXPECT_TRUE(row.caption.startsWith(label.lines.join(QString()).chopped(1)))
+                    << label.lines.join(u'|').toStdString();
+                EXPECT_EQ(windowHoverText(*chart, under), row.caption);
+            } else {
+                EXPECT_EQ(label.lines.join(QString()), row.caption);
+                EXPECT_EQ(windowHoverText(*chart, under), QString()) << "a whole label needs no hover";
+            }
+        }
 }
 
 TEST_F(CashFlowAuditViewTest, FailedCompaniesStayInTheReportAsFailures)

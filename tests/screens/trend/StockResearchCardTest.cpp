@@ -170,8 +170,9 @@ TEST_F(StockResearchCardTest, AResearchShowsFiguresCloseLineFactorsAndReport)
 
     const auto tiles = card.kpiGrid()->findChildren<KPITile*>();
     EXPECT_EQ(texts(tiles, &KPITile::labelText),
-              (QStringList{"现价", "趋势分", "20 日", "60 日", "均线结构", "年化波动率", "最大回撤", "单日 VaR 95%",
-                           "夏普比率", "历史回测 MA5/20", "胜率", "次日方向"}));
+              (QStringList{"现价", "趋势分", "20 日", "60 日", "均线结构", "年化波动率 · 近\u00A060\u00A0日",
+                           "最大回撤 · 近\u00A060\u00A0日", "单日 VaR 95%", "夏普比率", "历史回测 MA5/20", "胜率",
+                           "次日方向"}));
     EXPECT_EQ(card.kpiGrid()->columns(), AdaptiveGrid::columnsFitting(card.kpiGrid()->width(), 130, 10));
     EXPECT_GE(card.kpiGrid()->columns(), 4) << "tiles of at least 130 points side by side";
 
@@ -192,6 +193,61 @@ TEST_F(StockResearchCardTest, AResearchShowsFiguresCloseLineFactorsAndReport)
     card.reportBar()->copyButton()->click();
     EXPECT_EQ(clipboard.text(), QString::fromStdString(*model().stockPromptText()));
     EXPECT_TRUE(clipboard.text().startsWith(QStringLiteral("【个股趋势研究 · 600519.SH(贵州茅台)")));
+}
+
+// The tiles' volatility and drawdown are of the last 60 closes, the report's of the whole history:
+// the tiles say so in both languages at every width the card may have, the window whole on a line,
+// and the report keeps its own words.
+TEST_F(StockResearchCardTest, TheSixtyDayTilesNameTheirWindowBesideTheWholeHistorysReport)
+{
+    const struct {
+        AppLanguage language;
+        QStringList labels; // of tiles 4 to 7
+        QString window;
+    } rows[] = {
+        {AppLanguage::zh,
+         {"60 日", "均线结构", "年化波动率 · 近\u00A060\u00A0日", "最大回撤 · 近\u00A060\u00A0日"},
+         "近\u00A060\u00A0日"},
+        {AppLanguage::en,
+         {"60d", "MA structure", "Annualized volatility · 60\u00A0d", "Max drawdown · 60\u00A0d"},
+         "60\u00A0d"},
+    };
+    StockResearchCard card(app, model());
+    card.show();
+    research(card, QStringLiteral("600519"));
+    ASSERT_TRUE(model().stockMetrics() && model().stockRisk());
+    for (const auto& row : rows) {
+        setLanguage(row.language);
+        for (int width = 400; width <= 1000; width += 10) {
+            SCOPED_TRACE(row.window.toStdString() + " at " + std::to_string(width));
+            card.resize(width, 1000);
+            QApplication::processEvents();
+            const auto tiles = card.kpiGrid()->findChildren<KPITile*>();
+            ASSERT_GE(tiles.size(), 7);
+            for (int i = 3; i < 7; ++i) {
+                const LineLimitedText* label = tiles[i]->labelText();
+                EXPECT_EQ(label->text(), row.labels[i - 3]);
+                EXPECT_FALSE(label->isShortened()) << label->text().toStdString();
+                if (i >= 5)
+                    EXPECT_TRUE(label->shownLines().last().endsWith(row.window))
+                        << label->shownLines().join(u'|').toStdString();
+            }
+            if (width == 640 || width == 920) // the card in a window of 960 and of 1240
+                testing::saveScreenshot(card,
+                                        QStringLiteral("stock-research-tiles-%1-%2")
+                                            .arg(row.language == AppLanguage::zh ? "zh" : "en")
+                                            .arg(width));
+        }
+    }
+
+    testing::FakeClipboard clipboard;
+    card.reportBar()->setClipboard(&clipboard);
+    card.reportBar()->copyButton()->click();
+    EXPECT_TRUE(clipboard.text().contains(QStringLiteral("最大回撤 "))) << clipboard.text().toStdString();
+    EXPECT_TRUE(clipboard.text().contains(QStringLiteral("年化波动率 ")));
+    EXPECT_FALSE(clipboard.text().contains(QStringLiteral("最大回撤 · ")) ||
+                 clipboard.text().contains(QStringLiteral("年化波动率 · ")))
+        << "the report's figures are the history's";
 }
 
 TEST_F(StockResearchCardTest, AShortHistoryShowsOnlyTheTrendTilesAndNoFactorRow)

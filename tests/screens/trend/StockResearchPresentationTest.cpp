@@ -76,8 +76,8 @@ TEST(StockResearchPresentation, TrendTilesInOrderWithPlainPercentages)
         {"20 日", "0%", ThemeColor::text, std::nullopt},
         {"60 日", "5.23%", ThemeColor::up, std::nullopt},
         {"均线结构", "均线交织", ThemeColor::muted, std::nullopt},
-        {"年化波动率", "28.71%", ThemeColor::text, std::nullopt},
-        {"最大回撤", "0%", ThemeColor::text, std::nullopt},
+        {"年化波动率 · 近\u00A060\u00A0日", "28.71%", ThemeColor::text, std::nullopt},
+        {"最大回撤 · 近\u00A060\u00A0日", "0%", ThemeColor::text, std::nullopt},
     };
     EXPECT_EQ(P::trendTiles(m, zh), expected);
 
@@ -85,9 +85,9 @@ TEST(StockResearchPresentation, TrendTilesInOrderWithPlainPercentages)
     m.ret60 = -0.1234;
     m.maxDrawdown60 = 0.1;
     const auto tiles = P::trendTiles(m, en);
-    EXPECT_EQ(
-        labels(tiles),
-        (QStringList{"Price", "Trend score", "20d", "60d", "MA structure", "Annualized volatility", "Max drawdown"}));
+    EXPECT_EQ(labels(tiles),
+              (QStringList{"Price", "Trend score", "20d", "60d", "MA structure", "Annualized volatility · 60\u00A0d",
+                           "Max drawdown · 60\u00A0d"}));
     EXPECT_EQ(tiles[2].value, "0.01%") << "no plus sign on a rise";
     EXPECT_EQ(tiles[2].color, Tint(ThemeColor::up));
     EXPECT_EQ(tiles[3].value, "-12.34%");

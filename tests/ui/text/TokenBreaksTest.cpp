@@ -26,6 +26,9 @@ TEST(TokenBreaks, ALineEndsWhereATokenEnds)
         "算|力|订|单|落|地 |AI",
         "5日线",
         "hot-|stock-|rank-|trend",
+        // A no-break space keeps a figure with its unit.
+        "最大回撤 |· |近\u00A060\u00A0日",
+        "Max |drawdown |· |60\u00A0d |12\u202Fpp",
     };
     for (const char* written : cases) {
         const QString marked = QString::fromUtf8(written);
