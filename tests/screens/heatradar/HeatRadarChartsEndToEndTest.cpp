@@ -26,6 +26,8 @@
 #include <QScrollArea>
 #include <QTest>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace vantrel {
@@ -34,6 +36,20 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto loadTimeout = 60s;
+
+// The drawn dot whose centre lies nearest `position`.
+std::size_t nearestDot(const std::vector<RadarDotGeometry>& dots, QPointF position)
+{
+    std::optional<std::size_t> nearest;
+    const auto distance = [&](std::size_t i) {
+        const QPointF to = position - dots[i].centre;
+        return QPointF::dotProduct(to, to);
+    };
+    for (std::size_t k = 0; k < dots.size(); ++k)
+        if (dots[k].drawn && (!nearest || distance(k) < distance(*nearest)))
+            nearest = k;
+    return nearest.value_or(0);
+}
 
 class HeatRadarChartsEndToEndTest : public ::testing::Test, protected testing::ServedDeployment {
 protected:
@@ -112,16 +128,16 @@ TEST_F(HeatRadarChartsEndToEndTest, EveryDrawnDotNamesItselfOnHoverAndNoNameStan
                 << placed[i].point.name.toStdString() << " drawn in part";
         }
         ASSERT_GT(drawn, 20);
+        const auto leaders = radar->leaders();
         for (const auto& [index, box] : radar->labelBoxes()) {
             const QString name = placed[index].point.name;
             ASSERT_TRUE(dots[index].drawn) << name.toStdString() << " stands with no dot";
-            std::size_t nearest = index;
-            for (std::size_t k = 0; k < dots.size(); ++k) {
-                const QPointF to = box.center() - dots[k].centre;
-                const QPointF own = box.center() - dots[nearest].centre;
-                if (dots[k].drawn && QPointF::dotProduct(to, to) < QPointF::dotProduct(own, own))
-                    nearest = k;
-            }
+            const auto leader =
+                std::find_if(leaders.begin(), leaders.end(), [&](const auto& line) { return line.first == index; });
+            // A name off its dot reads as that dot's by its leader, which leaves that dot's edge.
+            std::size_t nearest = leader == leaders.end() ? index : nearestDot(dots, leader->second.p1());
+            if (leader == leaders.end())
+                nearest = nearestDot(dots, box.center());
             EXPECT_EQ(nearest, index) << name.toStdString() << " stands by "
                                       << placed[nearest].point.name.toStdString();
             // Its dot, hovered in the window, names it.
@@ -129,6 +145,13 @@ TEST_F(HeatRadarChartsEndToEndTest, EveryDrawnDotNamesItselfOnHoverAndNoNameStan
             EXPECT_TRUE(shown.contains(name + QStringLiteral(" 热度 ")))
                 << name.toStdString() << ": " << shown.toStdString();
         }
+        const auto boxes = radar->labelBoxes();
+        for (std::size_t i = 0; i < std::min<std::size_t>(placed.size(), RadarGeometry::namedRanks); ++i)
+            if (dots[i].drawn) {
+                EXPECT_TRUE(std::any_of(
+                    boxes.begin(), boxes.end(), [&](const auto& box) { return box.first == i; }))
+                    << "one of the hottest ten without its name: " << placed[i].point.name.toStdString();
+            }
         const auto hot = testing::namedCard(screen()->reportBlock(), "hotCard")->findChild<CollapsibleListView*>();
         ASSERT_NE(hot, nullptr);
         EXPECT_EQ(hot->itemCount(), static_cast<int>(placed.size())) << "the hot list keeps every stock";

@@ -180,7 +180,7 @@ TEST_F(RadarCanvasTest, ANewSelectionRepaintsItsTwoDotsAloneAndShowsWhatAWholePa
     EXPECT_EQ(shownPixels(host.window), shownPixels(wholeHost.window)) << "a cleared selection repaints its dot too";
 }
 
-TEST_F(RadarCanvasTest, NamesStandAboveTheirDotsClearOfEveryDotTheRankMarksAndEachOther)
+TEST_F(RadarCanvasTest, NamesStandUnderTheirDotsClearOfEveryDotTheRankMarksAndEachOther)
 {
     std::vector<RadarPoint> crowd;
     for (int rank = 1; rank <= 45; ++rank)
@@ -198,8 +198,10 @@ TEST_F(RadarCanvasTest, NamesStandAboveTheirDotsClearOfEveryDotTheRankMarksAndEa
     const auto boxes = chart->labelBoxes();
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.front().first, 0u) << "the hottest stock's name comes first";
-    EXPECT_LT(boxes.front().second.bottom(), dots[0].centre.y()) << "above its dot";
-    EXPECT_NEAR(boxes.front().second.center().x(), dots[0].centre.x(), 0.01);
+    EXPECT_LE(LabelPlacement::clearance(boxes.front().second, dots[0].centre,
+                                        RadarGeometry::markDiameter(chart->placed()[0], dots[0])),
+              LabelPlacement::markGap)
+        << "by its dot, the \"#1\" mark taking the place under it";
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         const auto& [index, box] = boxes[i];
         EXPECT_TRUE(QRectF(chart->rect()).contains(box)) << index;
