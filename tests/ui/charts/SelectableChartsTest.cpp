@@ -219,6 +219,34 @@ TEST_F(RadarCanvasTest, NamesStandUnderTheirDotsClearOfEveryDotTheRankMarksAndEa
     }
 }
 
+TEST_F(RadarCanvasTest, AFreeNameIsDrawnCentredUnderItsDot)
+{
+    const std::vector<RadarPoint> apart{stock("a", "贵州茅台", 4, 500), stock("b", "平安银行", 11, 50)};
+    std::vector<RadarPoint> unnamed = apart;
+    for (RadarPoint& point : unnamed)
+        point.name.clear();
+    chart->setPoints(unnamed);
+    const QImage without = shownPixels(host.window);
+    chart->setPoints(apart);
+    const QImage with = shownPixels(host.window);
+    ASSERT_EQ(with.size(), without.size());
+    const QPoint offset = chart->mapTo(&host.window, QPoint(0, 0));
+    const auto dots = chart->dots();
+    for (std::size_t i = 0; i < dots.size(); ++i) {
+        // What the name adds to the window within 60 pixels of its dot.
+        QRect drawn;
+        const QPoint centre = dots[i].centre.toPoint() + offset;
+        for (int y = centre.y() - 60; y <= centre.y() + 60; ++y)
+            for (int x = centre.x() - 60; x <= centre.x() + 60; ++x)
+                if (with.rect().contains(x, y) && with.pixel(x, y) != without.pixel(x, y))
+                    drawn |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(drawn.isEmpty()) << i;
+        const QPointF middle = QRectF(drawn).center() - QPointF(offset);
+        EXPECT_NEAR(middle.x(), dots[i].centre.x(), 1.5) << i;
+        EXPECT_NEAR(middle.y(), dots[i].centre.y() + dots[i].diameter / 2 + RadarGeometry::nameDrop, 2.0) << i;
+    }
+}
+
 TEST_F(RadarCanvasTest, PointsWithoutAHotRankAreLeftOut)
 {
     chart->setPoints({RadarPoint{"s", "surge", std::nullopt, 10, "up", true, std::nullopt}});
