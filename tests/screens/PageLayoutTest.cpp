@@ -27,6 +27,7 @@
 #include "ui/charts/LabelPlacement.h"
 #include "ui/charts/PeriodBarChart.h"
 #include "ui/charts/RadarCanvas.h"
+#include "ui/charts/TopologyCanvas.h"
 #include "ui/charts/WaterfallChart.h"
 #include "ui/controls/Chip.h"
 #include "ui/controls/CollapsibleList.h"
@@ -582,6 +583,26 @@ std::vector<std::string> markLabelFaults(QWidget& view)
             if (std::none_of(leaders.begin(), leaders.end(), [&](const auto& line) { return line.first == box.first; }))
                 byTheirDots.push_back(box);
         record("radar", strayLabelFaults(byTheirDots, dotsDrawn, name));
+    }
+    for (TopologyCanvas* graph : view.findChildren<TopologyCanvas*>()) {
+        if (!graph->isVisibleTo(&view))
+            continue;
+        const auto nodes = graph->shownNodes();
+        std::vector<LabelObstacle> marks;
+        std::vector<std::optional<LabelObstacle>> byNode;
+        std::vector<std::pair<std::size_t, QRectF>> boxes;
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            marks.push_back(LabelObstacle::circle(nodes[i].row.dotCentre, 2 * nodes[i].radius));
+            byNode.push_back(marks.back());
+            boxes.emplace_back(i, nodes[i].row.labelRect);
+        }
+        const auto name = [&](std::size_t i) { return nodes[i].node->label; };
+        record("topology", labelFaults(*graph, boxes, marks, name));
+        std::vector<std::string> stray;
+        for (const auto& [index, box] : boxes)
+            if (!LabelPlacement::standsBy(marks, index, box, TopologyGeometry::rowSpacing))
+                stray.push_back("label " + name(index).toStdString() + " does not stand by its own mark");
+        record("topology", stray);
     }
     for (BubbleChart* bubbles : view.findChildren<BubbleChart*>()) {
         if (!bubbles->isVisibleTo(&view))

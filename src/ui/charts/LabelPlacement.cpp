@@ -274,19 +274,22 @@ double clearance(const QRectF& label, QPointF centre, double diameter)
     return std::hypot(dx, dy) - diameter / 2.0;
 }
 
-bool standsBy(const std::vector<LabelObstacle>& dots, std::size_t own, const QRectF& label)
+bool standsBy(const std::vector<LabelObstacle>& dots, std::size_t own, const QRectF& label, double gap)
 {
     const auto clearanceOf = [&](const LabelObstacle& dot) {
         return clearance(label, dot.box.center(), dot.box.width());
     };
     const double ownClearance = clearanceOf(dots[own]);
-    if (ownClearance > markGap)
+    if (ownClearance > gap + touch)
         return false;
     const double ownDistance = squaredLength(label.center() - dots[own].box.center());
     for (std::size_t i = 0; i < dots.size(); ++i) {
         if (i == own || !dots[i].round)
             continue;
-        if (squaredLength(label.center() - dots[i].box.center()) <= ownDistance || clearanceOf(dots[i]) <= ownClearance)
+        const double otherClearance = clearanceOf(dots[i]);
+        if (otherClearance <= ownClearance ||
+            (squaredLength(label.center() - dots[i].box.center()) <= ownDistance &&
+             otherClearance <= ownClearance + markGap))
             return false;
     }
     return true;

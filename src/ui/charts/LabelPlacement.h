@@ -59,9 +59,10 @@ QPointF textBottom(const QRectF& box);
 
 // How far a label's box lies from the edge of a dot of `diameter` around `centre` (below zero inside it).
 double clearance(const QRectF& label, QPointF centre, double diameter);
-// Whether a label's box reads as the name of dot `own` among `dots`: at most `markGap` from its edge, its
-// centre nearer that dot's centre than any other's, and every other dot's edge further from it.
-bool standsBy(const std::vector<LabelObstacle>& dots, std::size_t own, const QRectF& label);
+// Whether a label's box reads as the name of dot `own` among `dots`: at most `gap` from its edge, every
+// other dot's edge further from it, and a dot whose centre is nearer the label's middle than its own's
+// further by more than `markGap` (a long name beside its dot has its middle far out).
+bool standsBy(const std::vector<LabelObstacle>& dots, std::size_t own, const QRectF& label, double gap = markGap);
 
 // The place of each label, taken in the order given: at its own place where that lies inside `bounds`,
 // covers neither an obstacle nor a label (or leader) placed before it and stands by its mark; else moved

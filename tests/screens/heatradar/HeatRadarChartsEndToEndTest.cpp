@@ -16,6 +16,7 @@
 #include "support-qt/ChartReading.h"
 #include "support-qt/QtTestHelpers.h"
 #include "ui/charts/BarCharts.h"
+#include "ui/charts/LabelPlacement.h"
 #include "ui/charts/LineCharts.h"
 #include "ui/charts/RadarCanvas.h"
 #include "ui/controls/CollapsibleList.h"
@@ -37,13 +38,13 @@ using namespace std::chrono_literals;
 
 constexpr auto loadTimeout = 60s;
 
-// The drawn dot whose centre lies nearest `position`.
-std::size_t nearestDot(const std::vector<RadarDotGeometry>& dots, QPointF position)
+// The drawn dot whose mark's edge lies nearest `box`.
+std::size_t nearestDot(const std::vector<RadarPlacedPoint>& placed, const std::vector<RadarDotGeometry>& dots,
+                       const QRectF& box)
 {
     std::optional<std::size_t> nearest;
     const auto distance = [&](std::size_t i) {
-        const QPointF to = position - dots[i].centre;
-        return QPointF::dotProduct(to, to);
+        return LabelPlacement::clearance(box, dots[i].centre, RadarGeometry::markDiameter(placed[i], dots[i]));
     };
     for (std::size_t k = 0; k < dots.size(); ++k)
         if (dots[k].drawn && (!nearest || distance(k) < distance(*nearest)))
@@ -135,9 +136,10 @@ TEST_F(HeatRadarChartsEndToEndTest, EveryDrawnDotNamesItselfOnHoverAndNoNameStan
             const auto leader =
                 std::find_if(leaders.begin(), leaders.end(), [&](const auto& line) { return line.first == index; });
             // A name off its dot reads as that dot's by its leader, which leaves that dot's edge.
-            std::size_t nearest = leader == leaders.end() ? index : nearestDot(dots, leader->second.p1());
+            std::size_t nearest =
+                leader == leaders.end() ? index : nearestDot(placed, dots, QRectF(leader->second.p1(), QSizeF()));
             if (leader == leaders.end())
-                nearest = nearestDot(dots, box.center());
+                nearest = nearestDot(placed, dots, box);
             EXPECT_EQ(nearest, index) << name.toStdString() << " stands by "
                                       << placed[nearest].point.name.toStdString();
             // Its dot, hovered in the window, names it.

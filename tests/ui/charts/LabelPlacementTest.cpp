@@ -309,6 +309,12 @@ TEST(LabelPlacement, ALabelStandsByTheDotItNamesOnlyWhereNoOtherDotIsAsNear)
     };
     for (const Row& row : rows)
         EXPECT_EQ(LabelPlacement::standsBy(dots, 0, row.label), row.byFirst) << row.what;
+
+    // A long name to the right of its dot, its middle nearer the next dot of a column 24 below.
+    const std::vector<LabelObstacle> column{LabelObstacle::circle({100, 100}, 14),
+                                            LabelObstacle::circle({110, 124}, 14)};
+    EXPECT_TRUE(LabelPlacement::standsBy(column, 0, QRectF(111, 93, 80, 14), 4)) << "that dot clearly further";
+    EXPECT_FALSE(LabelPlacement::standsBy(column, 0, QRectF(111, 97, 80, 14), 4)) << "that dot little further";
 }
 
 } // namespace

@@ -205,10 +205,12 @@ TEST(RadarGeometry, OnlyWholeDotsAreDrawnAndEachNameStandsByItsOwn)
                         EXPECT_GE(distanceFromLine(dots[k].centre, *leader), other / 2 - 1e-6)
                             << "the leader of rank " << i + 1 << " through rank " << k + 1 << " at " << width;
                     } else {
-                        EXPECT_LT(squaredDistance(name.center(), dots[i].centre),
-                                  squaredDistance(name.center(), dots[k].centre))
-                            << "the name of rank " << i + 1 << " nearer rank " << k + 1 << " at " << width;
-                        EXPECT_GT(LabelPlacement::clearance(name, dots[k].centre, other), clearance)
+                        // A dot nearer the name's middle, as a long name at its dot's side has, clearly
+                        // further off at the name's edge.
+                        const bool nearerMiddle = squaredDistance(name.center(), dots[k].centre) <=
+                            squaredDistance(name.center(), dots[i].centre);
+                        EXPECT_GT(LabelPlacement::clearance(name, dots[k].centre, other),
+                                  clearance + (nearerMiddle ? LabelPlacement::markGap : 0.0))
                             << "the name of rank " << i + 1 << " beside rank " << k + 1 << " at " << width;
                     }
                 }
