@@ -7,9 +7,6 @@
 #include "ChartTestHost.h"
 #include "ChartTestPrinters.h"
 
-#include <QApplication>
-#include <QImage>
-#include <QScreen>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -18,6 +15,7 @@ namespace vantrel {
 namespace {
 
 using testing::ChartHost;
+using testing::shownPixels;
 
 BubbleItem industry(const QString& id, double x, double y, const QString& detail = {})
 {
@@ -92,13 +90,6 @@ TEST_F(BubbleChartTest, ReplacedItemsDropTheTooltipOfAVanishedBubble)
     EXPECT_EQ(spy.back().at(0).value<std::optional<QString>>(), std::nullopt);
 }
 
-// What a shown window holds now, as its backing store has it.
-QImage shownPixels(QWidget& window)
-{
-    QApplication::processEvents();
-    return window.screen()->grabWindow(window.winId()).toImage();
-}
-
 TEST_F(BubbleChartTest, ALabelInTheWayOfABubbleAboveStaysByItsOwnBubble)
 {
     // The lower bubble, the more extreme, is labelled first; the one just above it stands where its label
@@ -115,17 +106,14 @@ TEST_F(BubbleChartTest, ALabelInTheWayOfABubbleAboveStaysByItsOwnBubble)
     chart->setItems(items(QStringLiteral("医药商业")));
     const QImage with = shownPixels(host.window);
     ASSERT_EQ(with.size(), without.size());
-    const QPoint offset = chart->mapTo(&host.window, QPoint(0, 0));
     const QPointF lower = centreOf(0);
     const QPointF upper = centreOf(1);
     const double diameter = circleDiameterForArea(BubbleGeometry::area(1.0));
     ASSERT_LT(lower.y() - upper.y(), 20) << "the bubbles stand close, one above the other";
-    QRect drawn;
-    for (int y = static_cast<int>(upper.y()) - 60; y <= static_cast<int>(lower.y()) + 60; ++y)
-        for (int x = static_cast<int>(lower.x()) - 80; x <= static_cast<int>(lower.x()) + 80; ++x)
-            if (with.rect().contains(QPoint(x, y) + offset) &&
-                with.pixel(QPoint(x, y) + offset) != without.pixel(QPoint(x, y) + offset))
-                drawn |= QRect(x, y, 1, 1);
+    const QRect drawn =
+        testing::changedPixels(without, with, chart,
+                               QRect(QPoint(static_cast<int>(lower.x()) - 80, static_cast<int>(upper.y()) - 60),
+                                     QPoint(static_cast<int>(lower.x()) + 80, static_cast<int>(lower.y()) + 60)));
     ASSERT_FALSE(drawn.isEmpty()) << "the lower bubble keeps its label";
     const QRectF text(drawn);
     EXPECT_FALSE(LabelObstacle::circle(upper, diameter).intersects(text)) << "over the bubble above";

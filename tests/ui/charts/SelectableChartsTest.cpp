@@ -25,6 +25,7 @@ namespace vantrel {
 namespace {
 
 using testing::ChartHost;
+using testing::shownPixels;
 
 std::vector<std::optional<QString>> requests(const QSignalSpy& spy)
 {
@@ -136,13 +137,6 @@ TEST_F(RadarCanvasTest, NamesFromTheListAreNeverReadAsMarkup)
     EXPECT_FALSE(shown.contains("<b>"));
 }
 
-// What a shown window holds now, as its backing store has it.
-QImage shownPixels(QWidget& window)
-{
-    QApplication::processEvents();
-    return window.screen()->grabWindow(window.winId()).toImage();
-}
-
 // Remembers the area of each paint a widget receives.
 class PaintedRegions : public QObject {
 public:
@@ -230,18 +224,14 @@ TEST_F(RadarCanvasTest, AFreeNameIsDrawnCentredUnderItsDot)
     chart->setPoints(apart);
     const QImage with = shownPixels(host.window);
     ASSERT_EQ(with.size(), without.size());
-    const QPoint offset = chart->mapTo(&host.window, QPoint(0, 0));
     const auto dots = chart->dots();
     for (std::size_t i = 0; i < dots.size(); ++i) {
         // What the name adds to the window within 60 pixels of its dot.
-        QRect drawn;
-        const QPoint centre = dots[i].centre.toPoint() + offset;
-        for (int y = centre.y() - 60; y <= centre.y() + 60; ++y)
-            for (int x = centre.x() - 60; x <= centre.x() + 60; ++x)
-                if (with.rect().contains(x, y) && with.pixel(x, y) != without.pixel(x, y))
-                    drawn |= QRect(x, y, 1, 1);
+        const QPoint centre = dots[i].centre.toPoint();
+        const QRect drawn =
+            testing::changedPixels(without, with, chart, QRect(centre - QPoint(60, 60), QSize(121, 121)));
         ASSERT_FALSE(drawn.isEmpty()) << i;
-        const QPointF middle = QRectF(drawn).center() - QPointF(offset);
+        const QPointF middle = QRectF(drawn).center();
         EXPECT_NEAR(middle.x(), dots[i].centre.x(), 1.5) << i;
         EXPECT_NEAR(middle.y(), dots[i].centre.y() + dots[i].diameter / 2 + RadarGeometry::nameDrop, 2.0) << i;
     }
