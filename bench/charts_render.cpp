@@ -133,7 +133,7 @@ void BM_TopologyRepaint(benchmark::State& state)
 }
 BENCHMARK(BM_TopologyRepaint)->Unit(benchmark::kMillisecond);
 
-void BM_RadarPaint(benchmark::State& state)
+std::vector<RadarPoint> hundredRanked()
 {
     std::vector<RadarPoint> points;
     const char* trends[] = {"up", "down", "unknown"};
@@ -142,7 +142,12 @@ void BM_RadarPaint(benchmark::State& state)
                           QString::fromLatin1(trends[i % 3]), i % 4 == 0,
                           i % 5 == 0 ? std::optional<QString>(QStringLiteral("涨停")) : std::nullopt});
     }
-    RadarCanvas chart(points, QStringLiteral("600003"));
+    return points;
+}
+
+void BM_RadarPaint(benchmark::State& state)
+{
+    RadarCanvas chart(hundredRanked(), QStringLiteral("600003"));
     chart.resize(600, 440);
     QImage image(chart.size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
@@ -151,6 +156,24 @@ void BM_RadarPaint(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RadarPaint)->Unit(benchmark::kMillisecond);
+
+// A paint after a resize: every name placed anew, then drawn.
+void BM_RadarResizedPaint(benchmark::State& state)
+{
+    RadarCanvas chart(hundredRanked(), QStringLiteral("600003"));
+    // Shown off screen, so that each resize reaches the chart at once.
+    chart.setAttribute(Qt::WA_DontShowOnScreen);
+    chart.show();
+    QImage image(QSize(601, 440), QImage::Format_ARGB32_Premultiplied);
+    int width = 600;
+    for (auto _ : state) {
+        width = width == 600 ? 601 : 600;
+        chart.resize(width, 440);
+        paintInto(chart, image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_RadarResizedPaint)->Unit(benchmark::kMillisecond);
 
 std::vector<LinePoint> series(int count)
 {

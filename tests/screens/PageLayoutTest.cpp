@@ -27,6 +27,7 @@
 #include "ui/charts/LabelPlacement.h"
 #include "ui/charts/PeriodBarChart.h"
 #include "ui/charts/RadarCanvas.h"
+#include "ui/charts/TopologyCanvas.h"
 #include "ui/charts/WaterfallChart.h"
 #include "ui/controls/Chip.h"
 #include "ui/controls/CollapsibleList.h"
@@ -526,8 +527,27 @@ std::vector<std::string> labelFaults(QWidget& chart, const std::vector<std::pair
     return faults;
 }
 
+// Labels that stand nearer another mark than the one they name, of `dots` by item index.
+std::vector<std::string> strayLabelFaults(const std::vector<std::pair<std::size_t, QRectF>>& boxes,
+                                          const std::vector<std::optional<LabelObstacle>>& dots,
+                                          const std::function<QString(std::size_t)>& name)
+{
+    std::vector<LabelObstacle> drawn;
+    std::vector<std::optional<std::size_t>> drawnIndex;
+    for (const auto& dot : dots) {
+        drawnIndex.push_back(dot ? std::optional<std::size_t>(drawn.size()) : std::nullopt);
+        if (dot)
+            drawn.push_back(*dot);
+    }
+    std::vector<std::string> faults;
+    for (const auto& [index, box] : boxes)
+        if (!drawnIndex[index] || !LabelPlacement::standsBy(drawn, *drawnIndex[index], box))
+            faults.push_back("label " + name(index).toStdString() + " does not stand by its own mark");
+    return faults;
+}
+
 // The radar's names and the bubbles' labels: clear of each other, of every drawn dot or bubble and of
-// the radar's rank marks, inside their card.
+// the radar's rank marks, inside their card, each by its own mark or on a leader from it.
 std::vector<std::string> markLabelFaults(QWidget& view)
 {
     std::vector<std::string> faults;
@@ -549,19 +569,57 @@ std::vector<std::string> markLabelFaults(QWidget& view)
         const auto boxes = radar->labelBoxes();
         if (boxes.empty())
             faults.push_back("radar: no dot has its name");
-        record("radar",
-               labelFaults(*radar, boxes, marks, [&](std::size_t i) { return radar->placed()[i].point.name; }));
+        const auto name = [&](std::size_t i) { return radar->placed()[i].point.name; };
+        record("radar", labelFaults(*radar, boxes, marks, name));
+        std::vector<std::optional<LabelObstacle>> dotsDrawn;
+        for (std::size_t i = 0; i < dots.size(); ++i)
+            dotsDrawn.push_back(dots[i].drawn
+                                    ? std::optional(LabelObstacle::circle(
+                                          dots[i].centre, RadarGeometry::markDiameter(radar->placed()[i], dots[i])))
+                                    : std::nullopt);
+        std::vector<std::pair<std::size_t, QRectF>> byTheirDots;
+        const auto leaders = radar->leaders();
+        for (const auto& box : boxes)
+            if (std::none_of(leaders.begin(), leaders.end(), [&](const auto& line) { return line.first == box.first; }))
+                byTheirDots.push_back(box);
+        record("radar", strayLabelFaults(byTheirDots, dotsDrawn, name));
+    }
+    for (TopologyCanvas* graph : view.findChildren<TopologyCanvas*>()) {
+        if (!graph->isVisibleTo(&view))
+            continue;
+        const auto nodes = graph->shownNodes();
+        std::vector<LabelObstacle> marks;
+        std::vector<std::optional<LabelObstacle>> byNode;
+        std::vector<std::pair<std::size_t, QRectF>> boxes;
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            marks.push_back(LabelObstacle::circle(nodes[i].row.dotCentre, 2 * nodes[i].radius));
+            byNode.push_back(marks.back());
+            boxes.emplace_back(i, nodes[i].row.labelRect);
+        }
+        const auto name = [&](std::size_t i) { return nodes[i].node->label; };
+        record("topology", labelFaults(*graph, boxes, marks, name));
+        std::vector<std::string> stray;
+        for (const auto& [index, box] : boxes)
+            if (!LabelPlacement::standsBy(marks, index, box, TopologyGeometry::rowSpacing))
+                stray.push_back("label " + name(index).toStdString() + " does not stand by its own mark");
+        record("topology", stray);
     }
     for (BubbleChart* bubbles : view.findChildren<BubbleChart*>()) {
         if (!bubbles->isVisibleTo(&view))
             continue;
         std::vector<LabelObstacle> marks;
-        for (const BubbleItem& item : bubbles->items())
-            if (const auto centre = bubbles->position(item))
-                marks.push_back(LabelObstacle::circle(*centre, circleDiameterForArea(BubbleGeometry::area(item.size))));
-        record("bubbles", labelFaults(*bubbles, bubbles->labelBoxes(), marks, [&](std::size_t i) {
-                   return bubbles->items()[i].label;
-               }));
+        std::vector<std::optional<LabelObstacle>> byItem;
+        for (const BubbleItem& item : bubbles->items()) {
+            const auto centre = bubbles->position(item);
+            byItem.push_back(centre ? std::optional(LabelObstacle::circle(
+                                          *centre, circleDiameterForArea(BubbleGeometry::area(item.size))))
+                                    : std::nullopt);
+            if (byItem.back())
+                marks.push_back(*byItem.back());
+        }
+        const auto name = [&](std::size_t i) { return bubbles->items()[i].label; };
+        record("bubbles", labelFaults(*bubbles, bubbles->labelBoxes(), marks, name));
+        record("bubbles", strayLabelFaults(bubbles->labelBoxes(), byItem, name));
     }
     return faults;
 }

@@ -255,24 +255,29 @@ std::vector<std::pair<size_t, QRectF>> BubbleChart::labelBoxes() const
     const BubblePlot& plot = scene().plot;
     const QFont font = ChartText::system(ChartText::markNamePixels);
     std::vector<LabelObstacle> bubbles;
-    for (const Item& item : items_)
-        if (const auto centre = plot.position(item.x, item.y))
-            bubbles.push_back(LabelObstacle::circle(*centre, diameter(item)));
+    std::vector<std::optional<size_t>> bubbleOf(items_.size());
+    for (size_t i = 0; i < items_.size(); ++i) {
+        if (const auto centre = plot.position(items_[i].x, items_[i].y)) {
+            bubbleOf[i] = bubbles.size();
+            bubbles.push_back(LabelObstacle::circle(*centre, diameter(items_[i])));
+        }
+    }
     std::vector<size_t> wanted;
     std::vector<ChartLabel> labels;
     for (const int index : BubbleGeometry::labelOrder(spots_, selected_, hovered_)) {
         const auto i = static_cast<size_t>(index);
-        if (const auto centre = plot.position(items_[i].x, items_[i].y)) {
+        if (const auto bubble = bubbleOf[i]) {
             wanted.push_back(i);
-            labels.push_back(LabelPlacement::above(*centre - QPointF(0, diameter(items_[i]) / 2.0),
-                                                   ChartText::size(font, items_[i].label)));
+            const QRectF& box = bubbles[*bubble].box;
+            labels.push_back(LabelPlacement::above(QPointF(box.center().x(), box.top()),
+                                                   ChartText::size(font, items_[i].label), bubble));
         }
     }
     const auto placed = LabelPlacement::place(labels, bubbles, QRectF(rect()), 2.0 * ChartText::lineHeight(font));
     std::vector<std::pair<size_t, QRectF>> boxes;
     for (size_t k = 0; k < placed.size(); ++k)
         if (placed[k])
-            boxes.emplace_back(wanted[k], *placed[k]);
+            boxes.emplace_back(wanted[k], placed[k]->box);
     return boxes;
 }
 

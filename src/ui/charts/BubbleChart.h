@@ -54,7 +54,7 @@ public:
     const std::optional<QString>& hovered() const { return hovered_; }
     QSet<QString> labeled() const;
     // The labels drawn, by item index, with their boxes (the text and a little room around it): none
-    // overlaps another or a bubble.
+    // overlaps another or a bubble, and each stands nearer its own bubble than any other.
     std::vector<std::pair<size_t, QRectF>> labelBoxes() const;
     BubblePlot currentPlot() const;
     // A bubble's centre in the chart, none when it cannot be placed.

@@ -20,6 +20,7 @@ namespace {
 
 constexpr int spokes = 6;
 constexpr double markWidth = RadarGeometry::markWidth;
+constexpr double leaderWidth = 0.8;
 
 QFont nameFont()
 {
@@ -88,8 +89,11 @@ QRect RadarCanvas::paintedBounds(std::size_t index, const RadarDotGeometry& dot)
     // The widest mark is the accent ring, its stroke straddling a circle 8 points wider than the dot.
     const double mark = dot.diameter + 8.0 + markWidth;
     QRectF bounds(dot.centre - QPointF(mark / 2.0, mark / 2.0), QSizeF(mark, mark));
-    if (const auto& label = labelPlaces()[index])
-        bounds = bounds.united(*label);
+    if (const auto& label = labelPlaces()[index]) {
+        bounds = bounds.united(label->box);
+        if (label->leader)
+            bounds = bounds.united(QRectF(label->leader->p1(), label->leader->p2()).normalized());
+    }
     // Two pixels more on every side for the antialiased edges.
     return bounds.toAlignedRect().adjusted(-2, -2, 2, 2);
 }
@@ -100,11 +104,21 @@ std::vector<std::pair<std::size_t, QRectF>> RadarCanvas::labelBoxes() const
     const auto& places = labelPlaces();
     for (std::size_t i = 0; i < places.size(); ++i)
         if (places[i])
-            boxes.emplace_back(i, *places[i]);
+            boxes.emplace_back(i, places[i]->box);
     return boxes;
 }
 
-const std::vector<std::optional<QRectF>>& RadarCanvas::labelPlaces() const
+std::vector<std::pair<std::size_t, QLineF>> RadarCanvas::leaders() const
+{
+    std::vector<std::pair<std::size_t, QLineF>> lines;
+    const auto& places = labelPlaces();
+    for (std::size_t i = 0; i < places.size(); ++i)
+        if (places[i] && places[i]->leader)
+            lines.emplace_back(i, *places[i]->leader);
+    return lines;
+}
+
+const std::vector<std::optional<PlacedLabel>>& RadarCanvas::labelPlaces() const
 {
     if (labels_)
         return *labels_;
@@ -223,7 +237,12 @@ void RadarCanvas::paintEvent(QPaintEvent* event)
         if (selected_ == point.thscode)
             ChartPaint::ring(painter, dot.centre, dot.diameter, markWidth, text);
     }
-    // The names over every dot.
+    // The names over every dot, a thin line joining one that stands off to its dot.
+    painter.setPen(QPen(muted, leaderWidth));
+    for (const auto& [index, leader] : leaders())
+        if (event->region().intersects(
+                QRectF(leader.p1(), leader.p2()).normalized().toAlignedRect().adjusted(-1, -1, 1, 1)))
+            painter.drawLine(leader);
     for (const auto& [index, box] : labelBoxes()) {
         if (!event->region().intersects(box.toAlignedRect()))
             continue;

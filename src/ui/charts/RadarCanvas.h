@@ -4,6 +4,7 @@
 #include "ui/charts/ChartKeys.h"
 #include "ui/charts/RadarGeometry.h"
 
+#include <QLineF>
 #include <QRectF>
 #include <QWidget>
 
@@ -17,9 +18,10 @@ namespace vantrel {
 // The hot-list radar: every stock with a hot rank is a dot on a spiral from rank 1 just above the centre
 // outwards, fifteen ranks a turn; its size follows its heat, its colour its rank trend, an accent ring
 // marks a stock on both lists and an outline the selected one. Only a dot whose marks lie wholly inside
-// the chart is drawn. Names stand above their dots, over every dot, by rank where they find room clear of
-// the dots, the rank marks and each other inside the chart, each nearer its own dot than any other; a
-// dot without its name has it in its hover text. A click asks for that stock to be selected, or for
+// the chart is drawn. Names stand under their dots, over every dot, by rank where they find room clear of
+// the dots, the rank marks and each other inside the chart, else at a free side of their dot, each nearer
+// its own dot than any other; the hottest few that find no such room stand off, a leader line joining
+// them to their dots. A dot without its name has it in its hover text. A click asks for that stock to be selected, or for
 // no selection when it is the selected one; the chart keeps no selection itself. From the keyboard, the
 // arrows step through the dots by rank and Space or Enter presses the one reached.
 class RadarCanvas : public QWidget {
@@ -38,6 +40,8 @@ public:
     std::vector<RadarDotGeometry> dots() const;
     // The names drawn, by placed index, with their boxes (the text and a little room around it).
     std::vector<std::pair<std::size_t, QRectF>> labelBoxes() const;
+    // The leader lines of the names that stand off their dots, from the dot's edge to the name.
+    std::vector<std::pair<std::size_t, QLineF>> leaders() const;
     // The boxes of the "#1" and "#30" marks.
     std::vector<QRectF> rankMarkBoxes() const;
     // The word the hover texts name the heat by, in the interface language: 热度 until told.
@@ -67,7 +71,7 @@ private:
     // What dot `index` paints at `dot`: its disc with either ring, and its name where it has one.
     QRect paintedBounds(std::size_t index, const RadarDotGeometry& dot) const;
     // Each placed point's name box, none where its name found no room.
-    const std::vector<std::optional<QRectF>>& labelPlaces() const;
+    const std::vector<std::optional<PlacedLabel>>& labelPlaces() const;
     // Repaints only the dots of these codes: a new selection changes their outlines and names alone.
     void updateDots(std::initializer_list<std::optional<QString>> thscodes);
     void paintGrid(QPainter& painter, const RadarGeometry::Frame& frame) const;
@@ -75,7 +79,7 @@ private:
     std::vector<RadarPlacedPoint> placed_;
     std::vector<QSizeF> nameSizes_;
     // The names' places at the current size, worked out when first asked for.
-    mutable std::optional<std::vector<std::optional<QRectF>>> labels_;
+    mutable std::optional<std::vector<std::optional<PlacedLabel>>> labels_;
     std::optional<QString> selected_;
     QString heatTitle_ = QStringLiteral("热度");
     ChartTap tap_;

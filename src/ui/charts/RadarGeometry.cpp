@@ -1,7 +1,5 @@
 #include "ui/charts/RadarGeometry.h"
 
-#include "ui/charts/LabelPlacement.h"
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -116,43 +114,10 @@ std::optional<int> dotAt(const std::vector<RadarDotGeometry>& dots, QPointF posi
     return std::nullopt;
 }
 
-bool nearestDrawnIs(const std::vector<RadarDotGeometry>& dots, std::size_t own, QPointF position)
-{
-    const auto distance = [&](const RadarDotGeometry& dot) {
-        const QPointF offset = position - dot.centre;
-        return offset.x() * offset.x() + offset.y() * offset.y();
-    };
-    const double ownDistance = distance(dots[own]);
-    for (size_t i = 0; i < dots.size(); ++i)
-        if (i != own && dots[i].drawn && distance(dots[i]) <= ownDistance)
-            return false;
-    return dots[own].drawn;
-}
-
-double markClearance(const QRectF& name, QPointF centre, double markDiameter)
-{
-    const double dx = centre.x() - std::clamp(centre.x(), name.left(), name.right());
-    const double dy = centre.y() - std::clamp(centre.y(), name.top(), name.bottom());
-    return std::hypot(dx, dy) - markDiameter / 2.0;
-}
-
-bool standsBy(const std::vector<RadarPlacedPoint>& placed, const std::vector<RadarDotGeometry>& dots, std::size_t own,
-              const QRectF& name)
-{
-    const double clearance = markClearance(name, dots[own].centre, markDiameter(placed[own], dots[own]));
-    if (clearance > nameGap || !nearestDrawnIs(dots, own, name.center()))
-        return false;
-    for (size_t i = 0; i < dots.size(); ++i)
-        if (i != own && dots[i].drawn &&
-            markClearance(name, dots[i].centre, markDiameter(placed[i], dots[i])) <= clearance)
-            return false;
-    return true;
-}
-
-std::vector<std::optional<QRectF>> nameBoxes(const std::vector<RadarPlacedPoint>& placed,
-                                             const std::vector<RadarDotGeometry>& dots,
-                                             const std::vector<QSizeF>& nameSizes, const std::vector<QRectF>& obstacles,
-                                             QSizeF box, double reach)
+std::vector<std::optional<PlacedLabel>> nameBoxes(const std::vector<RadarPlacedPoint>& placed,
+                                                  const std::vector<RadarDotGeometry>& dots,
+                                                  const std::vector<QSizeF>& nameSizes,
+                                                  const std::vector<QRectF>& obstacles, QSizeF box, double reach)
 {
     std::vector<LabelObstacle> inTheWay;
     std::vector<ChartLabel> names;
@@ -160,17 +125,17 @@ std::vector<std::optional<QRectF>> nameBoxes(const std::vector<RadarPlacedPoint>
     for (size_t i = 0; i < placed.size(); ++i) {
         if (!dots[i].drawn)
             continue;
-        const double mark = markDiameter(placed[i], dots[i]);
-        inTheWay.push_back(LabelObstacle::circle(dots[i].centre, mark));
-        names.push_back(LabelPlacement::above(dots[i].centre - QPointF(0, mark / 2.0), nameSizes[i]));
+        const QPointF middle = dots[i].centre + QPointF(0, dots[i].diameter / 2.0 + nameDrop);
+        ChartLabel name = LabelPlacement::centredOn(middle, nameSizes[i], inTheWay.size());
+        name.mayLead = i < namedRanks;
+        names.push_back(name);
+        inTheWay.push_back(LabelObstacle::circle(dots[i].centre, markDiameter(placed[i], dots[i])));
         named.push_back(i);
     }
     for (const QRectF& obstacle : obstacles)
         inTheWay.push_back({obstacle, false});
-    const auto boxes = LabelPlacement::place(
-        names, inTheWay, QRectF(QPointF(0, 0), box), reach,
-        [&](std::size_t index, const QRectF& name) { return standsBy(placed, dots, named[index], name); });
-    std::vector<std::optional<QRectF>> result(placed.size());
+    const auto boxes = LabelPlacement::place(names, inTheWay, QRectF(QPointF(0, 0), box), reach);
+    std::vector<std::optional<PlacedLabel>> result(placed.size());
     for (size_t k = 0; k < named.size(); ++k)
         result[named[k]] = boxes[k];
     return result;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/charts/LabelPlacement.h"
 #include "ui/style/Theme.h"
 
 #include <QPointF>
@@ -46,8 +47,10 @@ constexpr int ranksPerTurn = 15;
 constexpr double radarMargin = 24.0;
 // The line width of the accent ring and of the selection outline.
 constexpr double markWidth = 2.0;
-// The most room between a name and its dot's widest mark.
-constexpr double nameGap = 3.0;
+// The hottest this many, where their dots are drawn, always carry their names.
+constexpr std::size_t namedRanks = 10;
+// How far a name's middle lies below its dot's edge.
+constexpr double nameDrop = 8.0;
 
 // Points with a hot rank, by rank (stable), on a spiral of fifteen ranks a turn that starts just above
 // the centre and reaches 0.96 of the outer ring at rank 30. A rank below 1 is placed as rank 1, and a heat
@@ -72,22 +75,14 @@ std::vector<RadarDotGeometry> dots(const std::vector<RadarPlacedPoint>& placed, 
                                    QSizeF box);
 // The topmost drawn dot (the last drawn) whose tap circle holds `position`.
 std::optional<int> dotAt(const std::vector<RadarDotGeometry>& dots, QPointF position);
-// How far a name's box lies from a dot's widest mark of `markDiameter` around `centre`.
-double markClearance(const QRectF& name, QPointF centre, double markDiameter);
-// Whether dot `own` is the drawn dot nearest to `position`, nearer than every other.
-bool nearestDrawnIs(const std::vector<RadarDotGeometry>& dots, std::size_t own, QPointF position);
-// Whether a name's box reads as dot `own`'s: at most `nameGap` from its mark, its centre nearest that
-// dot, and every other drawn dot's mark further from it than that dot's.
-bool standsBy(const std::vector<RadarPlacedPoint>& placed, const std::vector<RadarDotGeometry>& dots, std::size_t own,
-              const QRectF& name);
-
-// Each drawn dot's name box (its text of `nameSizes` with a little room), by rank: above its dot where it
-// finds room clear of the drawn dots, of `obstacles` and of each other inside `box`, moved at most `reach`,
-// and only where it stands by its own dot (`standsBy`); none for a name left out.
-std::vector<std::optional<QRectF>> nameBoxes(const std::vector<RadarPlacedPoint>& placed,
-                                             const std::vector<RadarDotGeometry>& dots,
-                                             const std::vector<QSizeF>& nameSizes, const std::vector<QRectF>& obstacles,
-                                             QSizeF box, double reach);
+// Each drawn dot's name, by rank: centred under its dot, its text's middle d / 2 + 8 below the dot's
+// centre, where it finds room clear of the drawn dots, of `obstacles` and of each other inside `box`, else
+// at the nearest free side of its dot within `reach`, else for the `namedRanks` hottest joined to its dot
+// by a leader line; always standing by its own dot; none for a name left out.
+std::vector<std::optional<PlacedLabel>> nameBoxes(const std::vector<RadarPlacedPoint>& placed,
+                                                  const std::vector<RadarDotGeometry>& dots,
+                                                  const std::vector<QSizeF>& nameSizes,
+                                                  const std::vector<QRectF>& obstacles, QSizeF box, double reach);
 
 // Exactly "up" is the rise colour, exactly "down" the fall colour, anything else muted.
 ThemeColor trendColor(const QString& trend);

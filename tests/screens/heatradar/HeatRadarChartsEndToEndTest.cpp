@@ -16,6 +16,7 @@
 #include "support-qt/ChartReading.h"
 #include "support-qt/QtTestHelpers.h"
 #include "ui/charts/BarCharts.h"
+#include "ui/charts/LabelPlacement.h"
 #include "ui/charts/LineCharts.h"
 #include "ui/charts/RadarCanvas.h"
 #include "ui/controls/CollapsibleList.h"
@@ -26,6 +27,8 @@
 #include <QScrollArea>
 #include <QTest>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace vantrel {
@@ -34,6 +37,20 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto loadTimeout = 60s;
+
+// The drawn dot whose mark's edge lies nearest `box`.
+std::size_t nearestDot(const std::vector<RadarPlacedPoint>& placed, const std::vector<RadarDotGeometry>& dots,
+                       const QRectF& box)
+{
+    std::optional<std::size_t> nearest;
+    const auto distance = [&](std::size_t i) {
+        return LabelPlacement::clearance(box, dots[i].centre, RadarGeometry::markDiameter(placed[i], dots[i]));
+    };
+    for (std::size_t k = 0; k < dots.size(); ++k)
+        if (dots[k].drawn && (!nearest || distance(k) < distance(*nearest)))
+            nearest = k;
+    return nearest.value_or(0);
+}
 
 class HeatRadarChartsEndToEndTest : public ::testing::Test, protected testing::ServedDeployment {
 protected:
@@ -112,16 +129,17 @@ TEST_F(HeatRadarChartsEndToEndTest, EveryDrawnDotNamesItselfOnHoverAndNoNameStan
                 << placed[i].point.name.toStdString() << " drawn in part";
         }
         ASSERT_GT(drawn, 20);
+        const auto leaders = radar->leaders();
         for (const auto& [index, box] : radar->labelBoxes()) {
             const QString name = placed[index].point.name;
             ASSERT_TRUE(dots[index].drawn) << name.toStdString() << " stands with no dot";
-            std::size_t nearest = index;
-            for (std::size_t k = 0; k < dots.size(); ++k) {
-                const QPointF to = box.center() - dots[k].centre;
-                const QPointF own = box.center() - dots[nearest].centre;
-                if (dots[k].drawn && QPointF::dotProduct(to, to) < QPointF::dotProduct(own, own))
-                    nearest = k;
-            }
+            const auto leader =
+                std::find_if(leaders.begin(), leaders.end(), [&](const auto& line) { return line.first == index; });
+            // A name off its dot reads as that dot's by its leader, which leaves that dot's edge.
+            std::size_t nearest =
+                leader == leaders.end() ? index : nearestDot(placed, dots, QRectF(leader->second.p1(), QSizeF()));
+            if (leader == leaders.end())
+                nearest = nearestDot(placed, dots, box);
             EXPECT_EQ(nearest, index) << name.toStdString() << " stands by "
                                       << placed[nearest].point.name.toStdString();
             // Its dot, hovered in the window, names it.
@@ -129,6 +147,13 @@ TEST_F(HeatRadarChartsEndToEndTest, EveryDrawnDotNamesItselfOnHoverAndNoNameStan
             EXPECT_TRUE(shown.contains(name + QStringLiteral(" 热度 ")))
                 << name.toStdString() << ": " << shown.toStdString();
         }
+        const auto boxes = radar->labelBoxes();
+        for (std::size_t i = 0; i < std::min<std::size_t>(placed.size(), RadarGeometry::namedRanks); ++i)
+            if (dots[i].drawn) {
+                EXPECT_TRUE(std::any_of(
+                    boxes.begin(), boxes.end(), [&](const auto& box) { return box.first == i; }))
+                    << "one of the hottest ten without its name: " << placed[i].point.name.toStdString();
+            }
         const auto hot = testing::namedCard(screen()->reportBlock(), "hotCard")->findChild<CollapsibleListView*>();
         ASSERT_NE(hot, nullptr);
         EXPECT_EQ(hot->itemCount(), static_cast<int>(placed.size())) << "the hot list keeps every stock";

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QtTest/QTest>
@@ -26,6 +28,28 @@ public:
 
     QWidget window;
 };
+
+// What a shown window holds now, as its backing store has it.
+inline QImage shownPixels(QWidget& window)
+{
+    QApplication::processEvents();
+    return window.screen()->grabWindow(window.winId()).toImage();
+}
+
+// The bounds of what differs between two shots of a window within `area` of `chart`, in the chart's
+// coordinates: what a change of the chart drew there.
+inline QRect changedPixels(const QImage& before, const QImage& after, QWidget* chart, const QRect& area)
+{
+    const QPoint offset = chart->mapTo(chart->window(), QPoint(0, 0));
+    QRect changed;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QPoint at = QPoint(x, y) + offset;
+            if (after.rect().contains(at) && before.rect().contains(at) && after.pixel(at) != before.pixel(at))
+                changed |= QRect(x, y, 1, 1);
+        }
+    return changed;
+}
 
 inline void hover(QWidget* chart, QPointF position)
 {

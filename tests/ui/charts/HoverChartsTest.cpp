@@ -1,5 +1,6 @@
 #include "ui/charts/BubbleChart.h"
 #include "ui/charts/ChartText.h"
+#include "ui/charts/LabelPlacement.h"
 #include "ui/charts/PeriodBarChart.h"
 #include "ui/charts/WaterfallChart.h"
 
@@ -14,6 +15,7 @@ namespace vantrel {
 namespace {
 
 using testing::ChartHost;
+using testing::shownPixels;
 
 BubbleItem industry(const QString& id, double x, double y, const QString& detail = {})
 {
@@ -86,6 +88,37 @@ TEST_F(BubbleChartTest, ReplacedItemsDropTheTooltipOfAVanishedBubble)
     testing::click(chart, QPointF(300, 150));
     EXPECT_EQ(chart->hovered(), std::nullopt);
     EXPECT_EQ(spy.back().at(0).value<std::optional<QString>>(), std::nullopt);
+}
+
+TEST_F(BubbleChartTest, ALabelInTheWayOfABubbleAboveStaysByItsOwnBubble)
+{
+    // The lower bubble, the more extreme, is labelled first; the one just above it stands where its label
+    // would go. Only the lower one's label has a text, so that what it draws can be told apart.
+    const auto items = [](const QString& lowerLabel) {
+        BubbleItem lower = industry("lower", 8, -9);
+        lower.label = lowerLabel;
+        BubbleItem upper = industry("upper", 8, -8);
+        upper.label.clear();
+        return std::vector<BubbleItem>{lower, upper, industry("far", -9, 9)};
+    };
+    chart->setItems(items({}));
+    const QImage without = shownPixels(host.window);
+    chart->setItems(items(QStringLiteral("医药商业")));
+    const QImage with = shownPixels(host.window);
+    ASSERT_EQ(with.size(), without.size());
+    const QPointF lower = centreOf(0);
+    const QPointF upper = centreOf(1);
+    const double diameter = circleDiameterForArea(BubbleGeometry::area(1.0));
+    ASSERT_LT(lower.y() - upper.y(), 20) << "the bubbles stand close, one above the other";
+    const QRect drawn =
+        testing::changedPixels(without, with, chart,
+                               QRect(QPoint(static_cast<int>(lower.x()) - 80, static_cast<int>(upper.y()) - 60),
+                                     QPoint(static_cast<int>(lower.x()) + 80, static_cast<int>(lower.y()) + 60)));
+    ASSERT_FALSE(drawn.isEmpty()) << "the lower bubble keeps its label";
+    const QRectF text(drawn);
+    EXPECT_FALSE(LabelObstacle::circle(upper, diameter).intersects(text)) << "over the bubble above";
+    EXPECT_LT(LabelPlacement::clearance(text, lower, diameter), LabelPlacement::clearance(text, upper, diameter))
+        << "nearer the bubble above than its own";
 }
 
 const std::vector<PeriodBarSeries> periodSeries{

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -142,6 +143,15 @@ double squaredDistance(QPointF a, QPointF b)
     return offset.x() * offset.x() + offset.y() * offset.y();
 }
 
+// How near a leader line passes a point.
+double distanceFromLine(QPointF point, const QLineF& line)
+{
+    const QPointF along = line.p2() - line.p1();
+    const double t =
+        std::clamp(QPointF::dotProduct(point - line.p1(), along) / squaredDistance(line.p2(), line.p1()), 0.0, 1.0);
+    return std::sqrt(squaredDistance(point, line.p1() + along * t));
+}
+
 TEST(RadarGeometry, OnlyWholeDotsAreDrawnAndEachNameStandsByItsOwn)
 {
     const auto placed = RadarGeometry::placed(hundredStocks());
@@ -168,30 +178,49 @@ TEST(RadarGeometry, OnlyWholeDotsAreDrawnAndEachNameStandsByItsOwn)
                 EXPECT_TRUE(!tapped || dots[static_cast<std::size_t>(*tapped)].drawn) << "rank " << i + 1;
                 continue;
             }
+            if (i < RadarGeometry::namedRanks) {
+                EXPECT_TRUE(names[i].has_value())
+                    << "one of the hottest ten unnamed: rank " << i + 1 << " at " << width;
+            }
             if (!names[i])
                 continue;
             ++named;
-            EXPECT_TRUE(chart.contains(*names[i])) << "rank " << i + 1 << " at " << width;
-            const double clearance = RadarGeometry::markClearance(*names[i], dots[i].centre, mark);
-            EXPECT_LE(clearance, RadarGeometry::nameGap) << "next to its dot: rank " << i + 1 << " at " << width;
+            const QRectF name = names[i]->box;
+            EXPECT_TRUE(chart.contains(name)) << "rank " << i + 1 << " at " << width;
+            const double clearance = LabelPlacement::clearance(name, dots[i].centre, mark);
+            if (const auto& leader = names[i]->leader) {
+                EXPECT_LT(i, RadarGeometry::namedRanks) << "a leader for rank " << i + 1 << " at " << width;
+                EXPECT_NEAR(std::sqrt(squaredDistance(leader->p1(), dots[i].centre)), mark / 2, 1e-6)
+                    << "the leader of rank " << i + 1 << " leaves its dot's edge at " << width;
+                EXPECT_NEAR(LabelPlacement::clearance(name, leader->p2(), 0), 0, 1e-6)
+                    << "the leader of rank " << i + 1 << " ends on its name at " << width;
+                EXPECT_LE(leader->length(), LabelPlacement::longestLeader + 1e-6);
+            } else {
+                EXPECT_LE(clearance, LabelPlacement::markGap) << "next to its dot: rank " << i + 1 << " at " << width;
+            }
             for (std::size_t k = 0; k < dots.size(); ++k) {
                 if (k != i && dots[k].drawn) {
-                    EXPECT_LT(squaredDistance(names[i]->center(), dots[i].centre),
-                              squaredDistance(names[i]->center(), dots[k].centre))
-                        << "the name of rank " << i + 1 << " nearer rank " << k + 1 << " at " << width;
-                    EXPECT_GT(RadarGeometry::markClearance(*names[i], dots[k].centre,
-                                                           RadarGeometry::markDiameter(placed[k], dots[k])),
-                              clearance)
-                        << "the name of rank " << i + 1 << " beside rank " << k + 1 << " at " << width;
+                    const double other = RadarGeometry::markDiameter(placed[k], dots[k]);
+                    if (const auto& leader = names[i]->leader) {
+                        EXPECT_GE(distanceFromLine(dots[k].centre, *leader), other / 2 - 1e-6)
+                            << "the leader of rank " << i + 1 << " through rank " << k + 1 << " at " << width;
+                    } else {
+                        // A dot nearer the name's middle, as a long name at its dot's side has, clearly
+                        // further off at the name's edge.
+                        const bool nearerMiddle = squaredDistance(name.center(), dots[k].centre) <=
+                            squaredDistance(name.center(), dots[i].centre);
+                        EXPECT_GT(LabelPlacement::clearance(name, dots[k].centre, other),
+                                  clearance + (nearerMiddle ? LabelPlacement::markGap : 0.0))
+                            << "the name of rank " << i + 1 << " beside rank " << k + 1 << " at " << width;
+                    }
                 }
                 if (k > i && names[k])
-                    EXPECT_FALSE(names[i]->intersects(*names[k])) << "ranks " << i + 1 << ", " << k + 1;
+                    EXPECT_FALSE(name.intersects(names[k]->box)) << "ranks " << i + 1 << ", " << k + 1;
             }
         }
         EXPECT_LT(drawn, 100) << "the spiral runs past the chart at " << width;
         EXPECT_GT(drawn, 30) << width;
         EXPECT_GT(named, drawn / 3) << width;
-        EXPECT_TRUE(names[0].has_value()) << "the hottest stock's name at " << width;
     }
 }
 

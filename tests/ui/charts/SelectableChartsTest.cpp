@@ -25,6 +25,7 @@ namespace vantrel {
 namespace {
 
 using testing::ChartHost;
+using testing::shownPixels;
 
 std::vector<std::optional<QString>> requests(const QSignalSpy& spy)
 {
@@ -136,13 +137,6 @@ TEST_F(RadarCanvasTest, NamesFromTheListAreNeverReadAsMarkup)
     EXPECT_FALSE(shown.contains("<b>"));
 }
 
-// What a shown window holds now, as its backing store has it.
-QImage shownPixels(QWidget& window)
-{
-    QApplication::processEvents();
-    return window.screen()->grabWindow(window.winId()).toImage();
-}
-
 // Remembers the area of each paint a widget receives.
 class PaintedRegions : public QObject {
 public:
@@ -180,7 +174,7 @@ TEST_F(RadarCanvasTest, ANewSelectionRepaintsItsTwoDotsAloneAndShowsWhatAWholePa
     EXPECT_EQ(shownPixels(host.window), shownPixels(wholeHost.window)) << "a cleared selection repaints its dot too";
 }
 
-TEST_F(RadarCanvasTest, NamesStandAboveTheirDotsClearOfEveryDotTheRankMarksAndEachOther)
+TEST_F(RadarCanvasTest, NamesStandUnderTheirDotsClearOfEveryDotTheRankMarksAndEachOther)
 {
     std::vector<RadarPoint> crowd;
     for (int rank = 1; rank <= 45; ++rank)
@@ -198,8 +192,10 @@ TEST_F(RadarCanvasTest, NamesStandAboveTheirDotsClearOfEveryDotTheRankMarksAndEa
     const auto boxes = chart->labelBoxes();
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.front().first, 0u) << "the hottest stock's name comes first";
-    EXPECT_LT(boxes.front().second.bottom(), dots[0].centre.y()) << "above its dot";
-    EXPECT_NEAR(boxes.front().second.center().x(), dots[0].centre.x(), 0.01);
+    EXPECT_LE(LabelPlacement::clearance(boxes.front().second, dots[0].centre,
+                                        RadarGeometry::markDiameter(chart->placed()[0], dots[0])),
+              LabelPlacement::markGap)
+        << "by its dot, the \"#1\" mark taking the place under it";
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         const auto& [index, box] = boxes[i];
         EXPECT_TRUE(QRectF(chart->rect()).contains(box)) << index;
@@ -214,6 +210,30 @@ TEST_F(RadarCanvasTest, NamesStandAboveTheirDotsClearOfEveryDotTheRankMarksAndEa
         const bool named = std::any_of(boxes.begin(), boxes.end(), [&](const auto& box) { return box.first == i; });
         if (!named && dots[i].drawn)
             EXPECT_TRUE(chart->helpTextAt(dots[i].centre)->startsWith(chart->placed()[i].point.name)) << i;
+    }
+}
+
+TEST_F(RadarCanvasTest, AFreeNameIsDrawnCentredUnderItsDot)
+{
+    const std::vector<RadarPoint> apart{stock("a", "贵州茅台", 4, 500), stock("b", "平安银行", 11, 50)};
+    std::vector<RadarPoint> unnamed = apart;
+    for (RadarPoint& point : unnamed)
+        point.name.clear();
+    chart->setPoints(unnamed);
+    const QImage without = shownPixels(host.window);
+    chart->setPoints(apart);
+    const QImage with = shownPixels(host.window);
+    ASSERT_EQ(with.size(), without.size());
+    const auto dots = chart->dots();
+    for (std::size_t i = 0; i < dots.size(); ++i) {
+        // What the name adds to the window within 60 pixels of its dot.
+        const QPoint centre = dots[i].centre.toPoint();
+        const QRect drawn =
+            testing::changedPixels(without, with, chart, QRect(centre - QPoint(60, 60), QSize(121, 121)));
+        ASSERT_FALSE(drawn.isEmpty()) << i;
+        const QPointF middle = QRectF(drawn).center();
+        EXPECT_NEAR(middle.x(), dots[i].centre.x(), 1.5) << i;
+        EXPECT_NEAR(middle.y(), dots[i].centre.y() + dots[i].diameter / 2 + RadarGeometry::nameDrop, 2.0) << i;
     }
 }
 
