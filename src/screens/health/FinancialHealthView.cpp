@@ -475,7 +475,6 @@ SectionCard* FinancialHealthView::periodsCard(const FinancialHealthReport& repor
     const QStringList columns = P::periodColumns(l10n);
     for (int index = 0; index < columns.size(); ++index) {
         auto* caption = W::line(columns[index], TextStyle::caption2, ThemeColor::muted);
-        caption->setMinimumScale(0.75); // the long English captions keep to one line
         caption->setFixedWidth(index == 0 ? periodLabelWidth : index == 1 ? 80 : periodCellWidth);
         caption->setAlignment((index < 2 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
         if (index == 0)
