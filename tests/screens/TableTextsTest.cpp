@@ -1,17 +1,22 @@
-// The texts of tables as the window shows them, at both sizes and in both languages: a row of column
-// captions, or a column of figures, in one size, a text too long for its column cut short with its
-// whole text on hover, never set smaller.
+// The texts of tables and fact cards as the window shows them, at both sizes and in both languages: a
+// row of column captions, or a column of figures, in one size, a text too long for its column cut short
+// with its whole text on hover, never set smaller; a fact's caption that wraps between its facts only,
+// each figure kept with its label and unit; a fact's label column as wide as its labels need.
 
 #include "models/AppViewModel.h"
 #include "models/IndustryMatrixModel.h"
+#include "screens/health/FinancialHealthView.h"
 #include "screens/industry/IndustryMatrixView.h"
 #include "screens/industry/IndustryRowView.h"
 #include "support-qt/PageScroll.h"
 #include "support-qt/QtTestHelpers.h"
 #include "support-qt/ServedWindow.h"
+#include "ui/controls/SectionCard.h"
 #include "ui/controls/SmallButton.h"
 #include "ui/layout/HorizontalScroller.h"
 #include "ui/text/FittedText.h"
+#include "ui/text/LineLimitedText.h"
+#include "ui/text/ThemedLabel.h"
 
 #include <QApplication>
 #include <QScrollArea>
@@ -19,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -117,6 +123,60 @@ TEST_F(TableTextsTest, ATextTooLongForItsColumnIsCutShortNeverSetSmaller)
                         << name << " is cut short: " << text->shownText(text->width()).toStdString();
                 }
             }
+        }
+    }
+}
+
+// The facts a caption joins with " · ".
+QStringList factsOf(const QString& caption)
+{
+    return caption.split(QStringLiteral(" \u00B7 "));
+}
+
+TEST_F(TableTextsTest, AFactCaptionWrapsBetweenItsFactsAndTheLabelColumnIsAsWideAsItsLabels)
+{
+    for (const QSize size : windowSizes) {
+        for (const AppLanguage language : {AppLanguage::zh, AppLanguage::en}) {
+            SCOPED_TRACE(lookName(size, language));
+            auto* screen = qobject_cast<FinancialHealthView*>(show(AgentModule::financialHealth, size, language));
+            ASSERT_NE(screen, nullptr);
+            ASSERT_NE(screen->reportBlock(), nullptr);
+            QWidget* grid = screen->reportBlock()->findChild<QWidget*>(QStringLiteral("factGrid"));
+            ASSERT_NE(grid, nullptr);
+            const auto cards = grid->findChildren<SectionCard*>(Qt::FindDirectChildrenOnly);
+            ASSERT_EQ(cards.size(), 4);
+            int captions = 0;
+            for (SectionCard* card : cards) {
+                const std::string title = card->titleText()->text().toStdString();
+                const auto rows = card->findChildren<FactRow*>();
+                ASSERT_FALSE(rows.empty()) << title;
+                int widest = 0;
+                for (FactRow* row : rows)
+                    widest =
+                        std::max(widest, LineLimitedText::oneLineWidth(row->label()->text(), row->label()->font()));
+                const int column = std::min(widest, FactRow::widestLabelColumn);
+                for (FactRow* row : rows) {
+                    const std::string label = row->label()->text().toStdString();
+                    EXPECT_EQ(row->label()->width(), column) << title << ", " << label;
+                    if (LineLimitedText::oneLineWidth(row->label()->text(), row->label()->font()) <= column)
+                        EXPECT_EQ(row->label()->shownLines().size(), 1) << title << ", " << label << " wraps";
+                    if (!row->caption())
+                        continue;
+                    ++captions;
+                    const QStringList facts = factsOf(row->caption()->text());
+                    const QStringList lines = row->caption()->shownLines();
+                    ASSERT_FALSE(lines.isEmpty()) << label;
+                    for (QString line : lines) {
+                        if (line.endsWith(QStringLiteral(" \u00B7")))
+                            line.chop(2);
+                        for (const QString& part : factsOf(line))
+                            EXPECT_TRUE(facts.contains(part))
+                                << label << ": the line \"" << line.toStdString() << "\" splits a fact of \""
+                                << row->caption()->text().toStdString() << "\"";
+                    }
+                }
+            }
+            EXPECT_GT(captions, 0);
         }
     }
 }
