@@ -65,7 +65,6 @@ DataSettingsView::DataSettingsView(AppViewModel& viewModel, KeyVault vault, QWid
     auto* cache = new QHBoxLayout;
     cache->addWidget(cacheSize_, 1);
     cache->addWidget(clearCache_);
-    clearCache_->setFlat(true);
     cacheSection->addRow(cache);
     clearFailure_->setWrapping(true);
     cacheSection->addRow(clearFailure_);

@@ -70,20 +70,9 @@ protected:
         QWidget* screen = open(module, size);
         app.mainWindow().activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&app.mainWindow()));
-        EXPECT_TRUE(settle([&] { return atRest(); }));
+        EXPECT_TRUE(settle([&] { return isAtRest(); }));
         EXPECT_TRUE(testing::pageAtRest(*screen));
         return screen;
-    }
-
-    bool atRest() const
-    {
-        const AppViewModel& model = app.viewModel();
-        const auto* page = qobject_cast<const ScreenPage*>(screen());
-        return page && !page->isBuildingBlock() && !model.marketTrend().isLoading() &&
-            !model.marketTrend().isLoadingStock() && !model.industryMatrix().isLoading() &&
-            !model.industryMatrix().isLoadingEvidence() && !model.cashFlowAudit().isLoading() &&
-            !model.heatRadar().isLoading() && !model.heatRadar().isLoadingTrend() &&
-            !model.dragonTigerWatch().isLoading() && !model.financialHealth().isLoading();
     }
 
     QScrollBar& pageBar() const { return *testing::pageOf(*screen())->verticalScrollBar(); }
@@ -203,7 +192,7 @@ TEST_F(PressedFocusTest, ABusyButtonKeepsTheFocusOrLendsItToItsCancelUntilTheWor
                 EXPECT_EQ(QApplication::focusWidget(), cancel) << "Tab reached " << named(QApplication::focusWidget());
             }
 
-            ASSERT_TRUE(settle([&] { return start->isEnabled() && atRest(); }));
+            ASSERT_TRUE(settle([&] { return start->isEnabled() && isAtRest(); }));
             ASSERT_TRUE(testing::pageAtRest(*screen));
             EXPECT_EQ(QApplication::focusWidget(), start) << "the focus is on " << named(QApplication::focusWidget());
             // The page stays, or shows what the work brought below the button.
@@ -263,7 +252,7 @@ TEST_F(PressedFocusTest, ASelectionMovesThePageByTheLeastThatShowsItsCard)
             ASSERT_NE(screen, nullptr);
             if (row.fill && !byKey) {
                 QTest::mouseClick(row.fill(*screen), Qt::LeftButton);
-                ASSERT_TRUE(settle([&] { return atRest(); }));
+                ASSERT_TRUE(settle([&] { return isAtRest(); }));
                 ASSERT_TRUE(testing::pageAtRest(*screen));
             }
             const std::vector<QWidget*> rows = row.rows(*screen);
@@ -291,7 +280,7 @@ TEST_F(PressedFocusTest, ASelectionMovesThePageByTheLeastThatShowsItsCard)
                 QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(&window, inWindow));
                 EXPECT_EQ(row.selected(app.viewModel()), chosen);
             }
-            ASSERT_TRUE(settle([&] { return atRest() && row.card(*screen); }));
+            ASSERT_TRUE(settle([&] { return isAtRest() && row.card(*screen); }));
             ASSERT_TRUE(testing::pageAtRest(*screen));
 
             QWidget* card = row.card(*screen);
@@ -324,7 +313,7 @@ TEST_F(PressedFocusTest, ASelectionMovesThePageByTheLeastThatShowsItsCard)
             });
             if (inView != again.end()) {
                 QTest::mouseClick(*inView, Qt::LeftButton);
-                ASSERT_TRUE(settle([&] { return atRest(); }));
+                ASSERT_TRUE(settle([&] { return isAtRest(); }));
                 ASSERT_TRUE(testing::pageAtRest(*screen));
                 EXPECT_EQ(pageBar().value(), shownAt) << "the card's opening was in view";
             }
@@ -353,7 +342,7 @@ TEST_F(PressedFocusTest, TheCashFlowTableFromTheKeyboardKeepsItsRowAndColumns)
     const std::string code = static_cast<ScreeningRow*>(rows[1])->thscode();
     rows[1]->setFocus(Qt::TabFocusReason);
     press(Qt::Key_Space);
-    ASSERT_TRUE(settle([&] { return atRest(); }));
+    ASSERT_TRUE(settle([&] { return isAtRest(); }));
     EXPECT_EQ(app.viewModel().cashFlowAudit().selectedCode(), code);
     const auto* focused = qobject_cast<ScreeningRow*>(QApplication::focusWidget());
     ASSERT_NE(focused, nullptr) << "the rebuilt table's row keeps the focus: " << named(QApplication::focusWidget());
@@ -390,7 +379,7 @@ TEST_F(PressedFocusTest, ShowAllPressedByKeyTakesTheFocusAndThePageToItsNewPlace
     testing::pageOf(*screen)->ensureWidgetVisible(toggle);
     toggle->setFocus(Qt::TabFocusReason);
     press(Qt::Key_Space);
-    ASSERT_TRUE(settle([&] { return atRest(); }));
+    ASSERT_TRUE(settle([&] { return isAtRest(); }));
     EXPECT_TRUE(list->isExpanded());
     EXPECT_EQ(QApplication::focusWidget(), toggle);
     EXPECT_EQ(partInView(*screen, *toggle).height(), toggle->height()) << "the page shows the toggle at its new place";
@@ -409,7 +398,7 @@ std::vector<CollapsibleListView*> foldedLists(const QWidget& block)
 TEST_F(PressedFocusTest, TheFocusInAGraphBuiltAnewGoesToTheSameControlInTheNewOne)
 {
     auto* screen = static_cast<DragonTigerTopologyView*>(show(AgentModule::dragonTigerTopology));
-    ASSERT_TRUE(settle([&] { return atRest() && screen->graphBlock(); }));
+    ASSERT_TRUE(settle([&] { return isAtRest() && screen->graphBlock(); }));
     const QPointer<QWidget> before = screen->graphBlock();
     const std::vector<CollapsibleListView*> shown = foldedLists(*before);
     ASSERT_FALSE(shown.empty());
@@ -423,7 +412,7 @@ TEST_F(PressedFocusTest, TheFocusInAGraphBuiltAnewGoesToTheSameControlInTheNewOn
     shown.back()->toggle()->setFocus(Qt::TabFocusReason);
     const int scrolled = pageBar().value();
 
-    ASSERT_TRUE(settle([&] { return atRest() && screen->graphBlock() != before.data(); }));
+    ASSERT_TRUE(settle([&] { return isAtRest() && screen->graphBlock() != before.data(); }));
     const std::vector<CollapsibleListView*> rebuilt = foldedLists(*screen->graphBlock());
     ASSERT_EQ(rebuilt.size(), shown.size());
     EXPECT_EQ(QApplication::focusWidget(), rebuilt.back()->toggle()) << named(QApplication::focusWidget());
@@ -443,7 +432,7 @@ TEST_F(PressedFocusTest, ACandidateChosenByKeyHandsTheFocusToTheCheck)
     typed.setCommitString(QStringLiteral("科技"));
     QApplication::sendEvent(QApplication::focusWidget(), &typed);
     press(Qt::Key_Return);
-    ASSERT_TRUE(settle([&] { return atRest() && screen->candidateCard(); }));
+    ASSERT_TRUE(settle([&] { return isAtRest() && screen->candidateCard(); }));
     auto* candidate = screen->candidateCard()->findChild<QAbstractButton*>();
     ASSERT_NE(candidate, nullptr);
     candidate->setFocus(Qt::TabFocusReason);
@@ -451,7 +440,7 @@ TEST_F(PressedFocusTest, ACandidateChosenByKeyHandsTheFocusToTheCheck)
     QWidget* focused = QApplication::focusWidget();
     EXPECT_TRUE(focused == screen->searchButton() || focused == screen->queryField()) << named(focused);
     EXPECT_EQ(FocusMark::markedWidget(), focused) << "with its ring";
-    ASSERT_TRUE(settle([&] { return atRest(); }));
+    ASSERT_TRUE(settle([&] { return isAtRest(); }));
     focused = QApplication::focusWidget();
     EXPECT_TRUE(focused == screen->searchButton() || focused == screen->queryField()) << named(focused);
 }

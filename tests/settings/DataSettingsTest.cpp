@@ -1,10 +1,12 @@
 #include "SettingsFixture.h"
 
+#include "app/SettingsWindow.h"
 #include "data/TolvaError.h"
 #include "models/MarketTrendModel.h"
 #include "research/MarketResearchStore.h"
 #include "settings/DataSettingsView.h"
 #include "settings/FormSection.h"
+#include "support-qt/QtTestHelpers.h"
 #include "ui/controls/SmallButton.h"
 #include "ui/text/ThemedLabel.h"
 
@@ -419,6 +421,37 @@ TEST_F(DataSettingsTest, ALanguageChangeRelabelsAndKeepsTheDraft)
               "All market data (limit-up, dragon-tiger, hot lists, indices, K-lines) comes from the "
               "Tonghuashun data API; the local cache holds prices only, never keys.");
     EXPECT_EQ(tab().keyField()->text(), "tv-draft");
+}
+
+// The tab's buttons, the clear button among them, wear one bezel in either appearance: the colours
+// down the trailing padding of each, where no title reaches, are those of the test button.
+TEST_F(DataSettingsTest, EveryButtonOfTheTabWearsOneBezel)
+{
+    keys->key = "tv-own"; // the restore button shows
+    type("tv-draft"); // the save button is enabled
+    SettingsView& content = view();
+    content.resize(SettingsWindow::contentSize);
+    content.show();
+    content.tabs()->setCurrentIndex(1);
+    executor->drain(); // the key status read again on show
+    ASSERT_TRUE(tab().saveButton()->isEnabled() && tab().restoreButton()->isEnabled());
+    const auto trailingColumn = [](SmallButton* button) {
+        const QImage image = button->grab().toImage();
+        std::vector<QRgb> column;
+        for (int y = 0; y < image.height(); ++y)
+            column.push_back(image.pixel(image.width() - 4, y));
+        return column;
+    };
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        const ScopedAppearance forced(appearance);
+        QApplication::processEvents();
+        const auto bezel = trailingColumn(tab().testButton());
+        for (SmallButton* button : {tab().saveButton(), tab().restoreButton(), tab().clearCacheButton()}) {
+            ASSERT_TRUE(button->isVisible()) << button->text().toStdString();
+            EXPECT_EQ(trailingColumn(button), bezel)
+                << button->text().toStdString() << (appearance == Appearance::dark ? " dark" : " light");
+        }
+    }
 }
 
 } // namespace

@@ -7,7 +7,11 @@
 #include "app/SidebarView.h"
 #include "data/CurlTransport.h"
 #include "models/AppViewModel.h"
+#include "models/HeatRadarModel.h"
+#include "models/IndustryMatrixModel.h"
+#include "models/MarketTrendModel.h"
 #include "support-qt/QtTestHelpers.h"
+#include "ui/page/ScreenPage.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -35,6 +39,18 @@ QWidget* ServedWindow::open(AgentModule module, QSize size)
 QWidget* ServedWindow::screen() const
 {
     return app.mainWindow().root()->modules()->screen();
+}
+
+bool ServedWindow::isAtRest() const
+{
+    const AppViewModel& model = app.viewModel();
+    for (const ModuleModel* module : model.modules())
+        if (module->isLoading())
+            return false;
+    const auto* page = qobject_cast<const ScreenPage*>(screen());
+    return page && !page->isBuildingBlock() && !model.marketTrend().isLoadingStock() &&
+        !model.marketTrend().isReadingCache() && !model.industryMatrix().isLoadingEvidence() &&
+        !model.industryMatrix().isReadingCache() && !model.heatRadar().isLoadingTrend();
 }
 
 void ServedWindow::resize(QSize size)

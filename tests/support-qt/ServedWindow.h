@@ -22,6 +22,8 @@ struct ServedWindow : ServedDeployment {
     // module's screen, once shown.
     QWidget* open(AgentModule module, QSize size);
     QWidget* screen() const;
+    // Whether no module loads anything and the screen on show has built its page.
+    bool isAtRest() const;
     // The main window at another size, its pages laid out anew.
     void resize(QSize size);
     // Runs the event loop until `done`, generously: the machine may be slow and busy.

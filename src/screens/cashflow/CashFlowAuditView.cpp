@@ -57,8 +57,6 @@ constexpr int nameColumn = 130;
 constexpr int periodColumn = 70;
 constexpr int metricColumn = 92;
 constexpr int columnSpacing = 8;
-// The fixed columns' texts shrink a little before they are cut, for the longer English captions.
-constexpr qreal cellMinimumScale = 0.8;
 const QString dayPattern = QStringLiteral("yyyy-MM-dd");
 
 using ScreenWidgets::columnLayout;
@@ -106,11 +104,8 @@ QWidget* screeningHeader(const L10nStrings& l10n)
     HorizontalScroller::addPinned(
         layout, wrapping(captions[0], TextStyle::caption2, ThemeColor::muted, nameColumn, Qt::AlignLeft));
     layout->addWidget(wrapping(captions[1], TextStyle::caption2, ThemeColor::muted, periodColumn, Qt::AlignLeft));
-    for (int i = 2; i < 9; ++i) {
-        auto* caption = line(captions[i], TextStyle::caption2, ThemeColor::muted, metricColumn, Qt::AlignRight);
-        caption->setMinimumScale(cellMinimumScale);
-        layout->addWidget(caption);
-    }
+    for (int i = 2; i < 9; ++i)
+        layout->addWidget(line(captions[i], TextStyle::caption2, ThemeColor::muted, metricColumn, Qt::AlignRight));
     layout->addWidget(wrapping(captions[9], TextStyle::caption2, ThemeColor::muted, metricColumn, Qt::AlignRight));
     layout->addStretch(1); // the columns stay at the leading edge, over the rows' columns
     return header;
@@ -138,8 +133,8 @@ void fillScreeningCells(PaintedCells* cells, const P::ScreeningLine& entry)
                                 {periodColumn, true, Qt::AlignLeft, Digits::tabular}));
     for (const P::Cell& cell : entry.cells) {
         const ValuePresentation shown = ValueText::present(cell.text, cell.color);
-        layout->addItem(cells->text(shown.text, fonts.figures, shown.color,
-                                    {metricColumn, true, Qt::AlignRight, Digits::tabular, cellMinimumScale}));
+        layout->addItem(
+            cells->text(shown.text, fonts.figures, shown.color, {metricColumn, true, Qt::AlignRight, Digits::tabular}));
     }
     layout->addStretch(1);
 }

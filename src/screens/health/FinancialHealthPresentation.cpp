@@ -406,11 +406,13 @@ std::vector<IndicatorPanel> indicatorPanels(const FinancialIndicatorsData& data)
     std::vector<IndicatorPanel> panels;
     for (const FinancialAbility& ability : data.abilities) {
         IndicatorPanel panel{uiText(FinancialIndicatorCatalog::abilityName(ability.ability)), {}};
-        for (const FinancialIndicator& indicator : ability.indicators)
-            panel.lines.push_back({uiText(FinancialIndicatorCatalog::name(indicator.index_id)),
-                                   indicator.value
-                                       ? std::optional<QString>(uiText(FinancialIndicatorCatalog::display(indicator)))
-                                       : std::nullopt});
+        for (const FinancialIndicator& indicator : ability.indicators) {
+            // A value that is no number shows the same dash as a missing one.
+            const std::string shown = FinancialIndicatorCatalog::display(indicator);
+            panel.lines.push_back(
+                {uiText(FinancialIndicatorCatalog::name(indicator.index_id)),
+                 shown == FinancialFigures::absent ? std::nullopt : std::optional<QString>(uiText(shown))});
+        }
         panels.push_back(std::move(panel));
     }
     return panels;

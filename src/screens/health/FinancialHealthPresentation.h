@@ -119,7 +119,7 @@ bool showsIndicators(const FinancialHealthReport& report);
 QString indicatorsTitle(const L10nStrings& l10n, const std::optional<std::string>& indicatorReport);
 struct IndicatorLine {
     QString name;
-    std::optional<QString> value; // none: the indicator came without a value
+    std::optional<QString> value; // none: the indicator came without a value, or with one that is no number
     bool operator==(const IndicatorLine&) const = default;
 };
 struct IndicatorPanel {

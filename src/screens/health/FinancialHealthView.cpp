@@ -76,13 +76,21 @@ public:
 
 } // namespace
 
-FactRow::FactRow(const P::Fact& fact, QWidget* parent)
+int FactRow::labelColumn(const std::vector<P::Fact>& facts)
+{
+    const QFont font = TextStyles::font(TextStyle::caption);
+    int widest = 0;
+    for (const P::Fact& fact : facts)
+        widest = std::max(widest, LineLimitedText::oneLineWidth(fact.label, font));
+    return std::min(widest, widestLabelColumn);
+}
+
+FactRow::FactRow(const P::Fact& fact, int labelWidth, QWidget* parent)
     : QWidget(parent), label_(new FixedSizeLabel(fact.label, TextStyle::caption, ThemeColor::muted)),
       value_(valueText(fact.value, fact.tone.value_or(ThemeColor::text), TextStyle::callout, Qt::AlignRight,
                        QFont::Medium))
 {
-    // At most two lines in its 150 points; the row is as tall as the wrapped label needs.
-    constexpr int labelWidth = 150;
+    // At most two lines in its column; the row is as tall as the wrapped label needs.
     label_->setWrapping(true);
     label_->setFixedWidth(labelWidth);
     const QFontMetrics metrics(label_->font());
@@ -385,8 +393,9 @@ QWidget* FinancialHealthView::factGrid(const FinancialHealthReport& report, cons
     std::vector<QWidget*> cards;
     for (const P::FactCard& content : P::factCards(report, l10n)) {
         auto* card = new SectionCard(content.title);
+        const int labelWidth = FactRow::labelColumn(content.facts);
         for (const P::Fact& fact : content.facts)
-            card->body()->addWidget(new FactRow(fact));
+            card->body()->addWidget(new FactRow(fact, labelWidth));
         card->body()->addStretch(1);
         cards.push_back(card);
     }
@@ -475,7 +484,6 @@ SectionCard* FinancialHealthView::periodsCard(const FinancialHealthReport& repor
     const QStringList columns = P::periodColumns(l10n);
     for (int index = 0; index < columns.size(); ++index) {
         auto* caption = W::line(columns[index], TextStyle::caption2, ThemeColor::muted);
-        caption->setMinimumScale(0.75); // the long English captions keep to one line
         caption->setFixedWidth(index == 0 ? periodLabelWidth : index == 1 ? 80 : periodCellWidth);
         caption->setAlignment((index < 2 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
         if (index == 0)

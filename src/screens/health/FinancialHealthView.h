@@ -42,7 +42,14 @@ struct L10nStrings;
 class FactRow : public QWidget {
     Q_OBJECT
 public:
-    explicit FactRow(const FinancialHealthPresentation::Fact& fact, QWidget* parent = nullptr);
+    // A label wider than this wraps onto a second line.
+    static constexpr int widestLabelColumn = 150;
+
+    // The label column of a card's rows: as wide as its widest label on one line, at most the widest column.
+    static int labelColumn(const std::vector<FinancialHealthPresentation::Fact>& facts);
+
+    explicit FactRow(const FinancialHealthPresentation::Fact& fact, int labelWidth = widestLabelColumn,
+                     QWidget* parent = nullptr);
 
     ThemedLabel* label() const { return label_; }
     ValueText* value() const { return value_; }

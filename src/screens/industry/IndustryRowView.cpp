@@ -8,14 +8,30 @@
 #include "ui/page/ScreenWidgets.h"
 #include "ui/text/FittedText.h"
 #include "ui/text/HoverText.h"
+#include "ui/text/TextAdvance.h"
 #include "ui/text/ValueTexts.h"
 
 #include <QHBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace vantrel {
 
 namespace P = IndustryMatrixPresentation;
 using ScreenWidgets::line;
+
+namespace {
+
+// The pulse column holds a pulse of four significant digits whole, in the size of its neighbours.
+int pulseColumn()
+{
+    static const qreal widest =
+        TextAdvance::of(TextStyles::font(TextStyle::caption, Digits::tabular), QStringLiteral("0.0000\u00D7"));
+    return std::max(44, static_cast<int>(std::ceil(widest)));
+}
+
+} // namespace
 
 IndustryRowView::IndustryRowView(const IndustryStrengthReport::Row& row, bool isSelected, const L10nStrings& l10n,
                                  QWidget* parent)
@@ -35,9 +51,8 @@ IndustryRowView::IndustryRowView(const IndustryStrengthReport::Row& row, bool is
     strength_->setFont(TextStyles::font(TextStyle::caption, Digits::tabular));
     strength_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     strength_->setFixedWidth(60);
-    pulse_ = line(P::pulseText(row.turnoverPulse), TextStyle::caption, ThemeColor::muted, 44, Qt::AlignRight,
+    pulse_ = line(P::pulseText(row.turnoverPulse), TextStyle::caption, ThemeColor::muted, pulseColumn(), Qt::AlignRight,
                   Digits::tabular);
-    pulse_->setMinimumScale(0.8); // four significant digits and the sign just fit the column
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

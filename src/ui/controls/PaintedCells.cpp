@@ -184,7 +184,7 @@ const PaintedCells::Cell::Fit& PaintedCells::Cell::fitted() const
     const int width = textRect().width();
     if (!fitted_ || fitted_->width != width) {
         widgetHint(); // the advance measured
-        TextFit::Line line = TextFit::oneLine(font_, text_, *advance_, width, fit_.minimumScale);
+        TextFit::Line line = TextFit::oneLine(font_, text_, *advance_, width, 1.0); // cut, never set smaller
         fitted_ = Fit{width, std::move(line.font), std::move(line.shown)};
     }
     return *fitted_;

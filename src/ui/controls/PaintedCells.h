@@ -14,15 +14,14 @@
 
 namespace vantrel {
 
-// How a painted text cell is fitted: like a FittedText of that width (if given), cut or never cut, its
-// font first scaled down to `minimumScale` of its size where the width is too small. A pinned cell is
-// part of the leading column that a HorizontalScroller keeps in view.
+// How a painted text cell is fitted: like a FittedText of that width (if given), cut or never cut, in
+// its own font's size. A pinned cell is part of the leading column that a HorizontalScroller keeps in
+// view.
 struct CellFit {
     std::optional<int> width;
     bool cuttable = true;
     Qt::Alignment alignment = Qt::AlignLeft;
     Digits digits = Digits::proportional;
-    qreal minimumScale = 1.0;
     bool pinned = false;
 };
 

@@ -50,17 +50,29 @@ void LineLimitedText::setAlignment(Qt::Alignment alignment)
 
 namespace {
 
-// Where a line that ends inside a token (a word, a number, a code) ends instead: the last place on the
-// line where it may break. None when its end is such a place, or the line has none: a token longer than
-// the line is then broken where it reaches the edge.
-std::optional<qsizetype> tokenEndBefore(const QString& text, qsizetype start, qsizetype end)
+// The last place in the line from `start` to `end` where `ends` allows a break; none when there is none.
+std::optional<qsizetype> lastBreak(const QString& text, qsizetype start, qsizetype end,
+                                   bool (*ends)(const QString&, qsizetype))
 {
-    if (end >= text.size() || TokenBreaks::allowedAt(text, end))
-        return std::nullopt;
     for (qsizetype at = end - 1; at > start; --at)
-        if (TokenBreaks::allowedAt(text, at))
+        if (ends(text, at))
             return at;
     return std::nullopt;
+}
+
+// Where a line that ends inside a piece of a text joined with " · " (a fact and its figures) ends
+// instead: after the last " · " on the line; or, in a line without one that ends inside a token (a word,
+// a number, a code), at the last place on the line where it may break. None when its end is such a
+// place, or the line has none: a token longer than the line is then broken where it reaches the edge.
+std::optional<qsizetype> tokenEndBefore(const QString& text, qsizetype start, qsizetype end)
+{
+    if (end >= text.size() || TokenBreaks::endsAPiece(text, end))
+        return std::nullopt;
+    if (const auto pieceEnd = lastBreak(text, start, end, TokenBreaks::endsAPiece))
+        return pieceEnd;
+    if (TokenBreaks::allowedAt(text, end))
+        return std::nullopt;
+    return lastBreak(text, start, end, TokenBreaks::allowedAt);
 }
 
 } // namespace
@@ -141,21 +153,25 @@ QSize LineLimitedText::sizeHint() const
     return {natural, heightForWidth(std::max(natural, 1))};
 }
 
+int LineLimitedText::oneLineWidth(const QString& text, const QFont& font)
+{
+    // Measured as the lines are broken, at fractional advances: a width rounded from whole-point
+    // advances can fall short of the text by a fraction and push its last word onto a line of its own.
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    qreal widest = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(100000);
+        widest = std::max(widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    return static_cast<int>(std::ceil(widest));
+}
+
 int LineLimitedText::naturalWidth() const
 {
-    if (!naturalWidth_) {
-        // Measured as the lines are broken, at fractional advances: a width rounded from whole-point
-        // advances can fall short of the text by a fraction and push its last word onto a line of its own.
-        QTextLayout layout(text_, font());
-        layout.beginLayout();
-        qreal widest = 0;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(100000);
-            widest = std::max(widest, line.naturalTextWidth());
-        }
-        layout.endLayout();
-        naturalWidth_ = static_cast<int>(std::ceil(widest));
-    }
+    if (!naturalWidth_)
+        naturalWidth_ = oneLineWidth(text_, font());
     return *naturalWidth_;
 }
 

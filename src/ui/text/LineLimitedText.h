@@ -28,6 +28,8 @@ public:
 
     LineLimitedText(QString text, TextStyle style, Tint color, int maximumLines, QWidget* parent = nullptr);
 
+    // The least width at which `text` in `font` takes one line, as its lines are broken.
+    static int oneLineWidth(const QString& text, const QFont& font);
     // The lines the text takes in `font` at `width`, the last one cut with "…" when text is left over.
     static QStringList layoutLines(const QString& text, const QFont& font, int width, int maximumLines);
     // Where each of at most `maximumLines` lines of `text` in `font` at `width` starts: a line runs to

@@ -51,6 +51,50 @@ qsizetype ideographRun(const QString& text, qsizetype at)
     return end - first;
 }
 
+// Whether a figure starts at `text[at]`: a digit, or a sign before one.
+bool figureStartsAt(const QString& text, qsizetype at)
+{
+    const QChar c = text[at];
+    if (c.isDigit())
+        return true;
+    const bool sign = c == u'+' || c == u'-' || c == u'\u2212';
+    return sign && at + 1 < text.size() && text[at + 1].isDigit();
+}
+
+bool endsAFigure(QChar c)
+{
+    return c.isDigit() || c == u'%' || c == u'\u00D7';
+}
+
+// Whether a unit of a letter or two ("pp", "bp", "x") starts at `text[at]` and ends a word there.
+bool unitStartsAt(const QString& text, qsizetype at)
+{
+    constexpr qsizetype longestUnit = 2;
+    qsizetype end = at;
+    while (end < text.size() && text[end].isLetter() && !isIdeograph(text[end]))
+        ++end;
+    const qsizetype length = end - at;
+    return length > 0 && length <= longestUnit && (end == text.size() || !text[end].isLetterOrNumber());
+}
+
+// Whether the blanks before `text[at]` join what stands on their two sides: a label and the figure
+// after it ("环比上期 48.4%"), a figure and its unit ("+0.24 pp"), a text and the separator that ends
+// it (" · " stays at the end of its line).
+bool blanksJoin(const QString& text, qsizetype at)
+{
+    qsizetype last = at - 1;
+    while (last > 0 && text[last].isSpace())
+        --last;
+    if (text[last].isSpace())
+        return false;
+    const QChar before = text[last];
+    if (text[at] == u'\u00B7')
+        return !endsAToken(before);
+    if (endsAFigure(before))
+        return unitStartsAt(text, at);
+    return before.isLetter() && figureStartsAt(text, at);
+}
+
 } // namespace
 
 bool allowedAt(const QString& text, qsizetype at)
@@ -63,7 +107,7 @@ bool allowedAt(const QString& text, qsizetype at)
     if (after.isSpace())
         return false;
     if (before.isSpace())
-        return !isNoBreakSpace(before);
+        return !isNoBreakSpace(before) && !blanksJoin(text, at);
     if (endsAToken(before))
         return !endsAToken(after);
     if (opensAToken(after))
@@ -72,6 +116,16 @@ bool allowedAt(const QString& text, qsizetype at)
     if (before == u'-' && at >= 2 && text[at - 2].isLetter() && after.isLetter())
         return true;
     return isIdeograph(before) && isIdeograph(after) && ideographRun(text, at) > longestWord;
+}
+
+bool endsAPiece(const QString& text, qsizetype at)
+{
+    if (!allowedAt(text, at))
+        return false;
+    qsizetype last = at - 1;
+    while (last > 0 && text[last].isSpace())
+        --last;
+    return last > 0 && last < at - 1 && text[last] == u'\u00B7' && text[last - 1].isSpace();
 }
 
 std::vector<qsizetype> of(const QString& text)

@@ -640,7 +640,8 @@ TEST(FinancialHealthPresentation, IndicatorsCardContent)
     EXPECT_EQ(
         panels[2],
         (P::IndicatorPanel{q("made-up"),
-                           {{q("资产负债率"), oq("12.35%")}, {q("unknown_id"), nullopt}, {q("流动比率"), oq("—")}}}));
+                           {{q("资产负债率"), oq("12.35%")}, {q("unknown_id"), nullopt}, {q("流动比率"), nullopt}}}))
+        << "a value that is no number is shown as a missing one";
 }
 
 } // namespace financial_health_presentation_test

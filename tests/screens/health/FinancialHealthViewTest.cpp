@@ -584,9 +584,13 @@ TEST_F(FinancialHealthViewTest, IndicatorPanelsInTheirOrder)
     };
     EXPECT_EQ(panels[0]->findChild<ThemedLabel*>()->text(), QStringLiteral("偿债能力"));
     EXPECT_EQ(texts(panels[0]), (QStringList{"流动比率", "—", "速动比率", "—"}));
+    // A value that is no number and no value at all show one and the same dash.
     const auto values = panels[0]->findChildren<ValueText*>();
-    EXPECT_EQ(values[0]->color(), Tint(ThemeColor::text)) << "a value that is no number";
-    EXPECT_EQ(values[1]->color(), Tint(ThemeColor::disabled)) << "no value at all";
+    ASSERT_EQ(values.size(), 2);
+    EXPECT_EQ(values[0]->color(), Tint(ThemeColor::disabled));
+    EXPECT_EQ(values[1]->color(), Tint(ThemeColor::disabled));
+    ASSERT_EQ(values[0]->size(), values[1]->size());
+    EXPECT_EQ(values[0]->grab().toImage(), values[1]->grab().toImage());
     EXPECT_TRUE(texts(panels[1]).isEmpty()) << "an empty ability keeps its tile";
     EXPECT_EQ(panels[2]->findChild<ThemedLabel*>()->text(), QStringLiteral("made_up"));
     EXPECT_EQ(texts(panels[2]), (QStringList{"made_up_id", "12.35"}));

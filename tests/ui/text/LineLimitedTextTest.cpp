@@ -81,6 +81,39 @@ TEST(LineLimitedText, BreaksBetweenTokensNeverInsideOne)
     EXPECT_EQ(edge.join(QString()), unbroken) << "a token longer than the line";
 }
 
+// A text of facts joined with " · " ends its lines between facts: a figure stays with its label and its
+// unit, and a label of a few words with its figure, wherever the line could break inside the fact.
+TEST(LineLimitedText, EndsALineBetweenFactsNeverInsideOne)
+{
+    const QFont font = TextStyles::font(TextStyle::caption2, Digits::tabular);
+    const QFontMetricsF metrics(font);
+    struct Case {
+        QString text;
+        QString reach; // the line is as wide as this beginning of the text
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {QString::fromUtf8("同比 12.29% · 环比上期 48.4%"),
+         QString::fromUtf8("同比 12.29% · 环比上期 4"),
+         {QString::fromUtf8("同比 12.29% ·"), QString::fromUtf8("环比上期 48.4%")}},
+        {QString::fromUtf8("同比 3% · 环比上期 +0.2429 pp"),
+         QString::fromUtf8("同比 3% · 环比上期 +0.2429 p"),
+         {QString::fromUtf8("同比 3% ·"), QString::fromUtf8("环比上期 +0.2429 pp")}},
+        {QString::fromUtf8("YoY 12.34% · vs prior period -3.5%"),
+         QString::fromUtf8("YoY 12.34% · vs prior period"),
+         {QString::fromUtf8("YoY 12.34% ·"), QString::fromUtf8("vs prior period -3.5%")}},
+        // A fact longer than the line breaks between its words, never between a figure and its unit.
+        {QString::fromUtf8("vs prior period +0.2429 pp"),
+         QString::fromUtf8("vs prior period +0.2429 p"),
+         {QString::fromUtf8("vs prior"), QString::fromUtf8("period +0.2429 pp")}},
+    };
+    for (const Case& row : cases) {
+        const int width = static_cast<int>(std::ceil(metrics.horizontalAdvance(row.reach)));
+        EXPECT_EQ(LineLimitedText::layoutLines(row.text, font, width, LineLimitedText::unlimited), row.lines)
+            << row.text.toStdString();
+    }
+}
+
 // A text cut short answers hover with its whole text; one shown whole leaves hover to what lies under it.
 TEST(ShortenedText, ShowsItsWholeTextOnHover)
 {

@@ -15,11 +15,17 @@ TEST(TokenBreaks, ALineEndsWhereATokenEnds)
         "-7~|-5",
         "-1~|0",
         "≥7%",
-        "act_cash_flow_net |· |cashflow",
+        "act_cash_flow_net · |cashflow",
         "accounts_receivable",
-        "东凯信息 |热度 |12345 |· |快速跳水",
-        "利润—经|营|现|金|流|桥 |· |贵州茅台 |2024 |FY",
-        "同比 |-12.3% |· |环比上期 |-83.9%",
+        "东凯信息 |热度 12345 · |快速跳水",
+        "利润—经|营|现|金|流|桥 · |贵州茅台 2024 FY",
+        // A figure stays with its label and its unit; facts part after their " · ".
+        "同比 -12.3% · |环比上期 -83.9%",
+        "环比上期 +0.2429 pp",
+        "YoY 12.34% · |vs |prior |period -3.5%",
+        "12 |trading |days",
+        "600519 |000858 |300750",
+        "0.9824× · |1.2×",
         "Operating |cash |flow|(Single |quarter) |-1.23亿",
         "GET |/|api/|a-|share/|financials?|thscode=…&|period=quarterly&|limit=8",
         // Running text breaks between its characters; a word of a few does not.
@@ -48,7 +54,7 @@ TEST(TokenBreaks, ALineEndsWhereATokenEnds)
 TEST(TokenBreaks, PiecesAreTheTokensBetweenTheBreaks)
 {
     EXPECT_EQ(TokenBreaks::pieces(QString::fromUtf8("act_cash_flow_net · cashflow")),
-              (QStringList{"act_cash_flow_net", QString::fromUtf8("·"), "cashflow"}));
+              (QStringList{QString::fromUtf8("act_cash_flow_net ·"), "cashflow"}));
     EXPECT_EQ(TokenBreaks::pieces(QString::fromUtf8("贵州茅台")), QStringList{QString::fromUtf8("贵州茅台")});
     EXPECT_EQ(TokenBreaks::pieces(QString()), QStringList{QString()});
 }
