@@ -33,8 +33,9 @@ TEST(TokenBreaks, ALineEndsWhereATokenEnds)
         "5日线",
         "hot-|stock-|rank-|trend",
         // A no-break space keeps a figure with its unit.
-        "最大回撤 |· |近\u00A060\u00A0日",
-        "Max |drawdown |· |60\u00A0d |12\u202Fpp",
+        "最大回撤 · |近\u00A060\u00A0日",
+        "Max |drawdown · |60\u00A0d",
+        "12\u202Fpp |days",
     };
     for (const char* written : cases) {
         const QString marked = QString::fromUtf8(written);
