@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/ModuleCommandMenu.h"
+#include "app/ModulesView.h"
 #include "app/RootView.h"
 #include "models/AppViewModel.h"
 #include "ui/ModelLink.h"
@@ -35,6 +36,7 @@ MainWindow::MainWindow(AppViewModel& viewModel, std::function<void()> openSettin
     root_->setMinimumSize(minimumContentSize);
     setCentralWidget(root_);
     menuBar()->addMenu(moduleMenu_);
+    connect(moduleMenu_, &ModuleCommandMenu::chosen, this, [this] { root_->modules()->focusShownPage(); });
     menuBar()->addMenu(viewMenu_);
     sidebarToggle_->setShortcut(QKeySequence(Qt::Key_F9));
     connect(sidebarToggle_, &QAction::triggered, this, [this] {
