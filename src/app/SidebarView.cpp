@@ -108,6 +108,40 @@ private:
     }
 };
 
+// The module list. Its current row, which a screen reader hears as focused, is where the keyboard
+// stands in it: the selected row while the list has the focus, none while it has not, so that the
+// selected row is then only selected.
+class ModuleList : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+    void select(std::optional<int> row)
+    {
+        if (!row) {
+            selectionModel()->clear();
+            return;
+        }
+        const QModelIndex index = model()->index(*row, 0);
+        selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+        selectionModel()->setCurrentIndex(hasFocus() ? index : QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
+
+protected:
+    void focusInEvent(QFocusEvent* event) override
+    {
+        const QModelIndexList chosen = selectionModel()->selectedIndexes();
+        if (!chosen.isEmpty())
+            selectionModel()->setCurrentIndex(chosen.first(), QItemSelectionModel::NoUpdate);
+        QListWidget::focusInEvent(event);
+    }
+
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QListWidget::focusOutEvent(event);
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
+};
+
 } // namespace
 
 SidebarView::SidebarView(AppViewModel& viewModel, std::function<void()> openSettings, QWidget* parent)
@@ -166,7 +200,7 @@ QWidget* SidebarView::buildModuleList()
     sectionHeader_->setContentsMargins(rowInset + rowPadding, 0, rowInset, 0);
     layout->addWidget(sectionHeader_);
 
-    list_ = new QListWidget(block);
+    list_ = new ModuleList(block);
     list_->setFrameShape(QFrame::NoFrame);
     list_->setAutoFillBackground(false);
     list_->viewport()->setAutoFillBackground(false);
@@ -227,10 +261,7 @@ void SidebarView::showSelection()
 {
     const std::optional<AgentModule> selected = viewModel_.selectedModule();
     showingSelection_ = true;
-    if (selected)
-        list_->setCurrentRow(static_cast<int>(*selected), QItemSelectionModel::ClearAndSelect);
-    else
-        list_->selectionModel()->clear();
+    static_cast<ModuleList*>(list_)->select(selected ? std::optional(static_cast<int>(*selected)) : std::nullopt);
     showingSelection_ = false;
 }
 

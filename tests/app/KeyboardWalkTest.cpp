@@ -40,6 +40,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDateEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -299,6 +300,25 @@ TEST_F(KeyboardWalkTest, EveryOpeningPutsTheFocusOnTheSamePlaceInViewWithThePage
                 press(Qt::Key_Tab);
         }
     }
+}
+
+TEST_F(KeyboardWalkTest, OnlyTheFocusedControlTellsItIsFocusedAndTheSidebarsRowThatItIsSelected)
+{
+    open(screens()[2]);
+    QListWidget* list = window().root()->sidebar()->moduleList();
+    QAccessibleInterface* row = QAccessible::queryAccessibleInterface(list)->child(2);
+    ASSERT_NE(row, nullptr);
+    bool listReached = false;
+    for (int step = 0; step < 80 && !(listReached && QApplication::focusWidget() != list); ++step) {
+        SCOPED_TRACE(named(QApplication::focusWidget()));
+        EXPECT_FALSE(testing::focusedObjects(window()).empty());
+        EXPECT_EQ(testing::focusedBesideTheControl(window()), std::vector<std::string>{});
+        EXPECT_TRUE(row->state().selected);
+        EXPECT_EQ(row->state().focused, QApplication::focusWidget() == list);
+        listReached = listReached || QApplication::focusWidget() == list;
+        press(Qt::Key_Tab);
+    }
+    EXPECT_TRUE(listReached);
 }
 
 TEST_F(KeyboardWalkTest, EachTabShowsTheMarkOnAShownControlAndAMousePressLeavesNone)

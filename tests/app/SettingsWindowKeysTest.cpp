@@ -21,6 +21,9 @@
 #include <QTest>
 
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace vantrel {
 namespace {
@@ -94,7 +97,7 @@ TEST_F(SettingsWindowKeysTest, OpenedWithTheMouseNoRingShows)
     EXPECT_EQ(FocusMark::markedWidget(), nullptr);
 }
 
-TEST_F(SettingsWindowKeysTest, TabReachesOnlyControlsEachWithTheRingAndNeverAPage)
+TEST_F(SettingsWindowKeysTest, TabReachesOnlyControlsEachWithTheRingAndTheOnlyFocusedStateNeverAPage)
 {
     start();
     showWindow();
@@ -111,6 +114,8 @@ TEST_F(SettingsWindowKeysTest, TabReachesOnlyControlsEachWithTheRingAndNeverAPag
             SCOPED_TRACE(focused->metaObject()->className());
             EXPECT_EQ(qobject_cast<QAbstractScrollArea*>(focused), nullptr) << "a page is no stop";
             EXPECT_NE(FocusMark::markedWidget(), nullptr) << "each stop shows the ring";
+            // And only it (or its current tab) tells a screen reader it has the focus.
+            EXPECT_EQ(testing::focusedBesideTheControl(settings), std::vector<std::string>{});
         }
         EXPECT_GE(seen.size(), 3u);
     }

@@ -12,8 +12,10 @@ class QWidget;
 namespace vantrel::AccessibleNames {
 
 // Installs what the application's own controls tell a screen reader beyond Qt's own: the selected
-// state of the items marked with setSelected, and the name of a combo box (which Qt gives on Linux as
-// its shown value) as its accessible name wherever one is set. Once, before any window shows.
+// state of the items marked with setSelected, the name of a combo box (which Qt gives on Linux as
+// its shown value) as its accessible name wherever one is set, and a tab bar's current tab as
+// focused only while the bar has the focus (not its tab view beside it, nor while another control
+// has it). Once, before any window shows.
 void install();
 
 // For a button that shows only a glyph, the name a screen reader gives it: its tooltip, kept as the
