@@ -35,6 +35,8 @@ constexpr int rowSpacing = 8;
 constexpr int rowGlyphSize = 15;
 constexpr int rowGap = 2;
 constexpr qreal rowCornerRadius = 8;
+// Room round the settings gear, for a focus ring that stands clear of it.
+constexpr int settingsGlyphMargin = 4;
 
 // A button that is only its children: the whole rectangle is the click target.
 class BrandHeaderButton : public QAbstractButton {
@@ -224,7 +226,8 @@ QWidget* SidebarView::buildBottomBar()
 {
     auto* bar = new QWidget(this);
     auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(14, 11, 14, 11);
+    // The settings button's room round its gear stands in for part of the bar's margin.
+    row->setContentsMargins(14, 11 - settingsGlyphMargin, 14, 11 - settingsGlyphMargin);
     row->setSpacing(9);
     row->addWidget(new GlyphView(QStringLiteral("cylinder.split.1x2"), ThemeColor::muted, 14, bar), 0,
                    Qt::AlignVCenter);
@@ -232,6 +235,7 @@ QWidget* SidebarView::buildBottomBar()
     TextStyles::apply(dataSource_, TextStyle::caption);
     row->addWidget(dataSource_, 1, Qt::AlignVCenter);
     settings_ = new PlainButton(QStringLiteral("gearshape"), ThemeColor::muted, 15, bar);
+    settings_->setGlyphMargin(settingsGlyphMargin);
     connect(settings_, &QAbstractButton::clicked, this, [this] {
         if (openSettings_)
             openSettings_();

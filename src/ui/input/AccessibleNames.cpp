@@ -15,6 +15,7 @@ namespace vantrel::AccessibleNames {
 namespace {
 
 constexpr const char* selectedProperty = "vantrelAccessibleSelected";
+constexpr const char* dialogProperty = "vantrelAccessibleDialog";
 
 // An item that reports whether it is the selected one, and that a screen reader presses as a click
 // would when it is a button.
@@ -202,6 +203,8 @@ QAccessibleInterface* applicationInterface(const QString&, QObject* object)
     auto* widget = static_cast<QWidget*>(object);
     if (widget->property(selectedProperty).isValid())
         return new SelectableItem(widget);
+    if (widget->isWindow() && widget->property(dialogProperty).toBool())
+        return new QAccessibleWidget(widget, QAccessible::Dialog);
     if (auto* combo = qobject_cast<QComboBox*>(widget); combo && !combo->isEditable())
         return new NamedComboBox(combo);
     if (auto* bar = qobject_cast<QTabBar*>(widget))
@@ -245,6 +248,11 @@ QString row(const QStringList& identity, const QStringList& figures)
 {
     return joinedParts({joinedParts(identity, QStringLiteral(" ")), joinedParts(figures, QStringLiteral(", "))},
                        QStringLiteral(", "));
+}
+
+void setDialog(QWidget& window)
+{
+    window.setProperty(dialogProperty, true);
 }
 
 void setSelected(QWidget& item, bool selected)

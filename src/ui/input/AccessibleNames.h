@@ -29,6 +29,9 @@ QString row(std::initializer_list<QString> parts);
 // in the order shown, each after a comma: "宁德时代 300750, 2024, 1.58×"; the empty ones left out.
 QString row(const QStringList& identity, const QStringList& figures);
 
+// Makes `window` one that a screen reader hears as a dialog, named by its title.
+void setDialog(QWidget& window);
+
 // Makes `item` (a row, a chart) one that a screen reader reads as selectable, and selected or not.
 // First called before the item is shown, as it is built; again whenever its selection changes.
 void setSelected(QWidget& item, bool selected);
