@@ -302,25 +302,6 @@ TEST_F(KeyboardWalkTest, EveryOpeningPutsTheFocusOnTheSamePlaceInViewWithThePage
     }
 }
 
-TEST_F(KeyboardWalkTest, OnlyTheFocusedControlTellsItIsFocusedAndTheSidebarsRowThatItIsSelected)
-{
-    open(screens()[2]);
-    QListWidget* list = window().root()->sidebar()->moduleList();
-    QAccessibleInterface* row = QAccessible::queryAccessibleInterface(list)->child(2);
-    ASSERT_NE(row, nullptr);
-    bool listReached = false;
-    for (int step = 0; step < 80 && !(listReached && QApplication::focusWidget() != list); ++step) {
-        SCOPED_TRACE(named(QApplication::focusWidget()));
-        EXPECT_FALSE(testing::focusedObjects(window()).empty());
-        EXPECT_EQ(testing::focusedBesideTheControl(window()), std::vector<std::string>{});
-        EXPECT_TRUE(row->state().selected);
-        EXPECT_EQ(row->state().focused, QApplication::focusWidget() == list);
-        listReached = listReached || QApplication::focusWidget() == list;
-        press(Qt::Key_Tab);
-    }
-    EXPECT_TRUE(listReached);
-}
-
 TEST_F(KeyboardWalkTest, EachTabShowsTheMarkOnAShownControlAndAMousePressLeavesNone)
 {
     for (const Screen& shown : screens()) {
@@ -367,6 +348,29 @@ bool tabUntil(const std::function<bool(QWidget*)>& wanted)
 bool isNamed(const QWidget* widget, const char* name)
 {
     return widget->objectName() == QLatin1String(name);
+}
+
+TEST_F(KeyboardWalkTest, OnlyTheFocusedControlTellsItIsFocusedAndTheSidebarsRowThatItIsSelected)
+{
+    open(screens()[2]);
+    QListWidget* list = window().root()->sidebar()->moduleList();
+    QAccessibleInterface* row = QAccessible::queryAccessibleInterface(list)->child(2);
+    ASSERT_NE(row, nullptr);
+    bool listReached = false;
+    for (int step = 0; step < 80 && !(listReached && QApplication::focusWidget() != list); ++step) {
+        SCOPED_TRACE(named(QApplication::focusWidget()));
+        EXPECT_FALSE(testing::focusedObjects(window()).empty());
+        EXPECT_EQ(testing::focusedBesideTheControl(window()), std::vector<std::string>{});
+        EXPECT_TRUE(row->state().selected);
+        EXPECT_EQ(row->state().focused, QApplication::focusWidget() == list);
+        listReached = listReached || QApplication::focusWidget() == list;
+        press(Qt::Key_Tab);
+    }
+    EXPECT_TRUE(listReached);
+
+    open(screens()[6]); // the cash-flow audit: a text field is a scroll area round its viewport
+    ASSERT_TRUE(tabUntil([](QWidget* focused) { return focused->inherits("vantrel::PoolTextField"); }));
+    EXPECT_EQ(testing::focusedBesideTheControl(window()), std::vector<std::string>{});
 }
 
 TEST_F(KeyboardWalkTest, SpaceAndEnterPressTheFocusedRowAsAClickWould)

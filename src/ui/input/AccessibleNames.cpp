@@ -183,10 +183,11 @@ private:
     mutable std::vector<QAccessible::Id> tabs_;
 };
 
-// A tab view: its tab bar, its focus proxy, is what has the focus.
-class TabView : public QAccessibleWidget {
+// A widget whose focus proxy is what has the focus: a tab view (its tab bar), a scroll area's viewport
+// (the scroll area).
+class FocusedByProxy : public QAccessibleWidget {
 public:
-    explicit TabView(QTabWidget* tabs) : QAccessibleWidget(tabs, QAccessible::Client) {}
+    explicit FocusedByProxy(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Client) {}
 
     QAccessible::State state() const override
     {
@@ -209,8 +210,9 @@ QAccessibleInterface* applicationInterface(const QString&, QObject* object)
         return new NamedComboBox(combo);
     if (auto* bar = qobject_cast<QTabBar*>(widget))
         return new TabBarTabs(bar);
-    if (auto* tabs = qobject_cast<QTabWidget*>(widget))
-        return new TabView(tabs);
+    if (widget->focusProxy() &&
+        (qobject_cast<QTabWidget*>(widget) || widget->metaObject() == &QWidget::staticMetaObject))
+        return new FocusedByProxy(widget);
     return nullptr;
 }
 

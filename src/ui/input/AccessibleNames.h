@@ -15,7 +15,7 @@ namespace vantrel::AccessibleNames {
 // state of the items marked with setSelected, the name of a combo box (which Qt gives on Linux as
 // its shown value) as its accessible name wherever one is set, and a tab bar's current tab as
 // focused only while the bar has the focus (not its tab view beside it, nor while another control
-// has it). Once, before any window shows.
+// has it), and a scroll area's viewport never (the scroll area is). Once, before any window shows.
 void install();
 
 // For a button that shows only a glyph, the name a screen reader gives it: its tooltip, kept as the
