@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/ModuleCommandMenu.h"
+#include "app/ModulesView.h"
 #include "app/RootView.h"
 #include "models/AppViewModel.h"
 #include "ui/ModelLink.h"
@@ -8,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -35,6 +37,7 @@ MainWindow::MainWindow(AppViewModel& viewModel, std::function<void()> openSettin
     root_->setMinimumSize(minimumContentSize);
     setCentralWidget(root_);
     menuBar()->addMenu(moduleMenu_);
+    connect(moduleMenu_, &ModuleCommandMenu::chosen, this, [this] { root_->modules()->focusShownPage(); });
     menuBar()->addMenu(viewMenu_);
     sidebarToggle_->setShortcut(QKeySequence(Qt::Key_F9));
     connect(sidebarToggle_, &QAction::triggered, this, [this] {
@@ -46,10 +49,13 @@ MainWindow::MainWindow(AppViewModel& viewModel, std::function<void()> openSettin
         relabelSidebarAction(texts);
     });
 
-    // F10 opens the first menu, as on the Linux desktops.
+    // F10 opens the first menu on its first item, as on the Linux desktops.
     auto* openMenus = new QAction(this);
     openMenus->setShortcut(QKeySequence(Qt::Key_F10));
-    connect(openMenus, &QAction::triggered, this, [this] { menuBar()->setActiveAction(moduleMenu_->menuAction()); });
+    connect(openMenus, &QAction::triggered, this, [this] {
+        menuBar()->setActiveAction(moduleMenu_->menuAction());
+        moduleMenu_->setActiveAction(moduleMenu_->actions().constFirst());
+    });
     addAction(openMenus);
 
     settings_ = addApplicationCommand(*this, QKeySequence(Qt::CTRL | Qt::Key_Comma), std::move(openSettings));
@@ -65,6 +71,8 @@ MainWindow::MainWindow(AppViewModel& viewModel, std::function<void()> openSettin
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (closesMenu(watched, event))
+        return true;
     const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
     if (press && static_cast<QMouseEvent*>(event)->button() == Qt::BackButton && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == this) {
@@ -72,6 +80,22 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool MainWindow::closesMenu(QObject* watched, QEvent* event)
+{
+    // Esc in a menu of the bar closes it and leaves the bar too, giving the keyboard back at once:
+    // the toolkit's own Esc leaves the bar lit and waiting for a second one.
+    auto* menu = qobject_cast<QMenu*>(watched);
+    if (event->type() != QEvent::KeyPress || !menu || !menuBar()->actions().contains(menu->menuAction()))
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier)
+        return false;
+    menu->hide();
+    QKeyEvent leave(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(menuBar(), &leave);
+    return true;
 }
 
 void MainWindow::relabelSidebarAction(const L10nStrings& texts)

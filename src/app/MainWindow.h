@@ -17,7 +17,8 @@ class RootView;
 // the selected module. Its content opens at 1240 × 800 and cannot be made smaller than 960 × 640. Ctrl+,
 // opens the settings and Ctrl+Q quits, from whichever window of the application is in front; the view
 // menu's one entry hides and shows the sidebar (F9, as on the Linux desktops); F10 opens the first
-// menu, and Alt alone takes the keyboard to the menu bar. The mouse's back
+// menu on its first item, Alt alone takes the keyboard to the menu bar, and one Esc in a menu closes it
+// and gives the keyboard back to where it was. The mouse's back
 // button, anywhere in the window, returns to the module grid.
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -37,6 +38,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Esc in a menu of the menu bar: true when it closed the menu.
+    bool closesMenu(QObject* watched, QEvent* event);
     void relabelSidebarAction(const L10nStrings& texts);
 
     AppViewModel& viewModel_;

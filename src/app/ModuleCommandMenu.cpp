@@ -39,12 +39,18 @@ ModuleCommandMenu::ModuleCommandMenu(AppViewModel& viewModel, QWidget* parent) :
     for (std::size_t position = 0; position < allAgentModules.size(); ++position) {
         const AgentModule module = allAgentModules[position];
         const QKeySequence shortcut(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + static_cast<int>(position)));
-        moduleActions_[position] =
-            addCommand(*this, shortcut, [&viewModel, module] { viewModel.setSelectedModule(module); });
+        moduleActions_[position] = addCommand(*this, shortcut, [this, &viewModel, module] {
+            viewModel.setSelectedModule(module);
+            emit chosen();
+        });
     }
     addSeparator();
     back_ = addCommand(
-        *this, QKeySequence(Qt::CTRL | Qt::Key_0), [&viewModel] { viewModel.setSelectedModule(std::nullopt); });
+        *this, QKeySequence(Qt::CTRL | Qt::Key_0),
+        [this, &viewModel] {
+            viewModel.setSelectedModule(std::nullopt);
+            emit chosen();
+        });
     followLanguage(this, viewModel, [this](const L10nStrings& texts) { retranslate(texts); });
 }
 

@@ -31,6 +31,10 @@ public:
     // applications write it. The text's own ampersands are shown as they are.
     static QString menuText(const QString& text, char mnemonic);
 
+signals:
+    // An item was chosen and the module it names (or the grid) set.
+    void chosen();
+
 private:
     void retranslate(const L10nStrings& texts);
 

@@ -15,8 +15,10 @@
 #include "ui/style/Theme.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QPainter>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -33,6 +35,44 @@ constexpr std::chrono::milliseconds pauseAhead{30};
 // The glyphs are warmed in shorter slices, with a pause just long enough for a wait for input.
 constexpr std::chrono::microseconds warmSlice{2500};
 constexpr std::chrono::milliseconds pauseWarm{1};
+
+// A key that does something of its own, not a modifier held for the next one.
+bool actingKey(const QKeyEvent& key)
+{
+    switch (key.key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// Whether `control` shows whole on the page of `area` while the page stands at its top.
+bool showsAtTop(const QScrollArea& area, const QWidget& control)
+{
+    return !area.widget() || control.mapTo(area.widget(), QPoint(0, control.height())).y() <= area.viewport()->height();
+}
+
+// Whether the user moves the focus or the page: a key, a mouse button, the wheel.
+bool userActs(const QEvent& event)
+{
+    switch (event.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+        return true;
+    case QEvent::KeyPress:
+        return actingKey(static_cast<const QKeyEvent&>(event));
+    default:
+        return false;
+    }
+}
 
 } // namespace
 
@@ -150,6 +190,11 @@ QWidget* ModulesView::keptScreen(AgentModule module)
     if (!kept) {
         const ViewFactory factory = screenFactory(module);
         kept = factory ? factory(viewModel_) : nullptr;
+        if (auto* screen = qobject_cast<ScreenPage*>(kept.data()))
+            connect(screen, &ScreenPage::blockBuilt, this, [this, screen] {
+                if (opening_ == screen && screen->isVisible())
+                    focusFirstControl(screen);
+            });
     }
     return kept;
 }
@@ -206,8 +251,9 @@ void ModulesView::showScreen(std::optional<AgentModule> selected)
         grid_->verticalScrollBar()->setValue(0);
         grid_->show();
     }
+    opening_ = nullptr;
     if (focusLeaves || !QApplication::focusWidget())
-        focusFirstControl(screen_ ? screen_.data() : grid_);
+        focusOpenedPage(screen_ ? screen_.data() : grid_);
     if (!left)
         return;
     if (auto* page = qobject_cast<ScreenPage*>(left.data())) {
@@ -226,7 +272,37 @@ void ModulesView::showEvent(QShowEvent* event)
         ahead_.start(firstPauseAhead);
     // The window's focus starts on the first control of the page on show.
     if (!window()->focusWidget())
-        focusFirstControl(screen_ ? screen_.data() : grid_);
+        focusOpenedPage(screen_ ? screen_.data() : grid_);
+}
+
+void ModulesView::focusShownPage()
+{
+    QWidget* page = screen_ ? screen_.data() : grid_;
+    const QWidget* focused = QApplication::focusWidget();
+    if (!focused || !page->isAncestorOf(focused))
+        focusOpenedPage(page);
+}
+
+void ModulesView::focusOpenedPage(QWidget* page)
+{
+    auto* screen = qobject_cast<ScreenPage*>(page);
+    auto* area = screen ? screen->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    if (area && screen->isBuildingBlock())
+        area->setFocus(Qt::OtherFocusReason);
+    else
+        focusFirstControl(page);
+    opening_ = screen;
+    if (screen)
+        qApp->installEventFilter(this);
+}
+
+bool ModulesView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (userActs(*event)) {
+        opening_ = nullptr;
+        qApp->removeEventFilter(this);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ModulesView::focusFirstControl(QWidget* page)
@@ -234,14 +310,16 @@ void ModulesView::focusFirstControl(QWidget* page)
     if (QLayout* layout = page->layout())
         layout->activate();
     const std::vector<QWidget*> controls = ReadingOrder::controls(*page);
-    // A screen's focus starts in its content, not on the header's back button, where a stray Enter
-    // would leave the screen: below the header, else on the header's own controls.
+    // A screen's focus starts on its first control below the header where that shows with the page at
+    // its top, else on the header's own controls: never out of sight, nor on the back button, where a
+    // stray Enter would leave the screen.
     const auto* header = page->findChild<ModuleHeader*>();
     const auto inContent = [header](const QWidget* control) { return !header || !header->isAncestorOf(control); };
     const QWidget* back = header ? header->backButton() : nullptr;
     const auto notBack = [back](const QWidget* control) { return control != back; };
     auto first = std::find_if(controls.begin(), controls.end(), inContent);
-    if (first == controls.end())
+    const auto* area = page->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+    if (first == controls.end() || (area && !showsAtTop(*area, **first)))
         first = std::find_if(controls.begin(), controls.end(), notBack);
     if (first != controls.end())
         (*first)->setFocus(Qt::OtherFocusReason);

@@ -18,6 +18,7 @@ namespace vantrel {
 class AppViewModel;
 class ModuleGridView;
 class NoticeBanner;
+class ScreenPage;
 
 // The module area of the main window: the module grid while no module is selected, otherwise the
 // selected module's screen, built by the screen registered for it (an empty area until one is).
@@ -29,7 +30,9 @@ class NoticeBanner;
 // over the same models would; the module models keep their reports either way. Any other change the
 // application model publishes (the same module selected again, a settings change) leaves the screen
 // as it is. A keyboard focus that was in the page that leaves, or nowhere, goes to the first control
-// of the page that comes.
+// of the page that comes (below a screen's header where that shows); until the user next presses a key or the mouse or
+// turns the wheel, it goes there again each time the screen has built its cards anew, since the
+// control it stood on may have gone with them.
 //
 // The screens of the modules not opened yet may also be built ahead, while the main thread has
 // nothing else to do, so that opening a module for the first time costs about what coming back to it
@@ -51,6 +54,11 @@ public:
     NoticeBanner* saveNotice() const { return saveNotice_; }
     NoticeBanner* deploymentNotice() const { return deploymentNotice_; }
 
+    // Gives the keyboard focus to the page on show as opening it does, unless the focus is in it
+    // already: a module (or the grid) chosen with its command opens with the focus in it, wherever
+    // the focus was.
+    void focusShownPage();
+
     // Builds the screens of the modules not opened yet, in sidebar order, once the area has shown and
     // a moment has passed: one screen a slice, then its layout at the area's size in the next, with
     // a pause between slices in which the main thread waits for input. A module opened before its
@@ -61,6 +69,7 @@ public:
     bool isBuildingAhead() const;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -68,6 +77,9 @@ private:
     void showSelection();
     void showScreen(std::optional<AgentModule> selected);
     void showNotices();
+    // Gives the keyboard focus to the page's first control, or to a screen's page itself while its cards
+    // are still coming, and keeps it there until the user acts.
+    void focusOpenedPage(QWidget* page);
     // Gives the keyboard focus to the page's first control in reading order.
     void focusFirstControl(QWidget* page);
     // The next slice of the screens built ahead.
@@ -89,6 +101,8 @@ private:
     std::array<QPointer<QWidget>, allAgentModules.size()> screens_;
     QPointer<QWidget> screen_;
     std::optional<AgentModule> shown_;
+    // The screen opened whose focus is kept on its first control until the user acts.
+    QPointer<ScreenPage> opening_;
     bool buildingAhead_ = false;
     // The screen built ahead whose layout is still to be done.
     QPointer<QWidget> toLayOut_;

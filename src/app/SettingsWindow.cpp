@@ -4,6 +4,7 @@
 #include "models/AppViewModel.h"
 #include "ui/ModelLink.h"
 #include "ui/UiText.h"
+#include "ui/input/AccessibleNames.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -14,6 +15,7 @@ namespace vantrel {
 SettingsWindow::SettingsWindow(AppViewModel& viewModel, QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setAttribute(Qt::WA_QuitOnClose, false);
+    AccessibleNames::setDialog(*this);
     setAutoFillBackground(true);
     setFixedSize(contentSize);
     auto* layout = new QVBoxLayout(this);
@@ -28,7 +30,7 @@ SettingsWindow::SettingsWindow(AppViewModel& viewModel, QWidget* parent) : QWidg
     connect(close, &QAction::triggered, this, &QWidget::close);
     addAction(close);
 
-    followLanguage(this, viewModel, [this](const L10nStrings& texts) { setWindowTitle(uiText(texts.appName)); });
+    followLanguage(this, viewModel, [this](const L10nStrings& texts) { setWindowTitle(uiText(texts.settingsTitle)); });
 }
 
 void SettingsWindow::keyPressEvent(QKeyEvent* event)

@@ -6,8 +6,8 @@ namespace vantrel {
 
 class AppViewModel;
 
-// The settings window: the registered settings view over the application model, 760 × 520, titled
-// with the app's name. Escape (when no control takes it, as an open list does) or Ctrl+W closes it;
+// The settings window: the registered settings view over the application model, 760 × 520, a dialog
+// titled 设置 / Settings. Escape (when no control takes it, as an open list does) or Ctrl+W closes it;
 // closing it does not end the application.
 class SettingsWindow : public QWidget {
     Q_OBJECT

@@ -35,6 +35,8 @@ constexpr int rowSpacing = 8;
 constexpr int rowGlyphSize = 15;
 constexpr int rowGap = 2;
 constexpr qreal rowCornerRadius = 8;
+// Room round the settings gear, for a focus ring that stands clear of it.
+constexpr int settingsGlyphMargin = 4;
 
 // A button that is only its children: the whole rectangle is the click target.
 class BrandHeaderButton : public QAbstractButton {
@@ -108,6 +110,40 @@ private:
     }
 };
 
+// The module list. Its current row, which a screen reader hears as focused, is where the keyboard
+// stands in it: the selected row while the list has the focus, none while it has not, so that the
+// selected row is then only selected.
+class ModuleList : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+    void select(std::optional<int> row)
+    {
+        if (!row) {
+            selectionModel()->clear();
+            return;
+        }
+        const QModelIndex index = model()->index(*row, 0);
+        selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+        selectionModel()->setCurrentIndex(hasFocus() ? index : QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
+
+protected:
+    void focusInEvent(QFocusEvent* event) override
+    {
+        const QModelIndexList chosen = selectionModel()->selectedIndexes();
+        if (!chosen.isEmpty())
+            selectionModel()->setCurrentIndex(chosen.first(), QItemSelectionModel::NoUpdate);
+        QListWidget::focusInEvent(event);
+    }
+
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QListWidget::focusOutEvent(event);
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
+};
+
 } // namespace
 
 SidebarView::SidebarView(AppViewModel& viewModel, std::function<void()> openSettings, QWidget* parent)
@@ -166,7 +202,7 @@ QWidget* SidebarView::buildModuleList()
     sectionHeader_->setContentsMargins(rowInset + rowPadding, 0, rowInset, 0);
     layout->addWidget(sectionHeader_);
 
-    list_ = new QListWidget(block);
+    list_ = new ModuleList(block);
     list_->setFrameShape(QFrame::NoFrame);
     list_->setAutoFillBackground(false);
     list_->viewport()->setAutoFillBackground(false);
@@ -190,7 +226,8 @@ QWidget* SidebarView::buildBottomBar()
 {
     auto* bar = new QWidget(this);
     auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(14, 11, 14, 11);
+    // The settings button's room round its gear stands in for part of the bar's margin.
+    row->setContentsMargins(14, 11 - settingsGlyphMargin, 14, 11 - settingsGlyphMargin);
     row->setSpacing(9);
     row->addWidget(new GlyphView(QStringLiteral("cylinder.split.1x2"), ThemeColor::muted, 14, bar), 0,
                    Qt::AlignVCenter);
@@ -198,6 +235,7 @@ QWidget* SidebarView::buildBottomBar()
     TextStyles::apply(dataSource_, TextStyle::caption);
     row->addWidget(dataSource_, 1, Qt::AlignVCenter);
     settings_ = new PlainButton(QStringLiteral("gearshape"), ThemeColor::muted, 15, bar);
+    settings_->setGlyphMargin(settingsGlyphMargin);
     connect(settings_, &QAbstractButton::clicked, this, [this] {
         if (openSettings_)
             openSettings_();
@@ -227,10 +265,7 @@ void SidebarView::showSelection()
 {
     const std::optional<AgentModule> selected = viewModel_.selectedModule();
     showingSelection_ = true;
-    if (selected)
-        list_->setCurrentRow(static_cast<int>(*selected), QItemSelectionModel::ClearAndSelect);
-    else
-        list_->selectionModel()->clear();
+    static_cast<ModuleList*>(list_)->select(selected ? std::optional(static_cast<int>(*selected)) : std::nullopt);
     showingSelection_ = false;
 }
 

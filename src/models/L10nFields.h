@@ -18,6 +18,7 @@
     X(cancel, "取消", "Cancel") \
     X(save, "保存", "Save") \
     X(settingsHelp, "设置 Ctrl+,", "Settings Ctrl+,") \
+    X(settingsTitle, "设置", "Settings") \
     X(copied, "已复制", "Copied") \
     X(copyCode, "复制代码", "Copy code") \
     X(copyName, "复制名称", "Copy name") \

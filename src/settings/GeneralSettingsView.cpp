@@ -130,7 +130,10 @@ void GeneralSettingsView::refresh()
     for (std::size_t index = 0; index < languageRows.size(); ++index) {
         QAbstractButton* button = languages_->button(static_cast<int>(index));
         const QSignalBlocker quiet(button);
-        button->setChecked(languageRows[index].first == settings.language);
+        const bool chosen = languageRows[index].first == settings.language;
+        button->setChecked(chosen);
+        // One stop, on the chosen row, as a radio group is; the arrows move between the rows.
+        button->setFocusPolicy(chosen ? Qt::StrongFocus : Qt::ClickFocus);
     }
 
     defaults_->setHeader(uiText(texts.moduleDefaultsHeader));

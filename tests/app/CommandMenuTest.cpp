@@ -10,6 +10,8 @@
 #include <QMenuBar>
 #include <QTest>
 
+#include <functional>
+
 namespace vantrel {
 namespace {
 
@@ -129,16 +131,59 @@ TEST_F(ShellTest, AltLightsTheFirstMenuAndShowsTheMnemonicsAndF10OpensIt)
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "Alt only lights the menu; it opens nothing";
     EXPECT_TRUE(menuBarLit(bar, firstItem)) << "the first menu is lit";
     EXPECT_FALSE(menuBarLit(bar, viewItem));
-    EXPECT_NE(bar.grab(viewItem).toImage(), viewBefore) << "the view menu's mnemonic is underlined";
+    EXPECT_EQ(bar.grab(viewItem).toImage(), viewBefore) << "the view menu looks as before, its mnemonic shown";
 
     QTest::keyClick(&bar, Qt::Key_Escape);
     EXPECT_EQ(QApplication::focusWidget(), before) << "Esc gives the keyboard back";
-    EXPECT_EQ(bar.grab(viewItem).toImage(), viewBefore) << "and the mnemonics hide again";
+    EXPECT_FALSE(menuBarLit(bar, firstItem));
+}
 
-    QTest::keyClick(before, Qt::Key_F10);
-    EXPECT_EQ(QApplication::activePopupWidget(), window().moduleMenu()) << "F10 opens the first menu";
-    QTest::keyClick(window().moduleMenu(), Qt::Key_Escape);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+TEST_F(ShellTest, F10OpensTheFirstMenuOnItsFirstItemAndOneEscClosesItAndGivesTheKeyboardBack)
+{
+    start();
+    showWindow();
+    QMenuBar& bar = *window().menuBar();
+    ModuleCommandMenu& menu = *window().moduleMenu();
+    // From the keyboard's two ways into the menus: F10, and Alt then Down.
+    const std::function<void(QWidget*)> ways[] = {
+        [](QWidget* focused) { QTest::keyClick(focused, Qt::Key_F10); },
+        [&bar](QWidget* focused) {
+            tapAlt(focused);
+            QTest::keyClick(&bar, Qt::Key_Down);
+        },
+    };
+    for (const auto& openMenu : ways) {
+        QWidget* before = QApplication::focusWidget();
+        ASSERT_NE(before, nullptr);
+        openMenu(before);
+        ASSERT_EQ(QApplication::activePopupWidget(), &menu) << "the first menu opens";
+        EXPECT_EQ(menu.activeAction(), menu.moduleAction(AgentModule::limitUpPulse)) << "on its first item";
+        QTest::keyClick(&menu, Qt::Key_Escape);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(bar.activeAction(), nullptr) << "the bar is left too";
+        EXPECT_EQ(QApplication::focusWidget(), before) << "the keyboard is back where it was";
+        EXPECT_EQ(viewModel().selectedModule(), std::nullopt) << "nothing was chosen";
+    }
+}
+
+TEST_F(ShellTest, EveryMenuTitleShowsItsMnemonicInBothLanguages)
+{
+    start();
+    showWindow();
+    QMenuBar& bar = *window().menuBar();
+    for (const AppLanguage language : {AppLanguage::zh, AppLanguage::en}) {
+        setLanguage(language);
+        for (QMenu* menu : {static_cast<QMenu*>(window().moduleMenu()), window().viewMenu()}) {
+            const QString title = menu->title();
+            SCOPED_TRACE(title.toStdString());
+            const QRect item = bar.actionGeometry(menu->menuAction());
+            const QImage marked = bar.grab(item).toImage();
+            // The same title without its mnemonic looks otherwise: the letter is underlined.
+            menu->setTitle(QString(title).remove(QLatin1Char('&')));
+            EXPECT_NE(bar.grab(bar.actionGeometry(menu->menuAction())).toImage(), marked);
+            menu->setTitle(title);
+        }
+    }
 }
 
 TEST_F(ShellTest, AltWithAMnemonicOpensTheMenuAndTheItemsLetterChoosesIt)

@@ -34,6 +34,7 @@
 #include "ui/controls/PaintedCells.h"
 #include "ui/controls/PlainButton.h"
 #include "ui/controls/SmallButton.h"
+#include "ui/input/ReadingOrder.h"
 #include "ui/layout/AdaptiveGrid.h"
 #include "ui/layout/HorizontalScroller.h"
 #include "ui/page/ModuleHeader.h"
@@ -53,6 +54,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -224,6 +226,13 @@ std::vector<QWidget*> pressable(const QWidget& scope)
     return found;
 }
 
+// Whether the rectangle of `chart` stands wholly inside the page's visible part.
+bool inView(QScrollArea& page, const QWidget& chart, const QRectF& rect)
+{
+    const QRect shown(chart.mapTo(page.viewport(), rect.topLeft().toPoint()), rect.size().toSize());
+    return page.viewport()->rect().contains(shown);
+}
+
 QRect inPage(const QWidget* widget, const QWidget* page)
 {
     return QRect(widget->mapTo(page, QPoint(0, 0)), widget->size());
@@ -280,6 +289,53 @@ TEST_F(KeyboardWalkTest, TabWalksEveryScreenInReadingOrderToEveryPressableContro
     }
 }
 
+// Where an opened screen's focus belongs: on its first control below the header when that shows with
+// the page at its top, else on the header's first control after the way back.
+QWidget* openingPlace(QWidget& screen)
+{
+    const auto* header = screen.findChild<ModuleHeader*>();
+    const std::vector<QWidget*> controls = ReadingOrder::controls(screen);
+    const auto below = std::find_if(controls.begin(), controls.end(),
+                                    [header](const QWidget* control) { return !header->isAncestorOf(control); });
+    QScrollArea* page = testing::pageOf(screen);
+    if (below != controls.end() &&
+        (*below)->mapTo(page->widget(), QPoint(0, (*below)->height())).y() <= page->viewport()->height())
+        return *below;
+    return controls.size() > 1 ? controls[1] : nullptr;
+}
+
+TEST_F(KeyboardWalkTest, EveryOpeningPutsTheFocusOnTheSamePlaceInViewWithThePageAtItsTop)
+{
+    // Twice round, each screen left from a control some Tabs down its page: the second visit finds
+    // the screen built and its report in the model.
+    std::map<AgentModule, ReadingOrder::Place> firstVisit;
+    for (const int round : {1, 2}) {
+        for (const Screen& shown : screens()) {
+            SCOPED_TRACE(std::string(rawValue(shown.module)) + " visit " + std::to_string(round));
+            open(shown);
+            QWidget* focused = QApplication::focusWidget();
+            ASSERT_NE(focused, nullptr);
+            QScrollArea* page = testing::pageOf(*screen());
+            EXPECT_EQ(page->verticalScrollBar()->value(), 0) << "the page at its top";
+            ASSERT_TRUE(screen()->isAncestorOf(focused)) << named(focused) << " beside the screen";
+            EXPECT_EQ(focused, openingPlace(*screen()))
+                << named(focused) << " instead of " << named(openingPlace(*screen()));
+            EXPECT_TRUE(inView(*page, *focused, QRectF(focused->rect()))) << named(focused) << " out of view";
+            const ReadingOrder::Place place = ReadingOrder::placeOf(*focused, *page);
+            if (round == 1) {
+                firstVisit[shown.module] = place;
+            } else {
+                const ReadingOrder::Place& before = firstVisit[shown.module];
+                EXPECT_EQ(place.kind, before.kind);
+                EXPECT_EQ(place.accessibleName, before.accessibleName);
+                EXPECT_EQ(place.at, before.at);
+            }
+            for (int step = 0; step < 6; ++step)
+                press(Qt::Key_Tab);
+        }
+    }
+}
+
 TEST_F(KeyboardWalkTest, EachTabShowsTheMarkOnAShownControlAndAMousePressLeavesNone)
 {
     for (const Screen& shown : screens()) {
@@ -326,6 +382,29 @@ bool tabUntil(const std::function<bool(QWidget*)>& wanted)
 bool isNamed(const QWidget* widget, const char* name)
 {
     return widget->objectName() == QLatin1String(name);
+}
+
+TEST_F(KeyboardWalkTest, OnlyTheFocusedControlTellsItIsFocusedAndTheSidebarsRowThatItIsSelected)
+{
+    open(screens()[2]);
+    QListWidget* list = window().root()->sidebar()->moduleList();
+    QAccessibleInterface* row = QAccessible::queryAccessibleInterface(list)->child(2);
+    ASSERT_NE(row, nullptr);
+    bool listReached = false;
+    for (int step = 0; step < 80 && !(listReached && QApplication::focusWidget() != list); ++step) {
+        SCOPED_TRACE(named(QApplication::focusWidget()));
+        EXPECT_FALSE(testing::focusedObjects(window()).empty());
+        EXPECT_EQ(testing::focusedBesideTheControl(window()), std::vector<std::string>{});
+        EXPECT_TRUE(row->state().selected);
+        EXPECT_EQ(row->state().focused, QApplication::focusWidget() == list);
+        listReached = listReached || QApplication::focusWidget() == list;
+        press(Qt::Key_Tab);
+    }
+    EXPECT_TRUE(listReached);
+
+    open(screens()[6]); // the cash-flow audit: a text field is a scroll area round its viewport
+    ASSERT_TRUE(tabUntil([](QWidget* focused) { return focused->inherits("vantrel::PoolTextField"); }));
+    EXPECT_EQ(testing::focusedBesideTheControl(window()), std::vector<std::string>{});
 }
 
 TEST_F(KeyboardWalkTest, SpaceAndEnterPressTheFocusedRowAsAClickWould)
@@ -457,13 +536,6 @@ TEST_F(KeyboardWalkTest, TheRadarsArrowsReachOnlyTheDotsItDraws)
         reached.insert(accessibleName(radar).toStdString());
     }
     EXPECT_EQ(reached, drawn);
-}
-
-// Whether the rectangle of `chart` stands wholly inside the page's visible part.
-bool inView(QScrollArea& page, const QWidget& chart, const QRectF& rect)
-{
-    const QRect shown(chart.mapTo(page.viewport(), rect.topLeft().toPoint()), rect.size().toSize());
-    return page.viewport()->rect().contains(shown);
 }
 
 // The platform tooltip's window while it shows.

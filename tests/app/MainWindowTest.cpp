@@ -263,7 +263,7 @@ TEST_F(ShellTest, TheSettingsWindowIsOneWindowBuiltWhenFirstOpened)
     EXPECT_TRUE(settings->isVisible());
     EXPECT_EQ(settings->size(), QSize(760, 520));
     EXPECT_EQ(settings->content(), registered);
-    EXPECT_EQ(settings->windowTitle(), QStringLiteral("Vantrel"));
+    EXPECT_EQ(settings->windowTitle(), QStringLiteral("设置"));
     EXPECT_FALSE(settings->testAttribute(Qt::WA_QuitOnClose)) << "closing it leaves the application running";
 
     ASSERT_TRUE(QTest::qWaitForWindowActive(settings));

@@ -2,6 +2,7 @@
 // Tab, its lists opened and closed with the keys a user has.
 #include "app/ScreenRegistry.h"
 #include "app/SettingsWindow.h"
+#include "settings/GeneralSettingsView.h"
 #include "settings/SettingsView.h"
 
 #include "ShellFixture.h"
@@ -16,11 +17,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace vantrel {
 namespace {
@@ -94,7 +99,7 @@ TEST_F(SettingsWindowKeysTest, OpenedWithTheMouseNoRingShows)
     EXPECT_EQ(FocusMark::markedWidget(), nullptr);
 }
 
-TEST_F(SettingsWindowKeysTest, TabReachesOnlyControlsEachWithTheRingAndNeverAPage)
+TEST_F(SettingsWindowKeysTest, TabReachesOnlyControlsEachWithTheRingAndTheOnlyFocusedStateNeverAPage)
 {
     start();
     showWindow();
@@ -111,8 +116,61 @@ TEST_F(SettingsWindowKeysTest, TabReachesOnlyControlsEachWithTheRingAndNeverAPag
             SCOPED_TRACE(focused->metaObject()->className());
             EXPECT_EQ(qobject_cast<QAbstractScrollArea*>(focused), nullptr) << "a page is no stop";
             EXPECT_NE(FocusMark::markedWidget(), nullptr) << "each stop shows the ring";
+            // And only it (or its current tab) tells a screen reader it has the focus.
+            EXPECT_EQ(testing::focusedBesideTheControl(settings), std::vector<std::string>{});
         }
         EXPECT_GE(seen.size(), 3u);
+    }
+}
+
+TEST_F(SettingsWindowKeysTest, TabLandsOnTheChosenLanguageAndTheArrowsChooseTheOther)
+{
+    start();
+    setLanguage(AppLanguage::en);
+    showWindow();
+    SettingsWindow& settings = openFromKeyboard();
+    const QList<QRadioButton*> rows = view(settings).generalTab()->findChildren<QRadioButton*>();
+    ASSERT_EQ(rows.size(), 2);
+    struct Case {
+        AppLanguage chosen;
+        int row;
+        Qt::Key arrow;
+        AppLanguage reached;
+    };
+    // English first: the window opens on it, its rows not reached yet.
+    const Case cases[] = {
+        {AppLanguage::en, 1, Qt::Key_Up, AppLanguage::zh},
+        {AppLanguage::zh, 0, Qt::Key_Down, AppLanguage::en},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.row);
+        setLanguage(row.chosen);
+        view(settings).tabs()->tabBar()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), rows[row.row]) << testing::named(QApplication::focusWidget());
+        // The group is one stop: the next Tab leaves it, Shift+Tab comes back to the chosen row.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(qobject_cast<QRadioButton*>(QApplication::focusWidget()), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        ASSERT_EQ(QApplication::focusWidget(), rows[row.row]);
+        QTest::keyClick(rows[row.row], row.arrow);
+        EXPECT_EQ(QApplication::focusWidget(), rows[1 - row.row]);
+        EXPECT_EQ(viewModel().settings().language, row.reached);
+    }
+}
+
+TEST_F(SettingsWindowKeysTest, TheWindowIsADialogNamedSettingsInTheLanguageShown)
+{
+    start();
+    showWindow();
+    SettingsWindow& settings = openFromKeyboard();
+    for (const auto& [language, title] : {std::pair{AppLanguage::zh, "设置"}, std::pair{AppLanguage::en, "Settings"}}) {
+        setLanguage(language);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&settings);
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->role(), QAccessible::Dialog);
+        EXPECT_EQ(face->text(QAccessible::Name), QString::fromUtf8(title));
+        EXPECT_EQ(settings.windowTitle(), QString::fromUtf8(title));
     }
 }
 

@@ -5,6 +5,8 @@
 #include "ShellFixture.h"
 #include "support-qt/QtTestHelpers.h"
 #include "ui/controls/PlainButton.h"
+#include "ui/input/FocusMark.h"
+#include "ui/style/Theme.h"
 #include "ui/text/FittedText.h"
 #include "ui/text/ThemedLabel.h"
 
@@ -178,6 +180,26 @@ TEST_F(SidebarTest, TheSettingsButtonOpensTheOneSettingsWindow)
     QTest::mouseClick(sidebar().settingsButton(), Qt::LeftButton);
     EXPECT_EQ(app().settingsWindow(), settings) << "the same window again";
     EXPECT_TRUE(settings->isVisible());
+}
+
+TEST_F(SidebarTest, TheSettingsButtonsRingStandsRoundItsGearClearOfIt)
+{
+    start();
+    showWindow();
+    PlainButton& gear = *sidebar().settingsButton();
+    const QImage plain = gear.grab().toImage();
+    // Reached with Tab from the control before it, as a user does.
+    gear.previousInFocusChain()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), &gear);
+    const QImage ringed = gear.grab().toImage();
+    EXPECT_TRUE(testing::containsColor(ringed, Theme::color(ThemeColor::accent))) << "the ring shows";
+    // The ring lies round the gear, not over it: the middle, where the gear is drawn, looks as before.
+    const qreal scale = ringed.devicePixelRatio();
+    const QRect glyph = QRect(QPoint(0, 0), QSize(15, 15) * scale);
+    const QRect middle = glyph.translated(ringed.rect().center() - glyph.center());
+    EXPECT_EQ(ringed.copy(middle), plain.copy(middle));
+    EXPECT_GE(gear.width(), 15 + 2 * 2 * FocusMark::ringWidth) << "room for the ring on either side";
 }
 
 } // namespace

@@ -148,3 +148,39 @@ QColor textColor(const QWidget& widget)
 }
 
 } // namespace vantrel::testing
+
+namespace vantrel::testing {
+namespace {
+
+void collectFocused(QAccessibleInterface* face, QWidget* control, std::vector<std::string>& found, int depth)
+{
+    if (!face || depth > 64)
+        return;
+    if (auto* widget = qobject_cast<QWidget*>(face->object()))
+        control = widget;
+    if (face->state().focused)
+        found.push_back(named(control) + ": " + face->text(QAccessible::Name).toStdString());
+    for (int i = 0; i < face->childCount(); ++i)
+        collectFocused(face->child(i), control, found, depth + 1);
+}
+
+} // namespace
+
+std::vector<std::string> focusedObjects(QWidget& window)
+{
+    std::vector<std::string> found;
+    collectFocused(QAccessible::queryAccessibleInterface(&window), &window, found, 0);
+    return found;
+}
+
+std::vector<std::string> focusedBesideTheControl(QWidget& window)
+{
+    const std::string control = named(QApplication::focusWidget()) + ": ";
+    std::vector<std::string> beside;
+    for (const std::string& object : focusedObjects(window))
+        if (object.compare(0, control.size(), control) != 0)
+            beside.push_back(object);
+    return beside;
+}
+
+} // namespace vantrel::testing

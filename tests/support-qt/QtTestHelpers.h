@@ -66,6 +66,13 @@ bool containsColor(const QImage& image, const QColor& color, int tolerance = 2);
 // What a screen reader names the widget: the name its accessible interface gives.
 QString accessibleName(QWidget* widget);
 
+// Every object of the window's accessibility tree that tells a screen reader it has the keyboard focus,
+// each as its widget (or, for an item of a list or a tab of a bar, its control) names it in a failure
+// message, then ": " and its accessible name.
+std::vector<std::string> focusedObjects(QWidget& window);
+// Those of them that are neither the focused control nor an item of it.
+std::vector<std::string> focusedBesideTheControl(QWidget& window);
+
 // The colour of the label's text as its palette gives it.
 QColor textColor(const QWidget& widget);
 

@@ -17,6 +17,7 @@ namespace vantrel {
 
 namespace {
 constexpr qreal markMargin = 3;
+constexpr qreal leastMarkSide = 24;
 // Room kept round the item reached when the page scrolls to it: its label, its tooltip below it and a
 // little of what is near.
 constexpr qreal viewMargin = 48;
@@ -161,10 +162,16 @@ void ChartKeys::paintMark(QPainter& painter) const
 {
     if (!FocusMark::isMarked(&chart_))
         return;
-    if (const auto item = current())
-        FocusMark::paint(painter, items_.bounds(*item).adjusted(-markMargin, -markMargin, markMargin, markMargin));
-    else
-        FocusMark::paint(painter, QRectF(chart_.rect()));
+    FocusMark::paint(painter, QRectF(chart_.rect()));
+    if (const auto item = current()) {
+        // Never so small that its corners round it into a circle, which a chart may draw for marks
+        // of its own.
+        QRectF ring = items_.bounds(*item).adjusted(-markMargin, -markMargin, markMargin, markMargin);
+        const QPointF centre = ring.center();
+        ring.setSize(ring.size().expandedTo(QSizeF(leastMarkSide, leastMarkSide)));
+        ring.moveCenter(centre);
+        FocusMark::paint(painter, ring);
+    }
 }
 
 } // namespace vantrel

@@ -16,13 +16,13 @@ namespace vantrel {
 // radar's dots, a scatter's bubbles): the chart takes Tab; while it has the focus the arrows step from
 // item to item, Space and Enter press the item reached as a tap would, and Esc puts away the read-out
 // the arrows brought up. The item reached comes into view on the page, shows its read-out and carries
-// the focus mark (the whole chart does before the first step), and a screen reader names it by its text
-// and hears whether it is the selected one.
+// the focus mark, beside the chart's own that tells where the focus is, and a screen reader names it by
+// its text and hears whether it is the selected one.
 class ChartKeys {
 public:
     struct Items {
         std::function<int()> count;
-        std::function<QRectF(int)> bounds; // where the item is drawn, in the chart
+        std::function<QRectF(int)> bounds; // where the item is drawn, in the chart, marks round it included
         std::function<QString(int)> text; // its hover text
         std::function<void(int)> press;
         // The item an arrow key (Qt::Key_Left, _Right, _Up or _Down) leads to from the one reached, none
@@ -46,7 +46,7 @@ public:
 
     // From the chart's event(): true when the event was a key that the chart's items take.
     bool handle(QEvent* event);
-    // At the end of the chart's paintEvent: the focus mark, while the keyboard focused the chart.
+    // At the end of the chart's paintEvent: the focus marks, while the keyboard focused the chart.
     void paintMark(QPainter& painter) const;
 
 private:

@@ -46,9 +46,10 @@ RadarCanvas::RadarCanvas(std::vector<RadarPoint> points, std::optional<QString> 
       keys_(*this,
             {[this] { return static_cast<int>(drawnDots().size()); },
              [this](int index) {
+                 // Every dot's mark stands clear of a resonance ring, the widest mark a dot may have.
                  const RadarDotGeometry dot = dots()[drawnDots()[static_cast<size_t>(index)]];
-                 const double half = dot.diameter / 2.0;
-                 return QRectF(dot.centre.x() - half, dot.centre.y() - half, dot.diameter, dot.diameter);
+                 const double half = (dot.diameter + 8.0 + markWidth) / 2.0;
+                 return QRectF(dot.centre - QPointF(half, half), QSizeF(2 * half, 2 * half));
              },
              [this](int index) { return helpText(placed_[drawnDots()[static_cast<size_t>(index)]].point); },
              [this](int index) {

@@ -33,6 +33,13 @@ void PlainButton::setGlyph(const QString& glyph)
     update();
 }
 
+void PlainButton::setGlyphMargin(int margin)
+{
+    glyphMargin_ = margin;
+    updateGeometry();
+    update();
+}
+
 bool PlainButton::event(QEvent* event)
 {
     AccessibleNames::followToolTip(*this, *event);
@@ -42,7 +49,7 @@ bool PlainButton::event(QEvent* event)
 QSize PlainButton::sizeHint() const
 {
     if (!glyph_.isEmpty())
-        return {glyphSize_, glyphSize_};
+        return {glyphSize_ + 2 * glyphMargin_, glyphSize_ + 2 * glyphMargin_};
     const QFontMetrics metrics(font());
     return {metrics.horizontalAdvance(text()), metrics.height()};
 }
@@ -54,7 +61,8 @@ void PlainButton::paintEvent(QPaintEvent*)
     if (isDown())
         color.setAlphaF(color.alphaF() * 0.55f);
     if (!glyph_.isEmpty()) {
-        Glyphs::paint(painter, glyph_, rect(), color);
+        Glyphs::paint(painter, glyph_, rect().adjusted(glyphMargin_, glyphMargin_, -glyphMargin_, -glyphMargin_),
+                      color);
         return;
     }
     painter.setPen(color);

@@ -20,6 +20,8 @@ public:
     Tint color() const { return color_; }
     const QString& glyph() const { return glyph_; }
     void setGlyph(const QString& glyph);
+    // Room round the glyph on every side, inside the button: its focus ring then stands clear of it.
+    void setGlyphMargin(int margin);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -31,6 +33,7 @@ protected:
 private:
     QString glyph_;
     int glyphSize_ = 0;
+    int glyphMargin_ = 0;
     Tint color_;
 };
 

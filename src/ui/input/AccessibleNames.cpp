@@ -12,6 +12,9 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QMenu>
+#include <QPointer>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QWindow>
 
 #include <algorithm>
@@ -22,6 +25,7 @@ namespace {
 
 constexpr const char* selectedProperty = "vantrelAccessibleSelected";
 constexpr const char* textProperty = "vantrelAccessibleText";
+constexpr const char* dialogProperty = "vantrelAccessibleDialog";
 
 // An item that reports whether it is the selected one, and that a screen reader presses as a click
 // would when it is a button.
@@ -250,6 +254,121 @@ private:
     }
 };
 
+// One tab of a tab bar: the current one is selected, and has the focus only while the bar has it.
+class BarTab : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    BarTab(QTabBar* bar, int index) : bar_(bar), index_(index) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+    bool isValid() const override { return bar_ && index_ < bar_->count(); }
+    QObject* object() const override { return nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(bar_.data()); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessible::Role role() const override { return QAccessible::PageTab; }
+    QString text(QAccessible::Text kind) const override
+    {
+        return kind == QAccessible::Name && isValid() ? bar_->tabText(index_).remove(QLatin1Char('&')) : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override
+    {
+        return isValid() ? bar_->tabRect(index_).translated(bar_->mapToGlobal(QPoint(0, 0))) : QRect();
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State shown;
+        if (!isValid())
+            return shown;
+        shown.selectable = true;
+        shown.focusable = true;
+        shown.selected = bar_->currentIndex() == index_;
+        shown.focused = shown.selected && bar_->hasFocus();
+        shown.invisible = !bar_->isVisible();
+        shown.disabled = !bar_->isTabEnabled(index_);
+        return shown;
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction() && isValid())
+            bar_->setCurrentIndex(index_);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QPointer<QTabBar> bar_;
+    int index_;
+};
+
+// A tab bar whose tabs are BarTab.
+class TabBarTabs : public QAccessibleWidget {
+public:
+    explicit TabBarTabs(QTabBar* bar) : QAccessibleWidget(bar, QAccessible::PageTabList) {}
+    ~TabBarTabs() override
+    {
+        for (const QAccessible::Id id : tabs_)
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    // Named, unless named otherwise, after the current tab.
+    QString text(QAccessible::Text kind) const override
+    {
+        const QString own = QAccessibleWidget::text(kind);
+        return kind == QAccessible::Name && own.isEmpty()
+            ? bar()->tabText(bar()->currentIndex()).remove(QLatin1Char('&'))
+            : own;
+    }
+
+    int childCount() const override { return bar()->count(); }
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index < 0 || index >= bar()->count())
+            return nullptr;
+        while (static_cast<int>(tabs_.size()) <= index)
+            tabs_.push_back(
+                QAccessible::registerAccessibleInterface(new BarTab(bar(), static_cast<int>(tabs_.size()))));
+        return QAccessible::accessibleInterface(tabs_[static_cast<std::size_t>(index)]);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        for (std::size_t i = 0; i < tabs_.size(); ++i)
+            if (QAccessible::accessibleInterface(tabs_[i]) == child)
+                return static_cast<int>(i);
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        const int index = bar()->tabAt(bar()->mapFromGlobal(QPoint(x, y)));
+        return index >= 0 ? child(index) : nullptr;
+    }
+
+private:
+    QTabBar* bar() const { return static_cast<QTabBar*>(widget()); }
+
+    mutable std::vector<QAccessible::Id> tabs_;
+};
+
+// A widget whose focus proxy is what has the focus: a tab view (its tab bar), a scroll area's viewport
+// (the scroll area).
+class FocusedByProxy : public QAccessibleWidget {
+public:
+    explicit FocusedByProxy(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Client) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State shown = QAccessibleWidget::state();
+        shown.focused = false;
+        return shown;
+    }
+};
+
 QAccessibleInterface* applicationInterface(const QString&, QObject* object)
 {
     if (object && object == qApp)
@@ -263,10 +382,17 @@ QAccessibleInterface* applicationInterface(const QString&, QObject* object)
         return new ReadText(widget);
     if (widget->isWindow() && isControlPopup(*widget))
         return new PopupWindow(widget);
+    if (widget->isWindow() && widget->property(dialogProperty).toBool())
+        return new QAccessibleWidget(widget, QAccessible::Dialog);
     if (qobject_cast<FittedText*>(widget) || qobject_cast<LineLimitedText*>(widget))
         return new PaintedText(widget);
     if (auto* combo = qobject_cast<QComboBox*>(widget); combo && !combo->isEditable())
         return new NamedComboBox(combo);
+    if (auto* bar = qobject_cast<QTabBar*>(widget))
+        return new TabBarTabs(bar);
+    if (widget->focusProxy() &&
+        (qobject_cast<QTabWidget*>(widget) || widget->metaObject() == &QWidget::staticMetaObject))
+        return new FocusedByProxy(widget);
     return nullptr;
 }
 
@@ -337,6 +463,11 @@ void readAsText(QWidget& item)
         return;
     item.setProperty(textProperty, true);
     forgetEarlierInterface(item);
+}
+
+void setDialog(QWidget& window)
+{
+    window.setProperty(dialogProperty, true);
 }
 
 void setSelected(QWidget& item, bool selected)

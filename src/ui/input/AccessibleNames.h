@@ -12,8 +12,10 @@ class QWidget;
 namespace vantrel::AccessibleNames {
 
 // Installs what the application's own controls tell a screen reader beyond Qt's own: the selected
-// state of the items marked with setSelected, and the name of a combo box (which Qt gives on Linux as
-// its shown value) as its accessible name wherever one is set. Once, before any window shows.
+// state of the items marked with setSelected, the name of a combo box (which Qt gives on Linux as
+// its shown value) as its accessible name wherever one is set, and a tab bar's current tab as
+// focused only while the bar has the focus (not its tab view beside it, nor while another control
+// has it), and a scroll area's viewport never (the scroll area is). Once, before any window shows.
 void install();
 
 // For a button that shows only a glyph, the name a screen reader gives it: its tooltip, kept as the
@@ -36,6 +38,9 @@ QString row(const QStringList& identity, const QStringList& figures);
 // Makes `item` (a key-figure tile) one that a screen reader reads as one text, its accessible name: the
 // parts that paint it are not read again on their own.
 void readAsText(QWidget& item);
+
+// Makes `window` one that a screen reader hears as a dialog, named by its title.
+void setDialog(QWidget& window);
 
 // Makes `item` (a row, a chart) one that a screen reader reads as selectable, and selected or not.
 // First called before the item is shown, as it is built; again whenever its selection changes.

@@ -1,6 +1,7 @@
 #include "ui/page/ReportBlock.h"
 
 #include "ui/layout/ColumnPart.h"
+#include "ui/page/ScreenPage.h"
 #include "ui/page/ScreenWidgets.h"
 
 #include <QVBoxLayout>
@@ -54,7 +55,21 @@ void ReportBlock::build(std::deque<std::function<void()>> steps, ScreenWidgets::
             step();
             settle(change);
         };
+    if (!steps.empty())
+        steps.back() = [this, last = std::move(steps.back())] {
+            last();
+            tellBuilt();
+        };
     steps_.start(std::move(steps));
+}
+
+void ReportBlock::tellBuilt() const
+{
+    for (QWidget* up = page_ ? page_->parentWidget() : nullptr; up; up = up->parentWidget())
+        if (auto* screen = qobject_cast<ScreenPage*>(up)) {
+            emit screen->blockBuilt();
+            return;
+        }
 }
 
 void ReportBlock::settle(ScreenWidgets::Change change)

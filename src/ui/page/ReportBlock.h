@@ -44,7 +44,8 @@ public:
     void put(QWidget* block);
 
     // Runs `steps`, the first at once and each next one a turn later, settling the page after each as
-    // after `change`; steps still waiting from an earlier build are dropped.
+    // after `change`, and tells the screen once the last is done (ScreenPage::blockBuilt); steps still
+    // waiting from an earlier build are dropped.
     void build(std::deque<std::function<void()>> steps, ScreenWidgets::Change change = ScreenWidgets::Change::parts);
     // Whether steps of the latest build are still waiting.
     bool pending() const { return steps_.pending(); }
@@ -54,6 +55,8 @@ public:
     void drop();
 
 private:
+    void tellBuilt() const;
+
     QString name_;
     QVBoxLayout* page_ = nullptr;
     QWidget* following_ = nullptr;

@@ -21,6 +21,10 @@ public:
     // Whether cards of what the screen shows are still to come, a turn each.
     virtual bool isBuildingBlock() const { return false; }
 
+signals:
+    // The last card of a block built over several turns is in place.
+    void blockBuilt();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 };

@@ -62,12 +62,12 @@ void FlatScrollBarStyle::drawControl(ControlElement element, const QStyleOption*
 int FlatScrollBarStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                                   QStyleHintReturn* returned) const
 {
-    // Alt alone takes the keyboard to the menu bar, as on the Linux desktops; the bar then underlines
-    // its mnemonics.
+    // Alt alone takes the keyboard to the menu bar, as on the Linux desktops. The bar underlines its
+    // mnemonics at all times, as the Chinese titles show theirs written out.
     if (hint == SH_MenuBar_AltKeyNavigation)
         return 1;
     if (hint == SH_UnderlineShortcut && qobject_cast<const QMenuBar*>(widget))
-        return widget->hasFocus() || static_cast<const QMenuBar*>(widget)->activeAction() ? 1 : 0;
+        return 1;
     return QProxyStyle::styleHint(hint, option, widget, returned);
 }
 

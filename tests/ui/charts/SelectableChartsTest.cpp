@@ -6,6 +6,7 @@
 #include "ChartTestHost.h"
 #include "ChartTestPrinters.h"
 #include "support-qt/QtTestHelpers.h"
+#include "ui/style/Theme.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -16,6 +17,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTest>
 #include <QThreadPool>
 #include <QToolTip>
 
@@ -235,6 +237,40 @@ TEST_F(RadarCanvasTest, AFreeNameIsDrawnCentredUnderItsDot)
         EXPECT_NEAR(middle.x(), dots[i].centre.x(), 1.5) << i;
         EXPECT_NEAR(middle.y(), dots[i].centre.y() + dots[i].diameter / 2 + RadarGeometry::nameDrop, 2.0) << i;
     }
+}
+
+// Whether the image shows `color` in the 3 × 3 points round `at`.
+bool showsNear(const QImage& image, QPointF at, const QColor& color)
+{
+    const qreal scale = image.devicePixelRatio();
+    const QRect patch(((at - QPointF(1.5, 1.5)) * scale).toPoint(), QSize(3, 3) * scale);
+    return testing::containsColor(image.copy(patch), color, 40);
+}
+
+TEST_F(RadarCanvasTest, TheDotTheArrowsReachWearsTheFocusRingClearOfItsOwnAndTheChartKeepsItsFrame)
+{
+    host.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host.window));
+    chart->clearFocus(); // the window gave it the focus as it showed; now it comes from the keyboard
+    chart->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(chart->hasFocus());
+    QTest::keyClick(chart, Qt::Key_Right); // the first dot, on both lists: ringed in the accent colour for it
+    ASSERT_TRUE(chart->placed()[0].point.resonance);
+    const RadarDotGeometry dot = chart->dots()[0];
+    const QImage image = chart->grab().toImage();
+    const QColor accent = Theme::color(ThemeColor::accent);
+
+    EXPECT_TRUE(showsNear(image, QPointF(1.5, chart->height() / 2.0), accent)) << "the chart's frame stays";
+    // Along the line to the right of the dot, past the ring it wears for being on both lists.
+    const double resonanceEdge = (dot.diameter + 8.0) / 2.0 + 1.0;
+    std::optional<double> side;
+    for (double x = resonanceEdge + 1.5; x < resonanceEdge + 20; x += 0.5)
+        if (showsNear(image, dot.centre + QPointF(x, 0), accent))
+            side = x;
+    ASSERT_TRUE(side.has_value()) << "a ring stands clear of the dot's own";
+    // The ring is the focus ring's rounded square, reaching into corners that a circle would not.
+    EXPECT_TRUE(showsNear(image, dot.centre + QPointF(*side - 2, *side - 2), accent));
+    EXPECT_TRUE(showsNear(image, dot.centre + QPointF(-(*side - 2), -(*side - 2)), accent));
 }
 
 TEST_F(RadarCanvasTest, PointsWithoutAHotRankAreLeftOut)
