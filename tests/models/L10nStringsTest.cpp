@@ -30,7 +30,7 @@ TEST(L10nStrings, TableHasEveryFieldOnceInDeclarationOrder)
     const auto& fields = L10nStrings::fields();
     ASSERT_EQ(fields.size(), 411u);
     EXPECT_EQ(fields.front().name, "appName");
-    EXPECT_EQ(fields[235].name, "tolvaMissingKey");
+    EXPECT_EQ(fields[236].name, "tolvaMissingKey");
     EXPECT_EQ(fields.back().name, "statementsComplete");
     std::set<std::string_view> names;
     std::set<const std::string*> members; // distinct members have distinct addresses
