@@ -28,7 +28,7 @@ std::string placeholders(std::string_view text)
 TEST(L10nStrings, TableHasEveryFieldOnceInDeclarationOrder)
 {
     const auto& fields = L10nStrings::fields();
-    ASSERT_EQ(fields.size(), 405u);
+    ASSERT_EQ(fields.size(), 406u);
     EXPECT_EQ(fields.front().name, "appName");
     EXPECT_EQ(fields[234].name, "tolvaMissingKey");
     EXPECT_EQ(fields.back().name, "statementsComplete");

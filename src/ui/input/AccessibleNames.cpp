@@ -10,6 +10,7 @@ namespace vantrel::AccessibleNames {
 namespace {
 
 constexpr const char* selectedProperty = "vantrelAccessibleSelected";
+constexpr const char* alertProperty = "vantrelAccessibleAlert";
 
 // An item that reports whether it is the selected one, and that a screen reader presses as a click
 // would when it is a button.
@@ -83,6 +84,8 @@ QAccessibleInterface* applicationInterface(const QString&, QObject* object)
     auto* widget = static_cast<QWidget*>(object);
     if (widget->property(selectedProperty).isValid())
         return new SelectableItem(widget);
+    if (widget->property(alertProperty).toBool())
+        return new QAccessibleWidget(widget, QAccessible::AlertMessage);
     if (auto* combo = qobject_cast<QComboBox*>(widget); combo && !combo->isEditable())
         return new NamedComboBox(combo);
     return nullptr;
@@ -141,6 +144,11 @@ void setSelected(QWidget& item, bool selected)
     changed.selected = true;
     QAccessibleStateChangeEvent event(&item, changed);
     QAccessible::updateAccessibility(&event);
+}
+
+void setAlert(QWidget& item)
+{
+    item.setProperty(alertProperty, true);
 }
 
 } // namespace vantrel::AccessibleNames

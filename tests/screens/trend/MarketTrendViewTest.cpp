@@ -26,6 +26,7 @@
 #include "ui/controls/SmallButton.h"
 #include "ui/input/TextClipboard.h"
 #include "ui/layout/AdaptiveGrid.h"
+#include "ui/page/ModuleHeader.h"
 #include "ui/page/ModuleStatusBar.h"
 #include "ui/page/ReportBar.h"
 #include "ui/text/FittedText.h"
@@ -96,12 +97,12 @@ protected:
         }
     }
 
-    // The shown widgets of the page below the status bar, top to bottom.
+    // The shown widgets of the page below the header, top to bottom.
     std::vector<QWidget*> pageOrder(MarketTrendView& view) const
     {
-        QLayout* page = view.statusBar()->parentWidget()->layout();
+        QLayout* page = view.header()->parentWidget()->layout();
         std::vector<QWidget*> order;
-        for (int index = page->indexOf(view.statusBar()) + 1; index < page->count(); ++index)
+        for (int index = page->indexOf(view.header()) + 1; index < page->count(); ++index)
             if (QWidget* widget = page->itemAt(index)->widget(); widget && !widget->isHidden())
                 order.push_back(widget);
         return order;
