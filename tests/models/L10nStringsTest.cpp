@@ -28,7 +28,7 @@ std::string placeholders(std::string_view text)
 TEST(L10nStrings, TableHasEveryFieldOnceInDeclarationOrder)
 {
     const auto& fields = L10nStrings::fields();
-    ASSERT_EQ(fields.size(), 406u);
+    ASSERT_EQ(fields.size(), 407u);
     EXPECT_EQ(fields.front().name, "appName");
     EXPECT_EQ(fields[234].name, "tolvaMissingKey");
     EXPECT_EQ(fields.back().name, "statementsComplete");
@@ -100,6 +100,7 @@ TEST(L10nStrings, BothLanguagesFillEveryFieldWithTheSamePlaceholders)
         {"networkCertificateWrongHostFormat", "@"},
         {"clearCacheQuestionFormat", "@"},
         {"clearCacheHistoryQuestionFormat", "@d"},
+        {"openedCardChipFormat", "@"},
     };
     for (const auto& field : L10nStrings::fields()) {
         SCOPED_TRACE(field.name);

@@ -30,7 +30,7 @@ class DateCommit;
 class HorizontalScroller;
 class ModuleHeader;
 class ModuleStatusBar;
-class PageReveal;
+class CardChip;
 class PaintedCells;
 class PoolTextField;
 class ProvenanceCard;
@@ -138,7 +138,7 @@ private:
     SmallButton* loadPool_;
     BusyControls* reloadBusy_;
     BusyControls* poolBusy_;
-    PageReveal* reveal_;
+    CardChip* chip_;
     ThemedLabel* poolNotice_;
     std::optional<CashFlowAuditPresentation::PoolInput> appliedInput_; // of the last Apply
     ModuleStatusBar* status_;
