@@ -286,6 +286,8 @@
     X(settingsKeptFormat, "%@ 无法读取或解析,也无法移开;现在使用默认设置,这个文件不会被覆盖", "%@ could not be read or decoded, nor moved aside; the default settings are in use and the file will not be overwritten") \
     X(historySetAsideFormat, "宽度历史无法读取,已移到 %@;新的历史从这次刷新开始", "The breadth history could not be read; it was moved to %@ and a new history starts with this refresh") \
     X(noticeDismiss, "知道了", "Got it") \
+    X(closeError, "关闭错误提示", "Close the error message") \
+    X(openedCardChipFormat, "%@ · 详情", "%@ · Details") \
     X(quantTooShortFormat, "历史数据太短,至少需要 %d 根日线", "Not enough history — at least %d daily bars needed") \
     X(quantInvalidParameter, "快线周期必须小于慢线周期", "Fast MA period must be shorter than the slow one") \
     X(dataProvenance, "数据说明", "Data provenance") \

@@ -97,7 +97,7 @@ private:
     std::string describeFile(const FileError& error) const;
 };
 
-static_assert(L10nStrings::fieldCount == 411, "the interface table has 411 texts");
+static_assert(L10nStrings::fieldCount == 413, "the interface table has 413 texts");
 static_assert(sizeof(L10nStrings) == L10nStrings::fieldCount * sizeof(std::string), "every field is a table row");
 
 } // namespace vantrel

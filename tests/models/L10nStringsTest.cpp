@@ -28,7 +28,7 @@ std::string placeholders(std::string_view text)
 TEST(L10nStrings, TableHasEveryFieldOnceInDeclarationOrder)
 {
     const auto& fields = L10nStrings::fields();
-    ASSERT_EQ(fields.size(), 411u);
+    ASSERT_EQ(fields.size(), 413u);
     EXPECT_EQ(fields.front().name, "appName");
     EXPECT_EQ(fields[236].name, "tolvaMissingKey");
     EXPECT_EQ(fields.back().name, "statementsComplete");
@@ -104,6 +104,7 @@ TEST(L10nStrings, BothLanguagesFillEveryFieldWithTheSamePlaceholders)
         {"networkCertificateWrongHostFormat", "@"},
         {"clearCacheQuestionFormat", "@"},
         {"clearCacheHistoryQuestionFormat", "@d"},
+        {"openedCardChipFormat", "@"},
     };
     for (const auto& field : L10nStrings::fields()) {
         SCOPED_TRACE(field.name);

@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 #include "models/AppViewModel.h"
 #include "models/CashFlowAuditModel.h"
+#include "models/DragonTigerTopologyModel.h"
 #include "models/DragonTigerWatchModel.h"
 #include "models/FinancialHealthModel.h"
 #include "models/HeatRadarModel.h"
@@ -20,15 +21,20 @@
 #include "support-qt/PageScroll.h"
 #include "support-qt/QtTestHelpers.h"
 #include "support-qt/ServedWindow.h"
+#include "ui/charts/BubbleChart.h"
+#include "ui/charts/RadarCanvas.h"
+#include "ui/charts/TopologyCanvas.h"
 #include "ui/controls/CollapsibleList.h"
 #include "ui/controls/DateNavigator.h"
 #include "ui/controls/PlainButton.h"
 #include "ui/controls/SectionCard.h"
 #include "ui/controls/SmallButton.h"
 #include "ui/input/FocusMark.h"
+#include "ui/input/ReadingOrder.h"
 #include "ui/layout/HorizontalScroller.h"
-#include "ui/layout/PageReveal.h"
+#include "ui/page/CardChip.h"
 #include "ui/page/ScreenPage.h"
+#include "ui/text/ThemedLabel.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -201,13 +207,21 @@ TEST_F(PressedFocusTest, ABusyButtonKeepsTheFocusOrLendsItToItsCancelUntilTheWor
     }
 }
 
-// A selection and the card it opens: the rows that select, the card, and what the model holds selected.
+// Where a press selects: a row (pressed by click or by key) or a chart's point (by click).
+struct Target {
+    QPointer<QWidget> widget;
+    QPoint at;
+};
+
+// A selection and the card it opens: what selects, the card, and what the model holds selected.
 struct SelectionCase {
     const char* name;
     AgentModule module;
-    std::function<std::vector<QWidget*>(QWidget&)> rows;
+    std::function<std::vector<Target>(QWidget&)> targets;
     std::function<QWidget*(QWidget&)> card;
     std::function<std::optional<std::string>(AppViewModel&)> selected;
+    // Whether the targets are rows, which Space and Enter press too.
+    bool rows = true;
     // What the user does first so that the screen has rows: none, or a press that fills its cache.
     std::function<QAbstractButton*(QWidget&)> fill = {};
 };
@@ -219,34 +233,76 @@ std::vector<QWidget*> rowsOnShow(QWidget& screen, const QString& objectName = {}
     return {rows.begin(), rows.end()};
 }
 
+template <class Row>
+std::vector<Target> rowTargets(QWidget& screen, const QString& objectName = {})
+{
+    std::vector<Target> targets;
+    for (Row* row : testing::shownChildren<Row>(&screen, objectName))
+        targets.push_back({row, row->rect().center()});
+    return targets;
+}
+
+std::vector<Target> radarDots(QWidget& screen)
+{
+    RadarCanvas* radar = static_cast<HeatRadarView&>(screen).radar();
+    std::vector<Target> targets;
+    for (const RadarDotGeometry& dot : radar->dots())
+        if (dot.drawn && radar->helpTextAt(dot.centre) && targets.size() < 3)
+            targets.push_back({radar, dot.centre.toPoint()});
+    return targets;
+}
+
+std::vector<Target> bubbles(QWidget& screen)
+{
+    BubbleChart* chart = static_cast<IndustryMatrixView&>(screen).bubbleChart();
+    std::vector<Target> targets;
+    for (const BubbleChart::Item& item : chart->items())
+        if (const auto centre = chart->position(item); centre && targets.size() < 3)
+            targets.push_back({chart, centre->toPoint()});
+    return targets;
+}
+
+std::vector<Target> topologyNodes(QWidget& screen)
+{
+    TopologyCanvas* canvas = static_cast<DragonTigerTopologyView&>(screen).canvas();
+    std::vector<Target> targets;
+    for (const TopologyCanvas::ShownNode& shown : canvas->shownNodes())
+        if (shown.active && targets.size() < 3)
+            targets.push_back({canvas, shown.row.dotCentre.toPoint()});
+    return targets;
+}
+
 std::vector<SelectionCase> selectionCases()
 {
+    const auto industryFill = [](QWidget& s) -> QAbstractButton* {
+        return static_cast<IndustryMatrixView&>(s).refreshButton();
+    };
+    const auto evidence = [](QWidget& s) -> QWidget* { return static_cast<IndustryMatrixView&>(s).evidenceCard(); };
+    const auto industrySelected = [](AppViewModel& app) { return app.industryMatrix().selectedCode(); };
+    const auto trend = [](QWidget& s) -> QWidget* { return static_cast<HeatRadarView&>(s).trendCard(); };
+    const auto radarSelected = [](AppViewModel& app) { return app.heatRadar().selectedCode(); };
     return {
-        {"heat radar rows", AgentModule::heatRadar, [](QWidget& s) { return rowsOnShow<HeatRadarPointRow>(s); },
-         [](QWidget& s) -> QWidget* { return static_cast<HeatRadarView&>(s).trendCard(); },
-         [](AppViewModel& app) { return app.heatRadar().selectedCode(); }},
-        {"watch seats", AgentModule::dragonTigerWatch,
-         [](QWidget& s) { return rowsOnShow<QAbstractButton>(s, QStringLiteral("playerLine")); },
-         [](QWidget& s) -> QWidget* { return s.findChild<SectionCard*>(QStringLiteral("playerDetailCard")); },
-         [](AppViewModel& app) { return app.dragonTigerWatch().selectedPlayer(); }},
-        {"watch stocks", AgentModule::dragonTigerWatch,
-         [](QWidget& s) { return rowsOnShow<QAbstractButton>(s, QStringLiteral("stockLine")); },
-         [](QWidget& s) -> QWidget* { return s.findChild<SectionCard*>(QStringLiteral("stockDetailCard")); },
-         [](AppViewModel& app) { return app.dragonTigerWatch().selectedStock(); }},
-        {"industry rows", AgentModule::industryMatrix, [](QWidget& s) { return rowsOnShow<IndustryRowView>(s); },
-         [](QWidget& s) -> QWidget* { return static_cast<IndustryMatrixView&>(s).evidenceCard(); },
-         [](AppViewModel& app) { return app.industryMatrix().selectedCode(); },
-         [](QWidget& s) -> QAbstractButton* { return static_cast<IndustryMatrixView&>(s).refreshButton(); }},
-        {"cash-flow rows", AgentModule::cashFlowAudit, [](QWidget& s) { return rowsOnShow<ScreeningRow>(s); },
-         [](QWidget& s) -> QWidget* { return s.findChild<SectionCard*>(QStringLiteral("bridgeCard")); },
+        {"heat radar rows", AgentModule::heatRadar, [](QWidget& s) { return rowTargets<HeatRadarPointRow>(s); }, trend,
+         radarSelected},
+        {"heat radar dots", AgentModule::heatRadar, radarDots, trend, radarSelected, false},
+        {"industry rows", AgentModule::industryMatrix, [](QWidget& s) { return rowTargets<IndustryRowView>(s); },
+         evidence, industrySelected, true, industryFill},
+        {"industry bubbles", AgentModule::industryMatrix, bubbles, evidence, industrySelected, false, industryFill},
+        {"cash-flow rows", AgentModule::cashFlowAudit, [](QWidget& s) { return rowTargets<ScreeningRow>(s); },
+         [](QWidget& s) -> QWidget* { return testing::shownChild<SectionCard>(&s, QStringLiteral("bridgeCard")); },
          [](AppViewModel& app) { return app.cashFlowAudit().selectedCode(); }},
+        {"topology nodes", AgentModule::dragonTigerTopology, topologyNodes,
+         [](QWidget& s) -> QWidget* { return testing::shownChild<SectionCard>(&s, QStringLiteral("selectionCard")); },
+         [](AppViewModel& app) { return app.dragonTigerTopology().selectedNodeID(); }, false},
     };
 }
 
-TEST_F(PressedFocusTest, ASelectionMovesThePageByTheLeastThatShowsItsCard)
+TEST_F(PressedFocusTest, ASelectionLeavesThePageWhereItStandsAndAChipPointsToItsCard)
 {
     for (const SelectionCase& row : selectionCases()) {
         for (const bool byKey : {false, true}) {
+            if (byKey && !row.rows)
+                continue;
             SCOPED_TRACE(std::string(row.name) + (byKey ? ", by key" : ", by click"));
             QWidget* screen = show(row.module, {1240, 664});
             ASSERT_NE(screen, nullptr);
@@ -255,70 +311,141 @@ TEST_F(PressedFocusTest, ASelectionMovesThePageByTheLeastThatShowsItsCard)
                 ASSERT_TRUE(settle([&] { return isAtRest(); }));
                 ASSERT_TRUE(testing::pageAtRest(*screen));
             }
-            const std::vector<QWidget*> rows = row.rows(*screen);
-            ASSERT_GE(rows.size(), 2u);
-            // A row not selected yet, at the top of the view: what it opens lies below.
-            QPointer<QWidget> pressed = row.selected(app.viewModel()) ? rows[1] : rows[0];
-            scrollNearTop(*pressed);
+            auto* chip = screen->findChild<CardChip*>();
+            ASSERT_NE(chip, nullptr);
+            std::vector<Target> targets = row.targets(*screen);
+            ASSERT_GE(targets.size(), 2u);
+            // Not selected yet, at the top of the view: what it opens lies below, out of view.
+            Target pressed = row.selected(app.viewModel()) ? targets[1] : targets[0];
+            scrollNearTop(*pressed.widget);
             const int before = pageBar().value();
-            const QPoint at = pressed->rect().center();
             QWidget& window = app.mainWindow();
-            const QPoint inWindow = pressed->mapTo(&window, at);
+            const QPoint inWindow = pressed.widget->mapTo(&window, pressed.at);
+            const auto pressAgain = [&] {
+                if (byKey) {
+                    press(Qt::Key_Space);
+                } else {
+                    QWidget* under = window.childAt(inWindow);
+                    ASSERT_NE(under, nullptr);
+                    QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(&window, inWindow));
+                }
+                ASSERT_TRUE(settle([&] { return isAtRest(); }));
+                ASSERT_TRUE(testing::pageAtRest(*screen));
+            };
             if (byKey) {
-                pressed->setFocus(Qt::TabFocusReason);
+                pressed.widget->setFocus(Qt::TabFocusReason);
                 press(Qt::Key_Space);
             } else {
-                QTest::mouseClick(pressed, Qt::LeftButton, {}, at);
+                QTest::mouseClick(pressed.widget, Qt::LeftButton, {}, pressed.at);
             }
             const std::optional<std::string> chosen = row.selected(app.viewModel());
             ASSERT_TRUE(chosen.has_value());
-            if (!byKey) {
-                // Pressed again while the page moves: what slid under the pointer does not take it.
-                ASSERT_TRUE(settle([&] { return pageBar().value() != before; }, 5s)) << "the page moves";
-                QWidget* under = window.childAt(inWindow);
-                ASSERT_NE(under, nullptr);
-                QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(&window, inWindow));
-                EXPECT_EQ(row.selected(app.viewModel()), chosen);
-            }
             ASSERT_TRUE(settle([&] { return isAtRest() && row.card(*screen); }));
             ASSERT_TRUE(testing::pageAtRest(*screen));
-
-            QWidget* card = row.card(*screen);
-            const QRect shown = partInView(*screen, *card);
-            const int opening = std::min(card->height(), PageReveal::openingHeight);
-            EXPECT_EQ(shown.top(), card->mapTo(testing::pageOf(*screen)->viewport(), QPoint(0, 0)).y())
-                << "the card's title shows";
-            EXPECT_GE(shown.height(), opening - 1) << "its first lines show";
-            // No further than it must: the card's opening stands at the edge of the view it came in by.
-            const int viewport = testing::pageOf(*screen)->viewport()->height();
-            EXPECT_NE(pageBar().value(), before) << "the card's opening was out of view";
-            if (pageBar().value() > before)
-                EXPECT_GE(shown.top() + PageReveal::openingHeight, viewport - 2 * PageReveal::edgeMargin)
-                    << "came in from below";
-            else
-                EXPECT_LE(shown.top(), 2 * PageReveal::edgeMargin) << "came in from above";
+            EXPECT_EQ(pageBar().value(), before) << "the page stays where the user left it";
+            QWidget* focused = QApplication::focusWidget();
             if (byKey) {
-                QWidget* focused = QApplication::focusWidget();
                 ASSERT_NE(focused, nullptr);
-                EXPECT_FALSE(partInView(*screen, *focused).isEmpty()) << named(focused) << " is out of view";
-                if (pressed && partInView(*screen, *pressed).isEmpty())
-                    EXPECT_TRUE(card == focused || card->isAncestorOf(focused)) << named(focused);
+                EXPECT_EQ(focused->mapTo(&window, focused->rect().center()), inWindow)
+                    << "the focus stays on the pressed row: " << named(focused);
+                EXPECT_EQ(FocusMark::markedWidget(), focused) << "with its ring";
+            }
+            QWidget* card = row.card(*screen);
+            const auto openingShows = [&] {
+                return partInView(*screen, *card).height() >= std::min(card->height(), CardChip::openingHeight);
+            };
+            EXPECT_FALSE(openingShows()) << "the card opened out of view";
+            ASSERT_TRUE(chip->isVisible()) << "the chip points to it";
+            EXPECT_TRUE(chip->text().startsWith(u'↓')) << chip->text().toStdString();
+            EXPECT_TRUE(chip->text().contains(static_cast<SectionCard*>(card)->titleText()->text()))
+                << chip->text().toStdString();
+            const QRect chipInView(chip->mapTo(testing::pageOf(*screen)->viewport(), QPoint(0, 0)), chip->size());
+            const int viewport = testing::pageOf(*screen)->viewport()->height();
+            EXPECT_LE(chipInView.bottom(), viewport);
+            EXPECT_GE(chipInView.top(), viewport - 3 * chip->height()) << "at the foot of the view";
+
+            // Pressed again: as a second click does, whether by key or by click; once more, chosen again.
+            pressAgain();
+            EXPECT_EQ(pageBar().value(), before);
+            const std::optional<std::string> second = row.selected(app.viewModel());
+            if (byKey)
+                EXPECT_TRUE(!second || second == chosen) << "a second Space reaches the row: it clears or keeps it";
+            if (second != chosen) {
+                EXPECT_FALSE(chip->isVisible()) << "no card to point to";
+                pressAgain();
+                ASSERT_EQ(row.selected(app.viewModel()), chosen);
+            }
+            ASSERT_TRUE(chip->isVisible());
+            EXPECT_EQ(pageBar().value(), before);
+
+            // The chip takes the user to the card: Tab onto it and Space, or a click.
+            if (byKey) {
+                press(Qt::Key_Tab);
+                ASSERT_EQ(QApplication::focusWidget(), chip) << "the chip is the next stop after the row";
+                EXPECT_EQ(pageBar().value(), before);
+                press(Qt::Key_Space);
+            } else {
+                QTest::mouseClick(chip, Qt::LeftButton);
+            }
+            ASSERT_TRUE(testing::pageAtRest(*screen));
+            card = row.card(*screen);
+            EXPECT_TRUE(testing::topShows(*screen, *card)) << "the card's title is in view";
+            EXPECT_TRUE(openingShows());
+            EXPECT_FALSE(chip->isVisible());
+            const std::vector<QWidget*> inCard = ReadingOrder::controls(*card);
+            const bool hasControls = std::any_of(inCard.begin(), inCard.end(), [](const QWidget* control) {
+                return control->focusPolicy() & Qt::TabFocus;
+            });
+            if (byKey && hasControls) {
+                focused = QApplication::focusWidget();
+                EXPECT_TRUE(card->isAncestorOf(focused))
+                    << "the focus goes to the card's first control: " << named(focused);
+                EXPECT_EQ(FocusMark::markedWidget(), focused);
             }
 
-            // Pressed again where the card's opening shows: the page stays.
+            // Another press where the card shows: nothing moves and no chip comes.
             const int shownAt = pageBar().value();
-            const std::vector<QWidget*> again = row.rows(*screen);
-            const auto inView = std::find_if(again.begin(), again.end(), [&](QWidget* other) {
-                return other != pressed && partInView(*screen, *other).height() == other->height();
+            const std::vector<Target> again = row.targets(*screen);
+            const auto inView = std::find_if(again.begin(), again.end(), [&](const Target& other) {
+                if (other.widget == pressed.widget && other.at == pressed.at)
+                    return false;
+                const QRect part = partInView(*screen, *other.widget);
+                return part.contains(other.widget->mapTo(testing::pageOf(*screen)->viewport(), other.at)) &&
+                    (!row.rows || part.height() == other.widget->height());
             });
             if (inView != again.end()) {
-                QTest::mouseClick(*inView, Qt::LeftButton);
+                QTest::mouseClick(inView->widget, Qt::LeftButton, {}, inView->at);
                 ASSERT_TRUE(settle([&] { return isAtRest(); }));
                 ASSERT_TRUE(testing::pageAtRest(*screen));
-                EXPECT_EQ(pageBar().value(), shownAt) << "the card's opening was in view";
+                EXPECT_EQ(pageBar().value(), shownAt) << "the card was in view";
+                EXPECT_FALSE(chip->isVisible());
             }
         }
     }
+}
+
+TEST_F(PressedFocusTest, TheChipGoesOnceThePageIsScrolledToItsCard)
+{
+    auto* screen = static_cast<HeatRadarView*>(show(AgentModule::heatRadar, {1240, 664}));
+    const std::vector<Target> rows = rowTargets<HeatRadarPointRow>(*screen);
+    ASSERT_GE(rows.size(), 2u);
+    scrollNearTop(*rows[1].widget);
+    QTest::mouseClick(rows[1].widget, Qt::LeftButton);
+    ASSERT_TRUE(settle([&] { return isAtRest(); }));
+    auto* chip = screen->findChild<CardChip*>();
+    ASSERT_TRUE(settle([&] { return chip->isVisible(); }, 5s));
+    // Scrolled a step at a time, until the card's opening shows.
+    QWidget* card = screen->trendCard();
+    const auto openingShows = [&] {
+        return partInView(*screen, *card).height() >= std::min(card->height(), CardChip::openingHeight);
+    };
+    for (int step = 0; step < 100 && !openingShows(); ++step) {
+        EXPECT_TRUE(chip->isVisible());
+        pageBar().setValue(pageBar().value() + pageBar().singleStep());
+        QApplication::processEvents();
+    }
+    ASSERT_TRUE(openingShows());
+    EXPECT_FALSE(chip->isVisible());
 }
 
 TEST_F(PressedFocusTest, TheCashFlowTableFromTheKeyboardKeepsItsRowAndColumns)

@@ -25,8 +25,8 @@
 #include "ui/layout/AdaptiveGrid.h"
 #include "ui/layout/HorizontalScroller.h"
 #include "ui/layout/KeptPlace.h"
-#include "ui/layout/PageReveal.h"
 #include "ui/layout/WrappingRow.h"
+#include "ui/page/CardChip.h"
 #include "ui/page/ModuleHeader.h"
 #include "ui/page/ModuleStatusBar.h"
 #include "ui/page/ProvenanceCard.h"
@@ -206,7 +206,7 @@ CashFlowAuditView::CashFlowAuditView(AppViewModel& viewModel, CashFlowAuditModel
 {
     const L10nStrings& l10n = viewModel_.interfaceTexts();
     page_ = ScreenWidgets::scrollingPage(this, maximumPageWidth);
-    reveal_ = new PageReveal(this);
+    chip_ = new CardChip(this, viewModel_);
     new StockMenu(this, viewModel_);
 
     dateLabel_ = new ThemedLabel(TextStyle::caption, ThemeColor::muted);
@@ -511,7 +511,7 @@ void CashFlowAuditView::fillTable(const CashFlowAuditReport& report, const L10nS
         StockMenu::offer(row, StockIdentity{uiText(entry.thscode), entry.name});
         connect(row, &QAbstractButton::clicked, this, [this, code = entry.thscode] {
             model_.setSelectedCode(code);
-            reveal_->afterClick([this] { return selectionRow_.widget(); });
+            chip_->afterSelection([this] { return selectionRow_.widget(); });
         });
         layout->addWidget(row);
         row->show(); // at once, so that the table's height counts it now

@@ -31,7 +31,7 @@ class DateCommit;
 class HorizontalScroller;
 class ModuleHeader;
 class ModuleStatusBar;
-class PageReveal;
+class CardChip;
 class PaintedCells;
 class PoolTextField;
 class ProvenanceCard;
@@ -142,7 +142,7 @@ private:
     SmallButton* loadPool_;
     BusyControls* reloadBusy_;
     BusyControls* poolBusy_;
-    PageReveal* reveal_;
+    CardChip* chip_;
     ThemedLabel* poolNotice_;
     std::optional<CashFlowAuditPresentation::PoolAction> lastPoolAction_;
     ModuleStatusBar* status_;

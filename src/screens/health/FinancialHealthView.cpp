@@ -319,7 +319,7 @@ void FinancialHealthView::rebuildCandidates(const L10nStrings& l10n)
         });
         candidates_->body()->addWidget(candidate);
     }
-    page_->insertWidget(page_->indexOf(status_) + 1, candidates_);
+    page_->insertWidget(page_->indexOf(header_) + 1, candidates_);
     candidates_->show();
 }
 

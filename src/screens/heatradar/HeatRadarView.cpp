@@ -20,8 +20,8 @@
 #include "ui/input/StockMenu.h"
 #include "ui/layout/ColumnPart.h"
 #include "ui/layout/KeptPlace.h"
-#include "ui/layout/PageReveal.h"
 #include "ui/layout/WrappingRow.h"
+#include "ui/page/CardChip.h"
 #include "ui/page/ModuleHeader.h"
 #include "ui/page/ModuleStatusBar.h"
 #include "ui/page/ProvenanceCard.h"
@@ -88,7 +88,7 @@ Chip* tagChip(const QString& tag)
 
 HeatRadarView::HeatRadarView(AppViewModel& viewModel, HeatRadarModel& model, QWidget* parent)
     : ScreenPage(parent), viewModel_(viewModel), model_(model), block_(viewModel.mainExecutor()),
-      reveal_(new PageReveal(this))
+      chip_(new CardChip(this, viewModel))
 {
     const L10nStrings& l10n = viewModel_.interfaceTexts();
     page_ = scrollingPage(this, maximumPageWidth);
@@ -131,7 +131,9 @@ void HeatRadarView::selectFromClick(std::optional<std::string> code) const
     const bool selects = code.has_value();
     model_.select(std::move(code));
     if (selects)
-        reveal_->afterClick([this] { return trendCard_; });
+        chip_->afterSelection([this] { return trendCard_; });
+    else
+        chip_->dismiss();
 }
 
 void HeatRadarView::redraw()

@@ -22,7 +22,7 @@ class HeatRadarPointRow;
 class HoverLineSeries;
 class ModuleHeader;
 class ModuleStatusBar;
-class PageReveal;
+class CardChip;
 class ProvenanceCard;
 class RadarCanvas;
 class ReportBar;
@@ -127,7 +127,7 @@ private:
     QVBoxLayout* page_;
     BlockCards cards_;
     ReportBlock block_;
-    PageReveal* reveal_;
+    CardChip* chip_;
     RadarCanvas* radar_ = nullptr;
     SectionCard* trendCard_ = nullptr;
     SegmentedControl* trendPicker_ = nullptr;

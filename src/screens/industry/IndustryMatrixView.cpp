@@ -21,8 +21,8 @@
 #include "ui/input/BusyControls.h"
 #include "ui/input/StockMenu.h"
 #include "ui/layout/AdaptiveGrid.h"
-#include "ui/layout/PageReveal.h"
 #include "ui/layout/WrappingRow.h"
+#include "ui/page/CardChip.h"
 #include "ui/page/ModuleHeader.h"
 #include "ui/page/ModuleStatusBar.h"
 #include "ui/page/ProvenanceCard.h"
@@ -61,7 +61,7 @@ std::optional<QString> selectedId(const std::optional<std::string>& code)
 
 IndustryMatrixView::IndustryMatrixView(AppViewModel& viewModel, IndustryMatrixModel& model, QWidget* parent)
     : ScreenPage(parent), viewModel_(viewModel), model_(model), block_(viewModel.mainExecutor()),
-      reveal_(new PageReveal(this))
+      chip_(new CardChip(this, viewModel))
 {
     const L10nStrings& l10n = viewModel_.interfaceTexts();
     page_ = ScreenWidgets::scrollingPage(this, maximumPageWidth);
@@ -179,7 +179,9 @@ void IndustryMatrixView::selectFromClick(std::optional<std::string> code)
     const bool selects = code.has_value();
     model_.select(std::move(code));
     if (selects)
-        reveal_->afterClick([this] { return evidenceCard_; });
+        chip_->afterSelection([this] { return evidenceCard_; });
+    else
+        chip_->dismiss();
 }
 
 void IndustryMatrixView::placeCards()

@@ -29,7 +29,7 @@ class IndustryMatrixModel;
 class IndustryRowView;
 class ModuleHeader;
 class ModuleStatusBar;
-class PageReveal;
+class CardChip;
 class ProvenanceCard;
 class ReportBar;
 class RoundedPanel;
@@ -131,7 +131,7 @@ private:
     ColumnPart<std::uint64_t> second_;
     ReportBlock block_;
     SectionCard* evidenceCard_;
-    PageReveal* reveal_;
+    CardChip* chip_;
     QWidget* evidenceContent_ = nullptr;
     ReportBar* reportBar_;
     ProvenanceCard* provenance_;

@@ -18,6 +18,7 @@
 #include "ui/input/StockMenu.h"
 #include "ui/layout/AdaptiveGrid.h"
 #include "ui/layout/ColumnPart.h"
+#include "ui/page/CardChip.h"
 #include "ui/page/ModuleHeader.h"
 #include "ui/page/ModuleStatusBar.h"
 #include "ui/page/ReportBar.h"
@@ -104,6 +105,7 @@ DragonTigerTopologyView::DragonTigerTopologyView(AppViewModel& viewModel, Dragon
     const L10nStrings& l10n = viewModel_.interfaceTexts();
     page_ = scrollingPage(this, maximumPageWidth);
     new StockMenu(this, viewModel_);
+    chip_ = new CardChip(this, viewModel_);
 
     navigator_ = new DateNavigator(
         P::dateText(model_.displayDate()), DateNavigator::texts(l10n), [this] { model_.stepDay(-1); },
@@ -239,6 +241,7 @@ QWidget* DragonTigerTopologyView::canvasCard(const FlowGraph& graph, const L10nS
     canvas_->keys().setTitle(uiText(l10n.dragonTigerTopologyName));
     connect(canvas_, &TopologyCanvas::selectionRequested, this, [this](std::optional<QString> id) {
         model_.setSelectedNodeID(id ? std::optional<std::string>(id->toStdString()) : std::nullopt);
+        chip_->afterSelection([this] { return selectionCard_; });
     });
     StockMenu::offer(canvas_, [canvas = canvas_](QPoint at) -> std::optional<StockIdentity> {
         const TopologyCanvas::Node* node = canvas->nodeUnder(at);

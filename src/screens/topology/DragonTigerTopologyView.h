@@ -14,6 +14,7 @@ class QVBoxLayout;
 namespace vantrel {
 
 class AppViewModel;
+class CardChip;
 class CollapsibleListView;
 class DateNavigator;
 class DragonTigerTopologyModel;
@@ -70,6 +71,7 @@ private:
     ReportBar* reportBar_;
     QVBoxLayout* page_;
     TopologyCanvas* canvas_ = nullptr;
+    CardChip* chip_ = nullptr;
     QShortcut* clearSelection_;
     QVBoxLayout* selectionSlot_ = nullptr;
     SectionCard* selectionCard_ = nullptr;

@@ -11,7 +11,7 @@
 #include "ui/controls/TileGrid.h"
 #include "ui/input/BusyControls.h"
 #include "ui/layout/AdaptiveGrid.h"
-#include "ui/layout/PageReveal.h"
+#include "ui/page/CardChip.h"
 #include "ui/page/ReportBar.h"
 #include "ui/page/ScreenWidgets.h"
 #include "ui/text/FittedText.h"
@@ -49,7 +49,7 @@ StockResearchCard::StockResearchCard(AppViewModel& viewModel, MarketTrendModel& 
       name_(new ThemedLabel(TextStyle::callout, ThemeColor::muted)),
       error_(new ThemedLabel(TextStyle::callout, ThemeColor::danger)), results_(new QWidget),
       resultsLayout_(new QVBoxLayout(results_)), line_(new LineSeries({}, ThemeColor::text, closeLineHeight)),
-      reportBar_(new ReportBar(reportTexts(viewModel.interfaceTexts()))), reveal_(new PageReveal(this))
+      reportBar_(new ReportBar(reportTexts(viewModel.interfaceTexts()))), chip_(new CardChip(this, viewModel))
 {
     setObjectName(QStringLiteral("stockResearchCard"));
     body()->setSpacing(resultSpacing);
@@ -88,14 +88,14 @@ StockResearchCard::StockResearchCard(AppViewModel& viewModel, MarketTrendModel& 
 
 void StockResearchCard::research()
 {
-    reveal_->expect();
+    chip_->expect();
     model_.researchStock();
 }
 
 void StockResearchCard::takeCode(const QString& code)
 {
     model_.setStockSymbol(code.toStdString());
-    reveal_->afterClick([this] { return this; });
+    chip_->afterSelection([this] { return this; });
 }
 
 void StockResearchCard::retranslate()
@@ -138,7 +138,7 @@ void StockResearchCard::redraw()
     }
     results_->setVisible(shown_.has_value());
     if (shownLoading_ && !model_.isLoadingStock())
-        reveal_->reveal(results_); // the research asked for is done
+        chip_->point(results_); // the research asked for is done
     shownLoading_ = model_.isLoadingStock();
 }
 

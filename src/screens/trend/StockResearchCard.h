@@ -17,7 +17,7 @@ class AdaptiveGrid;
 class AppViewModel;
 class LineSeries;
 class MarketTrendModel;
-class PageReveal;
+class CardChip;
 class ReportBar;
 class Spinner;
 class ThemedLabel;
@@ -76,7 +76,7 @@ private:
     std::optional<StockResearchPresentation::Results> shown_;
     StockResearchPresentation::ResearchInputs shownInputs_;
     std::optional<AppLanguage> shownLanguage_;
-    PageReveal* reveal_;
+    CardChip* chip_;
     bool shownLoading_ = false;
 };
 

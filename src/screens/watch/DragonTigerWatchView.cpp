@@ -18,7 +18,7 @@
 #include "ui/input/AccessibleNames.h"
 #include "ui/input/StockMenu.h"
 #include "ui/layout/AdaptiveGrid.h"
-#include "ui/layout/PageReveal.h"
+#include "ui/page/CardChip.h"
 #include "ui/page/ModuleHeader.h"
 #include "ui/page/ModuleStatusBar.h"
 #include "ui/page/ReportBar.h"
@@ -130,7 +130,7 @@ Tint nameColor(bool selected)
 
 DragonTigerWatchView::DragonTigerWatchView(AppViewModel& viewModel, DragonTigerWatchModel& model, QWidget* parent)
     : ScreenPage(parent), viewModel_(viewModel), model_(model), block_(viewModel.mainExecutor()),
-      reveal_(new PageReveal(this)), shownDays_(model.days())
+      chip_(new CardChip(this, viewModel)), shownDays_(model.days())
 {
     const L10nStrings& l10n = viewModel_.interfaceTexts();
     page_ = ScreenWidgets::scrollingPage(this, maximumPageWidth);
@@ -369,7 +369,7 @@ QWidget* DragonTigerWatchView::stockLine(const StockRecord& stock, double (*valu
     StockMenu::offer(row, stockIdentity(stock.thscode, stock.name));
     connect(row, &QAbstractButton::clicked, this, [this, code = stock.thscode] {
         model_.setSelectedStock(P::afterTap(model_.selectedStock(), code));
-        reveal_->afterClick([this]() -> QWidget* { return stockDetail_.widget(); });
+        chip_->afterSelection([this]() -> QWidget* { return stockDetail_.widget(); });
     });
     return row;
 }
@@ -408,7 +408,7 @@ QWidget* DragonTigerWatchView::playerLine(const PlayerRecord& player, const L10n
     AccessibleNames::setSelected(*row, model_.selectedPlayer() == player.name);
     connect(row, &QAbstractButton::clicked, this, [this, name = player.name] {
         model_.setSelectedPlayer(P::afterTap(model_.selectedPlayer(), name));
-        reveal_->afterClick([this]() -> QWidget* {
+        chip_->afterSelection([this]() -> QWidget* {
             return seats_.widget() ? seats_.widget()->findChild<SectionCard*>(QStringLiteral("playerDetailCard"))
                                    : nullptr;
         });

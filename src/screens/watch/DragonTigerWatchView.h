@@ -26,7 +26,7 @@ class CollapsibleListView;
 class DragonTigerWatchModel;
 class ModuleHeader;
 class ModuleStatusBar;
-class PageReveal;
+class CardChip;
 class ReportBar;
 class SectionCard;
 class SmallButton;
@@ -121,7 +121,7 @@ private:
     std::size_t placedCards_ = 0;
     ReportBlock block_;
     // Brings the detail a click on a stock or a seat opened into view.
-    PageReveal* reveal_;
+    CardChip* chip_;
     // The window last seen, so that only a change of it reloads.
     std::int64_t shownDays_;
     // Which lists are unfolded, and the lists on show, read back before the cards are rebuilt.

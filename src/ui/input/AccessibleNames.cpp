@@ -26,6 +26,7 @@ namespace {
 constexpr const char* selectedProperty = "vantrelAccessibleSelected";
 constexpr const char* textProperty = "vantrelAccessibleText";
 constexpr const char* dialogProperty = "vantrelAccessibleDialog";
+constexpr const char* alertProperty = "vantrelAccessibleAlert";
 
 // An item that reports whether it is the selected one, and that a screen reader presses as a click
 // would when it is a button.
@@ -380,6 +381,8 @@ QAccessibleInterface* applicationInterface(const QString&, QObject* object)
         return new SelectableItem(widget);
     if (widget->property(textProperty).isValid())
         return new ReadText(widget);
+    if (widget->property(alertProperty).toBool())
+        return new QAccessibleWidget(widget, QAccessible::AlertMessage);
     if (widget->isWindow() && isControlPopup(*widget))
         return new PopupWindow(widget);
     if (widget->isWindow() && widget->property(dialogProperty).toBool())
@@ -484,6 +487,11 @@ void setSelected(QWidget& item, bool selected)
     changed.selected = true;
     QAccessibleStateChangeEvent event(&item, changed);
     QAccessible::updateAccessibility(&event);
+}
+
+void setAlert(QWidget& item)
+{
+    item.setProperty(alertProperty, true);
 }
 
 } // namespace vantrel::AccessibleNames

@@ -46,4 +46,8 @@ void setDialog(QWidget& window);
 // First called before the item is shown, as it is built; again whenever its selection changes.
 void setSelected(QWidget& item, bool selected);
 
+// Makes `item` one that a screen reader reads as an alert message, named by its accessible name. Called
+// as it is built, before a screen reader has asked for it.
+void setAlert(QWidget& item);
+
 } // namespace vantrel::AccessibleNames

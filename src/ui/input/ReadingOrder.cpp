@@ -46,12 +46,16 @@ std::vector<QWidget*> childrenInLines(const QWidget& parent)
     return children;
 }
 
-void collect(const QWidget& parent, const QWidget* extra, std::vector<QWidget*>& found)
+void collect(const QWidget& parent, const QWidget* extra, std::vector<QWidget*>& found, std::vector<QWidget*>& floating)
 {
     for (QWidget* child : childrenInLines(parent)) {
+        if (dynamic_cast<const FloatingStop*>(child)) {
+            floating.push_back(child);
+            continue;
+        }
         if (child == extra || takesTab(*child))
             found.push_back(child);
-        collect(*child, extra, found);
+        collect(*child, extra, found, floating);
     }
 }
 
@@ -96,7 +100,15 @@ void showIn(QScrollArea& area, QWidget& control)
 std::vector<QWidget*> controls(const QWidget& scope, const QWidget* extra)
 {
     std::vector<QWidget*> found;
-    collect(scope, extra, found);
+    std::vector<QWidget*> floating;
+    collect(scope, extra, found, floating);
+    for (QWidget* stop : floating) {
+        if (stop != extra && !takesTab(*stop))
+            continue;
+        const auto followed = std::find(found.begin(), found.end(), dynamic_cast<FloatingStop*>(stop)->follows());
+        if (followed != found.end())
+            found.insert(followed + 1, stop);
+    }
     return found;
 }
 

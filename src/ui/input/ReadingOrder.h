@@ -11,11 +11,19 @@ class QWidget;
 
 namespace vantrel::ReadingOrder {
 
+// A control that floats over the page rather than standing in its lines (a chip at the foot of the
+// view): Tab reaches it right after the control it follows, and not at all while that is not shown.
+class FloatingStop {
+public:
+    virtual ~FloatingStop() = default;
+    virtual const QWidget* follows() const = 0;
+};
+
 // The controls inside `scope` that Tab reaches, in reading order: at each level of the widget tree the
 // children shown in lines from top to bottom, each line from left to right, and each child's own
 // controls before those of the next child. So a header's controls come first, a row of cards from
-// left to right, and a card's rows in their order. `extra` is placed among them where it stands,
-// whether or not it takes the focus.
+// left to right, and a card's rows in their order; a floating stop right after the control it follows.
+// `extra` is placed among them where it stands, whether or not it takes the focus.
 std::vector<QWidget*> controls(const QWidget& scope, const QWidget* extra = nullptr);
 
 // Moves the keyboard focus to the control after (or before) the focused one in the reading order of

@@ -7,12 +7,21 @@
 #include "ui/controls/PlainButton.h"
 #include "ui/controls/RoundedPanel.h"
 #include "ui/controls/Spinner.h"
+#include "ui/input/AccessibleNames.h"
 #include "ui/input/TextClipboard.h"
+#include "ui/style/Theme.h"
 #include "ui/text/LineLimitedText.h"
 #include "ui/text/ThemedLabel.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTextLayout>
 #include <QVBoxLayout>
 
@@ -49,22 +58,25 @@ bool wrapsAtWords(const QString& text, const QFont& font, int width, int maximum
 
 ModuleStatusBar::ModuleStatusBar(Texts texts, QWidget* parent)
     : QWidget(parent), texts_(std::move(texts)), clipboard_(&TextClipboard::system()), stack_(new QVBoxLayout(this)),
-      loadingRow_(new QWidget(this)), spinner_(new Spinner(16, loadingRow_)),
+      loadingRow_(new RoundedPanel(ThemeColor::elevated, Tint(ThemeColor::border), 8, this)),
+      spinner_(new Spinner(16, loadingRow_)),
       caption_(new ThemedLabel(TextStyle::callout, ThemeColor::muted, loadingRow_)),
       banner_(new RoundedPanel(Tint(ThemeColor::danger, 0.08), std::nullopt, 8, this)),
       error_(new ThemedLabel(TextStyle::callout, ThemeColor::danger, banner_)),
-      copy_(new PlainButton(QStringLiteral("doc.on.doc"), ThemeColor::danger, 14, banner_))
+      copy_(new PlainButton(QStringLiteral("doc.on.doc"), ThemeColor::danger, 14, banner_)),
+      close_(new PlainButton(QStringLiteral("xmark.circle"), ThemeColor::danger, 14, banner_))
 {
     stack_->setContentsMargins(0, 0, 0, 0);
     stack_->setSpacing(12);
 
     auto* row = new QHBoxLayout(loadingRow_);
-    row->setContentsMargins(0, 0, 0, 0);
+    row->setContentsMargins(10, 6, 10, 6);
     row->setSpacing(8);
     row->addWidget(spinner_, 0, Qt::AlignVCenter);
     row->addWidget(caption_, 1, Qt::AlignVCenter);
     stack_->addWidget(loadingRow_);
 
+    AccessibleNames::setAlert(*banner_);
     error_->setWrapping(true);
     // The banner's lines are broken to the width the label is given, so it asks for none of its own.
     error_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -79,6 +91,8 @@ ModuleStatusBar::ModuleStatusBar(Texts texts, QWidget* parent)
     bannerLayout->setContentsMargins(10, 10, 10, 10);
     bannerLayout->addWidget(error_, 1);
     bannerLayout->addWidget(copy_, 0, Qt::AlignTop);
+    bannerLayout->addWidget(close_, 0, Qt::AlignTop);
+    connect(close_, &QAbstractButton::clicked, this, &ModuleStatusBar::closeError);
     stack_->addWidget(banner_);
 
     refresh();
@@ -96,7 +110,7 @@ ModuleStatus ModuleStatusBar::status(const ModuleModel& model)
 
 ModuleStatusBar::Texts ModuleStatusBar::texts(const L10nStrings& l10n)
 {
-    return {uiText(l10n.loading), uiText(l10n.copyError)};
+    return {uiText(l10n.loading), uiText(l10n.copyError), uiText(l10n.closeError)};
 }
 
 void ModuleStatusBar::follow(ModuleModel& model)
@@ -109,8 +123,15 @@ void ModuleStatusBar::setStatus(const ModuleStatus& status)
 {
     if (status_ == status)
         return;
+    const bool newError = status.errorText && status.errorText != status_.errorText;
     status_ = status;
+    if (status_.errorText != closed_)
+        closed_.reset();
     refresh();
+    if (newError && !banner_->isHidden() && isVisible()) {
+        QAccessibleEvent alert(banner_, QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
+    }
 }
 
 void ModuleStatusBar::retranslate(const Texts& texts)
@@ -129,15 +150,88 @@ void ModuleStatusBar::setSpacing(int spacing)
     stack_->setSpacing(spacing);
 }
 
+void ModuleStatusBar::floatOver(QScrollArea& page, QWidget& header)
+{
+    page_ = &page;
+    header_ = &header;
+    setParent(page.viewport());
+    page.viewport()->installEventFilter(this);
+    header.installEventFilter(this);
+    connect(page.verticalScrollBar(), &QScrollBar::valueChanged, this, &ModuleStatusBar::place);
+    refresh();
+}
+
 void ModuleStatusBar::refresh()
 {
-    caption_->setText(status_.progressText.value_or(texts_.loading));
+    const QString caption = status_.progressText.value_or(texts_.loading);
+    caption_->setText(caption);
+    spinner_->setAccessibleName(caption);
     loadingRow_->setVisible(status_.isLoading);
-    setMinimumHeight(status_.errorText ? 0 : loadingRow_->sizeHint().height());
-    copy_->setToolTip(texts_.copyError);
-    copy_->setAccessibleName(texts_.copyError);
+    for (PlainButton* button : {copy_, close_}) {
+        const QString& name = button == copy_ ? texts_.copyError : texts_.closeError;
+        button->setToolTip(name);
+        button->setAccessibleName(name);
+    }
+    const bool errorShows = status_.errorText.has_value() && !closed_;
+    banner_->setAccessibleName(errorShows ? status_.errorText->left(hiddenErrorLength) : QString());
     showError();
-    banner_->setVisible(status_.errorText.has_value());
+    banner_->setVisible(errorShows);
+    const bool shows = status_.isLoading || errorShows;
+    if (!shows && banner_->isAncestorOf(QApplication::focusWidget()) && page_)
+        page_->setFocus(Qt::OtherFocusReason); // the closed banner's button leaves the focus on the page
+    // A bar not yet given its place shows with it.
+    if (parentWidget() || !shows)
+        setVisible(shows);
+    place();
+}
+
+void ModuleStatusBar::closeError()
+{
+    closed_ = status_.errorText;
+    refresh();
+}
+
+void ModuleStatusBar::place()
+{
+    if (!page_ || !header_)
+        return;
+    QWidget* viewport = page_->viewport();
+    const QRect header(header_->mapTo(viewport, QPoint(0, 0)), header_->size());
+    const int spacing = stack_->spacing();
+    const int top = std::max(header.bottom() + 1 + spacing, spacing / 2);
+    const int height = hasHeightForWidth() ? heightForWidth(header.width()) : sizeHint().height();
+    setGeometry(header.left(), top, header.width(), height);
+    if (!isHidden())
+        raise();
+}
+
+bool ModuleStatusBar::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::LayoutRequest)
+        place(); // what shows needs another height
+    return handled;
+}
+
+void ModuleStatusBar::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && banner_->isVisible()) {
+        closeError();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void ModuleStatusBar::paintEvent(QPaintEvent*)
+{
+    // Over the page's cards, the banner's tint stands on the page's own background.
+    if (!page_ || banner_->isHidden())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(banner_->geometry()), banner_->radius(), banner_->radius());
+    painter.fillPath(shape, Theme::color(ThemeColor::background));
 }
 
 void ModuleStatusBar::showError()
@@ -164,6 +258,10 @@ bool ModuleStatusBar::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == error_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         showError();
+    const QEvent::Type type = event->type();
+    if ((watched == header_ || (page_ && watched == page_->viewport())) &&
+        (type == QEvent::Resize || type == QEvent::Move))
+        place();
     return QWidget::eventFilter(watched, event);
 }
 

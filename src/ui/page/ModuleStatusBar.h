@@ -5,6 +5,7 @@
 
 #include <optional>
 
+class QScrollArea;
 class QVBoxLayout;
 
 namespace vantrel {
@@ -25,9 +26,11 @@ struct ModuleStatus {
     bool operator==(const ModuleStatus&) const = default;
 };
 
-// The loading row (spinner and progress line) and the error banner of a module screen. The loading
-// row's place is kept while no load runs, so that a load coming and going moves nothing below the bar;
-// an error banner takes that place (it then goes with the banner, and comes back with the next load).
+// The loading row (spinner and progress line) and the error banner of a module screen. On a page they
+// float over the top of the part on show, below the header, so that they take no room and push
+// nothing when they come and go; the bar is hidden while it has nothing to show. The banner stays until
+// the model holds no error or the user closes it (its close button, or Esc while it has the focus);
+// a screen reader is alerted when it shows.
 //
 // The banner shows at most `maximumErrorLines` lines of the error, broken anywhere a line is full, so
 // an error of any length never widens the page; an error cut short gets a button that copies all of
@@ -39,6 +42,7 @@ public:
         // The caption shown while loading without a progress line.
         QString loading;
         QString copyError;
+        QString closeError;
     };
     static constexpr int maximumErrorLines = 3;
 
@@ -53,8 +57,12 @@ public:
     void setStatus(const ModuleStatus& status);
     void retranslate(const Texts& texts);
     void setClipboard(TextClipboard* clipboard);
-    // The gap between the loading row and the banner when both show; the page's own spacing.
+    // The gap between the loading row and the banner when both show, and between the header and the
+    // bar; the page's own spacing.
     void setSpacing(int spacing);
+    // Stands over `page` from now on, below `header` while that shows and at the top of the view else,
+    // as wide as the header.
+    void floatOver(QScrollArea& page, QWidget& header);
 
     const ModuleStatus& status() const { return status_; }
     QWidget* loadingRow() const { return loadingRow_; }
@@ -64,13 +72,20 @@ public:
     ThemedLabel* errorLabel() const { return error_; }
     // Shown only while the banner cannot show the whole error.
     PlainButton* copyErrorButton() const { return copy_; }
+    PlainButton* closeErrorButton() const { return close_; }
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void refresh();
     void showError();
+    void closeError();
+    // Over the page: where the header leaves room, as high as what shows needs.
+    void place();
 
     ModuleStatus status_;
     Texts texts_;
@@ -82,6 +97,11 @@ private:
     RoundedPanel* banner_;
     ThemedLabel* error_;
     PlainButton* copy_;
+    PlainButton* close_;
+    // The error the user closed; it stays closed while the model holds that error.
+    std::optional<QString> closed_;
+    QScrollArea* page_ = nullptr;
+    QWidget* header_ = nullptr;
 };
 
 } // namespace vantrel

@@ -1,6 +1,7 @@
 #include "ui/page/ScreenPage.h"
 
 #include "ui/controls/CollapsibleList.h"
+#include "ui/page/CardChip.h"
 #include "ui/page/ReportBar.h"
 #include "ui/style/Theme.h"
 
@@ -23,6 +24,8 @@ void ScreenPage::discardViewState()
             list->setExpanded(false);
     for (ReportBar* bar : findChildren<ReportBar*>())
         bar->dropCopied();
+    for (CardChip* chip : findChildren<CardChip*>())
+        chip->dismiss();
     for (QAbstractScrollArea* area : findChildren<QAbstractScrollArea*>())
         for (QScrollBar* bar : {area->horizontalScrollBar(), area->verticalScrollBar()})
             bar->setValue(bar->minimum());

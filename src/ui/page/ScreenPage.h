@@ -16,7 +16,7 @@ public:
     explicit ScreenPage(QWidget* parent = nullptr);
 
     // Drops what the screen holds of the visit: every scroll area back at its start, every list
-    // folded, no report shown as just copied. A screen with state of its own adds it.
+    // folded, no report shown as just copied, no chip pointing to a card. A screen with state of its own adds it.
     virtual void discardViewState();
     // Whether cards of what the screen shows are still to come, a turn each.
     virtual bool isBuildingBlock() const { return false; }

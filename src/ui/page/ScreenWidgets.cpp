@@ -187,6 +187,12 @@ ModuleStatusBar* statusBar(QVBoxLayout* page, ModuleModel& model, const L10nStri
     auto* result = new ModuleStatusBar(ModuleStatusBar::texts(l10n));
     result->setSpacing(page->spacing());
     result->follow(model);
+    auto* header = qobject_cast<ModuleHeader*>(page->itemAt(0) ? page->itemAt(0)->widget() : nullptr);
+    for (QWidget* up = page->parentWidget(); up && header; up = up->parentWidget())
+        if (auto* area = dynamic_cast<PageScrollArea*>(up)) {
+            result->floatOver(*area, *header);
+            return result;
+        }
     page->addWidget(result);
     return result;
 }

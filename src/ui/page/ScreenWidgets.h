@@ -63,8 +63,9 @@ QVBoxLayout* scrollingPage(QWidget* screen, int maximumWidth, int spacing = page
 ModuleHeader* header(QVBoxLayout* page, AppViewModel& viewModel, AgentModule module,
                      std::initializer_list<QWidget*> trailing);
 
-// The status bar of the module's loading and error, following the model, added to the page; its
-// banners keep the page's spacing.
+// The status bar of the module's loading and error, following the model, floating over the page below
+// its header (the page's first part; without one, added to the page); its banners keep the page's
+// spacing.
 ModuleStatusBar* statusBar(QVBoxLayout* page, ModuleModel& model, const L10nStrings& l10n);
 
 // The line that tells why "settings.json" could not be saved: while a change of `member` is unsaved,

@@ -19,6 +19,7 @@
 #include "ui/controls/SectionCard.h"
 #include "ui/controls/SegmentedControl.h"
 #include "ui/controls/SmallButton.h"
+#include "ui/page/CardChip.h"
 #include "ui/page/ModuleStatusBar.h"
 #include "ui/page/ProvenanceCard.h"
 #include "ui/page/ReportBar.h"
@@ -449,7 +450,7 @@ TEST_F(HeatRadarViewTest, SelectingFromRowsAndRadarMarksTheStockEverywhere)
     EXPECT_EQ(model.selectedCode(), std::nullopt) << "a click on the spacer's side of the selected row clears it";
 }
 
-TEST_F(HeatRadarViewTest, ARowClickedBelowTheFoldBringsTheRankHistoryBackIntoView)
+TEST_F(HeatRadarViewTest, ARowClickedLeavesThePageAndItsChipBringsTheRankHistoryIntoView)
 {
     HeatRadarView view(app, model);
     view.resize(1180, 664);
@@ -463,9 +464,15 @@ TEST_F(HeatRadarViewTest, ARowClickedBelowTheFoldBringsTheRankHistoryBackIntoVie
     ASSERT_TRUE(testing::topShows(view, *hotRow));
     ASSERT_FALSE(testing::topShows(view, *view.trendCard()));
 
+    const int before = bar->value();
     QTest::mouseClick(hotRow, Qt::LeftButton);
     ASSERT_EQ(model.selectedCode(), std::optional<std::string>("600001.SH"));
     ASSERT_TRUE(testing::pageAtRest(view));
+    EXPECT_EQ(bar->value(), before) << "the page stays";
+    auto* chip = view.findChild<CardChip*>();
+    ASSERT_NE(chip, nullptr);
+    ASSERT_TRUE(chip->isVisible());
+    QTest::mouseClick(chip, Qt::LeftButton);
     EXPECT_TRUE(testing::topShows(view, *view.trendCard()));
     settleTrend();
 }

@@ -24,6 +24,7 @@
 #include "ui/controls/SectionCard.h"
 #include "ui/controls/SmallButton.h"
 #include "ui/controls/Spinner.h"
+#include "ui/page/CardChip.h"
 #include "ui/page/ModuleStatusBar.h"
 #include "ui/page/ProvenanceCard.h"
 #include "ui/page/ReportBar.h"
@@ -394,7 +395,7 @@ TEST_F(IndustryMatrixViewTest, ABubbleClickAlwaysSelectsAndAMissClears)
     EXPECT_EQ(model.selectedCode(), std::nullopt);
 }
 
-TEST_F(IndustryMatrixViewTest, TheEvidenceAClickAsksForComesIntoViewUnlessItShowsAlready)
+TEST_F(IndustryMatrixViewTest, TheEvidenceAClickAsksForIsPointedToByTheChipUnlessItShowsAlready)
 {
     writeCache(25);
     scriptEvidence();
@@ -408,13 +409,19 @@ TEST_F(IndustryMatrixViewTest, TheEvidenceAClickAsksForComesIntoViewUnlessItShow
     BubbleChart* chart = view.bubbleChart();
     const auto centre = chart->position(chart->items().front());
     ASSERT_TRUE(centre);
+    QScrollBar* bar = testing::pageOf(view)->verticalScrollBar();
+    const int before = bar->value();
     QTest::mouseClick(chart, Qt::LeftButton, {}, centre->toPoint());
     ASSERT_TRUE(testing::pageAtRest(view));
+    EXPECT_EQ(bar->value(), before) << "the page stays";
+    auto* chip = view.findChild<CardChip*>();
+    ASSERT_NE(chip, nullptr);
+    ASSERT_TRUE(testing::waitUntil([&] { return chip->isVisible(); }));
+    QTest::mouseClick(chip, Qt::LeftButton);
     EXPECT_TRUE(testing::topShows(view, *view.evidenceCard()));
     settle();
 
     // At the page's end a line of the lowest lists and the card show together: the page stays.
-    QScrollBar* bar = testing::pageOf(view)->verticalScrollBar();
     bar->setValue(bar->maximum());
     ASSERT_TRUE(testing::topShows(view, *view.evidenceCard()));
     IndustryRowView* low = view.industryRows().back();
@@ -423,6 +430,7 @@ TEST_F(IndustryMatrixViewTest, TheEvidenceAClickAsksForComesIntoViewUnlessItShow
     ASSERT_TRUE(testing::pageAtRest(view));
     EXPECT_EQ(model.selectedCode(), low->code());
     EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_FALSE(chip->isVisible()) << "nothing to point to";
     settle();
 }
 

@@ -26,6 +26,8 @@
 #include "ui/controls/SmallButton.h"
 #include "ui/input/TextClipboard.h"
 #include "ui/layout/AdaptiveGrid.h"
+#include "ui/page/CardChip.h"
+#include "ui/page/ModuleHeader.h"
 #include "ui/page/ModuleStatusBar.h"
 #include "ui/page/ReportBar.h"
 #include "ui/text/FittedText.h"
@@ -96,12 +98,12 @@ protected:
         }
     }
 
-    // The shown widgets of the page below the status bar, top to bottom.
+    // The shown widgets of the page below the header, top to bottom.
     std::vector<QWidget*> pageOrder(MarketTrendView& view) const
     {
-        QLayout* page = view.statusBar()->parentWidget()->layout();
+        QLayout* page = view.header()->parentWidget()->layout();
         std::vector<QWidget*> order;
-        for (int index = page->indexOf(view.statusBar()) + 1; index < page->count(); ++index)
+        for (int index = page->indexOf(view.header()) + 1; index < page->count(); ++index)
             if (QWidget* widget = page->itemAt(index)->widget(); widget && !widget->isHidden())
                 order.push_back(widget);
         return order;
@@ -229,7 +231,7 @@ protected:
     MarketTrendView view{app, model()};
 };
 
-TEST_F(StockResearchRevealTest, TheResultsComeIntoViewWhenTheyArrive)
+TEST_F(StockResearchRevealTest, TheResultsArrivingOutOfViewAreShownByTheChip)
 {
     researchFromTheFoldLine();
     const int before = testing::pagePosition(view);
@@ -237,8 +239,14 @@ TEST_F(StockResearchRevealTest, TheResultsComeIntoViewWhenTheyArrive)
     QWidget* results = view.stockResearchCard()->resultsBlock();
     ASSERT_TRUE(results->isVisible());
     ASSERT_TRUE(testing::pageAtRest(view));
-    EXPECT_TRUE(testing::topShows(view, *results));
-    EXPECT_GT(testing::pagePosition(view), before) << "the page went down to show them";
+    EXPECT_EQ(testing::pagePosition(view), before) << "the page stays";
+    EXPECT_FALSE(testing::topShows(view, *results));
+    auto* chip = view.findChild<CardChip*>();
+    ASSERT_NE(chip, nullptr);
+    ASSERT_TRUE(chip->isVisible());
+    QTest::mouseClick(chip, Qt::LeftButton);
+    EXPECT_TRUE(testing::topShows(view, *results)) << "the chip brings them into view";
+    EXPECT_FALSE(chip->isVisible());
 }
 
 TEST_F(StockResearchRevealTest, APageScrolledWhileTheResearchRanStaysWhereTheUserLeftIt)
@@ -272,11 +280,17 @@ TEST_F(StockResearchRevealTest, AMoverCodeClickedFillsTheResearchFieldAndCopiesO
     ASSERT_TRUE(testing::topShows(view, *mover));
     ASSERT_FALSE(testing::topShows(view, *view.stockResearchCard()));
 
+    const int before = testing::pagePosition(view);
     QTest::mouseClick(mover, Qt::LeftButton);
     EXPECT_EQ(view.stockResearchCard()->symbolField()->text(), code);
     EXPECT_EQ(model().stockSymbol(), "600000.SH");
     ASSERT_TRUE(testing::pageAtRest(view));
-    EXPECT_TRUE(testing::topShows(view, *view.stockResearchCard())) << "the field it went into shows";
+    EXPECT_EQ(testing::pagePosition(view), before) << "the page stays";
+    auto* chip = view.findChild<CardChip*>();
+    ASSERT_NE(chip, nullptr);
+    ASSERT_TRUE(chip->isVisible()) << "a chip points to the field it went into";
+    QTest::mouseClick(chip, Qt::LeftButton);
+    EXPECT_TRUE(testing::topShows(view, *view.stockResearchCard()));
     EXPECT_FALSE(model().isLoadingStock()) << "the research waits for the button";
 
     QMenu* menu = testing::rightClick(*mover);
@@ -539,7 +553,7 @@ TEST_F(MarketTrendViewTest, TheColumnIsAtMost1200WideAndCentred)
     seedCache();
     MarketTrendView view(app, model());
     showAndRead(view);
-    QWidget* column = view.statusBar()->parentWidget();
+    QWidget* column = view.header()->parentWidget();
     const struct {
         int viewWidth;
         int columnWidth;

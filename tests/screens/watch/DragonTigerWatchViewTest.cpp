@@ -22,6 +22,7 @@
 #include "ui/controls/SmallButton.h"
 #include "ui/controls/TitledPicker.h"
 #include "ui/layout/AdaptiveGrid.h"
+#include "ui/page/CardChip.h"
 #include "ui/page/ModuleStatusBar.h"
 #include "ui/page/ReportBar.h"
 #include "ui/text/FittedText.h"
@@ -419,7 +420,7 @@ TEST_F(DragonTigerWatchViewTest, AStockLineSelectsTheStockEverywhereAndOpensItsD
     EXPECT_EQ(card(view, "stockDetailCard"), nullptr) << "a code the report does not hold shows nothing";
 }
 
-TEST_F(DragonTigerWatchViewTest, TheDetailAClickOpensBelowTheFoldComesIntoView)
+TEST_F(DragonTigerWatchViewTest, TheDetailAClickOpensBelowTheFoldIsPointedToByTheChip)
 {
     DragonTigerWatchView view(app, model);
     view.resize(1240, 420);
@@ -437,8 +438,13 @@ TEST_F(DragonTigerWatchViewTest, TheDetailAClickOpensBelowTheFoldComesIntoView)
     SectionCard* detail = card(view, "stockDetailCard");
     ASSERT_NE(detail, nullptr);
     ASSERT_TRUE(testing::pageAtRest(view));
-    EXPECT_TRUE(testing::topShows(view, *detail));
-    EXPECT_GT(testing::pagePosition(view), before) << "the page went down to it";
+    EXPECT_EQ(testing::pagePosition(view), before) << "the page stays";
+    auto* chip = view.findChild<CardChip*>();
+    ASSERT_NE(chip, nullptr);
+    ASSERT_TRUE(testing::waitUntil([&] { return chip->isVisible(); }));
+    QTest::mouseClick(chip, Qt::LeftButton);
+    detail = card(view, "stockDetailCard");
+    EXPECT_TRUE(testing::topShows(view, *detail)) << "the chip brings it into view";
 }
 
 TEST_F(DragonTigerWatchViewTest, ASeatLineSwapsTheRepeatListingsForItsDetail)

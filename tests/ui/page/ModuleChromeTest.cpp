@@ -101,7 +101,7 @@ TEST(ModuleStatusBar, FollowsTheLoadCycle)
     for (const auto& row : table) {
         SCOPED_TRACE(row.what);
         bar->setStatus(row.status);
-        EXPECT_FALSE(bar->isHidden()) << "the bar stands in the page at every stage of the cycle";
+        EXPECT_EQ(bar->isHidden(), !row.loadingRow && !row.banner) << "hidden while it has nothing to show";
         EXPECT_EQ(!bar->loadingRow()->isHidden(), row.loadingRow);
         EXPECT_EQ(!bar->errorBanner()->isHidden(), row.banner);
         if (row.loadingRow)
@@ -109,7 +109,7 @@ TEST(ModuleStatusBar, FollowsTheLoadCycle)
         if (row.banner)
             EXPECT_EQ(bar->errorLabel()->text(), *row.status.errorText);
     }
-    // A load coming and going moves nothing below the bar: idle, it keeps the loading row's place.
+    // Idle, the bar takes no room.
     auto* stack = new QVBoxLayout(&page);
     stack->addWidget(bar);
     auto* below = new QLabel(QStringLiteral("卡片"), &page);
@@ -122,15 +122,16 @@ TEST(ModuleStatusBar, FollowsTheLoadCycle)
         return below->y();
     };
     const int whileLoading = belowTop({true, QStringLiteral("行业 K 线 43/90"), std::nullopt});
-    EXPECT_EQ(belowTop({}), whileLoading);
     EXPECT_GT(whileLoading, bar->loadingRow()->sizeHint().height());
+    EXPECT_EQ(belowTop({}), stack->contentsMargins().top());
 
     EXPECT_EQ(testing::textColor(*bar->loadingCaption()), Theme::color(ThemeColor::muted));
     EXPECT_EQ(testing::textColor(*bar->errorLabel()), Theme::color(ThemeColor::danger));
     EXPECT_EQ(bar->errorBanner()->fill(), Tint(ThemeColor::danger, 0.08));
 
     bar->setStatus({true, std::nullopt, std::nullopt});
-    bar->retranslate({QStringLiteral("Fetching data…"), QStringLiteral("Copy the full error message")});
+    bar->retranslate({QStringLiteral("Fetching data…"), QStringLiteral("Copy the full error message"),
+                      QStringLiteral("Close the error message")});
     EXPECT_EQ(bar->loadingCaption()->text(), QStringLiteral("Fetching data…"));
     EXPECT_EQ(bar->copyErrorButton()->toolTip(), QStringLiteral("Copy the full error message"));
 }
