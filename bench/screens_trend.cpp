@@ -3,7 +3,9 @@
 // a change of sector scope (two cache reads and two rebuilds of the cards), a publish that changes
 // nothing the page shows (a keystroke in the stock research field), and one paint.
 #include "ScreenBench.h"
+#include "data/ShanghaiDate.h"
 #include "models/MarketTrendModel.h"
+#include "research/MarketBreadth.h"
 #include "research/MarketResearchStore.h"
 #include "screens/trend/MarketTrendView.h"
 #include "ui/controls/SegmentedControl.h"
@@ -39,25 +41,27 @@ std::vector<SectorSeries> seriesList(const std::string& prefix, std::size_t coun
     return list;
 }
 
+// 5000 stocks, their changes shifted by the day.
+std::vector<PriceSnapshotItem> snapshot(int day)
+{
+    std::vector<PriceSnapshotItem> items;
+    for (int i = 0; i < 5000; ++i)
+        items.push_back({.thscode = std::to_string(600000 + i) + ".SH",
+                         .last_price = 10.0 + i % 50,
+                         .price_change_ratio_pct = std::fmod(i * 0.37 + day * 0.11, 20.0) - 10.0,
+                         .turnover = 1e6 * (i % 97 + 1)});
+    return items;
+}
+
 void fillCache(MarketResearchStore& store)
 {
     store.saveSeries(seriesList("i", 6), "indices");
     store.saveSeries(seriesList("s", 300), "industry");
     store.saveSeries(seriesList("c", 300), "cn_concept");
-    std::vector<PriceSnapshotItem> items;
-    for (int i = 0; i < 5000; ++i)
-        items.push_back({.thscode = std::to_string(600000 + i) + ".SH",
-                         .last_price = 10.0 + i % 50,
-                         .price_change_ratio_pct = std::fmod(i * 0.37, 20.0) - 10.0,
-                         .turnover = 1e6 * (i % 97 + 1)});
-    store.saveSnapshot("2024-10-28", items);
-    for (int day = 0; day < 250; ++day) {
-        MarketBreadth breadth;
-        breadth.date = "d" + std::to_string(1000 + day);
-        breadth.total = 5000;
-        breadth.up = 1000 + day * 10;
-        store.appendBreadth(breadth);
-    }
+    store.saveSnapshot("2024-10-28", snapshot(0));
+    // Each day's record as a refresh computes it, so that the history reads back whole.
+    for (int day = 0; day < 250; ++day)
+        store.appendBreadth(MarketBreadth::compute(*ShanghaiDate::dayOfMs(firstDayMs + day * dayMs), snapshot(day)));
 }
 
 // The screen over the filled cache, not shown yet; settling waits for the cache read.
