@@ -90,9 +90,14 @@ std::vector<FittedText*> captionsOf(QWidget& screen, const char* header)
 TEST_F(TableTextsTest, ATextTooLongForItsColumnIsCutShortNeverSetSmaller)
 {
     const TextColumn columns[] = {
-        {"health period captions", AgentModule::financialHealth,
-         [](QWidget& s) { return captionsOf(s, "periodHeader"); }},
-        {"cash-flow captions", AgentModule::cashFlowAudit, [](QWidget& s) { return captionsOf(s, "screeningHeader"); }},
+        {"health period captions",
+         AgentModule::financialHealth,
+         [](QWidget& s) { return captionsOf(s, "periodHeader"); },
+         {}},
+        {"cash-flow captions",
+         AgentModule::cashFlowAudit,
+         [](QWidget& s) { return captionsOf(s, "screeningHeader"); },
+         {}},
         {"industry pulse column", AgentModule::industryMatrix,
          [](QWidget& s) {
              std::vector<FittedText*> pulses;
