@@ -199,8 +199,11 @@ QRect CardChip::openingOnPage() const
 
 bool CardChip::cardInView() const
 {
-    const QRect opening = openingOnPage().translated(0, -page_->verticalScrollBar()->value());
-    return opening.top() >= 0 && opening.bottom() < page_->viewport()->height();
+    // As much of it shows as its opening would: a card beside the pressed row whose title has gone up
+    // past the top of the view is in view all the same.
+    const QRect opening = openingOnPage();
+    const QRect shown(opening.topLeft() - QPoint(0, page_->verticalScrollBar()->value()), card()->size());
+    return (shown & page_->viewport()->rect()).height() >= opening.height();
 }
 
 bool CardChip::eventFilter(QObject* watched, QEvent* event)
