@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGraphicsDropShadowEffect>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -22,6 +23,7 @@ namespace {
 constexpr int edgeMargin = 12;
 // How many turns of the event loop a card made anew takes at most to be put together and placed.
 constexpr int turnsToSettle = 30;
+constexpr qreal chipShadowBlur = 16;
 
 // The page's scroll area: the outermost one around `widget` (a sideways strip may sit inside it).
 QScrollArea* pageAround(QWidget* widget)
@@ -55,6 +57,12 @@ CardChip::CardChip(QWidget* owner, const AppViewModel& viewModel)
     : SmallButton(QString(), owner), owner_(owner), viewModel_(viewModel)
 {
     setObjectName(QStringLiteral("cardChip"));
+    // Lifted off the page, so that it does not read as one more button of the row it stands over.
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setBlurRadius(chipShadowBlur);
+    shadow->setOffset(0, 2);
+    shadow->setColor(QColor(0, 0, 0, 90));
+    setGraphicsEffect(shadow);
     hide();
     connect(this, &QAbstractButton::clicked, this, &CardChip::open);
 }
