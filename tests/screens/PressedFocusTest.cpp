@@ -27,6 +27,7 @@
 #include "ui/controls/CollapsibleList.h"
 #include "ui/controls/DateNavigator.h"
 #include "ui/controls/PlainButton.h"
+#include "ui/controls/RowButton.h"
 #include "ui/controls/SectionCard.h"
 #include "ui/controls/SmallButton.h"
 #include "ui/input/FocusMark.h"
@@ -37,6 +38,7 @@
 #include "ui/text/ThemedLabel.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -224,6 +226,8 @@ struct SelectionCase {
     bool rows = true;
     // What the user does first so that the screen has rows: none, or a press that fills its cache.
     std::function<QAbstractButton*(QWidget&)> fill = {};
+    // A window in which the card opens out of view of a target at the top.
+    QSize size = {1240, 664};
 };
 
 template <class Row>
@@ -262,6 +266,12 @@ std::vector<Target> bubbles(QWidget& screen)
     return targets;
 }
 
+// The rows named `row` in the watch's card named `card`.
+std::vector<Target> watchRows(QWidget& screen, const QString& card, const QString& row)
+{
+    return rowTargets<RowButton>(*testing::shownChild<SectionCard>(&screen, card), row);
+}
+
 std::vector<Target> topologyNodes(QWidget& screen)
 {
     TopologyCanvas* canvas = static_cast<DragonTigerTopologyView&>(screen).canvas();
@@ -281,6 +291,21 @@ std::vector<SelectionCase> selectionCases()
     const auto industrySelected = [](AppViewModel& app) { return app.industryMatrix().selectedCode(); };
     const auto trend = [](QWidget& s) -> QWidget* { return static_cast<HeatRadarView&>(s).trendCard(); };
     const auto radarSelected = [](AppViewModel& app) { return app.heatRadar().selectedCode(); };
+    const auto screeningRows = [](QWidget& s) { return rowTargets<ScreeningRow>(s); };
+    const auto bridge = [](QWidget& s) -> QWidget* {
+        return testing::shownChild<SectionCard>(&s, QStringLiteral("bridgeCard"));
+    };
+    const auto cashFlowSelected = [](AppViewModel& app) { return app.cashFlowAudit().selectedCode(); };
+    const auto stockDetail = [](QWidget& s) -> QWidget* {
+        return testing::shownChild<SectionCard>(&s, QStringLiteral("stockDetailCard"));
+    };
+    // The list of the watch's card named `card` unfolded: the detail of a row at its top stands below it.
+    const auto unfold = [](const QString& card) {
+        return [card](QWidget& s) -> QAbstractButton* {
+            return testing::shownChild<SectionCard>(&s, card)->findChild<CollapsibleListView*>()->toggle();
+        };
+    };
+    const auto watchStock = [](AppViewModel& app) { return app.dragonTigerWatch().selectedStock(); };
     return {
         {"heat radar rows", AgentModule::heatRadar, [](QWidget& s) { return rowTargets<HeatRadarPointRow>(s); }, trend,
          radarSelected},
@@ -288,9 +313,37 @@ std::vector<SelectionCase> selectionCases()
         {"industry rows", AgentModule::industryMatrix, [](QWidget& s) { return rowTargets<IndustryRowView>(s); },
          evidence, industrySelected, true, industryFill},
         {"industry bubbles", AgentModule::industryMatrix, bubbles, evidence, industrySelected, false, industryFill},
-        {"cash-flow rows", AgentModule::cashFlowAudit, [](QWidget& s) { return rowTargets<ScreeningRow>(s); },
-         [](QWidget& s) -> QWidget* { return testing::shownChild<SectionCard>(&s, QStringLiteral("bridgeCard")); },
-         [](AppViewModel& app) { return app.cashFlowAudit().selectedCode(); }},
+        {"cash-flow rows", AgentModule::cashFlowAudit, screeningRows, bridge, cashFlowSelected},
+        {"cash-flow rows, the table wider than the page",
+         AgentModule::cashFlowAudit,
+         screeningRows,
+         bridge,
+         cashFlowSelected,
+         true,
+         {},
+         {960, 664}},
+        {"watch institution rows", AgentModule::dragonTigerWatch,
+         [](QWidget& s) { return watchRows(s, QStringLiteral("orgBuysCard"), QStringLiteral("stockLine")); },
+         stockDetail, watchStock},
+        // While no seat is selected: its detail takes the listings' place.
+        {"watch repeat rows",
+         AgentModule::dragonTigerWatch,
+         [](QWidget& s) { return watchRows(s, QStringLiteral("repeatedCard"), QStringLiteral("stockLine")); },
+         stockDetail,
+         watchStock,
+         true,
+         unfold(QStringLiteral("repeatedCard")),
+         {960, 664}},
+        {"watch seat rows",
+         AgentModule::dragonTigerWatch,
+         [](QWidget& s) { return watchRows(s, QStringLiteral("playersCard"), QStringLiteral("playerLine")); },
+         [](QWidget& s) -> QWidget* {
+             return testing::shownChild<SectionCard>(&s, QStringLiteral("playerDetailCard"));
+         },
+         [](AppViewModel& app) { return app.dragonTigerWatch().selectedPlayer(); },
+         true,
+         unfold(QStringLiteral("playersCard")),
+         {960, 664}},
         {"topology nodes", AgentModule::dragonTigerTopology, topologyNodes,
          [](QWidget& s) -> QWidget* { return testing::shownChild<SectionCard>(&s, QStringLiteral("selectionCard")); },
          [](AppViewModel& app) { return app.dragonTigerTopology().selectedNodeID(); }, false},
@@ -304,7 +357,7 @@ TEST_F(PressedFocusTest, ASelectionLeavesThePageWhereItStandsAndAChipPointsToIts
             if (byKey && !row.rows)
                 continue;
             SCOPED_TRACE(std::string(row.name) + (byKey ? ", by key" : ", by click"));
-            QWidget* screen = show(row.module, {1240, 664});
+            QWidget* screen = show(row.module, row.size);
             ASSERT_NE(screen, nullptr);
             if (row.fill && !byKey) {
                 QTest::mouseClick(row.fill(*screen), Qt::LeftButton);
@@ -317,6 +370,14 @@ TEST_F(PressedFocusTest, ASelectionLeavesThePageWhereItStandsAndAChipPointsToIts
             ASSERT_GE(targets.size(), 2u);
             // Not selected yet, at the top of the view: what it opens lies below, out of view.
             Target pressed = row.selected(app.viewModel()) ? targets[1] : targets[0];
+            if (row.rows) {
+                // A row not selected, as a screen reader tells it.
+                const auto unselected = std::find_if(targets.begin(), targets.end(), [](const Target& target) {
+                    return !QAccessible::queryAccessibleInterface(target.widget)->state().selected;
+                });
+                ASSERT_NE(unselected, targets.end());
+                pressed = *unselected;
+            }
             scrollNearTop(*pressed.widget);
             const int before = pageBar().value();
             QWidget& window = app.mainWindow();
@@ -368,8 +429,8 @@ TEST_F(PressedFocusTest, ASelectionLeavesThePageWhereItStandsAndAChipPointsToIts
             pressAgain();
             EXPECT_EQ(pageBar().value(), before);
             const std::optional<std::string> second = row.selected(app.viewModel());
-            if (byKey)
-                EXPECT_TRUE(!second || second == chosen) << "a second Space reaches the row: it clears or keeps it";
+            EXPECT_TRUE(!second || second == chosen)
+                << "the second press reaches the same place: it clears or keeps it";
             if (second != chosen) {
                 EXPECT_FALSE(chip->isVisible()) << "no card to point to";
                 pressAgain();
@@ -446,6 +507,24 @@ TEST_F(PressedFocusTest, TheChipGoesOnceThePageIsScrolledToItsCard)
     }
     ASSERT_TRUE(openingShows());
     EXPECT_FALSE(chip->isVisible());
+}
+
+TEST_F(PressedFocusTest, NoChipComesForADetailThatOpensBesideThePressedRow)
+{
+    QWidget* screen = show(AgentModule::dragonTigerWatch, {1240, 664});
+    const std::vector<Target> seats = watchRows(*screen, QStringLiteral("playersCard"), QStringLiteral("playerLine"));
+    ASSERT_GE(seats.size(), 2u);
+    // The seats' title gone up past the top of the view, and with it the title of the detail beside them.
+    scrollNearTop(*seats[1].widget);
+    const int before = pageBar().value();
+    QTest::mouseClick(seats[1].widget, Qt::LeftButton);
+    ASSERT_TRUE(settle([&] { return isAtRest(); }));
+    ASSERT_TRUE(testing::pageAtRest(*screen));
+    auto* detail = testing::shownChild<SectionCard>(screen, QStringLiteral("playerDetailCard"));
+    ASSERT_NE(detail, nullptr);
+    EXPECT_GE(partInView(*screen, *detail).height(), CardChip::openingHeight) << "the detail shows beside the seats";
+    EXPECT_FALSE(screen->findChild<CardChip*>()->isVisible());
+    EXPECT_EQ(pageBar().value(), before);
 }
 
 TEST_F(PressedFocusTest, TheCashFlowTableFromTheKeyboardKeepsItsRowAndColumns)

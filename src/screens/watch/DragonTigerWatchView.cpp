@@ -368,8 +368,9 @@ QWidget* DragonTigerWatchView::stockLine(const StockRecord& stock, double (*valu
     AccessibleNames::setSelected(*row, selected);
     StockMenu::offer(row, stockIdentity(stock.thscode, stock.name));
     connect(row, &QAbstractButton::clicked, this, [this, code = stock.thscode] {
-        model_.setSelectedStock(P::afterTap(model_.selectedStock(), code));
+        // Before the lists are built anew round the selection: the chip follows the pressed row.
         chip_->afterSelection([this]() -> QWidget* { return stockDetail_.widget(); });
+        model_.setSelectedStock(P::afterTap(model_.selectedStock(), code));
     });
     return row;
 }
@@ -407,11 +408,11 @@ QWidget* DragonTigerWatchView::playerLine(const PlayerRecord& player, const L10n
          AccessibleNames::figure(uiText(l10n.playerPreference), P::playerConcepts(player))}));
     AccessibleNames::setSelected(*row, model_.selectedPlayer() == player.name);
     connect(row, &QAbstractButton::clicked, this, [this, name = player.name] {
-        model_.setSelectedPlayer(P::afterTap(model_.selectedPlayer(), name));
         chip_->afterSelection([this]() -> QWidget* {
             return seats_.widget() ? seats_.widget()->findChild<SectionCard*>(QStringLiteral("playerDetailCard"))
                                    : nullptr;
         });
+        model_.setSelectedPlayer(P::afterTap(model_.selectedPlayer(), name));
     });
     return row;
 }

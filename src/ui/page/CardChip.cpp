@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGraphicsDropShadowEffect>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -22,6 +23,7 @@ namespace {
 constexpr int edgeMargin = 12;
 // How many turns of the event loop a card made anew takes at most to be put together and placed.
 constexpr int turnsToSettle = 30;
+constexpr qreal chipShadowBlur = 16;
 
 // The page's scroll area: the outermost one around `widget` (a sideways strip may sit inside it).
 QScrollArea* pageAround(QWidget* widget)
@@ -55,6 +57,12 @@ CardChip::CardChip(QWidget* owner, const AppViewModel& viewModel)
     : SmallButton(QString(), owner), owner_(owner), viewModel_(viewModel)
 {
     setObjectName(QStringLiteral("cardChip"));
+    // Lifted off the page, so that it does not read as one more button of the row it stands over.
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setBlurRadius(chipShadowBlur);
+    shadow->setOffset(0, 2);
+    shadow->setColor(QColor(0, 0, 0, 90));
+    setGraphicsEffect(shadow);
     hide();
     connect(this, &QAbstractButton::clicked, this, &CardChip::open);
 }
@@ -199,8 +207,11 @@ QRect CardChip::openingOnPage() const
 
 bool CardChip::cardInView() const
 {
-    const QRect opening = openingOnPage().translated(0, -page_->verticalScrollBar()->value());
-    return opening.top() >= 0 && opening.bottom() < page_->viewport()->height();
+    // As much of it shows as its opening would: a card beside the pressed row whose title has gone up
+    // past the top of the view is in view all the same.
+    const QRect opening = openingOnPage();
+    const QRect shown(opening.topLeft() - QPoint(0, page_->verticalScrollBar()->value()), card()->size());
+    return (shown & page_->viewport()->rect()).height() >= opening.height();
 }
 
 bool CardChip::eventFilter(QObject* watched, QEvent* event)
