@@ -117,7 +117,7 @@ QWidget* named(QWidget* widget, const char* name)
 }
 
 // The screen's own report, told apart from the stock research's by its name.
-ReportBar::Texts reportTexts(const L10nStrings& l10n)
+ReportBar::Texts trendReportTexts(const L10nStrings& l10n)
 {
     return ReportBar::texts(l10n, moduleName(AgentModule::marketTrend, l10n));
 }
@@ -152,7 +152,7 @@ MarketTrendView::MarketTrendView(AppViewModel& viewModel, MarketTrendModel& mode
     status_ = ScreenWidgets::statusBar(page_, model_, l10n);
 
     reportBar_ = ScreenWidgets::reportBar(page_, l10n);
-    reportBar_->retranslate(reportTexts(l10n));
+    reportBar_->retranslate(trendReportTexts(l10n));
     block_.placeBefore(page_, reportBar_);
     stockResearch_ = new StockResearchCard(viewModel_, model_);
     page_->addWidget(stockResearch_);
@@ -190,7 +190,7 @@ void MarketTrendView::retranslate(const L10nStrings& l10n)
     for (SmallButton* button : {refresh_, rebuild_, cancel_})
         button->updateGeometry();
     status_->retranslate(ModuleStatusBar::texts(l10n));
-    reportBar_->retranslate(reportTexts(l10n));
+    reportBar_->retranslate(trendReportTexts(l10n));
 }
 
 void MarketTrendView::redraw()

@@ -36,7 +36,7 @@ constexpr int closeLineHeight = 140;
 constexpr int expectedGridWidth = 1020;
 
 // The stock's report, told apart from the screen's by its name.
-ReportBar::Texts reportTexts(const L10nStrings& l10n)
+ReportBar::Texts stockReportTexts(const L10nStrings& l10n)
 {
     return ReportBar::texts(l10n, uiText(l10n.stockResearch));
 }
@@ -49,7 +49,7 @@ StockResearchCard::StockResearchCard(AppViewModel& viewModel, MarketTrendModel& 
       name_(new ThemedLabel(TextStyle::callout, ThemeColor::muted)),
       error_(new ThemedLabel(TextStyle::callout, ThemeColor::danger)), results_(new QWidget),
       resultsLayout_(new QVBoxLayout(results_)), line_(new LineSeries({}, ThemeColor::text, closeLineHeight)),
-      reportBar_(new ReportBar(reportTexts(viewModel.interfaceTexts()))), chip_(new CardChip(this, viewModel))
+      reportBar_(new ReportBar(stockReportTexts(viewModel.interfaceTexts()))), chip_(new CardChip(this, viewModel))
 {
     setObjectName(QStringLiteral("stockResearchCard"));
     body()->setSpacing(resultSpacing);
@@ -108,7 +108,7 @@ void StockResearchCard::retranslate()
     button_->setText(uiText(l10n.research));
     if (factorLead_)
         factorLead_->setText(uiText(l10n.factorToolName));
-    reportBar_->retranslate(reportTexts(l10n));
+    reportBar_->retranslate(stockReportTexts(l10n));
 }
 
 void StockResearchCard::redraw()
