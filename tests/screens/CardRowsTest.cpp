@@ -26,8 +26,6 @@
 namespace vantrel {
 namespace {
 
-const QSize windowSizes[] = {{960, 664}, {1240, 824}};
-
 std::string sizeName(QSize size)
 {
     return std::to_string(size.width()) + "x" + std::to_string(size.height());
@@ -70,7 +68,7 @@ protected:
 
 TEST_F(CardRowsTest, TheSectorCardsStandSideBySideWhereTwoFit)
 {
-    auto* view = qobject_cast<MarketTrendView*>(window.open(AgentModule::marketTrend, windowSizes[1]));
+    auto* view = qobject_cast<MarketTrendView*>(window.open(AgentModule::marketTrend, testing::windowSizes[1]));
     ASSERT_NE(view, nullptr);
     QTest::mouseClick(view->refreshButton(), Qt::LeftButton);
     const auto sectorRow = [&] {
@@ -83,7 +81,7 @@ TEST_F(CardRowsTest, TheSectorCardsStandSideBySideWhereTwoFit)
         // The cards are built anew in the language, one a turn.
         ASSERT_TRUE(window.settle(
             [&] { return sectorRow() && view->reportBlock()->findChild<QWidget*>(QStringLiteral("rotationCard")); }));
-        for (const QSize size : {windowSizes[1], windowSizes[0], windowSizes[1]}) {
+        for (const QSize size : {testing::windowSizes[1], testing::windowSizes[0], testing::windowSizes[1]}) {
             window.resize(size);
             const std::string what = sizeName(size) + (language == AppLanguage::zh ? " zh" : " en");
             ASSERT_NE(sectorRow(), nullptr) << what;
@@ -93,7 +91,7 @@ TEST_F(CardRowsTest, TheSectorCardsStandSideBySideWhereTwoFit)
             const QRect weakest = placeOf(*cards[1]);
             // Abreast from a page with room for two cards of rows about 400 points long.
             const bool roomForTwo = sectorRow()->width() >= 850;
-            EXPECT_EQ(roomForTwo, size == windowSizes[1]) << what << ": the page is " << sectorRow()->width();
+            EXPECT_EQ(roomForTwo, size == testing::windowSizes[1]) << what << ": the page is " << sectorRow()->width();
             if (roomForTwo) {
                 EXPECT_EQ(strongest.top(), weakest.top()) << what;
                 EXPECT_LT(strongest.right(), weakest.left()) << what;
@@ -107,14 +105,14 @@ TEST_F(CardRowsTest, TheSectorCardsStandSideBySideWhereTwoFit)
 
 TEST_F(CardRowsTest, FactorChipsStandInOneRowCentredOnTheirLead)
 {
-    auto* view = qobject_cast<MarketTrendView*>(window.open(AgentModule::marketTrend, windowSizes[1]));
+    auto* view = qobject_cast<MarketTrendView*>(window.open(AgentModule::marketTrend, testing::windowSizes[1]));
     ASSERT_NE(view, nullptr);
     auto* card = view->findChild<StockResearchCard*>();
     ASSERT_NE(card, nullptr);
     QTest::keyClicks(card->symbolField(), QStringLiteral("600519"));
     QTest::mouseClick(card->researchButton(), Qt::LeftButton);
     ASSERT_TRUE(window.settle([&] { return !app.marketTrend().isLoadingStock() && card->factorRow(); }));
-    for (const QSize size : windowSizes) {
+    for (const QSize size : testing::windowSizes) {
         window.resize(size);
         expectOneRowOfChips(*card->factorRow(), card->factorRow()->findChild<ThemedLabel*>(),
                             "factor chips at " + sizeName(size));
@@ -123,7 +121,8 @@ TEST_F(CardRowsTest, FactorChipsStandInOneRowCentredOnTheirLead)
 
 TEST_F(CardRowsTest, ASeatsPreferredConceptsStandInOneRow)
 {
-    auto* view = qobject_cast<DragonTigerWatchView*>(window.open(AgentModule::dragonTigerWatch, windowSizes[1]));
+    auto* view =
+        qobject_cast<DragonTigerWatchView*>(window.open(AgentModule::dragonTigerWatch, testing::windowSizes[1]));
     ASSERT_NE(view, nullptr);
     const auto loaded = [&] {
         return !app.dragonTigerWatch().isLoading() && view->reportBlock() && !view->isBuildingBlock();
@@ -139,7 +138,7 @@ TEST_F(CardRowsTest, ASeatsPreferredConceptsStandInOneRow)
         return detail ? detail->findChild<QWidget*>(QStringLiteral("conceptChips")) : nullptr;
     };
     ASSERT_TRUE(window.settle([&] { return chips() && chips()->isVisible(); }));
-    for (const QSize size : windowSizes) {
+    for (const QSize size : testing::windowSizes) {
         window.resize(size);
         expectOneRowOfChips(*chips(), nullptr, "concept chips at " + sizeName(size));
     }

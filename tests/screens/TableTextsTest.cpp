@@ -32,8 +32,6 @@
 namespace vantrel {
 namespace {
 
-const QSize windowSizes[] = {{960, 664}, {1240, 824}};
-
 std::string lookName(QSize size, AppLanguage language)
 {
     return std::to_string(size.width()) + "x" + std::to_string(size.height()) +
@@ -108,7 +106,7 @@ TEST_F(TableTextsTest, ATextTooLongForItsColumnIsCutShortNeverSetSmaller)
          },
          [](QWidget& s) -> QAbstractButton* { return static_cast<IndustryMatrixView&>(s).refreshButton(); }},
     };
-    for (const QSize size : windowSizes) {
+    for (const QSize size : testing::windowSizes) {
         for (const AppLanguage language : {AppLanguage::zh, AppLanguage::en}) {
             for (const TextColumn& column : columns) {
                 SCOPED_TRACE(std::string(column.what) + ", " + lookName(size, language));
@@ -140,7 +138,7 @@ QStringList factsOf(const QString& caption)
 
 TEST_F(TableTextsTest, AFactCaptionWrapsBetweenItsFactsAndTheLabelColumnIsAsWideAsItsLabels)
 {
-    for (const QSize size : windowSizes) {
+    for (const QSize size : testing::windowSizes) {
         for (const AppLanguage language : {AppLanguage::zh, AppLanguage::en}) {
             SCOPED_TRACE(lookName(size, language));
             auto* screen = qobject_cast<FinancialHealthView*>(show(AgentModule::financialHealth, size, language));

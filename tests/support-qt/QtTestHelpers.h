@@ -94,6 +94,9 @@ std::string named(const QWidget* widget);
 // (Qt Test's QTRY_ macros report to Qt Test, not to GoogleTest, so tests use this instead.)
 bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
+// How long a test waits for a load over the fake market: generously, the machine may be slow and busy.
+inline constexpr std::chrono::seconds loadTimeout{60};
+
 // Forces an appearance for the lifetime of the object.
 class ScopedAppearance {
 public:

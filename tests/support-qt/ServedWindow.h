@@ -13,6 +13,10 @@ class QWidget;
 
 namespace vantrel::testing {
 
+// The two window sizes a screen is looked at in: the least content size with the menu bar, and the
+// default one a little taller.
+inline constexpr QSize windowSizes[] = {{960, 664}, {1240, 824}};
+
 // The application as a user starts it over the fake market on loopback: the main window with its
 // sidebar, the Qt main executor, the real data client over curl.
 struct ServedWindow : ServedDeployment {

@@ -36,8 +36,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto loadTimeout = 60s;
-
 // The drawn dot whose mark's edge lies nearest `box`.
 std::size_t nearestDot(const std::vector<RadarPlacedPoint>& placed, const std::vector<RadarDotGeometry>& dots,
                        const QRectF& box)
@@ -80,7 +78,7 @@ protected:
                 return screen() && testing::namedCard(screen()->reportBlock(), "anomaliesCard") &&
                     !model().isLoading() && !model().isLoadingTrend();
             },
-            loadTimeout);
+            testing::loadTimeout);
     }
 
     // The tooltip the window shows after the pointer rests at `position` of `widget`, the page scrolled

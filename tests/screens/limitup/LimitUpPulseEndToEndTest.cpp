@@ -46,8 +46,6 @@ namespace {
 using namespace std::chrono_literals;
 
 // Generous: the machine running the tests may be slow and busy.
-constexpr auto loadTimeout = 60s;
-
 class LimitUpPulseEndToEndTest : public ::testing::Test, protected testing::ServedDeployment {
 protected:
     void openModuleFromTheSidebar()
@@ -70,7 +68,7 @@ protected:
     bool settle() const
     {
         return testing::waitUntil([this] { return screen() && !model().isLoading() && !screen()->isBuildingBlock(); },
-                                  loadTimeout);
+                                  testing::loadTimeout);
     }
 
     SectionCard* card(const char* name) const { return testing::namedCard(screen()->reportBlock(), name); }
@@ -87,7 +85,7 @@ protected:
         for (const auto& load : loads) {
             testing::setLanguage(app.viewModel(), load.language);
             screen()->reloadButton()->click();
-            ASSERT_TRUE(testing::waitUntil([this] { return model().isLoading(); }, loadTimeout));
+            ASSERT_TRUE(testing::waitUntil([this] { return model().isLoading(); }, testing::loadTimeout));
             ASSERT_TRUE(settle());
             EXPECT_EQ(model().errorText(), load.error);
             EXPECT_TRUE(screen()->statusBar()->errorBanner()->isVisibleTo(screen()));
@@ -134,7 +132,7 @@ TEST_F(LimitUpPulseEndToEndTest, ShowsTheReportOfTheServedPools)
 
     timer.restart();
     screen()->navigator()->previousButton()->click();
-    ASSERT_TRUE(testing::waitUntil([this] { return model().isLoading(); }, loadTimeout));
+    ASSERT_TRUE(testing::waitUntil([this] { return model().isLoading(); }, testing::loadTimeout));
     ASSERT_TRUE(settle());
     EXPECT_NE(screen()->reportBlock(), nullptr) << model().errorText().value_or("");
     std::cout << "[ measured ] previous trading day over loopback, with the redraw: " << timer.elapsed() << " ms\n";
@@ -226,7 +224,7 @@ TEST_F(LimitUpPulseEndToEndTest, ImpossibleSealMoneyReadsAsAbsentAndNoFigureWide
         SCOPED_TRACE(row.name);
         market.setFault(pool, {.itemPatch = row.patch});
         screen()->reloadButton()->click();
-        ASSERT_TRUE(testing::waitUntil([this] { return model().isLoading(); }, loadTimeout));
+        ASSERT_TRUE(testing::waitUntil([this] { return model().isLoading(); }, testing::loadTimeout));
         ASSERT_TRUE(settle());
         ASSERT_NE(screen()->reportBlock(), nullptr) << model().errorText().value_or("");
         for (int pass = 0; pass < 4; ++pass)
