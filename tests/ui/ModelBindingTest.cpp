@@ -103,7 +103,7 @@ TEST(ModuleStatusBarBinding, ABarThatGoesFirstLeavesTheModelAlone)
     const auto executor = std::make_shared<testing::ManualExecutor>();
     ProbeModel model({nullptr, nullptr, executor});
     {
-        ModuleStatusBar bar({QStringLiteral("…"), QString()});
+        ModuleStatusBar bar({QStringLiteral("…"), QString(), QString()});
         bar.follow(model);
     }
     // The worker may still be unwinding after the test returns, so it owns its gate.

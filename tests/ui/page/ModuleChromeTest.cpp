@@ -97,7 +97,8 @@ TEST(ModuleStatusBar, FollowsTheLoadCycle)
         {"retrying over an error", {true, std::nullopt, QStringLiteral("网络错误")}, true, loading, true},
     };
     QWidget page;
-    auto* bar = new ModuleStatusBar({loading, QStringLiteral("复制完整错误信息")}, &page);
+    auto* bar =
+        new ModuleStatusBar({loading, QStringLiteral("复制完整错误信息"), QStringLiteral("关闭错误提示")}, &page);
     for (const auto& row : table) {
         SCOPED_TRACE(row.what);
         bar->setStatus(row.status);
@@ -138,7 +139,7 @@ TEST(ModuleStatusBar, FollowsTheLoadCycle)
 
 TEST(ModuleStatusBar, ALongErrorWrapsAndGrowsTheBanner)
 {
-    ModuleStatusBar bar({QStringLiteral("…"), QString()});
+    ModuleStatusBar bar({QStringLiteral("…"), QString(), QString()});
     bar.setStatus({false, std::nullopt, QStringLiteral("短")});
     testing::render(bar, 320);
     const int oneLine = bar.errorBanner()->height();
@@ -181,7 +182,8 @@ TEST(ModuleStatusBar, AnErrorOfAnyLengthStaysWithinThePageInAFewLinesAndCopiesWh
             QWidget page;
             auto* column = new QVBoxLayout(&page);
             column->setContentsMargins(24, 24, 24, 24);
-            auto* bar = new ModuleStatusBar({QStringLiteral("…"), QStringLiteral("复制完整错误信息")}, &page);
+            auto* bar = new ModuleStatusBar(
+                {QStringLiteral("…"), QStringLiteral("复制完整错误信息"), QStringLiteral("关闭错误提示")}, &page);
             column->addWidget(bar);
             column->addStretch(1);
             testing::RecordingClipboard clipboard;
